@@ -1,0 +1,13 @@
+// Puts the game together on an engine: tags, scenes in build order, templates, and the scenario
+// commands that later layers add.
+#pragma once
+
+#include "platform/engine/engine.h"
+#include "platform/scenario/scenario_runner.h"
+
+namespace pm {
+
+void registerGame(Engine& engine);
+void registerScenarioCommands(ScenarioRunner& runner);
+
+}  // namespace pm

@@ -1,0 +1,42 @@
+// The Patrol Mech program.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/game.h"
+#include "app/options.h"
+#include "platform/engine/engine.h"
+#include "platform/scenario/scenario_runner.h"
+#include "platform/settings/data_dir.h"
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  pm::OptionsResult parsed = pm::parseOptions(args);
+  if (!parsed.error.empty()) {
+    std::cerr << "patrolmech: " << parsed.error << "\n" << pm::usage();
+    return 2;
+  }
+  const pm::Options& opt = parsed.options;
+  if (opt.help) {
+    std::cout << pm::usage();
+    return 0;
+  }
+  if (!opt.headless) {
+    std::cerr << "patrolmech: the windowed game is not available in this build; run with --headless --scenario FILE\n";
+    return 2;
+  }
+  if (opt.scenario.empty()) {
+    std::cerr << "patrolmech: --headless needs --scenario FILE\n" << pm::usage();
+    return 2;
+  }
+
+  pm::EngineConfig config;
+  config.settingsFile = pm::settingsFile(opt.dataDir).string();
+  config.headless = true;
+  config.echoErrors = true;
+  pm::Engine engine(config);
+  pm::registerGame(engine);
+  pm::ScenarioRunner runner(engine, std::cout, std::cerr);
+  pm::registerScenarioCommands(runner);
+  return runner.runFile(opt.scenario);
+}

@@ -1,0 +1,47 @@
+// Plays sounds from a scene object: engine hum, siren, shots. With no sound device the null
+// backend records every sound that starts (on the source and as an "audio" transcript event),
+// and a sound lasts its clip's length on the real clock, so pausing the game does not cut it.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/audio/audio_clip.h"
+#include "platform/engine/component.h"
+
+namespace pm {
+
+class AudioSource : public Component {
+  PM_COMPONENT(AudioSource)
+ public:
+  std::shared_ptr<AudioClip> clip;
+  bool mute = false;  // a muted source still plays, silently
+  bool loop = false;
+
+  // Starts `clip` from the beginning, also when it is already playing. Plays nothing without a
+  // clip or while the object is inactive or the component disabled.
+  void Play();
+  // Ends the clip and any one-shots.
+  void Stop();
+  // Plays `shot` once over whatever is playing; same rules as Play.
+  void PlayOneShot(std::shared_ptr<AudioClip> shot);
+  // The clip until its length has passed (forever when looping or of unknown length), or a one-shot.
+  bool isPlaying() const;
+
+  // Names of the clips that started here, in order.
+  const std::vector<std::string>& played() const { return played_; }
+
+  void OnDisable() override { Stop(); }
+
+ private:
+  bool canPlay() const;
+  void record(const AudioClip& c, bool oneShot);
+
+  std::shared_ptr<AudioClip> current_;
+  double startedAt_ = 0;
+  double oneShotsEnd_ = 0;
+  std::vector<std::string> played_;
+};
+
+}  // namespace pm

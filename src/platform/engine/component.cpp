@@ -1,0 +1,26 @@
+#include "platform/engine/component.h"
+
+#include "platform/engine/engine.h"
+
+namespace pm {
+
+const ClassInfo& Component::staticClassInfo() {
+  static const ClassInfo info{"Component", nullptr, {}};
+  return info;
+}
+
+GameObject& Component::gameObject() const { return *owner_; }
+
+void Component::setEnabled(bool on) { engine_->setComponentEnabled(*this, on); }
+
+void Component::Invoke(std::string_view op, double delay) { engine_->invoke(*this, op, delay); }
+
+RoutineRef Component::StartCoroutine(Routine routine) { return engine_->startRoutine(*this, std::move(routine)); }
+
+void Component::StopCoroutine(RoutineRef r) { engine_->stopRoutine(r); }
+
+void Component::StopAllCoroutines() { engine_->stopRoutinesOf(*this); }
+
+void Component::log(std::string_view line) const { engine_->log().write(line); }
+
+}  // namespace pm

@@ -1,0 +1,19 @@
+#include "platform/engine/settings.h"
+
+namespace pm {
+
+Settings::Settings(std::string file, Transcript& transcript, ErrorChannel& errors)
+    : transcript_(transcript),
+      store_(std::make_unique<SettingsStore>(std::move(file), [&errors](const std::string& e) { errors.problem(e); })) {}
+
+void Settings::setInt(std::string_view key, int32_t value) {
+  store_->setInt(key, value);
+  transcript_.emit("setting", key, {{"key", key}, {"value", value}});
+}
+
+void Settings::eraseAll() {
+  store_->eraseAll();
+  transcript_.emit("setting", "", {{"erase", true}});
+}
+
+}  // namespace pm

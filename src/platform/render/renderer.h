@@ -1,0 +1,26 @@
+// Base of the components that draw a shape with materials. The component's enabled flag is its
+// visibility; getComponent<Renderer>() finds any kind of renderer.
+#pragma once
+
+#include <vector>
+
+#include "platform/engine/component.h"
+#include "platform/engine/math.h"
+#include "platform/render/material.h"
+
+namespace pm {
+
+enum class MeshShape { None, Box, Cylinder, Sphere, Capsule };
+
+class Renderer : public Component {
+  PM_COMPONENT(Renderer)
+ public:
+  MeshShape shape = MeshShape::None;
+  Vec3 size = Vec3::one();
+  std::vector<Material> materials;  // this renderer's own instances
+
+  // The first material; an empty list gets a default one so callers can always tint.
+  Material& material();
+};
+
+}  // namespace pm

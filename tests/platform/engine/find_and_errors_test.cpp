@@ -1,0 +1,152 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "support/recorder.h"
+
+namespace pm::test {
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+class Finds : public ::testing::Test {
+ protected:
+  Engine engine;
+  Journal journal;
+};
+
+TEST_F(Finds, ByNameAndPathSeeActiveObjectsOnly) {
+  GameObject& canvas = engine.createObject("Canvas");
+  GameObject& panel = engine.createObject("Panel", canvas.ref());
+  GameObject& ok = engine.createObject("OK", panel.ref());
+  GameObject& hidden = engine.createObject("Hidden", canvas.ref(), false);
+  engine.createObject("OK", hidden.ref());
+
+  EXPECT_EQ(engine.find("OK"), ok.ref());
+  EXPECT_EQ(engine.find("Canvas/Panel/OK"), ok.ref());
+  EXPECT_EQ(engine.find("/Canvas/Panel/OK"), ok.ref());
+  EXPECT_FALSE(engine.find("Panel/Canvas/OK")) << "the path names a chain of parents";
+  EXPECT_FALSE(engine.find("Hidden"));
+  EXPECT_FALSE(engine.find("/Panel/OK")) << "a leading slash starts at a root";
+
+  EXPECT_EQ(canvas.find("Hidden/OK")->parent(), hidden.ref()) << "relative finds see inactive objects";
+  EXPECT_EQ(canvas.child(1), hidden.ref());
+  EXPECT_THROW(canvas.child(2), SceneError);
+  EXPECT_EQ(ok.root(), canvas.ref());
+}
+
+TEST_F(Finds, ByTagTakesTheFirstActiveInCreationOrderAndNeedsARegisteredTag) {
+  engine.registerTag("Count");
+  GameObject& a = engine.createObject("A", {}, false);
+  GameObject& b = engine.createObject("B");
+  GameObject& c = engine.createObject("C");
+  for (GameObject* g : {&c, &a, &b}) g->setTag("Count");
+  EXPECT_EQ(engine.findWithTag("Count"), b.ref());
+  a.setActive(true);
+  EXPECT_EQ(engine.findWithTag("Count"), a.ref());
+  c.setTag("Untagged");
+  EXPECT_EQ(engine.findAllWithTag("Count").size(), 2u);
+  EXPECT_TRUE(a.compareTag("Count"));
+  EXPECT_THROW(a.setTag("NoSuchTag"), SceneError);
+  EXPECT_THROW(engine.findWithTag("NoSuchTag"), SceneError);
+}
+
+TEST_F(Finds, ByComponentTypeIncludesDisabledComponentsButNotInactiveObjects) {
+  GameObject& off = engine.createObject("Off", {}, false);
+  off.addComponent<Recorder>(journal, "off");
+  GameObject& on = engine.createObject("On");
+  Recorder& disabled = on.addComponent<Recorder>(journal, "disabled");
+  disabled.setEnabled(false);
+  EXPECT_EQ(engine.findObjectOfType<Recorder>().get(), &disabled);
+  EXPECT_EQ(engine.findObjectsOfType<Recorder>().size(), 1u);
+}
+
+TEST_F(Finds, ComponentsInChildrenSkipInactiveDescendants) {
+  GameObject& root = engine.createObject("Root");
+  GameObject& kid = engine.createObject("Kid", root.ref());
+  GameObject& off = engine.createObject("Off", root.ref(), false);
+  root.addComponent<Recorder>(journal, "r");
+  kid.addComponent<Recorder>(journal, "k");
+  off.addComponent<Recorder>(journal, "o");
+  EXPECT_EQ(root.getComponentsInChildren<Recorder>().size(), 2u);
+  EXPECT_EQ(root.getComponentsInChildren<Recorder>(false).size(), 3u);
+}
+
+class Errors : public ::testing::Test {
+ protected:
+  Engine engine;
+  Journal journal;
+};
+
+TEST_F(Errors, SceneErrorInAStepIsReportedAndTheNextStepStillRuns) {
+  GameObject& bad = engine.createObject("Broken");
+  Recorder& r = bad.addComponent<Recorder>(journal, "B");
+  r.onUpdate = [] { throw SceneError("missing reference"); };
+  GameObject& good = engine.createObject("Fine");
+  good.addComponent<Recorder>(journal, "F");
+  engine.runFrame();
+  engine.runFrame();
+  EXPECT_EQ(engine.errors().sceneErrorCount(), 2);
+  EXPECT_THAT(engine.errors().lines().front(), HasSubstr("Broken/Recorder.Update"));
+  EXPECT_THAT(engine.errors().lines().front(), HasSubstr("missing reference"));
+  auto events = journal.take();
+  EXPECT_EQ(std::count(events.begin(), events.end(), "F.Update"), 2);
+}
+
+TEST_F(Errors, AbsentHandlesAndIndexesRaiseSceneErrors) {
+  ObjRef never;
+  Ref<Recorder> gone;
+  EXPECT_THROW(never->setActive(true), SceneError);
+  EXPECT_THROW(gone->Ping(), SceneError);
+  std::vector<ObjRef> levels(3);
+  EXPECT_THROW(at(levels, 3), SceneError);
+  EXPECT_THROW(at(levels, -1), SceneError);
+  EXPECT_FALSE(engine.guarded("Test", "op", [&] { never->name(); }));
+  EXPECT_EQ(engine.errors().sceneErrorCount(), 1);
+}
+
+TEST_F(Errors, LogSwitchDoesNotSilenceTheErrorChannel) {
+  engine.log().write("before");
+  engine.log().setEnabled(false);
+  engine.log().write("after");
+  engine.errors().sceneError("X", "still reported");
+  EXPECT_THAT(engine.log().lines(), ElementsAre("before"));
+  EXPECT_EQ(engine.transcript().count("log"), 1);
+  EXPECT_EQ(engine.transcript().count("error"), 1);
+}
+
+TEST_F(Errors, HostMessagesFromAnotherThreadArriveOnTheMainThreadInTheNextFrame) {
+  GameObject& g = engine.createObject("AdEmpty");
+  g.addComponent<Recorder>(journal, "A").quietFrames = true;
+  engine.runFrame();
+  journal.take();
+  std::thread host([&] {
+    engine.hostMessages().post({"AdEmpty", "Say", "Reward"});
+    engine.hostMessages().post({"Nobody", "Say", "x"});
+    engine.hostMessages().post({"AdEmpty", "NoSuchOp", "x"});
+  });
+  host.join();
+  EXPECT_TRUE(journal.events.empty());
+  engine.runFrame();
+  EXPECT_THAT(journal.take(), ElementsAre("A.Say:Reward"));
+  EXPECT_EQ(engine.errors().sceneErrorCount(), 2) << "a missing object and an unknown operation";
+}
+
+TEST_F(Errors, NamedCallsConvertArgumentsAndRefuseMismatches) {
+  Recorder& r = engine.createObject("R").addComponent<Recorder>(journal, "R");
+  std::vector<Value> seven{int64_t{7}};
+  engine.call(r, "Count", seven);
+  engine.call(r, "Say", seven);
+  std::vector<Value> text{std::string("x")};
+  EXPECT_THROW(engine.call(r, "Count", text), SceneError);
+  EXPECT_THROW(engine.call(r, "Count"), SceneError) << "missing argument";
+  EXPECT_THROW(engine.call(r, "Nope"), SceneError);
+  std::vector<std::string> got = journal.take();
+  EXPECT_EQ(got[got.size() - 2], "R.Count:7");
+  EXPECT_EQ(got.back(), "R.Say:7");
+}
+
+}  // namespace
+}  // namespace pm::test

@@ -1,0 +1,176 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "platform/scenario/scenario_runner.h"
+#include "platform/ui/button.h"
+#include "platform/ui/text.h"
+#include "support/recorder.h"
+
+namespace pm::test {
+namespace {
+
+using ::testing::HasSubstr;
+
+TEST(ScenarioParser, WordsQuotesAndEscapes) {
+  struct Case {
+    std::string line;
+    std::vector<std::string> words;
+  };
+  std::vector<Case> cases = {
+      {"wait 1.5", {"wait", "1.5"}},
+      {"  expect   text  A/B  \"two words\"", {"expect", "text", "A/B", "two words"}},
+      {R"(say "a \"quoted\" word" "back\\slash" "line\nbreak")", {"say", "a \"quoted\" word", "back\\slash", "line\nbreak"}},
+      {"say \"\"", {"say", ""}},
+      {"tabs\tsplit\twords\r", {"tabs", "split", "words"}},
+  };
+  for (const Case& c : cases) {
+    ScenarioParse p = parseScenario(c.line);
+    ASSERT_TRUE(std::holds_alternative<std::vector<ScenarioLine>>(p)) << c.line;
+    std::vector<std::string> got;
+    for (auto& w : std::get<std::vector<ScenarioLine>>(p).at(0).words) got.push_back(w.text);
+    EXPECT_EQ(got, c.words) << c.line;
+  }
+  auto p = std::get<std::vector<ScenarioLine>>(parseScenario("# comment\n\n  # indented comment\nstart\n"));
+  ASSERT_EQ(p.size(), 1u);
+  EXPECT_EQ(p[0].line, 4);
+}
+
+TEST(ScenarioParser, SyntaxErrorsNameTheirLine) {
+  for (std::string bad : {"start\n say \"open", "start\n say \"bad \\q escape\"", "start\n say \"glued\"word"}) {
+    ScenarioParse p = parseScenario(bad);
+    ASSERT_TRUE(std::holds_alternative<ScenarioSyntaxError>(p)) << bad;
+    EXPECT_EQ(std::get<ScenarioSyntaxError>(p).line, 2);
+  }
+}
+
+class Runner : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine.registerTag("Count");
+    engine.registerScene("Menu", [&](Engine& e) {
+      GameObject& canvas = e.createObject("Canvas");
+      GameObject& panel = e.createObject("Panel", canvas.ref());
+      GameObject& label = e.createObject("Label", panel.ref());
+      label.addComponent<Text>().setText("ready");
+      GameObject& go = e.createObject("Go", panel.ref());
+      auto& rec = canvas.addComponent<Recorder>(journal, "C");
+      rec.quietFrames = true;
+      go.addComponent<Button>().bind(rec.self<Component>(), "Ping");
+      GameObject& locked = e.createObject("Locked", panel.ref());
+      locked.addComponent<Button>().interactable = false;
+      e.createObject("Hidden", canvas.ref(), false).addComponent<Text>().setText("secret");
+    });
+    engine.registerScene("Other", [](Engine& e) { e.createObject("Elsewhere"); });
+  }
+  int run(const std::string& text) {
+    out.str("");
+    err.str("");
+    return runner.runText(text, "test.scn");
+  }
+  Engine engine;
+  Journal journal;
+  std::ostringstream out, err;
+  ScenarioRunner runner{engine, out, err};
+};
+
+TEST_F(Runner, DrivesTheGameAndChecksWhatItSees) {
+  EXPECT_EQ(run("start\n"
+                "expect scene Menu\n"
+                "expect text Canvas/Label ready\n"
+                "expect inactive Hidden\n"
+                "expect absent Nowhere\n"
+                "press Panel/Go\n"
+                "call Recorder Say \"hello there\"\n"
+                "call Recorder Count 42\n"
+                "setting LevelNo 3\n"
+                "expect setting LevelNo 3\n"
+                "expect count setting LevelNo 1\n"
+                "set-active Hidden true\n"
+                "expect active Canvas/Hidden\n"
+                "place Go 1 2 3\n"
+                "show Go\n"
+                "state\n"
+                "load Other\n"
+                "frames 1\n"
+                "expect scene Other\n"
+                "expect errors 0\n"),
+            0)
+      << err.str();
+  auto has = [&](const std::string& e) { return std::find(journal.events.begin(), journal.events.end(), e) != journal.events.end(); };
+  EXPECT_TRUE(has("C.Ping"));
+  EXPECT_TRUE(has("C.Say:hello there"));
+  EXPECT_TRUE(has("C.Count:42"));
+  EXPECT_THAT(out.str(), HasSubstr(R"("kind":"show")"));
+  EXPECT_THAT(out.str(), HasSubstr(R"("position":[1.0,2.0,3.0])"));
+  EXPECT_THAT(out.str(), HasSubstr(R"("settings":{"LevelNo":3})"));
+  // Every line of the transcript is one JSON object with the frame and both clocks.
+  std::istringstream lines(out.str());
+  for (std::string line; std::getline(lines, line);) {
+    auto j = nlohmann::json::parse(line);
+    EXPECT_TRUE(j.contains("frame") && j.contains("real") && j.contains("game") && j.contains("kind")) << line;
+  }
+}
+
+TEST_F(Runner, WaitRunsSixtyFramesASecond) {
+  EXPECT_EQ(run("start\nwait 1.5\n"), 0);
+  EXPECT_EQ(engine.frameCount(), 91u);
+  EXPECT_NEAR(engine.realTime(), 91.0 / 60, 1e-9);
+}
+
+TEST_F(Runner, FailedCheckExitsOneWithFileAndLine) {
+  struct Case {
+    std::string text;
+    std::string seen;
+  };
+  std::vector<Case> cases = {
+      {"start\nexpect text Label nope\n", "\"ready\""},
+      {"start\nexpect active Hidden\n", "inactive"},
+      {"start\nexpect timescale 0\n", "1"},
+      {"start\nexpect count log 3\n", "0"},
+      {"start\npress Locked\n", "not interactable"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(run(c.text), 1) << c.text;
+    EXPECT_THAT(err.str(), HasSubstr("test.scn:2:")) << c.text;
+    EXPECT_THAT(err.str(), HasSubstr(c.seen)) << c.text;
+  }
+}
+
+TEST_F(Runner, BadScenarioExitsTwoBeforeRunningAnything) {
+  for (std::string text : {"start\nfly away\n", "start\nwait soon\n", "start\nsetting Key 1.5\n",
+                           "start\nset-active Panel maybe\n", "start\nexpect wonders\n", "start\nexpect scene\n",
+                           "start\n\"unterminated\n"}) {
+    EXPECT_EQ(run(text), 2) << text;
+    EXPECT_THAT(err.str(), HasSubstr("test.scn:2:")) << text;
+    EXPECT_EQ(engine.frameCount(), 0u) << "the file is checked before its first line runs";
+  }
+  EXPECT_EQ(run("start\npress Nowhere/Go\n"), 2) << "no object for a path";
+  EXPECT_EQ(run("call NoSuchClass Ping\n"), 2);
+}
+
+TEST_F(Runner, PathsMatchAncestorsInOrderNotNecessarilyAdjacent) {
+  ASSERT_EQ(run("start\n"), 0);
+  EXPECT_EQ(runner.matches("Canvas/Go").size(), 1u);
+  EXPECT_EQ(runner.matches("Canvas/Panel/Go").size(), 1u);
+  EXPECT_EQ(runner.matches("Panel/Canvas/Go").size(), 0u);
+  EXPECT_EQ(runner.matches("Hidden").size(), 1u) << "inactive objects are matched";
+}
+
+TEST_F(Runner, ContactCommandsReachBothObjects) {
+  ASSERT_EQ(run("start\n"), 0);
+  GameObject& a = engine.createObject("CarA");
+  GameObject& b = engine.createObject("Wall");
+  a.addComponent<Recorder>(journal, "A").quietFrames = true;
+  b.addComponent<Recorder>(journal, "B").quietFrames = true;
+  journal.take();
+  EXPECT_EQ(run("trigger CarA Wall\ncollide CarA Wall 2.5\n"), 0) << err.str();
+  EXPECT_THAT(journal.take(), ::testing::ElementsAre("A.TriggerEnter:Wall", "B.TriggerEnter:CarA", "A.Collision:Wall",
+                                                     "B.Collision:CarA"));
+  b.setActive(false);
+  EXPECT_EQ(run("trigger CarA Wall\n"), 1) << "a contact needs both objects active";
+}
+
+}  // namespace
+}  // namespace pm::test
