@@ -4,6 +4,7 @@ PM_PACKAGES=(
   build-essential cmake pkg-config
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libsqlite3-dev nlohmann-json3-dev
+  libbullet-dev libcurl4-openssl-dev libstb-dev libcpp-httplib-dev
 )
 
 pm_install_deps() {

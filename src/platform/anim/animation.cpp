@@ -19,6 +19,8 @@ void Animation::playOp(std::string clip) {
   if (!Play(clip)) throw SceneError("no animation clip \"" + clip + "\" on " + gameObject().name());
 }
 
-bool Animation::isPlaying(std::string_view clip) const { return !played_.empty() && played_.back() == clip; }
+bool Animation::isPlaying(std::string_view clip) const {
+  return !played_.empty() && played_.back() == clip;
+}
 
 }  // namespace pm

@@ -11,7 +11,9 @@ PM_DEFINE_COMPONENT(AudioSource, ::pm::Component, [](auto& c) {
   c.op("Stop", &AudioSource::Stop);
 })
 
-bool AudioSource::canPlay() const { return enabled() && gameObject().activeInHierarchy(); }
+bool AudioSource::canPlay() const {
+  return enabled() && gameObject().activeInHierarchy();
+}
 
 void AudioSource::Play() {
   if (!clip || !canPlay()) return;
@@ -41,7 +43,8 @@ bool AudioSource::isPlaying() const {
 void AudioSource::record(const AudioClip& c, bool oneShot) {
   played_.push_back(c.name);
   engine().transcript().emit(
-      "audio", c.name, {{"clip", c.name}, {"object", gameObject().name()}, {"oneShot", oneShot}, {"muted", mute}});
+      "audio", c.name,
+      {{"clip", c.name}, {"object", gameObject().name()}, {"oneShot", oneShot}, {"muted", mute}});
 }
 
 }  // namespace pm

@@ -31,6 +31,7 @@ Engine::~Engine() {
   routines_.clear();
   componentSlots_.clear();
   objects_.clear();
+  extensions_.clear();
 }
 
 GameObject* Engine::objectAt(Id id) const { return objects_.get(id); }

@@ -15,6 +15,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <typeindex>
 #include <vector>
 
 #include "platform/engine/component.h"
@@ -34,6 +35,14 @@ struct EngineConfig {
   bool headless = true;      // links are recorded, not opened
   bool echoLog = false;      // copy log lines to standard error
   bool echoErrors = false;   // copy error-channel lines to standard error
+};
+
+// A service of a platform layer that lives as long as the engine (the physics world, the HTTP
+// client, the host bridge...). Made on first use by Engine::extension<T>(); destroyed after every
+// component, so components may still reach it from their destructors.
+class EngineExtension {
+ public:
+  virtual ~EngineExtension() = default;
 };
 
 // A template (or resource) by name: a builder of an object tree that can be spawned.
@@ -149,6 +158,14 @@ class Engine {
   HostMessageQueue& hostMessages() { return hostMessages_; }
   const EngineConfig& config() const { return config_; }
 
+  // ---- extensions of the platform layers
+  template <class T>
+  T& extension();  // made with T(Engine&) on first use
+  template <class T>
+  T* findExtension() const;
+  template <class T>
+  T& setExtension(std::unique_ptr<T> ext);  // replaces any earlier one (tests install fakes)
+
   // Handle resolution (used by ObjRef and Ref).
   GameObject* objectAt(Id id) const;
   Component* componentAt(Id id) const;
@@ -247,6 +264,8 @@ class Engine {
   std::vector<HookEntry> hooks_;
   int nextHook_ = 1;
 
+  std::map<std::type_index, std::unique_ptr<EngineExtension>> extensions_;
+
   uint64_t frame_ = 0;
   double gameTime_ = 0, realTime_ = 0, gameDelta_ = 0, realDelta_ = 0;
   double timeScale_ = 1;
@@ -254,6 +273,25 @@ class Engine {
   bool inFixedStep_ = false;
   uint64_t stampCounter_ = 0;
 };
+
+template <class T>
+T& Engine::extension() {
+  if (T* t = findExtension<T>()) return *t;
+  return setExtension(std::make_unique<T>(*this));
+}
+
+template <class T>
+T* Engine::findExtension() const {
+  auto it = extensions_.find(std::type_index(typeid(T)));
+  return it == extensions_.end() ? nullptr : static_cast<T*>(it->second.get());
+}
+
+template <class T>
+T& Engine::setExtension(std::unique_ptr<T> ext) {
+  T& ref = *ext;
+  extensions_[std::type_index(typeid(T))] = std::move(ext);
+  return ref;
+}
 
 template <class F>
 bool Engine::guarded(std::string_view where, std::string_view op, F&& fn) {

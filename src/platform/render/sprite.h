@@ -22,7 +22,8 @@ struct Sprite {
 
   // A missing texture or a rectangle that leaves the texture is a scene error: it would draw
   // pixels that do not exist.
-  static std::shared_ptr<Sprite> create(std::shared_ptr<Texture> texture, SpriteRect rect, SpritePivot pivot = {});
+  static std::shared_ptr<Sprite> create(std::shared_ptr<Texture> texture, SpriteRect rect,
+                                        SpritePivot pivot = {});
 };
 
 }  // namespace pm

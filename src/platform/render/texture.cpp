@@ -16,7 +16,8 @@ uint8_t channel(float v) {
 
 std::shared_ptr<Texture> Texture::solid(std::string name, int width, int height, Color color) {
   if (width < 0 || height < 0) {
-    throw SceneError("texture \"" + name + "\" cannot be " + std::to_string(width) + "x" + std::to_string(height));
+    throw SceneError("texture \"" + name + "\" cannot be " + std::to_string(width) + "x" +
+                     std::to_string(height));
   }
   auto t = std::make_shared<Texture>();
   t->name = std::move(name);
@@ -24,7 +25,8 @@ std::shared_ptr<Texture> Texture::solid(std::string name, int width, int height,
   t->height = height;
   const uint8_t px[4] = {channel(color.r), channel(color.g), channel(color.b), channel(color.a)};
   t->rgba.reserve(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-  for (long long i = 0; i < static_cast<long long>(width) * height; ++i) t->rgba.insert(t->rgba.end(), px, px + 4);
+  for (long long i = 0; i < static_cast<long long>(width) * height; ++i)
+    t->rgba.insert(t->rgba.end(), px, px + 4);
   return t;
 }
 

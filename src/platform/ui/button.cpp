@@ -17,7 +17,9 @@ void Button::removeListener(int token) {
   std::erase_if(listeners_, [&](const Listener& l) { return l.token == token; });
 }
 
-void Button::removeAllListeners() { listeners_.clear(); }
+void Button::removeAllListeners() {
+  listeners_.clear();
+}
 
 void Button::bind(Ref<Component> target, std::string operation, Value arg) {
   onClick_.push_back({target, std::move(operation), std::move(arg)});
@@ -31,11 +33,19 @@ void Button::bindUp(Ref<Component> target, std::string operation, Value arg) {
   onUp_.push_back({target, std::move(operation), std::move(arg)});
 }
 
-bool Button::accepts() const { return interactable && enabled() && gameObject().activeInHierarchy(); }
+bool Button::accepts() const {
+  return interactable && enabled() && gameObject().activeInHierarchy();
+}
 
-bool Button::click() { return fire("onClick", onClick_, true); }
-bool Button::pressDown() { return fire("onDown", onDown_, false); }
-bool Button::release() { return fire("onUp", onUp_, false); }
+bool Button::click() {
+  return fire("onClick", onClick_, true);
+}
+bool Button::pressDown() {
+  return fire("onDown", onDown_, false);
+}
+bool Button::release() {
+  return fire("onUp", onUp_, false);
+}
 
 bool Button::fire(std::string_view event, const std::vector<Binding>& bindings, bool withListeners) {
   if (!accepts()) return false;

@@ -1,9 +1,10 @@
+#include "platform/anim/animation.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "platform/anim/animation.h"
 #include "platform/anim/animator.h"
 #include "platform/engine/engine.h"
 

@@ -1,12 +1,12 @@
+#include "platform/audio/audio_source.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
 
 namespace pm::test {

@@ -61,7 +61,8 @@ TEST(Textures, SolidFillsEveryPixelWithTheColour) {
   EXPECT_EQ(t->name, "siren");
   ASSERT_EQ(t->rgba.size(), 3u * 2u * 4u);
   for (size_t i = 0; i < t->rgba.size(); i += 4) {
-    EXPECT_THAT(std::vector<uint8_t>(t->rgba.begin() + i, t->rgba.begin() + i + 4), ElementsAre(255, 128, 0, 64));
+    EXPECT_THAT(std::vector<uint8_t>(t->rgba.begin() + i, t->rgba.begin() + i + 4),
+                ElementsAre(255, 128, 0, 64));
   }
   EXPECT_TRUE(Texture::solid("empty", 0, 0, Color::white())->rgba.empty());
   EXPECT_THROW(Texture::solid("bad", -1, 4, Color::white()), SceneError);
@@ -73,12 +74,13 @@ TEST(Sprites, MustLieInsideTheirTexture) {
     SpriteRect rect;
     bool ok;
   } cases[] = {
-      {{0, 0, 64, 32}, true},   {{32, 16, 32, 16}, true}, {{0, 0, 0, 0}, true},
-      {{33, 0, 32, 16}, false}, {{0, 17, 8, 16}, false},  {{-1, 0, 8, 8}, false},
+      {{0, 0, 64, 32}, true},   {{32, 16, 32, 16}, true},          {{0, 0, 0, 0}, true},
+      {{33, 0, 32, 16}, false}, {{0, 17, 8, 16}, false},           {{-1, 0, 8, 8}, false},
       {{0, 0, -8, 8}, false},   {{std::nanf(""), 0, 8, 8}, false},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(::testing::Message() << c.rect.x << "," << c.rect.y << "," << c.rect.width << "," << c.rect.height);
+    SCOPED_TRACE(::testing::Message()
+                 << c.rect.x << "," << c.rect.y << "," << c.rect.width << "," << c.rect.height);
     if (c.ok) {
       auto s = Sprite::create(sheet, c.rect, {0, 1});
       EXPECT_EQ(s->texture, sheet);

@@ -1,3 +1,5 @@
+#include "platform/ui/button.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -6,7 +8,6 @@
 #include <vector>
 
 #include "platform/engine/engine.h"
-#include "platform/ui/button.h"
 
 namespace pm::test {
 namespace {
@@ -45,7 +46,9 @@ class ButtonTest : public ::testing::Test {
   std::function<void()> note(std::string what) {
     return [this, what] { calls.push_back(what); };
   }
-  std::string lastError() const { return engine.errors().lines().empty() ? "" : engine.errors().lines().back(); }
+  std::string lastError() const {
+    return engine.errors().lines().empty() ? "" : engine.errors().lines().back();
+  }
 
   Engine engine;
   std::vector<std::string> calls;
