@@ -1,14 +1,22 @@
 #include "app/game.h"
 
+#include "ads/channel/ad_empty.h"
+#include "platform/host/desktop_host.h"
+#include "platform/host/host_link.h"
+#include "platform/host/host_scenario.h"
 #include "scenes/demo/demo_scene.h"
 
 namespace pm {
 
-void registerGame(Engine& engine) {
+void registerGame(Engine& engine, const Options& options) {
+  DesktopHost::Options host;
+  host.channel = options.channel;
+  engine.extension<HostLink>().install(std::make_unique<DesktopHost>(engine, host));
+  registerChannelAds(engine);
   // The game's own scenes replace the demo as build scene 0 once they exist.
   registerDemoScene(engine);
 }
 
-void registerScenarioCommands(ScenarioRunner&) {}
+void registerScenarioCommands(ScenarioRunner& runner) { registerHostScenarioCommands(runner); }
 
 }  // namespace pm

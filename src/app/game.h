@@ -2,12 +2,13 @@
 // commands that later layers add.
 #pragma once
 
+#include "app/options.h"
 #include "platform/engine/engine.h"
 #include "platform/scenario/scenario_runner.h"
 
 namespace pm {
 
-void registerGame(Engine& engine);
+void registerGame(Engine& engine, const Options& options);
 void registerScenarioCommands(ScenarioRunner& runner);
 
 }  // namespace pm

@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
   config.headless = true;
   config.echoErrors = true;
   pm::Engine engine(config);
-  pm::registerGame(engine);
+  pm::registerGame(engine, opt);
   pm::ScenarioRunner runner(engine, std::cout, std::cerr);
   pm::registerScenarioCommands(runner);
   return runner.runFile(opt.scenario);

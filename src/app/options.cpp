@@ -25,6 +25,17 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
       auto v = value("--data-dir");
       if (!v) return r;
       r.options.dataDir = *v;
+    } else if (a == "--channel") {
+      auto v = value("--channel");
+      if (!v) return r;
+      if (*v == "none") {
+        r.options.channel.reset();
+      } else if (*v == "MI" || *v == "VIVO" || *v == "OPPO") {
+        r.options.channel = *v;
+      } else {
+        r.error = "--channel takes MI, VIVO, OPPO or none, not \"" + *v + "\"";
+        return r;
+      }
     } else {
       r.error = "unknown option \"" + a + "\"";
       return r;
@@ -40,6 +51,8 @@ std::string usage() {
          "  --scenario FILE     run a scenario file and print its transcript as JSON lines\n"
          "  --data-dir DIR      keep stored settings in DIR (default: $PATROLMECH_DATA_DIR,\n"
          "                      else $XDG_DATA_HOME/patrolmech, else ~/.local/share/patrolmech)\n"
+         "  --channel NAME      the app-store channel the desktop host reports: MI, VIVO (default),\n"
+         "                      OPPO, or none\n"
          "  --help              show this help\n"
          "Exit codes: 0 success, 1 a scenario check failed, 2 bad command line or bad scenario.\n";
 }

@@ -12,6 +12,7 @@ struct Options {
   bool help = false;
   std::string scenario;
   std::string dataDir;
+  std::optional<std::string> channel = "VIVO";  // what the desktop host reports; nothing for none
 };
 
 struct OptionsResult {

@@ -1,0 +1,101 @@
+// The channel ad facade: the one advertising front end of the app-store builds. It lives on a
+// scene object that survives scene loads, learns the channel from the host once, applies the
+// per-channel rules to native and interstitial advertisements, and holds the reward and loop
+// dialogs, the loading-panel gate and the banner and native-ad switches. Game code reaches it
+// through AdEmpty::Instance.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "ads/channel/platform_name.h"
+#include "platform/engine/engine.h"
+#include "platform/ui/text.h"
+
+namespace pm {
+
+class AdEmpty : public Component {
+  PM_COMPONENT(AdEmpty)
+ public:
+  using Action = std::function<void()>;
+
+  // Class-wide state of the run.
+  static Ref<AdEmpty> Instance;     // the single live facade
+  static platformName platform;     // the channel; VIVO until the first facade reads the host's
+
+  bool AdTag = false;
+  float delayShowTime = 300;
+  float loopShowTime = 30;
+  ObjRef loopDialog, rewardDialog, canvas;  // cached dialog look-ups
+  Action onReward;                          // the pending reward action
+  ObjRef Loading1, Loading2;                // the loading panels, set in the scene
+
+  ~AdEmpty() override;
+  void Awake() override;
+  void Start() override;
+
+  // Requests to the host, with the channel rules.
+  void ADShowKaiPing();
+  void ADShowBanner();
+  void ADShowReward(std::string award);
+  void ADShowNative(bool apply);
+  void ADShowNative_IntervalTime();
+  void ADShowNative_IntervalNumber();
+  void ADShowChaPing();
+  void ADShowQuit();
+  void ADShowMoreExciting();
+  void ADShowMobileType();
+  void YinSiZhengCe();
+  void SetAdTagToTrue() { AdTag = true; }
+  platformName CurrentPlatform() const { return platform; }
+  void Init() { AdTag = true; }
+  void ShowLoopDialog();
+
+  // The class-level forms: the bridge call of the same name, without any channel rule.
+  void ADShowKaiPing_Static();
+  void ADShowBanner_Static();
+  void ADShowNative_Static();
+  void ADShowNative_IntervalTime_Static();
+  void ADShowNative_IntervalNumber_Static();
+  void ADShowChaPing_Static();
+  void ADShowQuit_Static();
+  void ADShowMoreExciting_Static();
+  void ADShowMobileType_Static();
+  void YinSiZhengCe_Static();
+
+  // Dialogs (found below the facade's object on first use, their buttons wired then).
+  ObjRef RewardDialog();
+  ObjRef LoopDialog();
+  Ref<Text> DialogText();
+  ObjRef m_Canvas();
+  void ShowRewardPanel(std::string dialog, Action action);
+  void ShowRewardPanel(std::string dialog);
+  void Btn_Yes();
+  void Btn_No();
+  void Btn_YesLoop();
+  void Btn_NoLoop();
+
+  // The loading-panel gate: show the panel, 1 s of game time, the action, 1 s, hide the panel.
+  void Input(ObjRef LoadingPanle, Action action);
+
+  // The host's answer to a rewarded advertisement.
+  void ReceiveRewardFromAndroid(std::string rewardIndex);
+
+  // Switches for scene controls.
+  void Btn_DisableShowBanner();
+  void Btn_EnableShowBanner();
+  void Btn_CloseNativeAd();
+
+  // Test fixtures start each run afresh, as a new launch of the app would.
+  static void ResetClassState();
+
+ private:
+  Routine DelayShow(ObjRef LoadingPanle, Action action);
+  AdEmpty& inst();
+  ObjRef lookUpDialog(ObjRef& cache, const char* path, void (AdEmpty::*no)(), void (AdEmpty::*yes)());
+};
+
+// Registers what the facade needs of the engine (the "CustomCanvas" tag).
+void registerChannelAds(Engine& engine);
+
+}  // namespace pm

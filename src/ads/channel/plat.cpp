@@ -1,0 +1,18 @@
+#include "ads/channel/plat.h"
+
+#include "ads/channel/ad_empty.h"
+
+namespace pm {
+
+PM_DEFINE_COMPONENT(plat, ::pm::Component, [](auto&) {})
+
+void plat::Start() {
+  self_ = object();
+  // Without a facade yet, the channel is the class-wide one (VIVO until a facade reads the host's).
+  platformName channel = AdEmpty::Instance ? AdEmpty::Instance->CurrentPlatform() : AdEmpty::platform;
+  if (channel == platformName::OPPO) return;
+  self_->setActive(false);
+  log("成功设置");
+}
+
+}  // namespace pm

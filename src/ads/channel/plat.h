@@ -1,0 +1,18 @@
+// Put on scene objects meant for the OPPO channel only: on every other channel the object
+// deactivates itself before its first frame.
+#pragma once
+
+#include "platform/engine/engine.h"
+
+namespace pm {
+
+class plat : public Component {
+  PM_COMPONENT(plat)
+ public:
+  void Start() override;
+
+ private:
+  ObjRef self_;
+};
+
+}  // namespace pm

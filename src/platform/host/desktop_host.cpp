@@ -1,0 +1,45 @@
+#include "platform/host/desktop_host.h"
+
+#include <algorithm>
+#include <thread>
+
+namespace pm {
+
+DesktopHost::DesktopHost(Engine& engine, Options options) : engine_(engine), options_(std::move(options)) {
+  hook_ = engine_.addHook(Engine::Hook::Input, [this](double) { deliverDueAnswers(); });
+}
+
+DesktopHost::~DesktopHost() { engine_.removeHook(hook_); }
+
+void DesktopHost::call(std::string_view method, std::optional<std::string_view> arg) {
+  if (options_.missing.count(method)) throw HostError("the host has no method " + std::string(method));
+  nlohmann::json fields = {{"method", method}};
+  if (arg) fields["arg"] = *arg;
+  engine_.transcript().emit("host", method, fields);
+  if (method == "ADShowReward" && options_.answer) {
+    pending_.push_back({engine_.realTime() + options_.answerDelay, *options_.answer});
+  }
+}
+
+std::string DesktopHost::staticTextField(std::string_view field) {
+  if (field != "platformName") throw HostError("the host class has no field " + std::string(field));
+  if (!options_.channel) throw HostError("the host reports no channel");
+  return *options_.channel;
+}
+
+// Runs in the input step, before host messages are delivered: an answer that is due is posted
+// from a thread of its own, and the step waits for it, so it arrives in this very frame.
+void DesktopHost::deliverDueAnswers() {
+  std::vector<Answer> due;
+  std::erase_if(pending_, [&](const Answer& a) {
+    if (a.due > engine_.realTime() + 1e-7) return false;
+    due.push_back(a);
+    return true;
+  });
+  for (const Answer& a : due) {
+    std::thread host([&] { engine_.hostMessages().post({options_.facadeObject, "ReceiveRewardFromAndroid", a.text}); });
+    host.join();
+  }
+}
+
+}  // namespace pm

@@ -1,0 +1,205 @@
+// The reward dialog, the host's answers, and the loading-panel gate.
+#include "facade_fixture.h"
+#include "platform/host/desktop_host.h"
+#include "platform/ui/text.h"
+
+namespace pm::test {
+namespace {
+
+using ::testing::ElementsAre;
+
+class RewardFlow : public FacadeRun {
+ protected:
+  void SetUp() override {
+    ad = &start();
+    frames(1);
+  }
+  ObjRef dialog() { return ad->gameObject().find("CustomCanvas/Panel/RewardDialog"); }
+  std::string label() { return dialog()->find("Text_Dialog")->getComponent<Text>()->text(); }
+  AdEmpty* ad = nullptr;
+  int granted = 0;
+  AdEmpty::Action grant = [this] { ++granted; };
+};
+
+TEST_F(RewardFlow, YesFreezesRequestsAndOnlyAnExactRewardRunsTheActionOnce) {
+  struct Case {
+    std::string answer;
+    int grants;
+  };
+  std::vector<Case> cases = {{"Reward", 1},          {"reward", 0}, {"Reward fail", 0}, {"failed", 0},
+                             {"Rewardfailure", 0}, {"Reward ", 0}, {"", 0},            {"Closed", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("answer \"" + c.answer + "\"");
+    granted = 0;
+    host->calls.clear();
+    ad->ShowRewardPanel("是否观看广告切换一次形态", grant);
+    EXPECT_TRUE(dialog()->activeSelf());
+    EXPECT_EQ(label(), "是否观看广告切换一次形态");
+    EXPECT_EQ(engine.timeScale(), 1) << "the game runs while the question is shown";
+    press("CustomCanvas/Panel/RewardDialog/Button_Yes");
+    EXPECT_EQ(engine.timeScale(), 0);
+    EXPECT_FALSE(dialog()->activeSelf());
+    EXPECT_THAT(host->calls, ElementsAre(RecordingHost::Call{"ADShowReward", "Reward"}));
+    engine.hostMessages().post({"AdEmpty", "ReceiveRewardFromAndroid", c.answer});
+    frames(1);
+    EXPECT_EQ(granted, c.grants);
+    EXPECT_EQ(engine.timeScale(), 1) << "every answer resumes the game";
+  }
+  // A second "Reward" without a new request only resumes.
+  granted = 0;
+  ad->ShowRewardPanel("again", grant);
+  ad->ReceiveRewardFromAndroid("Reward");
+  ad->ReceiveRewardFromAndroid("Reward");
+  EXPECT_EQ(granted, 1);
+}
+
+TEST_F(RewardFlow, NoShowsAnInterstitialAndKeepsTheActionForALaterReward) {
+  ad->ShowRewardPanel("观看广告可以\n使用本皮肤一次", grant);
+  EXPECT_EQ(label(), "观看广告可以\n使用本皮肤一次") << "the label gets the text unchanged";
+  press("CustomCanvas/Panel/RewardDialog/Button_No");
+  EXPECT_FALSE(dialog()->activeSelf());
+  EXPECT_THAT(methods(), ElementsAre("ADShowChaPing"));
+  EXPECT_EQ(granted, 0);
+  ad->ReceiveRewardFromAndroid("Reward");
+  EXPECT_EQ(granted, 1);
+}
+
+TEST_F(RewardFlow, SecondRequestReplacesTheFirstAndAnEmptyTextAsksAtOnce) {
+  int first = 0;
+  ad->ShowRewardPanel("one", [&] { ++first; });
+  ad->ShowRewardPanel("two", grant);
+  EXPECT_EQ(label(), "two");
+  press("CustomCanvas/Panel/RewardDialog/Button_Yes");
+  ad->ReceiveRewardFromAndroid("Reward");
+  EXPECT_EQ(first, 0);
+  EXPECT_EQ(granted, 1);
+
+  host->calls.clear();
+  ad->ShowRewardPanel("", grant);
+  EXPECT_THAT(methods(), ElementsAre("ADShowReward"));
+  EXPECT_FALSE(dialog()->activeSelf());
+  EXPECT_EQ(engine.timeScale(), 1);
+  ad->ReceiveRewardFromAndroid("Reward");
+  EXPECT_EQ(granted, 2);
+}
+
+TEST_F(RewardFlow, OneTextFormShowsTheDialogAndAsksAtOnce) {
+  ad->onReward = grant;
+  ad->ShowRewardPanel("观看广告增加金币");
+  EXPECT_TRUE(dialog()->activeSelf());
+  EXPECT_THAT(methods(), ElementsAre("ADShowReward"));
+  press("CustomCanvas/Panel/RewardDialog/Button_Yes");
+  EXPECT_THAT(methods(), ElementsAre("ADShowReward", "ADShowReward")) << "Yes asks a second time";
+  ad->ReceiveRewardFromAndroid("Reward");
+  EXPECT_EQ(granted, 0) << "its reward kinds grant nothing";
+}
+
+TEST_F(RewardFlow, ListenersAreWiredOnceAcrossSceneLoads) {
+  ad->ShowRewardPanel("q", grant);
+  engine.loadScene(1);
+  frames(2);
+  ad->ShowRewardPanel("q", grant);
+  press("CustomCanvas/Panel/RewardDialog/Button_No");
+  EXPECT_THAT(methods(), ElementsAre("ADShowChaPing")) << "one press, one handler run";
+}
+
+TEST_F(RewardFlow, OppoNoGivesANativeAd) {
+  AdEmpty::platform = platformName::OPPO;
+  ad->ShowRewardPanel("q", grant);
+  press("CustomCanvas/Panel/RewardDialog/Button_No");
+  EXPECT_THAT(methods(), ElementsAre("ADShowNative"));
+}
+
+TEST_F(RewardFlow, FailedRewardRequestResumesTheGameWithoutTheAction) {
+  for (auto* set : {&host->missing, &host->raising}) {
+    set->insert("ADShowReward");
+    ad->ShowRewardPanel("q", grant);
+    press("CustomCanvas/Panel/RewardDialog/Button_Yes");
+    EXPECT_EQ(engine.timeScale(), 0);
+    frames(1);
+    EXPECT_EQ(engine.timeScale(), 1) << "a failure answer arrives instead of none at all";
+    EXPECT_EQ(granted, 0);
+    set->clear();
+  }
+}
+
+TEST_F(RewardFlow, PendingActionThatFailsStillResumesTheGame) {
+  ad->ShowRewardPanel("q", [] { throw SceneError("missing reference"); });
+  press("CustomCanvas/Panel/RewardDialog/Button_Yes");
+  ad->ReceiveRewardFromAndroid("Reward");
+  EXPECT_EQ(engine.timeScale(), 1);
+  EXPECT_EQ(engine.errors().sceneErrorCount(), 1);
+  EXPECT_FALSE(ad->onReward) << "spent";
+}
+
+TEST_F(RewardFlow, ActionThatFreezesIsOverriddenByTheAnswer) {
+  ad->ShowRewardPanel("q", [&] { engine.setTimeScale(0); });
+  press("CustomCanvas/Panel/RewardDialog/Button_Yes");
+  ad->ReceiveRewardFromAndroid("Reward");
+  EXPECT_EQ(engine.timeScale(), 1);
+}
+
+TEST(DesktopHostReward, AnswerComesFromAnotherThreadAfterOneSecondOfRealTime) {
+  FacadeWorld w;
+  auto& desktop = w.engine.extension<HostLink>().install(std::make_unique<DesktopHost>(w.engine, DesktopHost::Options{}));
+  AdEmpty::ResetClassState();
+  w.engine.loadSceneNow(0);
+  AdEmpty& ad = *AdEmpty::Instance;
+  EXPECT_EQ(ad.CurrentPlatform(), platformName::VIVO);
+  w.frames(1);
+  int granted = 0;
+  ad.ShowRewardPanel("q", [&] { ++granted; });
+  w.press("CustomCanvas/Panel/RewardDialog/Button_Yes");
+  EXPECT_EQ(w.engine.transcript().count("host", "ADShowReward"), 1);
+  w.frames(59);
+  EXPECT_EQ(granted, 0);
+  EXPECT_EQ(w.engine.timeScale(), 0) << "frozen while the advertisement runs";
+  w.frames(1);
+  EXPECT_EQ(granted, 1);
+  EXPECT_EQ(w.engine.timeScale(), 1);
+
+  desktop.options().answer = "Reward failed";
+  ad.ShowRewardPanel("q", [&] { ++granted; });
+  w.press("CustomCanvas/Panel/RewardDialog/Button_Yes");
+  w.frames(60);
+  EXPECT_EQ(granted, 1);
+  EXPECT_EQ(w.engine.timeScale(), 1);
+}
+
+TEST_F(RewardFlow, GateRunsItsActionAfterOneSecondAndHidesThePanelOneSecondLaterInTheNewScene) {
+  ObjRef panel = ad->Loading1;
+  int ran = 0;
+  ad->Input(panel, [&] {
+    ++ran;
+    engine.loadScene("Game");
+  });
+  EXPECT_TRUE(panel->activeSelf());
+  frames(59);
+  EXPECT_EQ(ran, 0);
+  frames(1);
+  EXPECT_EQ(ran, 1);
+  frames(1);
+  EXPECT_EQ(engine.activeSceneName(), "Game");
+  EXPECT_TRUE(panel->activeInHierarchy()) << "the panel survives the load with the facade";
+  frames(58);
+  EXPECT_TRUE(panel->activeSelf());
+  frames(1);
+  EXPECT_FALSE(panel->activeSelf());
+  EXPECT_EQ(ran, 1);
+}
+
+TEST_F(RewardFlow, GateStandsStillWhileTimeIsFrozen) {
+  int ran = 0;
+  engine.setTimeScale(0);
+  ad->Input(ad->Loading2, [&] { ++ran; });
+  frames(300);
+  EXPECT_EQ(ran, 0);
+  EXPECT_TRUE(ad->Loading2->activeSelf());
+  engine.setTimeScale(1);
+  frames(120);
+  EXPECT_EQ(ran, 1);
+  EXPECT_FALSE(ad->Loading2->activeSelf());
+}
+
+}  // namespace
+}  // namespace pm::test

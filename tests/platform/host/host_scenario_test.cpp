@@ -1,0 +1,63 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "ads/channel/ad_empty.h"
+#include "platform/host/desktop_host.h"
+#include "platform/host/host_link.h"
+#include "platform/host/host_scenario.h"
+#include "scenes/common/ad_facade.h"
+
+namespace pm::test {
+namespace {
+
+class HostScenario : public ::testing::Test {
+ protected:
+  HostScenario() {
+    AdEmpty::ResetClassState();
+    engine.extension<HostLink>().install(std::make_unique<DesktopHost>(engine, DesktopHost::Options{}));
+    engine.registerScene("Menu", [](Engine& e) { buildAdFacade(e); });
+    registerHostScenarioCommands(runner);
+  }
+  ~HostScenario() override { AdEmpty::ResetClassState(); }
+  int run(const std::string& text) { return runner.runText(text, "host.scn"); }
+
+  Engine engine;
+  std::ostringstream out, err;
+  ScenarioRunner runner{engine, out, err};
+};
+
+TEST_F(HostScenario, SettingsReachTheDesktopHost) {
+  ASSERT_EQ(run("host channel OPPO\n"
+                "host delay 0.5\n"
+                "host answer \"Reward\"\n"
+                "start\n"
+                "call AdEmpty ADShowReward Reward\n"
+                "expect count host ADShowReward 1\n"),
+            0)
+      << err.str();
+  EXPECT_EQ(AdEmpty::Instance->CurrentPlatform(), platformName::OPPO);
+  auto* host = engine.extension<HostLink>().as<DesktopHost>();
+  EXPECT_DOUBLE_EQ(host->options().answerDelay, 0.5);
+  EXPECT_THAT(out.str(), ::testing::HasSubstr(R"("kind":"host","method":"ADShowReward")"));
+
+  ASSERT_EQ(run("host answer none\nhost missing ADShowBanner\ncall AdEmpty ADShowBanner\n"), 0) << err.str();
+  EXPECT_FALSE(host->options().answer);
+  EXPECT_EQ(engine.transcript().count("host", "ADShowBanner"), 0) << "a missing method never reaches the host";
+}
+
+TEST_F(HostScenario, ChannelNoneReportsNothing) {
+  AdEmpty::platform = platformName::MI;  // what an earlier run left: the field keeps it
+  ASSERT_EQ(run("host channel none\nstart\n"), 0) << err.str();
+  EXPECT_EQ(AdEmpty::Instance->CurrentPlatform(), platformName::MI);
+}
+
+TEST_F(HostScenario, BadHostSettingsAreBadScenarios) {
+  EXPECT_EQ(run("host colour red\n"), 2);
+  EXPECT_EQ(run("host delay soon\n"), 2);
+  EXPECT_EQ(run("host channel\n"), 2);
+}
+
+}  // namespace
+}  // namespace pm::test
