@@ -15,6 +15,8 @@ void Component::setEnabled(bool on) { engine_->setComponentEnabled(*this, on); }
 
 void Component::Invoke(std::string_view op, double delay) { engine_->invoke(*this, op, delay); }
 
+void Component::CancelInvoke(std::string_view op) { engine_->cancelInvoke(*this, op); }
+
 RoutineRef Component::StartCoroutine(Routine routine) { return engine_->startRoutine(*this, std::move(routine)); }
 
 void Component::StopCoroutine(RoutineRef r) { engine_->stopRoutine(r); }

@@ -65,6 +65,8 @@ class Component {
 
   // Schedules the operation `op` of this component after `delay` seconds of game time.
   void Invoke(std::string_view op, double delay);
+  // Cancels this component's deferred calls of `op` that have not fired yet.
+  void CancelInvoke(std::string_view op);
   RoutineRef StartCoroutine(Routine routine);
   void StopCoroutine(RoutineRef r);
   void StopAllCoroutines();

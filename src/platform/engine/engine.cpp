@@ -14,7 +14,8 @@ Engine::Engine(EngineConfig config)
       transcript_(*this),
       log_(transcript_),
       errors_(transcript_),
-      app_(transcript_, errors_, config_.packageIdentifier, !config_.headless) {
+      app_(transcript_, errors_, config_.packageIdentifier, !config_.headless),
+      random_(config_.seed) {
   log_.setEcho(config_.echoLog);
   errors_.setEcho(config_.echoErrors);
   settings_ = std::make_unique<Settings>(config_.settingsFile, transcript_, errors_);
@@ -166,6 +167,10 @@ void Engine::invoke(Component& c, std::string_view op, double delay) {
   if (!o) throw SceneError("no operation \"" + std::string(op) + "\" on " + c.classInfo().name + " to schedule");
   if (o->arity != 0) throw SceneError("operation \"" + std::string(op) + "\" takes arguments; it cannot be scheduled");
   scheduler_.add(Scheduler::Clock::Game, gameTime_ + delay, Scheduler::Kind::Invoke, c.id(), o);
+}
+
+void Engine::cancelInvoke(Component& c, std::string_view op) {
+  if (const Operation* o = c.classInfo().find(op)) scheduler_.cancelInvokes(c.id(), o);
 }
 
 void Engine::reportStepError(std::string_view where, std::string_view op, const std::exception& e) {

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <random>
 #include <span>
 #include <string>
 #include <string_view>
@@ -35,6 +36,7 @@ struct EngineConfig {
   bool headless = true;      // links are recorded, not opened
   bool echoLog = false;      // copy log lines to standard error
   bool echoErrors = false;   // copy error-channel lines to standard error
+  uint32_t seed = 20261222;  // the game's random numbers, so runs repeat
 };
 
 // A service of a platform layer that lives as long as the engine (the physics world, the HTTP
@@ -118,6 +120,7 @@ class Engine {
 
   // ---- named operations
   void invoke(Component& c, std::string_view op, double delay);
+  void cancelInvoke(Component& c, std::string_view op);
   void call(Component& c, std::string_view op, std::span<const Value> args = {});
   // Runs `fn` and reports a scene error it raises as one of `where`/`op`. Returns false on error.
   template <class F>
@@ -157,6 +160,7 @@ class Engine {
   const App& app() const { return app_; }
   HostMessageQueue& hostMessages() { return hostMessages_; }
   const EngineConfig& config() const { return config_; }
+  std::mt19937& random() { return random_; }
 
   // ---- extensions of the platform layers
   template <class T>
@@ -266,6 +270,7 @@ class Engine {
 
   std::map<std::type_index, std::unique_ptr<EngineExtension>> extensions_;
 
+  std::mt19937 random_;
   uint64_t frame_ = 0;
   double gameTime_ = 0, realTime_ = 0, gameDelta_ = 0, realDelta_ = 0;
   double timeScale_ = 1;

@@ -31,6 +31,13 @@ Scheduler::Entry Scheduler::take(uint32_t slot) {
   return e;
 }
 
+void Scheduler::cancelInvokes(Id target, const Operation* op) {
+  // Rare, so a walk over the slab is fine; a cancelled entry fires as a no-op when due.
+  for (Entry& e : slab_) {
+    if (e.kind == Kind::Invoke && e.target == target && e.op == op) e.target = Id{};
+  }
+}
+
 void Scheduler::add(Clock clock, double due, Kind kind, Id target, const Operation* op,
                     std::shared_ptr<std::function<void()>> fn) {
   Buckets& buckets = clock == Clock::Game ? game_ : real_;

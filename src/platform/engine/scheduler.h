@@ -43,6 +43,9 @@ class Scheduler {
 
   size_t pending() const { return timed_ + now_.size(); }
 
+  // Drops the deferred calls of `op` on component `target` that have not fired yet.
+  void cancelInvokes(Id target, const Operation* op);
+
  private:
   // Buckets hold small keys; the entries wait in a slab until they are due.
   struct Key {

@@ -1,0 +1,14 @@
+#include "mission/game_over.h"
+
+#include "ads/channel/ad_empty.h"
+
+namespace pm {
+
+PM_DEFINE_COMPONENT(GameOver, ::pm::Component, [](auto&) {})
+
+void GameOver::OnEnable() {
+  log("游戏结束");
+  AdEmpty::Instance->ADShowChaPing();
+}
+
+}  // namespace pm

@@ -1,0 +1,92 @@
+// The mission controller of the mission scene "GamePlay": on creation it turns the scene into the
+// stored mission (car at the start marker, counter label, mission group, objective typed while
+// time is frozen), runs the start sequence after OK, counts kills towards the target, and owns
+// every way out: completion, failure, pause, restart, next, main menu and the revive.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_source.h"
+#include "platform/engine/engine.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+
+namespace pm {
+
+class Timer;
+
+class LevelManagers : public Component {
+  PM_COMPONENT(LevelManagers)
+ public:
+  // Class-wide state of the running mission.
+  static int Count;                // kills in the running mission
+  static Ref<LevelManagers> ls;    // the current mission controller
+
+  int uservalue = 0;  // the mission number read from "LevelNo"
+
+  // Mission start.
+  std::vector<Ref<Text>> CountTexts;   // counter labels, entry N-1 for mission N
+  std::vector<ObjRef> Level_Start_Point;
+  std::vector<ObjRef> Levels;          // mission groups (each carries its countdown)
+  ObjRef Car, Carcam, Objective;
+  Ref<Text> msgtext;
+  Ref<AudioSource> txt_sound;
+  std::shared_ptr<AudioClip> type_clip;
+  ObjRef L2_Enemy, L3_Enemy, L4_Enemy, L5_Enemy, L6_Enemy, L7_Enemy, L8_Enemy, L9_Enemy, L10_Enemy;
+  ObjRef walkRobot, Vehicle, fadee, CarFPS;
+
+  // Outcomes.
+  ObjRef CarSoundon;  // carries the player car's police lights
+  int value1 = 0;     // police-lights button: 0 when the next press turns them off
+  ObjRef LevelCompleteDialouge, Pause_Dialouge_Box, Levelfield, Rate_us_Dialouge;
+
+  // Countdown and revive.
+  ObjRef RewardedTimerVideoDialogue, NoVideoAvailableDialogue;
+  Ref<Image> reviveTimeBar;
+  ObjRef Levelss;
+  Ref<Timer> tc;
+
+  void Awake() override;
+  void Start() override;
+
+  Routine WriteObjectiveText(std::string objectiveText);
+  void onObjOK();
+  void VehicleRobot();
+  void aainconvert();
+  void again();
+  void CarFps();
+  void fade();
+
+  void RobotKillCount(int x);
+  void onComplete();
+  void CompleteTimescaledelay();
+  void Pause();
+  void Resume();
+  void PauseDelay();
+  void Restart();
+  void Next();
+  void MainMenu();
+  void rate_us();
+  void Later();
+  void levelcomoletedilaouge();
+  void LevelField();
+  void fieldDelay();
+  void CarSoundOn();
+
+  void RewardedVideoDialogueShow(std::string check);
+  void AfterTimerWatchVideo();
+  void OkButtonNoVideoAvailable();
+
+  // Test fixtures start each run afresh, as a new launch of the app would.
+  static void ResetClassState();
+  ~LevelManagers() override;
+
+ private:
+  void setLights(bool on);
+  ObjRef enemyGroup(int mission) const;
+};
+
+}  // namespace pm

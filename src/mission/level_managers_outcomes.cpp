@@ -1,0 +1,116 @@
+// Mission progress and outcomes: kills, completion, pause, the end panels and the ways out.
+#include <algorithm>
+
+#include "ads/channel/ad_empty.h"
+#include "mission/level_managers.h"
+#include "mission/mission_catalogue.h"
+#include "mission/progress_keys.h"
+#include "traffic/police_lights.h"
+
+namespace pm {
+
+void LevelManagers::setLights(bool on) {
+  Ref<PoliceLights> lights = CarSoundon->getComponent<PoliceLights>();
+  if (!lights) throw SceneError("CarSoundon has no police lights");
+  lights->activeLight = on;
+}
+
+void LevelManagers::RobotKillCount(int x) {
+  if (!isMission(uservalue)) return;
+  at(CountTexts, uservalue - 1, "CountTexts")->setText(counterText(x, uservalue));
+  if (uservalue >= 2 && x == uservalue) onComplete();
+}
+
+void LevelManagers::onComplete() {
+  setLights(false);
+  // Replaying an earlier mission must not lock again what was already unlocked.
+  Settings& s = engine().settings();
+  s.setInt(keys::UnlockLevels, std::max(s.getInt(keys::UnlockLevels), uservalue + 1));
+  Invoke("CompleteTimescaledelay", 2);
+}
+
+void LevelManagers::CompleteTimescaledelay() {
+  log("冻结时间");
+  LevelCompleteDialouge->setActive(true);
+  engine().setTimeScale(0);
+}
+
+void LevelManagers::Pause() {
+  setLights(false);
+  Pause_Dialouge_Box->setActive(true);
+  engine().setTimeScale(0);
+}
+
+void LevelManagers::Resume() {
+  setLights(true);
+  engine().setTimeScale(1);
+  Pause_Dialouge_Box->setActive(false);
+}
+
+void LevelManagers::PauseDelay() {
+  log("冻结时间");
+  engine().setTimeScale(0);
+}
+
+void LevelManagers::Restart() {
+  log("重新开始按钮");
+  AdEmpty::Instance->ADShowNative(true);
+  setLights(true);
+  Levelfield->setActive(false);
+  LevelCompleteDialouge->setActive(false);
+  engine().loadScene("GamePlay");
+}
+
+void LevelManagers::Next() {
+  log("下一步按钮");
+  AdEmpty::Instance->ADShowNative(true);
+  setLights(true);
+  engine().setTimeScale(1);
+  Settings& s = engine().settings();
+  int stored = s.getInt(keys::LevelNo);
+  s.setInt(keys::LevelNo, stored <= 9 ? stored + 1 : 1);
+  engine().loadScene("GamePlay");
+}
+
+void LevelManagers::MainMenu() {
+  log("暂停界面主页按钮/游戏失败界面主页按钮/游戏胜利界面主页按钮");
+  AdEmpty::Instance->ADShowNative(false);
+  setLights(true);
+  engine().setTimeScale(1);
+  AdEmpty& facade = *AdEmpty::Instance;
+  Engine* e = &engine();
+  facade.Input(facade.Loading2, [e] { e->loadScene("MainMenu"); });
+}
+
+void LevelManagers::rate_us() { Invoke("levelcomoletedilaouge", 2); }
+
+void LevelManagers::Later() {
+  engine().setTimeScale(1);
+  Invoke("levelcomoletedilaouge", 1);
+}
+
+void LevelManagers::levelcomoletedilaouge() {
+  log("冻结时间");
+  setLights(false);
+  engine().setTimeScale(0);
+  Rate_us_Dialouge->setActive(false);
+  LevelCompleteDialouge->setActive(true);
+}
+
+void LevelManagers::LevelField() {
+  setLights(false);
+  Levelfield->setActive(true);
+  Invoke("fieldDelay", 1.5);
+}
+
+void LevelManagers::fieldDelay() {
+  log("冻结时间");
+  engine().setTimeScale(0);
+}
+
+void LevelManagers::CarSoundOn() {
+  setLights(value1 != 0);
+  value1 = value1 == 0 ? 1 : 0;
+}
+
+}  // namespace pm

@@ -1,0 +1,60 @@
+// Time-up, the revive and the no-video dialog.
+#include "mission/level_managers.h"
+#include "mission/mission_catalogue.h"
+#include "mission/timer.h"
+
+namespace pm {
+
+namespace {
+Ref<Timer> countdownOn(ObjRef levelss) {
+  Ref<Timer> t = levelss->getComponent<Timer>();
+  if (!t) throw SceneError("the object tagged LevelL has no countdown");
+  return t;
+}
+}  // namespace
+
+void LevelManagers::RewardedVideoDialogueShow(std::string check) {
+  Levelss = engine().findWithTag("LevelL");
+  if (check == "Time") {
+    RewardedTimerVideoDialogue->setActive(false);
+    log("奖励游戏时长,已注释");
+    LevelField();
+  }
+  log("冻结时间");
+  countdownOn(Levelss)->setEnabled(false);
+  engine().setTimeScale(0);
+}
+
+void LevelManagers::AfterTimerWatchVideo() {
+  reviveTimeBar->setFillAmount(1);
+  tc = engine().findObjectOfType<Timer>();
+  engine().setTimeScale(1);
+  Levelss = engine().findWithTag("LevelL");
+  RewardedTimerVideoDialogue->setActive(false);
+  countdownOn(Levelss)->setEnabled(true);
+  tc->revive();
+  if (isMission(uservalue)) {
+    if (uservalue == 1) {
+      log("350----vbosdho");
+      engine().setTimeScale(1);
+    }
+    tc->Minutes = mission(uservalue).reviveMinutes;
+    tc->Seconds = mission(uservalue).reviveSeconds;
+    engine().setTimeScale(1);
+    countdownOn(Levelss)->setEnabled(true);
+  }
+  // A revive after time-up gets the player back into the mission: the freeze still pending from
+  // the failure would otherwise stop the game again 1.5 s later with no panel to leave by.
+  CancelInvoke("fieldDelay");
+  Levelfield->setActive(false);
+  setLights(true);
+}
+
+void LevelManagers::OkButtonNoVideoAvailable() {
+  engine().setTimeScale(1);
+  NoVideoAvailableDialogue->setActive(false);
+  RewardedTimerVideoDialogue->setActive(false);
+  LevelField();
+}
+
+}  // namespace pm
