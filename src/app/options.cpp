@@ -1,59 +1,125 @@
 #include "app/options.h"
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
 namespace pm {
+
+namespace {
+const std::set<std::string> kValueOptions = {"scenario",       "data-dir",         "channel",
+                                             "promo-base",     "promo-platform",   "mediation-app-id",
+                                             "mediation-client-key", "config"};
+
+std::filesystem::path defaultConfigFile() {
+  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg && std::filesystem::path(xdg).is_absolute()) {
+    return std::filesystem::path(xdg) / "patrolmech" / "config.json";
+  }
+  if (const char* home = std::getenv("HOME"); home && *home) {
+    return std::filesystem::path(home) / ".config" / "patrolmech" / "config.json";
+  }
+  return {};
+}
+
+// Adds the file's values for options the command line did not give. Returns an error or "".
+std::string readConfig(const std::filesystem::path& file, bool required, std::map<std::string, std::string>& values) {
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) return required ? "configuration file " + file.string() + " not found" : "";
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  if (!in) return "cannot read configuration file " + file.string();
+  nlohmann::json j = nlohmann::json::parse(text.str(), nullptr, false);
+  if (j.is_discarded() || !j.is_object()) return "configuration file " + file.string() + " is not a JSON object";
+  for (auto& [key, value] : j.items()) {
+    if (!kValueOptions.count(key) || key == "config") {
+      return "configuration file " + file.string() + ": unknown setting \"" + key + "\"";
+    }
+    if (!value.is_string()) return "configuration file " + file.string() + ": \"" + key + "\" must be text";
+    values.emplace(key, value.get<std::string>());  // the command line wins
+  }
+  return "";
+}
+}  // namespace
 
 OptionsResult parseOptions(const std::vector<std::string>& args) {
   OptionsResult r;
+  std::map<std::string, std::string> values;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    auto value = [&](const char* name) -> std::optional<std::string> {
-      if (i + 1 >= args.size() || args[i + 1].empty()) {
-        r.error = std::string(name) + " needs a value";
-        return std::nullopt;
-      }
-      return args[++i];
-    };
     if (a == "--headless") {
       r.options.headless = true;
     } else if (a == "--help" || a == "-h") {
       r.options.help = true;
-    } else if (a == "--scenario") {
-      auto v = value("--scenario");
-      if (!v) return r;
-      r.options.scenario = *v;
-    } else if (a == "--data-dir") {
-      auto v = value("--data-dir");
-      if (!v) return r;
-      r.options.dataDir = *v;
-    } else if (a == "--channel") {
-      auto v = value("--channel");
-      if (!v) return r;
-      if (*v == "none") {
-        r.options.channel.reset();
-      } else if (*v == "MI" || *v == "VIVO" || *v == "OPPO") {
-        r.options.channel = *v;
-      } else {
-        r.error = "--channel takes MI, VIVO, OPPO or none, not \"" + *v + "\"";
+    } else if (a.rfind("--", 0) == 0 && kValueOptions.count(a.substr(2))) {
+      if (i + 1 >= args.size() || args[i + 1].empty()) {
+        r.error = a + " needs a value";
         return r;
       }
+      values[a.substr(2)] = args[++i];
     } else {
       r.error = "unknown option \"" + a + "\"";
       return r;
     }
   }
-  if (!r.options.scenario.empty() && !r.options.headless) r.error = "--scenario needs --headless";
+  bool explicitConfig = values.count("config") > 0;
+  std::filesystem::path config = explicitConfig ? std::filesystem::path(values["config"]) : defaultConfigFile();
+  if (!config.empty()) {
+    r.error = readConfig(config, explicitConfig, values);
+    if (!r.error.empty()) return r;
+  }
+
+  Options& o = r.options;
+  auto take = [&](const char* key) -> std::optional<std::string> {
+    auto it = values.find(key);
+    return it == values.end() ? std::nullopt : std::optional<std::string>(it->second);
+  };
+  if (auto v = take("scenario")) o.scenario = *v;
+  if (auto v = take("data-dir")) o.dataDir = *v;
+  if (auto v = take("channel")) {
+    if (*v == "none") {
+      o.channel.reset();
+    } else if (*v == "MI" || *v == "VIVO" || *v == "OPPO") {
+      o.channel = *v;
+    } else {
+      r.error = "--channel takes MI, VIVO, OPPO or none, not \"" + *v + "\"";
+      return r;
+    }
+  }
+  if (auto v = take("promo-base")) {
+    if (v->rfind("http://", 0) != 0 && v->rfind("https://", 0) != 0) {
+      r.error = "--promo-base must be an http or https address, not \"" + *v + "\"";
+      return r;
+    }
+    while (!v->empty() && v->back() == '/') v->pop_back();
+    o.promoBase = *v;
+  }
+  if (auto v = take("promo-platform")) o.promoPlatform = *v;
+  o.mediationAppId = take("mediation-app-id");
+  o.mediationClientKey = take("mediation-client-key");
+  if (!o.scenario.empty() && !o.headless) r.error = "--scenario needs --headless";
   return r;
 }
 
 std::string usage() {
   return "Usage: patrolmech [options]\n"
-         "  --headless          run without a window (needs --scenario)\n"
-         "  --scenario FILE     run a scenario file and print its transcript as JSON lines\n"
-         "  --data-dir DIR      keep stored settings in DIR (default: $PATROLMECH_DATA_DIR,\n"
-         "                      else $XDG_DATA_HOME/patrolmech, else ~/.local/share/patrolmech)\n"
-         "  --channel NAME      the app-store channel the desktop host reports: MI, VIVO (default),\n"
-         "                      OPPO, or none\n"
-         "  --help              show this help\n"
+         "  --headless                  run without a window (needs --scenario)\n"
+         "  --scenario FILE             run a scenario file and print its transcript as JSON lines\n"
+         "  --data-dir DIR              keep stored settings in DIR (default: $PATROLMECH_DATA_DIR,\n"
+         "                              else $XDG_DATA_HOME/patrolmech, else ~/.local/share/patrolmech)\n"
+         "  --channel NAME              the app-store channel the desktop host reports: MI, VIVO\n"
+         "                              (default), OPPO, or none\n"
+         "  --promo-base URL            the cross-promotion server (none: the promotion stays hidden)\n"
+         "  --promo-platform NAME       the platform name sent to it\n"
+         "  --mediation-app-id ID       the mediation service's application id\n"
+         "  --mediation-client-key KEY  the mediation service's client key\n"
+         "  --config FILE               a JSON object with defaults for the options above\n"
+         "                              (default: ~/.config/patrolmech/config.json when it exists)\n"
+         "  --help                      show this help\n"
          "Exit codes: 0 success, 1 a scenario check failed, 2 bad command line or bad scenario.\n";
 }
 

@@ -1,6 +1,7 @@
-// Command-line options of the program.
+// The program's options: the command line, over a configuration file of the same names.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,13 +14,20 @@ struct Options {
   std::string scenario;
   std::string dataDir;
   std::optional<std::string> channel = "VIVO";  // what the desktop host reports; nothing for none
+  std::string promoBase;                        // the cross-promotion server; none: no requests
+  std::string promoPlatform;
+  std::optional<std::string> mediationAppId;    // the mediation service's credentials
+  std::optional<std::string> mediationClientKey;
 };
 
 struct OptionsResult {
   Options options;
-  std::string error;  // empty when the command line was understood
+  std::string error;  // empty when the command line and the configuration were understood
 };
 
+// Reads the command line; `--config FILE` (else $XDG_CONFIG_HOME/patrolmech/config.json or
+// ~/.config/patrolmech/config.json when it exists) supplies defaults for the same options, as a
+// JSON object with the options' names as keys ("channel", "promo-base", ...).
 OptionsResult parseOptions(const std::vector<std::string>& args);
 std::string usage();
 

@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/options.h"
+
+namespace pm::test {
+namespace {
+
+class OptionsTest : public ::testing::Test {
+ protected:
+  std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                              ("pm-options-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+  int files = 0;
+  void SetUp() override { std::filesystem::create_directories(dir); }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+  std::string config(const std::string& json) {
+    auto p = dir / ("config" + std::to_string(files++) + ".json");
+    std::ofstream(p) << json;
+    return p.string();
+  }
+};
+
+TEST_F(OptionsTest, CommandLineOverConfigFile) {
+  std::string file = config(R"({"channel": "OPPO", "promo-base": "http://127.0.0.1:9000/", "mediation-app-id": "abc"})");
+  auto r = parseOptions({"--headless", "--scenario", "x.scn", "--config", file, "--channel", "MI"});
+  ASSERT_EQ(r.error, "");
+  EXPECT_EQ(r.options.channel, "MI");
+  EXPECT_EQ(r.options.promoBase, "http://127.0.0.1:9000") << "a trailing slash is dropped";
+  EXPECT_EQ(r.options.mediationAppId, "abc");
+  EXPECT_FALSE(r.options.mediationClientKey);
+  EXPECT_FALSE(parseOptions({"--channel", "none", "--config", file}).options.channel);
+}
+
+TEST_F(OptionsTest, BadInputGetsAClearMessage) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* says;
+  };
+  std::vector<Case> cases = {
+      {{"--fly"}, "unknown option"},
+      {{"--scenario"}, "needs a value"},
+      {{"--channel", "mi"}, "MI, VIVO, OPPO or none"},
+      {{"--scenario", "x.scn"}, "needs --headless"},
+      {{"--promo-base", "ftp://x"}, "http or https"},
+      {{"--config", "/nonexistent/pm.json"}, "not found"},
+      {{"--config", config("[1, 2]")}, "not a JSON object"},
+      {{"--config", config(R"({"colour": "red"})")}, "unknown setting"},
+      {{"--config", config(R"({"channel": 3})")}, "must be text"},
+  };
+  for (const Case& c : cases) {
+    auto r = parseOptions(c.args);
+    EXPECT_NE(r.error.find(c.says), std::string::npos) << c.args[0] << ": " << r.error;
+  }
+}
+
+}  // namespace
+}  // namespace pm::test
