@@ -19,11 +19,12 @@ class Idle : public Component {
 };
 PM_DEFINE_COMPONENT(Idle, ::pm::Component, [](auto&) {})
 
-// Re-schedules itself far ahead, so the number pending stays constant.
+// Re-schedules itself one period ahead, so the number pending stays constant.
 class Again : public Component {
   PM_COMPONENT(Again)
  public:
-  void Fire() { Invoke("Fire", 1000.0 / 60.0); }
+  double period = 1;
+  void Fire() { Invoke("Fire", period); }
 };
 PM_DEFINE_COMPONENT(Again, ::pm::Component, [](auto& c) { c.op("Fire", &Again::Fire); })
 
@@ -52,11 +53,12 @@ void BM_PlainVirtualLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainVirtualLoop)->Unit(benchmark::kMicrosecond);
 
+// `pending` deferred calls, ten of which fall due in every frame.
 void BM_FrameWithPendingCalls(benchmark::State& state) {
   const int pending = static_cast<int>(state.range(0));
   Engine engine;
   Again& again = engine.createObject("Again").addComponent<Again>();
-  // Ten calls fall due in each of the next `pending / 10` frames.
+  again.period = (pending / 10) / 60.0;
   for (int i = 0; i < pending; ++i) again.Invoke("Fire", (1 + i / 10) / 60.0 - 1e-4);
   engine.runFrame();
   for (auto _ : state) engine.runFrame();
