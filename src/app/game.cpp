@@ -4,6 +4,7 @@
 #include "platform/host/desktop_host.h"
 #include "platform/host/host_link.h"
 #include "platform/host/host_scenario.h"
+#include "promo/promo_config.h"
 #include "scenes/demo/demo_scene.h"
 
 namespace pm {
@@ -13,6 +14,7 @@ void registerGame(Engine& engine, const Options& options) {
   host.channel = options.channel;
   engine.extension<HostLink>().install(std::make_unique<DesktopHost>(engine, host));
   registerChannelAds(engine);
+  if (!options.promoBase.empty()) configurePromo(engine, options.promoBase, options.promoPlatform);
   // The game's own scenes replace the demo as build scene 0 once they exist.
   registerDemoScene(engine);
 }

@@ -1,0 +1,177 @@
+#include "platform/net/http_client.h"
+
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+
+namespace pm {
+
+struct HttpClient::Request {
+  CURL* easy = nullptr;
+  std::string url;
+  size_t maxBytes = 0;
+  bool tooLarge = false;
+  bool done = false;
+  HttpResult result;
+  Pending<HttpResult> pending;
+};
+
+namespace {
+
+void initCurl() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+std::string sizeText(size_t bytes) {
+  constexpr size_t kKiB = 1024, kMiB = kKiB * 1024;
+  if (bytes >= kMiB && bytes % kMiB == 0) return std::to_string(bytes / kMiB) + " MiB";
+  if (bytes >= kKiB && bytes % kKiB == 0) return std::to_string(bytes / kKiB) + " KiB";
+  return std::to_string(bytes) + " bytes";
+}
+
+long milliseconds(double seconds) { return std::max(1L, std::lround(seconds * 1000.0)); }
+
+void checkTimeout(double seconds, const char* what) {
+  if (!(seconds > 0) || !std::isfinite(seconds)) {
+    throw SceneError(std::string(what) + " time-out must be a positive number of seconds, got " +
+                     std::to_string(seconds));
+  }
+}
+
+}  // namespace
+
+HttpClient::HttpClient(Engine& engine) : engine_(engine) {
+  initCurl();
+  multi_ = curl_multi_init();
+  if (!multi_) throw SceneError("could not set up the HTTP client");
+  hook_ = engine_.addHook(Engine::Hook::Input, [this](double) { pump(engine_.config().headless); });
+}
+
+HttpClient::~HttpClient() {
+  engine_.removeHook(hook_);
+  for (auto& r : requests_) {
+    if (r->easy) {
+      curl_multi_remove_handle(multi_, r->easy);
+      curl_easy_cleanup(r->easy);
+    }
+  }
+  requests_.clear();
+  curl_multi_cleanup(multi_);
+}
+
+void HttpClient::setConnectTimeout(double seconds) {
+  checkTimeout(seconds, "connect");
+  connectTimeout_ = seconds;
+}
+
+void HttpClient::setRequestTimeout(double seconds) {
+  checkTimeout(seconds, "request");
+  requestTimeout_ = seconds;
+}
+
+Pending<HttpResult> HttpClient::get(std::string url, size_t maxBytes) {
+  engine_.transcript().emit("http", url, {{"url", url}, {"method", "GET"}});
+  auto r = std::make_unique<Request>();
+  r->url = std::move(url);
+  r->maxBytes = maxBytes;
+  Pending<HttpResult> pending = r->pending;
+
+  auto fail = [&](const std::string& error) {
+    if (r->easy) curl_easy_cleanup(r->easy);
+    HttpResult result;
+    result.error = error;
+    engine_.transcript().emit("http-reply", r->url, {{"url", r->url}, {"status", 0}, {"error", error}});
+    pending.complete(std::move(result));
+    return pending;
+  };
+  r->easy = curl_easy_init();
+  if (!r->easy) return fail("could not start the request");
+
+  auto onBody = +[](char* data, size_t size, size_t count, void* user) -> size_t {
+    auto* req = static_cast<Request*>(user);
+    size_t n = size * count;
+    if (n > req->maxBytes - req->result.body.size()) {
+      req->tooLarge = true;
+      return 0;  // aborts the transfer
+    }
+    req->result.body.append(data, n);
+    return n;
+  };
+  CURL* e = r->easy;
+  curl_easy_setopt(e, CURLOPT_URL, r->url.c_str());
+  // Links come from outside (a campaign reply names the icon): never let one reach a file or
+  // another protocol, not even through a redirect.
+  curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
+  curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, milliseconds(connectTimeout_));
+  curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, milliseconds(requestTimeout_));
+  curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(e, CURLOPT_USERAGENT, "PatrolMech");
+  // Refuses a declared length over the cap before any of it is read; the write callback catches
+  // replies that do not declare one.
+  curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes));
+  curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, onBody);
+  curl_easy_setopt(e, CURLOPT_WRITEDATA, static_cast<void*>(r.get()));
+  curl_easy_setopt(e, CURLOPT_PRIVATE, static_cast<void*>(r.get()));
+  if (curl_multi_add_handle(multi_, e) != CURLM_OK) return fail("could not start the request");
+  requests_.push_back(std::move(r));
+  return pending;
+}
+
+void HttpClient::pump(bool untilDone) {
+  if (requests_.empty()) return;
+  for (;;) {
+    int running = 0;
+    curl_multi_perform(multi_, &running);
+    int left = 0;
+    while (CURLMsg* m = curl_multi_info_read(multi_, &left)) {
+      if (m->msg != CURLMSG_DONE) continue;
+      // The message dies with its handle: read it first.
+      CURL* easy = m->easy_handle;
+      CURLcode code = m->data.result;
+      char* user = nullptr;
+      curl_easy_getinfo(easy, CURLINFO_PRIVATE, &user);
+      finish(*reinterpret_cast<Request*>(user), code);
+    }
+    bool allDone = std::all_of(requests_.begin(), requests_.end(), [](const auto& r) { return r->done; });
+    if (!untilDone || allDone) break;
+    // Every request has a time-out, so this ends.
+    curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
+  }
+  // Replies are handed out in the order the requests were made, whatever order they came in.
+  std::vector<std::unique_ptr<Request>> finished;
+  for (auto& r : requests_) {
+    if (r->done) finished.push_back(std::move(r));
+  }
+  std::erase(requests_, nullptr);
+  for (auto& r : finished) {
+    const HttpResult& res = r->result;
+    engine_.transcript().emit("http-reply", r->url,
+                              {{"url", r->url}, {"status", res.status}, {"error", res.error}, {"bytes", res.body.size()}});
+    r->pending.complete(std::move(r->result));
+  }
+}
+
+void HttpClient::finish(Request& r, CURLcode code) {
+  HttpResult& res = r.result;
+  curl_easy_getinfo(r.easy, CURLINFO_RESPONSE_CODE, &res.status);
+  if (r.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+    res.error = "reply larger than " + sizeText(r.maxBytes);
+  } else if (code == CURLE_UNSUPPORTED_PROTOCOL) {
+    res.error = "unsupported protocol: only http and https are fetched";
+  } else if (code != CURLE_OK) {
+    res.error = curl_easy_strerror(code);
+  } else if (res.status >= 400) {
+    res.error = "HTTP error " + std::to_string(res.status);
+  }
+  if (!res.ok()) res.body.clear();
+  curl_multi_remove_handle(multi_, r.easy);
+  curl_easy_cleanup(r.easy);
+  r.easy = nullptr;
+  r.done = true;
+}
+
+}  // namespace pm

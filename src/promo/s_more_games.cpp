@@ -1,0 +1,96 @@
+#include "promo/s_more_games.h"
+
+#include "platform/engine/engine.h"
+#include "platform/net/http_client.h"
+#include "platform/net/image_decode.h"
+#include "platform/render/sprite.h"
+#include "platform/ui/image.h"
+#include "promo/promo_config.h"
+#include "promo/root_object.h"
+
+namespace pm {
+
+PM_DEFINE_COMPONENT(S_MoreGames, ::pm::Component, [](auto& c) { c.op("OnButtonClink", &S_MoreGames::OnButtonClink); })
+
+S_MoreGames::S_MoreGames() : UserId("c7e30a94d1f52") {}
+
+void S_MoreGames::Awake() {
+  const PromoConfig& cfg = engine().extension<PromoConfig>();
+  if (cfg.base.empty()) return;
+  url = cfg.base + "/veltranaURLManager/public/get-campaign/";
+  imp = cfg.base + "/veltranaURLManager/public/campaigns-promo/";
+  click = imp;
+}
+
+void S_MoreGames::Start() {
+  Promotion_Button->gameObject().setActive(false);
+  if (Platform.empty()) Platform = engine().extension<PromoConfig>().platform;
+  // No campaign server configured: the button simply never shows.
+  if (url.empty()) return;
+  StartCoroutine(FetchJson());
+}
+
+void S_MoreGames::OnDestroy() {
+  if (Button* b = Promotion_Button.get(); b && listener_) b->removeListener(listener_);
+}
+
+Routine S_MoreGames::FetchJson() {
+  HttpResult reply = co_await engine().extension<HttpClient>().get(
+      url + UserId + "/" + engine().app().packageIdentifier() + "/" + Platform, kCampaignMaxBytes);
+  if (!reply.ok()) {
+    log("ERROR: " + reply.error);
+    co_return;
+  }
+  DeserializeJson(reply.text());
+}
+
+void S_MoreGames::DeserializeJson(std::string dataAsJson) {
+  std::string why;
+  std::optional<RootObject> data = readRootObject(dataAsJson, &why);
+  if (!data) {
+    // The game itself stays quiet about it; the error channel still tells whoever runs the server.
+    engine().errors().problem("cross-promotion reply is " + why);
+    return;
+  }
+  campaignid = std::to_string(data->campaign_id);
+  if (!data->icon) {
+    log("ERROR, in fetching icon" + data->message);
+    return;
+  }
+  StartCoroutine(DownloadImageFromServer(*data->icon));
+  gameLink = data->url;
+}
+
+Routine S_MoreGames::DownloadImageFromServer(std::string downloadUrl) {
+  HttpResult reply = co_await engine().extension<HttpClient>().get(downloadUrl, kIconMaxBytes);
+  if (!reply.ok()) {
+    log("ERROR icon : " + reply.error);
+    co_return;
+  }
+  DecodedImage picture = decodeImage(reply.bytes(), downloadUrl);
+  if (!picture.texture) {
+    log("ERROR icon : " + picture.error);
+    co_return;
+  }
+  downloadedImage = picture.texture;
+  // The picture's own size: a fixed rectangle would read outside an icon of another size.
+  auto sprite = Sprite::create(downloadedImage,
+                               {0, 0, static_cast<float>(downloadedImage->width), static_cast<float>(downloadedImage->height)},
+                               {1, 1});
+  Button& button = *Promotion_Button;
+  button.gameObject().getComponent<Image>()->sprite = sprite;
+  Ref<S_MoreGames> self = this->self<S_MoreGames>();
+  listener_ = button.addListener([self] {
+    if (S_MoreGames* s = self.get()) s->OnButtonClink();
+  });
+  button.gameObject().setActive(true);
+  engine().extension<HttpClient>().get(imp + campaignid + "/impression");
+}
+
+void S_MoreGames::OnButtonClink() {
+  // openURL refuses anything but http and https and says so on the error channel.
+  engine().app().openURL(gameLink);
+  if (!click.empty()) engine().extension<HttpClient>().get(click + campaignid + "/click");
+}
+
+}  // namespace pm

@@ -1,0 +1,81 @@
+#include "platform/net/image_decode.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/net/pictures.h"
+
+namespace pm::test {
+namespace {
+
+using ::testing::HasSubstr;
+
+std::span<const uint8_t> asBytes(const std::string& s) {
+  return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
+}
+
+TEST(HttpImageDecode, PngKeepsItsOwnSizeAndPixelsRowsTopToBottom) {
+  DecodedImage rgba = decodeImage(asBytes(pngBytes(3, 2)), "icon");
+  ASSERT_TRUE(rgba.texture) << rgba.error;
+  EXPECT_EQ(rgba.texture->name, "icon");
+  EXPECT_EQ(rgba.texture->width, 3);
+  EXPECT_EQ(rgba.texture->height, 2);
+  EXPECT_EQ(rgba.texture->rgba, pattern(3, 2, 4));
+
+  // A grey picture comes out as RGBA too: grey in every colour, fully opaque.
+  DecodedImage grey = decodeImage(asBytes(pngBytes(2, 2, 1)), "grey");
+  ASSERT_TRUE(grey.texture) << grey.error;
+  std::vector<uint8_t> g = pattern(2, 2, 1);
+  ASSERT_EQ(grey.texture->rgba.size(), 16u);
+  for (size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(grey.texture->rgba[i * 4 + 0], g[i]);
+    EXPECT_EQ(grey.texture->rgba[i * 4 + 2], g[i]);
+    EXPECT_EQ(grey.texture->rgba[i * 4 + 3], 255);
+  }
+}
+
+TEST(HttpImageDecode, JpegKeepsItsOwnSize) {
+  DecodedImage d = decodeImage(asBytes(jpegBytes(40, 24, 200, 30, 90)), "photo");
+  ASSERT_TRUE(d.texture) << d.error;
+  EXPECT_EQ(d.texture->width, 40);
+  EXPECT_EQ(d.texture->height, 24);
+  ASSERT_EQ(d.texture->rgba.size(), 40u * 24u * 4u);
+  EXPECT_NEAR(d.texture->rgba[0], 200, 6);
+  EXPECT_NEAR(d.texture->rgba[1], 30, 6);
+  EXPECT_NEAR(d.texture->rgba[2], 90, 6);
+  EXPECT_EQ(d.texture->rgba[3], 255);
+}
+
+TEST(HttpImageDecode, AnythingButAWholePngOrJpegWithinTheSizeIsRefusedWithAReason) {
+  std::string png = pngBytes(16, 16);
+  struct Case {
+    const char* name;
+    std::string bytes;
+    int maxSide;
+    std::string reason;
+  };
+  const std::vector<Case> cases = {
+      {"nothing", "", 4096, "not a PNG or JPEG"},
+      {"text", "<html>not found</html>", 4096, "not a PNG or JPEG"},
+      {"another format", bmpBytes(4, 4), 4096, "not a PNG or JPEG"},
+      {"cut short", png.substr(0, png.size() / 2), 4096, "damaged picture"},
+      {"signature only", png.substr(0, 8), 4096, "damaged picture"},
+      {"wider than allowed", pngBytes(65, 1), 64, "65x1 is larger than 64x64"},
+      {"taller than allowed", pngBytes(1, 65), 64, "1x65 is larger than 64x64"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DecodedImage d = decodeImage(asBytes(c.bytes), "icon", c.maxSide);
+    EXPECT_FALSE(d.texture);
+    EXPECT_THAT(d.error, HasSubstr(c.reason));
+  }
+  // The limit itself is allowed.
+  EXPECT_TRUE(decodeImage(asBytes(pngBytes(64, 64)), "icon", 64).texture);
+}
+
+}  // namespace
+}  // namespace pm::test
