@@ -1,6 +1,8 @@
 #include "scenes/demo/demo_scene.h"
 
 #include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "promo/s_more_games.h"
 
 namespace pm {
 
@@ -61,6 +63,12 @@ void registerDemoScene(Engine& engine) {
     banner.addComponent<Text>().setText("Well done");
     b.banner = banner.ref();
     press.addComponent<Button>().bind(b.self<Component>(), "onPress");
+
+    // The cross-promotion button, filled from the campaign server when one is configured.
+    GameObject& more = e.createObject("MoreGames", canvas.ref());
+    more.addComponent<Image>();
+    Button& moreButton = more.addComponent<Button>();
+    e.createObject("Promo").addComponent<S_MoreGames>().Promotion_Button = moreButton.self<Button>();
   });
 }
 
