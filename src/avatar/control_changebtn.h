@@ -1,0 +1,24 @@
+// The control-scheme button of the car's HUD: each press moves the steering on to the next
+// scheme (tilt, steering wheel, buttons, tilt...) and shows that scheme's icon.
+#pragma once
+
+#include "platform/engine/engine.h"
+#include "platform/vehicle/mobile_controls.h"
+
+namespace pm {
+
+class ControlChangebtn : public Component {
+  PM_COMPONENT(ControlChangebtn)
+ public:
+  ObjRef SteeringButton;   // shown while tilt (scheme 1) is on
+  ObjRef LeftRightButton;  // shown while the steering wheel (scheme 2) is on
+  ObjRef MobileTiltButton; // shown while the buttons (scheme 0) are on
+  ObjRef LeftMove, RightMove;
+  Ref<MobileControls> mobctl;
+  int index = 0;
+
+  void Start() override;
+  void ChangeControl();
+};
+
+}  // namespace pm

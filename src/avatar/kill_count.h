@@ -1,0 +1,17 @@
+// The kill counting shared by the projectile handlers: the running mission is read from the name
+// of the active counter label ("Level-2Text" ... "Level-10Text"); any other label counts nothing.
+#pragma once
+
+#include "platform/engine/engine.h"
+
+namespace pm {
+
+// The mission number a counter label's name stands for, or 0.
+int missionOfCounterLabel(const GameObject* label);
+
+// Counts one kill for the mission of `label`: the class-wide count goes up, the controller's
+// label for that mission shows it, the hit zone is destroyed, the projectile after `delay`
+// seconds, and the mission completes when the count equals its target. Nothing for other labels.
+void countProjectileKill(Engine& engine, ObjRef label, ObjRef hitZone, ObjRef projectile, double delay);
+
+}  // namespace pm

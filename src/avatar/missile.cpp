@@ -1,0 +1,45 @@
+#include "avatar/missile.h"
+
+#include "avatar/kill_count.h"
+#include "platform/ui/button.h"
+
+namespace pm {
+
+PM_DEFINE_COMPONENT(Missile, ::pm::Component, [](auto& c) {
+  c.op("BulletFireDown", &Missile::BulletFireDown);
+  c.op("imgfalse", &Missile::imgfalse);
+  c.op("smoke", &Missile::smoke);
+  c.op("Interactable", &Missile::Interactable);
+})
+
+void Missile::Start() {
+  EText = engine().findWithTag("Count");
+  c = 0;
+}
+
+void Missile::BulletFireDown() {
+  MissileS->PlayOneShot(Missilesound);
+  SmokeParticle->setActive(true);
+  img->setActive(true);
+  if (c >= kMaxMissiles) return;
+  c = c + 1;
+  engine().spawn(BulletPrefeb, Fireside->position(), Fireside->rotation());
+  Invoke("imgfalse", 0.1);
+  Invoke("smoke", 0.5);
+}
+
+void Missile::imgfalse() { img->setActive(false); }
+void Missile::smoke() { SmokeParticle->setActive(false); }
+
+void Missile::Interactable() {
+  Ref<Button> b = MissileBtn->getComponent<Button>();
+  if (!b) throw SceneError("MissileBtn has no button");
+  b->interactable = true;
+}
+
+void Missile::OnTriggerEnter(const Contact& contact) {
+  EText = engine().findWithTag("Count");
+  if (contact.other->compareTag("Flesh")) countProjectileKill(engine(), EText, contact.other, object(), 2);
+}
+
+}  // namespace pm

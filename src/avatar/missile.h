@@ -1,0 +1,35 @@
+// The missile-launcher button of the robot's HUD: each press plays the launch, shows the smoke and
+// the flash and spawns one missile, up to 1000 per mission. The launcher's own object also counts
+// a kill when it touches an enemy's hit zone.
+#pragma once
+
+#include <memory>
+
+#include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_source.h"
+#include "platform/engine/engine.h"
+
+namespace pm {
+
+class Missile : public Component {
+  PM_COMPONENT(Missile)
+ public:
+  ObjRef Fireside;
+  Template BulletPrefeb;
+  ObjRef img, SmokeParticle, MissileBtn;
+  std::shared_ptr<AudioClip> Missilesound;
+  Ref<AudioSource> MissileS;
+  ObjRef EText;  // the active counter label
+  int c = 0;     // missiles launched
+
+  static constexpr int kMaxMissiles = 1000;
+
+  void Start() override;
+  void OnTriggerEnter(const Contact& contact) override;
+  void BulletFireDown();
+  void imgfalse();
+  void smoke();
+  void Interactable();
+};
+
+}  // namespace pm

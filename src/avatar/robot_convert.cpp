@@ -1,0 +1,116 @@
+#include "avatar/robot_convert.h"
+
+#include "ads/channel/ad_empty.h"
+#include "platform/anim/animator.h"
+#include "platform/minimap/minimap.h"
+#include "platform/vehicle/vehicle_camera.h"
+
+namespace pm {
+
+PM_DEFINE_COMPONENT(RobotConvert, ::pm::Component, [](auto& c) {
+  c.op("OnclickCar", &RobotConvert::OnclickCar);
+  c.op("SwitchForm", &RobotConvert::SwitchForm);
+  c.op("InnerRobotTrue", &RobotConvert::InnerRobotTrue);
+  c.op("CarChnageRobot", &RobotConvert::CarChnageRobot);
+  c.op("RobotChnage", &RobotConvert::RobotChnage);
+  c.op("Avi", &RobotConvert::Avi);
+  c.op("GiveWeapon", &RobotConvert::GiveWeapon);
+})
+
+namespace {
+Animator& animatorOf(ObjRef obj, const char* what) {
+  Ref<Animator> a = obj->getComponent<Animator>();
+  if (!a) throw SceneError(std::string(what) + " has no animator");
+  return *a;
+}
+}  // namespace
+
+void RobotConvert::Start() { value = 0; }
+
+void RobotConvert::Update() {
+  carlocation = vc->position();
+  robotlocation = WalkingRobot->child(1)->position();
+}
+
+void RobotConvert::OnclickCar() {
+  Ref<RobotConvert> self = this->self<RobotConvert>();
+  AdEmpty::Instance->ShowRewardPanel("是否观看广告切换一次形态", [self] {
+    if (RobotConvert* r = self.get()) r->SwitchForm();
+  });
+}
+
+void RobotConvert::setCameraTarget(ObjRef target) {
+  Ref<VehicleCamera> cam = Carcam->getComponent<VehicleCamera>();
+  if (!cam) throw SceneError("Carcam has no vehicle camera");
+  cam->target = target;
+}
+
+void RobotConvert::setMapTargets(ObjRef target) {
+  Ref<pm::Minimap> map = Minimap->getComponent<pm::Minimap>();
+  Ref<Compass> compass = Minimap->getComponent<Compass>();
+  if (!map || !compass) throw SceneError("Minimap needs a minimap and a compass");
+  map->target = target;
+  compass->target = target;
+}
+
+void RobotConvert::SwitchForm() {
+  if (value == 0) {
+    Invoke("InnerRobotTrue", 2);
+    fade->setActive(false);
+    CarRobot->setActive(true);
+    vc->setActive(false);
+    CarRobot->setPosition(carlocation);
+    animatorOf(CarRobot, "CarRobot").SetBool("CartoRobot", true);
+    setCameraTarget(CarRobot);
+    WalkingRobot->setPosition(carlocation);
+    WalkingRobot->child(1)->setLocalPosition({0, 0.2f, 0});
+    Invoke("CarChnageRobot", 2);
+    value = 1;
+  } else if (value == 1) {
+    InnerRobot_third->setActive(false);
+    fade->setActive(false);
+    robot->setActive(true);
+    WalkingRobot->setActive(false);
+    robot->setPosition(robotlocation);
+    animatorOf(robot, "robot").SetBool("RobottoCar", true);
+    setCameraTarget(robot);
+    Carcam->setActive(true);
+    Invoke("RobotChnage", 2);
+    vc->setPosition(robotlocation);
+    value = 0;
+  }
+}
+
+void RobotConvert::InnerRobotTrue() { InnerRobot_third->setActive(true); }
+
+void RobotConvert::CarChnageRobot() {
+  animatorOf(CarRobot, "CarRobot").SetBool("CartoRobot", false);
+  fade->setActive(false);
+  CarRobot->setActive(false);
+  setMapTargets(Robotplayer);
+  Carcam->setActive(false);
+  WalkingRobot->setActive(true);
+  robotUI->setActive(true);
+  carUI->setActive(false);
+  Invoke("Avi", 2);
+}
+
+void RobotConvert::Avi() { Invoke("GiveWeapon", 1); }
+
+void RobotConvert::GiveWeapon() {
+  inp = engine().findObjectOfType<InputControl>();
+  inp->selectNextWeapon = true;
+}
+
+void RobotConvert::RobotChnage() {
+  animatorOf(robot, "robot").SetBool("RobottoCar", false);
+  fade->setActive(false);
+  robot->setActive(false);
+  robotUI->setActive(false);
+  carUI->setActive(true);
+  setMapTargets(vc);
+  vc->setActive(true);
+  setCameraTarget(vc);
+}
+
+}  // namespace pm

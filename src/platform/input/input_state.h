@@ -1,0 +1,31 @@
+// What the player is doing with the controls this frame: named axes in -1..1 and held buttons.
+// The windowed game fills it from keyboard, mouse, gamepad and touch; tests and scenarios set it
+// directly. Game code only reads it.
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+
+#include "platform/engine/engine.h"
+
+namespace pm {
+
+class InputState : public EngineExtension {
+ public:
+  explicit InputState(Engine&) {}
+
+  // Axes: "Horizontal" (steer / strafe), "Vertical" (throttle / walk), "Tilt" (device tilt),
+  // "Wheel" (on-screen steering wheel), "MouseX", "MouseY" (look, per frame).
+  float axis(std::string_view name) const;
+  void setAxis(std::string_view name, float value);
+  // Buttons: "Fire", "Missile", "Brake", "Jump"...
+  bool held(std::string_view button) const;
+  void setHeld(std::string_view button, bool on);
+
+ private:
+  std::map<std::string, float, std::less<>> axes_;
+  std::map<std::string, bool, std::less<>> buttons_;
+};
+
+}  // namespace pm

@@ -1,0 +1,7 @@
+#include "platform/shooter/input_control.h"
+
+namespace pm {
+
+PM_DEFINE_COMPONENT(InputControl, ::pm::Component, [](auto&) {})
+
+}  // namespace pm

@@ -1,0 +1,47 @@
+#include "platform/vehicle/mobile_controls.h"
+
+#include <algorithm>
+
+#include "platform/input/input_state.h"
+
+namespace pm {
+
+PM_DEFINE_COMPONENT(MobileControls, ::pm::Component, [](auto& c) {
+  c.op("ChangeController", &MobileControls::ChangeController);
+  c.op("LeftDown", &MobileControls::LeftDown);
+  c.op("LeftUp", &MobileControls::LeftUp);
+  c.op("RightDown", &MobileControls::RightDown);
+  c.op("RightUp", &MobileControls::RightUp);
+  c.op("GasDown", &MobileControls::GasDown);
+  c.op("GasUp", &MobileControls::GasUp);
+  c.op("BrakeDown", &MobileControls::BrakeDown);
+  c.op("BrakeUp", &MobileControls::BrakeUp);
+})
+
+void MobileControls::ChangeController(int n) {
+  if (n < 0 || n > 2) return;
+  scheme = n;
+}
+
+float MobileControls::steering() const {
+  const InputState& in = engine().extension<InputState>();
+  float s = 0;
+  switch (scheme) {
+    case 0: s = (right_ ? 1.0f : 0.0f) - (left_ ? 1.0f : 0.0f); break;
+    case 1: s = in.axis("Tilt"); break;
+    case 2: s = in.axis("Wheel"); break;
+  }
+  return std::clamp(s + in.axis("Horizontal"), -1.0f, 1.0f);
+}
+
+float MobileControls::throttle() const {
+  const InputState& in = engine().extension<InputState>();
+  return std::clamp((gas_ ? 1.0f : 0.0f) + in.axis("Vertical"), -1.0f, 1.0f);
+}
+
+float MobileControls::brake() const {
+  const InputState& in = engine().extension<InputState>();
+  return (brake_ || in.held("Brake")) ? 1.0f : 0.0f;
+}
+
+}  // namespace pm
