@@ -1,6 +1,11 @@
 #include "app/game.h"
 
 #include "ads/channel/ad_empty.h"
+#include "ads/mediation/mediation_config.h"
+#include "menus/robot_skins.h"
+#include "platform/mediation/desktop_mediation.h"
+#include "platform/mediation/mediation_link.h"
+#include "platform/mediation/mediation_scenario.h"
 #include "platform/host/desktop_host.h"
 #include "platform/host/host_link.h"
 #include "platform/host/host_scenario.h"
@@ -15,10 +20,16 @@ void registerGame(Engine& engine, const Options& options) {
   engine.extension<HostLink>().install(std::make_unique<DesktopHost>(engine, host));
   registerChannelAds(engine);
   if (!options.promoBase.empty()) configurePromo(engine, options.promoBase, options.promoPlatform);
+  engine.extension<MediationLink>().install(std::make_unique<DesktopMediation>(engine));
+  configureMediation(engine, options.mediationAppId.value_or(""), options.mediationClientKey.value_or(""));
+  registerSkinTags(engine);
   // The game's own scenes replace the demo as build scene 0 once they exist.
   registerDemoScene(engine);
 }
 
-void registerScenarioCommands(ScenarioRunner& runner) { registerHostScenarioCommands(runner); }
+void registerScenarioCommands(ScenarioRunner& runner) {
+  registerHostScenarioCommands(runner);
+  registerMediationScenarioCommands(runner);
+}
 
 }  // namespace pm

@@ -1,0 +1,11 @@
+#include "ads/mediation/mediation_config.h"
+
+namespace pm {
+
+void configureMediation(Engine& engine, std::string appId, std::string clientKey) {
+  MediationConfig& cfg = engine.extension<MediationConfig>();
+  if (!appId.empty()) cfg.appId = std::move(appId);
+  if (!clientKey.empty()) cfg.clientKey = std::move(clientKey);
+}
+
+}  // namespace pm

@@ -1,0 +1,27 @@
+// The main menu ("MainMenu"): play goes on to robot selection through the facade's loading gate,
+// exit asks for confirmation in a dialog whose yes button is the only way the game quits. Opening
+// the menu resumes time and keeps the display awake from then on.
+#pragma once
+
+#include "platform/engine/engine.h"
+
+namespace pm {
+
+class MainMenus : public Component {
+  PM_COMPONENT(MainMenus)
+ public:
+  static constexpr int kNeverSleep = -1;  // the screen sleep time-out that keeps the display on
+
+  ObjRef ExitDialouge;
+
+  void Start() override;
+
+  void onPlay();
+  void onExit();
+  void Yes();
+  void No();
+  void onRateus() {}
+  void onMoreApp() {}
+};
+
+}  // namespace pm

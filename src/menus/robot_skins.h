@@ -1,0 +1,61 @@
+// Robot skins: four per model part, chosen by number 0 to 3 and stored under "Color".
+//   HlsClass            the skin buttons of "RobotSelection"; skins 1 to 3 only after a rewarded ad
+//   RobotSelection      a displayed part on that screen: re-textures it and stores the skin; also
+//                       the screen's next and back buttons
+//   RobotTextureChange  a textured part in the mission scene: wears the stored skin from its start
+// Textures are set on the renderers' own material instances, so shared assets stay untouched.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/engine/engine.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/texture.h"
+
+namespace pm {
+
+class RobotSelection;
+
+// The tags the skinned parts carry in the scenes.
+void registerSkinTags(Engine& engine);
+
+class HlsClass : public Component {
+  PM_COMPONENT(HlsClass)
+ public:
+  static constexpr const char* kDialogText = "观看广告可以\n使用本皮肤一次";
+
+  std::vector<Ref<RobotSelection>> robotSelectionObj;
+
+  void changeTexture(int value);
+};
+
+class RobotSelection : public Component {
+  PM_COMPONENT(RobotSelection)
+ public:
+  std::vector<std::shared_ptr<Texture>> textures;  // per skin number
+
+  void Start() override;
+
+  void changeTexture(int value);
+  void OnNext();
+  void onBack();
+
+ private:
+  std::vector<Ref<MeshRenderer>> meshes;  // from the last gathering
+};
+
+class RobotTextureChange : public Component {
+  PM_COMPONENT(RobotTextureChange)
+ public:
+  std::vector<std::shared_ptr<Texture>> textures;  // per skin number
+
+  void Start() override;
+
+ private:
+  std::vector<Ref<MeshRenderer>> rendrer;  // gathered for a "Group001" part
+  int value = 0;
+};
+
+}  // namespace pm
