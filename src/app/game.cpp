@@ -6,6 +6,7 @@
 #include "platform/mediation/desktop_mediation.h"
 #include "platform/mediation/mediation_link.h"
 #include "platform/mediation/mediation_scenario.h"
+#include "platform/physics/scenario_contacts.h"
 #include "platform/host/desktop_host.h"
 #include "platform/host/host_link.h"
 #include "platform/host/host_scenario.h"
@@ -30,6 +31,7 @@ void registerGame(Engine& engine, const Options& options) {
 void registerScenarioCommands(ScenarioRunner& runner) {
   registerHostScenarioCommands(runner);
   registerMediationScenarioCommands(runner);
+  routeScenarioContacts(runner);
 }
 
 }  // namespace pm

@@ -1,0 +1,31 @@
+// The Bullet world the PhysicsWorld drives: it notes every body's velocity just before the
+// solver runs (the speed at which a new contact was approached) and refuses pairs within one body.
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+
+namespace pm {
+class PhysicsWorld;
+namespace physics {
+
+class DynamicsWorld : public btDiscreteDynamicsWorld {
+ public:
+  DynamicsWorld(PhysicsWorld& owner, btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
+                btConstraintSolver* solver, btCollisionConfiguration* config)
+      : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config), owner_(owner) {}
+
+ protected:
+  void solveConstraints(btContactSolverInfo& info) override;
+
+ private:
+  PhysicsWorld& owner_;
+};
+
+// Group and mask as Bullet tests them, and never two objects of the same body (a body's sensors
+// and its solid shape).
+struct PairFilter : btOverlapFilterCallback {
+  bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
+};
+
+}  // namespace physics
+}  // namespace pm
