@@ -36,6 +36,7 @@ namespace pm {
 void registerMissionFlow(Engine& engine) {
   engine.registerTag("Count");
   engine.registerTag("LevelL");
+  engine.registerTag("Flesh");  // the crosshair turns red on it
 }
 
 }  // namespace pm

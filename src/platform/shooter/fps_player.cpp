@@ -1,0 +1,40 @@
+#include "platform/shooter/fps_player.h"
+
+#include "mission/level_managers.h"
+#include "platform/input/input_state.h"
+#include "platform/physics/rigidbody.h"
+
+namespace pm {
+
+PM_DEFINE_COMPONENT(FPSPlayer, ::pm::Component, [](auto& c) { c.op("delay", &FPSPlayer::delay); })
+
+void FPSPlayer::Start() {
+  engine().setTimeScale(1);
+  lms = engine().findObjectOfType<LevelManagers>();
+}
+
+void FPSPlayer::FixedUpdate() {
+  Ref<Rigidbody> body = getComponent<Rigidbody>();
+  if (!body || body->isKinematic()) return;
+  const InputState& in = engine().extension<InputState>();
+  GameObject& self = gameObject();
+  float turn = in.axis("MouseX") * turnSpeed * static_cast<float>(engine().deltaTime());
+  if (turn != 0) self.setRotation(Quat::angleAxis(turn, Vec3::up()) * self.rotation());
+  Vec3 forward = self.forward(), right = self.right();
+  forward.y = right.y = 0;
+  Vec3 walk = (forward.normalized() * in.axis("Vertical") + right.normalized() * in.axis("Horizontal")) * walkSpeed;
+  Vec3 v = body->velocity();
+  body->setVelocity({walk.x, v.y, walk.z});  // gravity keeps the vertical part
+}
+
+void FPSPlayer::OnTriggerEnter(const Contact& contact) {
+  if (!contact.other->compareTag("L1_Complete")) return;
+  Ref<Rigidbody> body = getComponent<Rigidbody>();
+  if (!body) throw SceneError("the robot's player has no rigid body");
+  body->setKinematic(true);
+  Invoke("delay", 2);
+}
+
+void FPSPlayer::delay() { lms->onComplete(); }
+
+}  // namespace pm

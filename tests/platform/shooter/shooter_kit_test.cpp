@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include "platform/anim/animator.h"
+#include "platform/input/input_state.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/nav_mesh_agent.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/physics/wheel_collider.h"
+#include "platform/shooter/character_damage.h"
+#include "platform/shooter/enemy_ai.h"
+#include "platform/shooter/weapons.h"
+#include "platform/vehicle/car_controller.h"
+
+namespace pm::test {
+namespace {
+
+TEST(ShooterKit, TheRequestDrawsTheNextWeaponOnce) {
+  Engine engine;
+  WeaponManager* list = nullptr;
+  InputControl* input = nullptr;
+  engine.build([&] {
+    GameObject& robot = engine.createObject("Robot");
+    input = &robot.addComponent<InputControl>();
+    list = &robot.addComponent<WeaponManager>();
+    for (const char* w : {"Rifle", "Launcher"}) list->weapons.push_back(engine.createObject(w, robot.ref(), false).ref());
+  });
+  engine.runFrame();
+  EXPECT_EQ(list->current, -1);
+  input->selectNextWeapon = true;
+  engine.runFrame();
+  EXPECT_FALSE(input->selectNextWeapon) << "served";
+  EXPECT_TRUE(list->weapons[0]->activeSelf());
+  engine.runFrame();
+  EXPECT_EQ(list->current, 0) << "once per request";
+  input->selectNextWeapon = true;
+  engine.runFrame();
+  EXPECT_FALSE(list->weapons[0]->activeSelf());
+  EXPECT_TRUE(list->weapons[1]->activeSelf());
+}
+
+TEST(ShooterKit, HitscanShotsDamageTheCharacterTheyHitUntilItDies) {
+  Engine engine;
+  HitscanWeapon* gun = nullptr;
+  CharacterDamage* enemy = nullptr;
+  engine.build([&] {
+    gun = &engine.createObject("Gun").addComponent<HitscanWeapon>();
+    GameObject& e = engine.createObject("Enemy");
+    e.setPosition({0, 0, 20});
+    enemy = &e.addComponent<CharacterDamage>();
+    engine.createObject("Chest", e.ref()).addComponent<BoxCollider>();
+  });
+  engine.runFrame();
+  for (int i = 0; i < 3; ++i) EXPECT_TRUE(gun->Fire());
+  EXPECT_FLOAT_EQ(enemy->hitPoints, 25);
+  EXPECT_TRUE(enemy->gameObject().activeSelf());
+  gun->Fire();
+  EXPECT_TRUE(enemy->dead);
+  EXPECT_FALSE(enemy->gameObject().activeSelf());
+  engine.runFrame();
+  EXPECT_FALSE(gun->Fire()) << "nothing left to hit";
+}
+
+TEST(ShooterKit, EnemiesIdleChaseAndAttackByDistance) {
+  Engine engine;
+  EnemyAI* ai = nullptr;
+  GameObject* player = nullptr;
+  engine.build([&] {
+    player = &engine.createObject("Car");
+    player->setTag("Player");
+    player->addComponent<CharacterDamage>();
+    GameObject& npc = engine.createObject("RobotNPC");
+    npc.addComponent<NavMeshAgent>();
+    npc.addComponent<Animator>();
+    ai = &npc.addComponent<EnemyAI>();
+  });
+  struct Case {
+    float distance;
+    EnemyAI::State state;
+  };
+  for (Case c : {Case{50, EnemyAI::State::Idle}, Case{20, EnemyAI::State::Chase}, Case{2, EnemyAI::State::Attack}}) {
+    player->setPosition({0, 0, c.distance});
+    engine.runFrame();
+    EXPECT_EQ(ai->state, c.state) << c.distance;
+  }
+  EXPECT_LT(player->getComponent<CharacterDamage>()->hitPoints, 100) << "the attack hurt";
+  EXPECT_TRUE(ai->getComponent<Animator>()->GetBool("Attack"));
+}
+
+TEST(VehiclePackage, ThrottleDrivesTheCarAndTheBrakeStopsIt) {
+  Engine engine;
+  CarController* car = nullptr;
+  engine.build([&] {
+    GameObject& ground = engine.createObject("Ground");
+    ground.setPosition({0, -0.5f, 0});
+    ground.addComponent<BoxCollider>().setSize({400, 1, 400});
+    GameObject& body = engine.createObject("Car");
+    body.setPosition({0, 1, 0});
+    body.addComponent<Rigidbody>().setMass(1200);
+    body.addComponent<BoxCollider>().setSize({1.8f, 0.8f, 4});
+    car = &body.addComponent<CarController>();
+    const Vec3 corners[] = {{-0.8f, 0, 1.4f}, {0.8f, 0, 1.4f}, {-0.8f, 0, -1.4f}, {0.8f, 0, -1.4f}};
+    for (int i = 0; i < 4; ++i) {
+      GameObject& w = engine.createObject("Wheel" + std::to_string(i), body.ref());
+      w.setLocalPosition(corners[i]);
+      car->wheels[static_cast<size_t>(i)] = w.addComponent<WheelCollider>().self<WheelCollider>();
+    }
+  });
+  InputState& input = engine.extension<InputState>();
+  input.setAxis("Vertical", 1);
+  for (int i = 0; i < 300 && car->speedKmh() < 30; ++i) engine.runFrame();
+  EXPECT_GT(car->speedKmh(), 30);
+  input.setAxis("Vertical", 0);
+  input.setHeld("Brake", true);
+  for (int i = 0; i < 300; ++i) engine.runFrame();
+  EXPECT_LT(std::abs(car->speedKmh()), 1);
+}
+
+}  // namespace
+}  // namespace pm::test
