@@ -199,6 +199,7 @@ class Engine {
   void setComponentEnabled(Component& c, bool on);
   void propagateActivation(GameObject& obj);  // after obj's parent chain became active
   void propagateDeactivation(GameObject& obj);
+  void clearAwaiting(GameObject& obj);
   void activateComponent(Component& c);
   void deactivateComponent(Component& c);
   void markDestroyed(GameObject& obj);

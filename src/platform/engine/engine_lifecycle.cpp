@@ -52,14 +52,23 @@ void Engine::endBuild() {
     GameObject* p = objects_.get(g->parent_);
     if (!p || !p->building_) roots.push_back(g);
   }
+  // What will be active once the batch is activated, so that a step which switches on an object
+  // further down the batch (a mission group below a later root) activates it at once.
+  std::vector<GameObject*> made;
   for (Id id : batch) {
-    if (GameObject* g = objects_.get(id)) g->building_ = false;
+    GameObject* g = objects_.get(id);
+    if (!g) continue;
+    g->building_ = false;
+    GameObject* p = objects_.get(g->parent_);
+    g->awaiting_ = g->activeSelf_ && (!p || p->activeInHierarchy_ || p->awaiting_);
+    made.push_back(g);
   }
   for (GameObject* g : roots) {
     if (g->destroyed_ || !g->activeSelf_ || g->activeInHierarchy_) continue;
     GameObject* p = objects_.get(g->parent_);
     if (!p || p->activeInHierarchy_) propagateActivation(*g);
   }
+  for (GameObject* g : made) g->awaiting_ = false;
 }
 
 Component& Engine::attachComponent(GameObject& obj, std::unique_ptr<Component> c) {
@@ -99,6 +108,7 @@ void Engine::deactivateComponent(Component& c) {
 
 void Engine::propagateActivation(GameObject& obj) {
   obj.activeInHierarchy_ = true;
+  obj.awaiting_ = false;
   for (size_t i = 0; i < obj.components_.size(); ++i) {
     if (!obj.activeInHierarchy_ || obj.destroyed_) return;  // a step deactivated or destroyed it
     Component* c = obj.components_[i];
@@ -129,9 +139,17 @@ void Engine::setObjectActive(GameObject& obj, bool on) {
   obj.activeSelf_ = on;
   if (obj.building_ || obj.destroyed_) return;
   GameObject* p = objects_.get(obj.parent_);
-  bool parentActive = !obj.parent_ || (p && p->activeInHierarchy_);
+  if (!on && obj.awaiting_) clearAwaiting(obj);
+  bool parentActive = !obj.parent_ || (p && (p->activeInHierarchy_ || p->awaiting_));
   if (on && parentActive && !obj.activeInHierarchy_) propagateActivation(obj);
   if (!on && obj.activeInHierarchy_) propagateDeactivation(obj);
+}
+
+void Engine::clearAwaiting(GameObject& obj) {
+  obj.awaiting_ = false;
+  for (Id c : obj.children_) {
+    if (GameObject* k = objects_.get(c)) clearAwaiting(*k);
+  }
 }
 
 void Engine::setComponentEnabled(Component& c, bool on) {

@@ -96,6 +96,7 @@ class GameObject {
   bool activeSelf_ = true;
   bool activeInHierarchy_ = false;
   bool building_ = false;  // created by a builder that has not finished; no lifecycle yet
+  bool awaiting_ = false;  // built, active in the hierarchy-to-be, its activation steps still to come
   bool destroyed_ = false;
   bool tornDown_ = false;
   bool surviveLoads_ = false;

@@ -38,6 +38,43 @@ TEST_F(Lifecycle, BuildRunsCreationThenActivationParentsFirstAndStartBeforeTheFi
       << "start steps run in the order the components became active, all before any per-frame step";
 }
 
+// A controller built first that switches on a group below a later root (as a mission controller
+// activates its mission's group) activates it at once, not when that root's turn comes.
+class Switcher : public Component {
+  PM_COMPONENT(Switcher)
+ public:
+  ObjRef target;
+  Journal* journal = nullptr;
+  void Awake() override {
+    target->setActive(true);
+    journal->add("switched");
+  }
+};
+PM_DEFINE_COMPONENT(Switcher, ::pm::Component, [](auto&) {})
+
+TEST_F(Lifecycle, ObjectSwitchedOnDuringTheBuildsActivationWakesAtOnce) {
+  engine.build([&] {
+    Switcher& s = engine.createObject("Controller").addComponent<Switcher>();
+    s.journal = &journal;
+    GameObject& later = engine.createObject("Missions");
+    GameObject& group = engine.createObject("Mission2", later.ref(), false);
+    add(group, "G");
+    GameObject& off = engine.createObject("OffRoot", {}, false);
+    s.target = group.ref();
+    (void)off;
+  });
+  EXPECT_THAT(journal.take(), ElementsAre("G.Awake", "G.OnEnable", "switched"));
+  EXPECT_TRUE(engine.find("Missions/Mission2"));
+  engine.build([&] {
+    Switcher& s = engine.createObject("Controller2").addComponent<Switcher>();
+    s.journal = &journal;
+    GameObject& hidden = engine.createObject("Hidden", {}, false);
+    s.target = engine.createObject("Inside", hidden.ref(), false).ref();
+    add(*s.target, "I");
+  });
+  EXPECT_THAT(journal.take(), ElementsAre("switched")) << "below an inactive root it stays asleep";
+}
+
 TEST_F(Lifecycle, InactiveObjectIsCreatedOnlyWhenFirstActivatedAndReactivationDoesNotRecreate) {
   GameObject& g = engine.createObject("Panel", {}, false);
   add(g, "P");
