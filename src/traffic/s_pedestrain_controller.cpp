@@ -1,0 +1,92 @@
+#include "traffic/s_pedestrain_controller.h"
+
+#include "traffic/s_traffic_manager.h"
+#include "traffic/s_waypoint_manager.h"
+#include "traffic/world_pose.h"
+
+namespace pm {
+
+PM_DEFINE_COMPONENT(S_PedestrainController, ::pm::Component, [](auto& c) {
+  c.op("UpdateAnimator", &S_PedestrainController::UpdateAnimator);
+  c.op("Is_Stop", &S_PedestrainController::Is_Stop);
+})
+
+namespace {
+// At or above this relative speed a bump knocks the pedestrian down.
+constexpr float kKnockDownSpeed = 1.0f;
+}  // namespace
+
+void S_PedestrainController::UpdateAnimator(std::string st) {
+  anim_->SetTrigger(st);
+  speed = st == "run" ? 1.5f : 1.0f;
+}
+
+void S_PedestrainController::Is_Stop(bool flag) {
+  if (flag) {
+    animation_State = "idle";
+    UpdateAnimator("idle");
+    isStop = true;
+  } else {
+    isStop = false;
+    animation_State = "walk";
+    UpdateAnimator("walk");
+  }
+}
+
+void S_PedestrainController::OnEnable() { waypoints::chooseFirstNode(path, startNode, currentNode); }
+
+void S_PedestrainController::Start() {
+  anim_ = getComponent<Animator>();
+  rb_ = getComponent<Rigidbody>();
+  animation_State = "walk";
+  rb_->setFreezeRotation(true, true, true);
+  UpdateAnimator("walk");
+  nodes = waypoints::nodeList(*path);
+}
+
+void S_PedestrainController::FixedUpdate() {
+  GameObject& self = gameObject();
+  const traffic::WorldPose pose = traffic::worldPose(self);
+  const Vec3 position = pose.position;
+  if (distance(position, S_TrafficManager::center) > S_TrafficManager::radius) {
+    // Every step while outside, so the "idle" trigger is set again each time.
+    Is_Stop(true);
+    return;
+  }
+  if (isStop && !intrigger) {
+    log("........");
+    Is_Stop(false);
+  }
+  if (isStop) return;
+  rb_->setVelocity(pose.rotation.forward() * speed);
+  Vec3 node = waypoints::nodePosition(nodes, currentNode);
+  if (waypoints::moveOn(position, node, nodes, currentNode)) node = waypoints::nodePosition(nodes, currentNode);
+  // Looks at the node as GameObject::lookAt does, from the pose already read.
+  const Vec3 toNode = node - position;
+  if (toNode.length() > 1e-6f) traffic::setWorldRotation(self, Quat::lookRotation(toNode));
+}
+
+void S_PedestrainController::OnCollisionEnter(const Collision& collision) {
+  const GameObject* other = collision.other.get();
+  if (!other || other->compareTag("Untagged")) return;
+  isStop = true;
+  if (collision.relativeVelocity.length() < kKnockDownSpeed) {
+    UpdateAnimator("hit");
+    return;
+  }
+  engine().spawn(Ragdoll, gameObject().position(), Quat::identity());
+  engine().destroy(object());
+}
+
+void S_PedestrainController::OnTriggerStay(const Contact&) {
+  isStop = true;
+  intrigger = true;
+  Is_Stop(true);
+}
+
+void S_PedestrainController::OnTriggerExit(const Contact&) {
+  Is_Stop(false);
+  intrigger = false;
+}
+
+}  // namespace pm

@@ -1,0 +1,64 @@
+// A city traffic car: drives its physics wheels round a waypoint loop while it is inside the
+// traffic zone, brakes (and, once slow, freezes as a kinematic body) while its sensor holds an
+// object with one of its sensor tags or while it is outside the zone, honks and flashes its
+// headlights when such an object enters the sensor, and sounds an alarm with a brake-light flash
+// when it bumps into one. Traffic cars are tagged "traffic", which is how missiles find them.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/audio/audio_clip.h"
+#include "platform/engine/engine.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/physics/wheel_collider.h"
+
+namespace pm {
+
+class S_Traffic_CarController : public Component {
+  PM_COMPONENT(S_Traffic_CarController)
+ public:
+  ObjRef path;
+  ObjRef startNode;
+  ObjRef breakLights;  // flashed after a bump
+  ObjRef headLights;   // flashed when something enters the sensor
+  std::shared_ptr<AudioClip> trafficHorn;
+  std::shared_ptr<AudioClip> hitAlarm;
+  bool isBreaking = false;
+  float maxSteerAngle = 45;   // degrees at full lock
+  float maxSpeed = 30;        // km/h
+  float enginePower = 50;     // motor torque per front wheel
+  float maxBreakTorque = 150; // brake torque per front wheel
+  Ref<WheelCollider> FL_Wheel, FR_Wheel, BL_Wheel, BR_Wheel;
+  ObjRef wheel_FL, wheel_FR, wheel_BL, wheel_BR;  // visible wheel models
+  std::vector<std::string> SensorTags;
+  float currSpeed = 0;  // km/h, from the front-left wheel's spin
+  int currentNode = 0;
+  bool isLight = false;  // a bump flash is running
+  bool inRadius = false;
+  Ref<Rigidbody> rig;
+  std::vector<ObjRef> nodes;
+  Vec3 F_wheelPosition, B_wheelPosition;
+  Quat F_wheelRotation, B_wheelRotation;
+
+  // Flashes `obj` on and off (4.8 s of game time in all), then clears isLight.
+  Routine HeadLights(ObjRef obj);
+
+  void OnEnable() override;
+  void Start() override;
+  void FixedUpdate() override;
+  void Update() override;
+  void OnTriggerEnter(const Contact& contact) override;
+  void OnTriggerStay(const Contact& contact) override;
+  void OnTriggerExit(const Contact& contact) override;
+  void OnCollisionEnter(const Collision& collision) override;
+
+ private:
+  bool inSensorList(std::string_view tag) const;
+  // In the sensor list and not another traffic car (whatever the case of its tag).
+  bool worthHonking(std::string_view tag) const;
+};
+
+}  // namespace pm
