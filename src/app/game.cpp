@@ -12,6 +12,8 @@
 #include "platform/host/host_scenario.h"
 #include "promo/promo_config.h"
 #include "scenes/demo/demo_scene.h"
+#include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/menus/menu_scenes.h"
 
 namespace pm {
 
@@ -24,7 +26,9 @@ void registerGame(Engine& engine, const Options& options) {
   engine.extension<MediationLink>().install(std::make_unique<DesktopMediation>(engine));
   configureMediation(engine, options.mediationAppId.value_or(""), options.mediationClientKey.value_or(""));
   registerSkinTags(engine);
-  // The game's own scenes replace the demo as build scene 0 once they exist.
+  // Build order: 0 MainMenu, 1 RobotSelection, 2 LevelSelections, 3 GamePlay; the engine demo last.
+  registerMenuScenes(engine);
+  registerGameplayScene(engine);
   registerDemoScene(engine);
 }
 

@@ -1,27 +1,19 @@
 #include "scenes/common/ad_facade.h"
 
-#include "ads/channel/ad_empty.h"
-#include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "scenes/common/loading_bar.h"
+#include "scenes/common/ui_parts.h"
 
 namespace pm {
 
 namespace {
-GameObject& button(Engine& e, ObjRef parent, const char* name, const char* caption) {
-  GameObject& b = e.createObject(name, parent);
-  b.addComponent<Image>();
-  b.addComponent<Button>();
-  e.createObject("Text", b.ref()).addComponent<Text>().setText(caption);
-  return b;
-}
-
 GameObject& loadingPanel(Engine& e, ObjRef parent, const char* name) {
-  GameObject& panel = e.createObject(name, parent, false);
-  panel.addComponent<Image>().color = Color::black();
+  GameObject& panel = ui::panel(e, parent, name, false);
   GameObject& bar = e.createObject("Bar", panel.ref());
   bar.addComponent<Image>().setFillAmount(0);
-  e.createObject("Text", panel.ref()).addComponent<Text>().setText("加载中...");
+  bar.addComponent<LoadingBarFill>().span = 2;  // the gate: 1 s before the load, 1 s after
+  ui::label(e, panel.ref(), "Text", "加载中...");
   return panel;
 }
 }  // namespace
@@ -36,14 +28,14 @@ GameObject& buildAdFacade(Engine& e) {
   GameObject& reward = e.createObject("RewardDialog", panel.ref(), false);
   reward.addComponent<Image>();
   e.createObject("Text_Dialog", reward.ref()).addComponent<Text>();
-  button(e, reward.ref(), "Button_Yes", "是");
-  button(e, reward.ref(), "Button_No", "否");
+  ui::button(e, reward.ref(), "Button_Yes", "是");
+  ui::button(e, reward.ref(), "Button_No", "否");
 
   GameObject& loop = e.createObject("LoopDialog", panel.ref(), false);
   loop.addComponent<Image>();
-  e.createObject("Text_Dialog", loop.ref()).addComponent<Text>().setText("观看广告获得奖励?");
-  button(e, loop.ref(), "Button_Yes", "是");
-  button(e, loop.ref(), "Button_No", "否");
+  ui::label(e, loop.ref(), "Text_Dialog", "观看广告获得奖励?");
+  ui::button(e, loop.ref(), "Button_Yes", "是");
+  ui::button(e, loop.ref(), "Button_No", "否");
 
   GameObject& loading1 = loadingPanel(e, canvas.ref(), "Loading1");
   GameObject& loading2 = loadingPanel(e, canvas.ref(), "Loading2");
@@ -52,6 +44,12 @@ GameObject& buildAdFacade(Engine& e) {
   facade.Loading1 = loading1.ref();
   facade.Loading2 = loading2.ref();
   return root;
+}
+
+Ref<AdEmpty> sceneFacade(Engine& engine, const GameObject& built) {
+  const Ref<AdEmpty>& live = AdEmpty::Instance;
+  if (live.engine() == &engine && live && &live->gameObject() != &built) return live;
+  return built.getComponent<AdEmpty>();
 }
 
 }  // namespace pm

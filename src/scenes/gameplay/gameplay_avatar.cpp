@@ -1,0 +1,176 @@
+// The player's car and robot, the two transforming models, the vehicle camera, the minimap.
+#include "avatar/robot_convert.h"
+#include "avatar/vehicle.h"
+#include "menus/robot_skins.h"
+#include "platform/anim/animator.h"
+#include "platform/minimap/minimap.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/physics/wheel_collider.h"
+#include "platform/render/camera.h"
+#include "platform/render/light.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/skinned_mesh_renderer.h"
+#include "platform/shooter/fps_player.h"
+#include "platform/shooter/input_control.h"
+#include "platform/shooter/weapons.h"
+#include "platform/vehicle/car_controller.h"
+#include "platform/vehicle/mobile_controls.h"
+#include "platform/vehicle/vehicle_camera.h"
+#include "scenes/common/skins.h"
+#include "scenes/gameplay/gameplay_parts.h"
+#include "traffic/police_lights.h"
+
+namespace pm::gameplay {
+
+namespace {
+GameObject& model(Engine& e, const std::string& name, ObjRef parent, MeshShape shape, Vec3 size, Color color,
+                  Vec3 at = {}) {
+  GameObject& g = e.createObject(name, parent);
+  g.setLocalPosition(at);
+  MeshRenderer& r = g.addComponent<MeshRenderer>();
+  r.shape = shape;
+  r.size = size;
+  r.material().color = color;
+  return g;
+}
+
+void skinned(GameObject& part, const std::string& texturesOf) {
+  part.addComponent<RobotTextureChange>().textures = skinTextures(texturesOf);
+}
+
+// A part whose first child carries the textured mesh (the car body, guns and missiles).
+GameObject& skinnedPart(Engine& e, const std::string& name, ObjRef parent, const char* tag, Vec3 size, Vec3 at) {
+  GameObject& part = e.createObject(name, parent);
+  part.setLocalPosition(at);
+  if (tag) part.setTag(tag);
+  model(e, "Mesh", part.ref(), MeshShape::Box, size, Color::white());
+  skinned(part, name);
+  return part;
+}
+
+GameObject& policeCar(Engine& e, const Sounds& sounds, Vec3 at) {
+  GameObject& car = e.createObject("Car");
+  car.setTag("Player");
+  car.setPosition(at);
+  // Child 0 is the seat the robot's player rides on while in the car.
+  e.createObject("Seat", car.ref()).setLocalPosition({0, 0.6f, 0});
+  Rigidbody& rb = car.addComponent<Rigidbody>();
+  rb.setMass(1200);
+  car.addComponent<BoxCollider>().setSize({2.0f, 1.0f, 4.4f});
+  GameObject& body = skinnedPart(e, "RobotCar", car.ref(), nullptr, {2.0f, 1.0f, 4.4f}, {});
+  (void)body;
+  CarController& drive = car.addComponent<CarController>();
+  drive.controls = car.addComponent<MobileControls>().self<MobileControls>();
+  const Vec3 corners[] = {{-0.9f, -0.1f, 1.4f}, {0.9f, -0.1f, 1.4f}, {-0.9f, -0.1f, -1.4f}, {0.9f, -0.1f, -1.4f}};
+  const char* names[] = {"Wheel_FL", "Wheel_FR", "Wheel_BL", "Wheel_BR"};
+  for (size_t i = 0; i < 4; ++i) {
+    GameObject& w = e.createObject(names[i], car.ref());
+    w.setLocalPosition(corners[i]);
+    WheelCollider& wc = w.addComponent<WheelCollider>();
+    wc.radius = 0.4f;
+    drive.wheels[i] = wc.self<WheelCollider>();
+    drive.wheelModels[i] = model(e, std::string(names[i]) + "_Model", car.ref(), MeshShape::Cylinder, {0.8f, 0.3f, 0.8f},
+                                 Color::black(), corners[i])
+                               .ref();
+  }
+  PoliceLights& lights = car.addComponent<PoliceLights>();
+  lights.policeAudioSource = car.addComponent<AudioSource>().self<AudioSource>();
+  lights.policeAudioSource->loop = true;
+  lights.policeAudioClips = {sounds.siren1, sounds.siren2};
+  GameObject& bar = e.createObject("LightBar", car.ref());
+  bar.setLocalPosition({0, 0.7f, 0});
+  for (int i = 0; i < 2; ++i) {
+    Light& red = e.createObject("RedLight" + std::to_string(i + 1), bar.ref()).addComponent<Light>();
+    red.color = Color::red();
+    lights.RedLights.push_back(red.self<Light>());
+    Light& blue = e.createObject("BlueLight" + std::to_string(i + 1), bar.ref()).addComponent<Light>();
+    blue.color = {0, 0.3f, 1, 1};
+    lights.BlueLights.push_back(blue.self<Light>());
+  }
+  return car;
+}
+
+// The robot form: WalkingRobot > (Model, FPSController = the moving body with the shooter kit's player).
+GameObject& walkingRobot(Engine& e) {
+  GameObject& root = e.createObject("WalkingRobot", {}, false);
+  GameObject& robot1 = e.createObject("Robot1", root.ref());
+  for (const char* part : {"Torso", "Legs", "Arms"}) {
+    GameObject& p = e.createObject(part, robot1.ref());
+    SkinnedMeshRenderer& r = p.addComponent<SkinnedMeshRenderer>();
+    r.shape = MeshShape::Capsule;
+    r.size = {1, 2, 1};
+    r.materials.resize(3);
+    skinned(p, part);
+  }
+  GameObject& player = e.createObject("FPSController", root.ref());
+  player.setLocalPosition({0, 0.2f, 0});
+  Rigidbody& rb = player.addComponent<Rigidbody>();
+  rb.setMass(80);
+  rb.setFreezeRotation(true, true, true);
+  CapsuleCollider& capsule = player.addComponent<CapsuleCollider>();
+  capsule.setRadius(0.5f);
+  capsule.setHeight(2.2f);
+  capsule.setCenter({0, 1.1f, 0});
+  player.addComponent<FPSPlayer>();
+  player.addComponent<InputControl>();
+  WeaponManager& weapons = player.addComponent<WeaponManager>();
+  GameObject& eye = e.createObject("Eye", player.ref());
+  eye.setLocalPosition({0, 1.7f, 0.6f});
+  GameObject& rifle = e.createObject("Rifle", eye.ref(), false);
+  rifle.setTag("RobotGun");
+  MeshRenderer& gunMesh = rifle.addComponent<MeshRenderer>();
+  gunMesh.shape = MeshShape::Box;
+  gunMesh.size = {0.2f, 0.2f, 1.2f};
+  skinned(rifle, "Rifle");
+  rifle.addComponent<HitscanWeapon>();
+  weapons.weapons.push_back(rifle.ref());
+  skinnedPart(e, "Gun1", eye.ref(), "Gun1", {0.2f, 0.2f, 0.8f}, {0.5f, -0.3f, 0});
+  skinnedPart(e, "Gun2", eye.ref(), "Gun2", {0.2f, 0.2f, 0.8f}, {-0.5f, -0.3f, 0});
+  skinnedPart(e, "MissilePod", eye.ref(), "Missile", {0.4f, 0.4f, 0.9f}, {0, 0.4f, 0});
+  return root;
+}
+}  // namespace
+
+void buildAvatar(Engine& e, Built& b, const Sounds& sounds) {
+  GameObject& car = policeCar(e, sounds, crossing(1, 1) + Vec3{0, 1.2f, 0});
+  b.car = car.ref();
+
+  GameObject& cam = e.createObject("Carcam");
+  cam.addComponent<Camera>().main = true;
+  cam.addComponent<VehicleCamera>().target = car.ref();
+  b.carcam = cam.ref();
+
+  GameObject& robotForm = walkingRobot(e);
+  b.walkingRobot = robotForm.ref();
+  b.robotPlayer = robotForm.child(1);
+  car.addComponent<Vehicle>().FPS = robotForm.ref();
+
+  GameObject& convertHolder = e.createObject("RobotConvert");
+  b.convert = convertHolder.ref();
+  RobotConvert& convert = convertHolder.addComponent<RobotConvert>();
+  convert.vc = car.ref();
+  convert.Carcam = cam.ref();
+  convert.WalkingRobot = robotForm.ref();
+  convert.Robotplayer = b.robotPlayer;
+  GameObject& carRobot = model(e, "CarRobot", {}, MeshShape::Box, {2, 2.5f, 3}, {0.2f, 0.3f, 0.9f, 1});
+  carRobot.setActive(false);
+  carRobot.addComponent<Animator>();
+  convert.CarRobot = carRobot.ref();
+  GameObject& robotToCar = model(e, "robot", {}, MeshShape::Box, {2, 2.5f, 3}, {0.2f, 0.3f, 0.9f, 1});
+  robotToCar.setActive(false);
+  robotToCar.addComponent<Animator>();
+  convert.robot = robotToCar.ref();
+  GameObject& inner = e.createObject("InnerRobot_third", b.robotPlayer, false);
+  inner.addComponent<Camera>();
+  inner.setLocalPosition({0, 3, -5});
+  convert.InnerRobot_third = inner.ref();
+  convert.fade = e.createObject("fade", {}, false).ref();
+
+  GameObject& map = e.createObject("Minimap");
+  map.addComponent<Minimap>().target = car.ref();
+  map.addComponent<Compass>().target = car.ref();
+  convert.Minimap = map.ref();
+}
+
+}  // namespace pm::gameplay

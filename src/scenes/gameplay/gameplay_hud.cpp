@@ -1,0 +1,184 @@
+// The HUD of both forms, the objective panel and the mission's panels.
+#include "ads/mediation/s_ads_triggers.h"
+#include "ads/mediation/s_rewardedvideo.h"
+#include "avatar/control_changebtn.h"
+#include "avatar/fire_button.h"
+#include "avatar/missile.h"
+#include "avatar/robot_convert.h"
+#include "mission/anim_func.h"
+#include "mission/game_over.h"
+#include "mission/hit_mark_color.h"
+#include "platform/anim/animator.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+#include "platform/vehicle/mobile_controls.h"
+#include "scenes/gameplay/gameplay_parts.h"
+
+namespace pm::gameplay {
+
+namespace {
+GameObject& panel(Engine& e, const std::string& name, ObjRef parent, bool active = false) {
+  GameObject& p = e.createObject(name, parent, active);
+  p.addComponent<Image>().color = {0, 0, 0, 0.7f};
+  return p;
+}
+
+GameObject& label(Engine& e, const std::string& name, ObjRef parent, const std::string& text, bool active = true) {
+  GameObject& l = e.createObject(name, parent, active);
+  l.addComponent<Text>().setText(text);
+  return l;
+}
+
+Button& button(Engine& e, const std::string& name, ObjRef parent, const std::string& caption) {
+  GameObject& b = e.createObject(name, parent);
+  b.addComponent<Image>();
+  label(e, "Text", b.ref(), caption);
+  return b.addComponent<Button>();
+}
+
+Button& bound(Engine& e, const std::string& name, ObjRef parent, Component& target, const char* op,
+              const std::string& caption, Value arg = {}) {
+  Button& b = button(e, name, parent, caption);
+  b.bind(target.self<Component>(), op, std::move(arg));
+  return b;
+}
+}  // namespace
+
+void buildHud(Engine& e, Built& b, const Sounds& sounds) {
+  LevelManagers& lm = *b.lm;
+  RobotConvert& convert = *b.convert->getComponent<RobotConvert>();
+  GameObject& hud = e.createObject("HUD");
+  b.hud = hud.ref();
+
+  // Car form.
+  GameObject& carUI = e.createObject("carUI", hud.ref());
+  b.carUI = carUI.ref();
+  convert.carUI = carUI.ref();
+  bound(e, "FormSwitch", carUI.ref(), convert, "OnclickCar", "变形");
+  bound(e, "Pause", carUI.ref(), lm, "Pause", "暂停");
+  bound(e, "PoliceLights", carUI.ref(), lm, "CarSoundOn", "警灯");
+  MobileControls& controls = *b.car->getComponent<MobileControls>();
+  GameObject& scheme = e.createObject("ControlScheme", carUI.ref());
+  scheme.addComponent<Image>();
+  ControlChangebtn& change = scheme.addComponent<ControlChangebtn>();
+  scheme.addComponent<Button>().bind(change.self<Component>(), "ChangeControl");
+  change.SteeringButton = e.createObject("SteeringButton", scheme.ref(), false).ref();
+  change.LeftRightButton = e.createObject("LeftRightButton", scheme.ref(), false).ref();
+  change.MobileTiltButton = e.createObject("MobileTiltButton", scheme.ref()).ref();
+  auto pedal = [&](const char* name, const char* down, const char* up, const char* caption) {
+    Button& p = button(e, name, carUI.ref(), caption);
+    p.bindDown(controls.self<Component>(), down);
+    p.bindUp(controls.self<Component>(), up);
+    return p.gameObject().ref();
+  };
+  change.LeftMove = pedal("LeftMove", "LeftDown", "LeftUp", "左");
+  change.RightMove = pedal("RightMove", "RightDown", "RightUp", "右");
+  pedal("Gas", "GasDown", "GasUp", "油门");
+  pedal("Brake", "BrakeDown", "BrakeUp", "刹车");
+
+  // Robot form.
+  GameObject& robotUI = e.createObject("robotUI", hud.ref(), false);
+  b.robotUI = robotUI.ref();
+  convert.robotUI = robotUI.ref();
+  bound(e, "FormSwitch", robotUI.ref(), convert, "OnclickCar", "变形");
+  GameObject& eye = *b.robotPlayer->find("Eye");
+  GameObject& gunPoint = e.createObject("Fireside", eye.find("Rifle"));
+  gunPoint.setLocalPosition({0, 0, 0.8f});
+  gunPoint.setLocalRotation(Quat::euler(90, 0, 0));  // the bullet flies along its up direction
+  FireButton& gun = robotUI.addComponent<FireButton>();
+  gun.Fireside = gunPoint.ref();
+  gun.BulletPrefeb = Template{"Bullet"};
+  gun.img1 = panel(e, "img1", robotUI.ref()).ref();
+  gun.img2 = panel(e, "img2", robotUI.ref()).ref();
+  gun.gun = robotUI.addComponent<AudioSource>().self<AudioSource>();
+  gun.gunsound = sounds.gun;
+  Button& fire = bound(e, "Gun", robotUI.ref(), gun, "BulletFireDown", "开火");
+  fire.bindUp(gun.self<Component>(), "BulletFireUp");
+
+  GameObject& missilePoint = e.createObject("Fireside", eye.find("MissilePod"));
+  missilePoint.setLocalPosition({0, 0, 1.0f});
+  Missile& launcher = robotUI.addComponent<Missile>();
+  launcher.Fireside = missilePoint.ref();
+  launcher.BulletPrefeb = Template{"Rocket"};
+  launcher.img = panel(e, "img", robotUI.ref()).ref();
+  launcher.SmokeParticle = e.createObject("SmokeParticle", robotUI.ref(), false).ref();
+  launcher.MissileS = gun.gun;
+  launcher.Missilesound = sounds.missile;
+  launcher.MissileBtn = bound(e, "MissileBtn", robotUI.ref(), launcher, "BulletFireDown", "导弹").gameObject().ref();
+
+  GameObject& cross = e.createObject("crossair", robotUI.ref());
+  cross.addComponent<Image>();
+  HitMarkColor& aim = eye.addComponent<HitMarkColor>();
+  aim.crossair = cross.getComponent<Image>();
+
+  // Objective panel.
+  GameObject& objective = panel(e, "Objective", hud.ref());
+  lm.Objective = objective.ref();
+  lm.msgtext = label(e, "msgtext", objective.ref(), "").getComponent<Text>();
+  bound(e, "OK", objective.ref(), lm, "onObjOK", "OK");
+  GameObject& typing = e.createObject("txt_sound", hud.ref());
+  lm.txt_sound = typing.addComponent<AudioSource>().self<AudioSource>();
+  lm.type_clip = sounds.typing;
+
+  lm.walkRobot = e.createObject("walkRobot", {}, false).ref();
+  lm.Vehicle = e.createObject("Vehicle", {}, false).ref();
+  lm.fadee = panel(e, "fadee", hud.ref()).ref();
+  lm.CarFPS = e.createObject("CarFPS", {}, false).ref();
+
+  // The panels that end or pause a mission.
+  GameObject& complete = panel(e, "LevelCompleteDialouge", hud.ref());
+  label(e, "Title", complete.ref(), "任务完成");
+  bound(e, "Restart", complete.ref(), lm, "Restart", "重新开始");
+  bound(e, "Next", complete.ref(), lm, "Next", "下一关");
+  bound(e, "MainMenu", complete.ref(), lm, "MainMenu", "主页");
+  complete.addComponent<S_AdsOnEnable>().Select_Ad = S_AdsOnEnable::Interstitial_Ads::Show;
+  lm.LevelCompleteDialouge = complete.ref();
+
+  GameObject& pause = panel(e, "Pause_Dialouge_Box", hud.ref());
+  label(e, "Title", pause.ref(), "暂停");
+  bound(e, "Resume", pause.ref(), lm, "Resume", "继续");
+  bound(e, "Restart", pause.ref(), lm, "Restart", "重新开始");
+  bound(e, "MainMenu", pause.ref(), lm, "MainMenu", "主页");
+  pause.addComponent<S_AdsOnEnable>().Select_Ad = S_AdsOnEnable::Interstitial_Ads::Show;
+  lm.Pause_Dialouge_Box = pause.ref();
+
+  GameObject& noVideo = panel(e, "NoVideoAvailableDialogue", hud.ref());
+  label(e, "Title", noVideo.ref(), "暂无视频");
+  bound(e, "OK", noVideo.ref(), lm, "OkButtonNoVideoAvailable", "OK");
+  lm.NoVideoAvailableDialogue = noVideo.ref();
+
+  GameObject& failed = panel(e, "Levelfield", hud.ref());
+  label(e, "Title", failed.ref(), "任务失败");
+  bound(e, "Restart", failed.ref(), lm, "Restart", "重新开始");
+  bound(e, "MainMenu", failed.ref(), lm, "MainMenu", "主页");
+  GameObject& revive = e.createObject("Revive", failed.ref());
+  revive.addComponent<Image>();
+  S_Rewardedvideo& video = revive.addComponent<S_Rewardedvideo>();
+  video.NovideoAvlaible_Dialog = noVideo.ref();
+  revive.addComponent<Button>().bind(video.self<Component>(), "ShowRewardedVideo", std::string(S_Rewardedvideo::kRevive));
+  failed.addComponent<GameOver>();
+  lm.Levelfield = failed.ref();
+
+  GameObject& rate = panel(e, "Rate_us_Dialouge", hud.ref());
+  bound(e, "RateUs", rate.ref(), lm, "rate_us", "评分");
+  bound(e, "Later", rate.ref(), lm, "Later", "稍后");
+  lm.Rate_us_Dialouge = rate.ref();
+
+  GameObject& reviveDialog = panel(e, "RewardedTimerVideoDialogue", hud.ref());
+  GameObject& bar = e.createObject("reviveTimeBar", reviveDialog.ref());
+  lm.reviveTimeBar = bar.addComponent<Image>().self<Image>();
+  bar.addComponent<Animator>();
+  AnimFunc& drain = bar.addComponent<AnimFunc>();
+  drain.NoVideoAvailableDialogue = noVideo.ref();
+  drain.RewardedVideoDialogue = reviveDialog.ref();
+  lm.RewardedTimerVideoDialogue = reviveDialog.ref();
+
+  for (int n = 1; n <= 10; ++n) {
+    GameObject& counter = label(e, "Level-" + std::to_string(n) + "Text", hud.ref(), "", false);
+    counter.setTag("Count");
+    lm.CountTexts.push_back(counter.getComponent<Text>());
+  }
+}
+
+}  // namespace pm::gameplay

@@ -1,0 +1,86 @@
+// The ten missions: start markers, mission groups with their countdowns, and the enemy groups.
+#include "avatar/projectiles.h"
+#include "mission/timer.h"
+#include "platform/anim/animator.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/nav_mesh_agent.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/shooter/character_damage.h"
+#include "platform/shooter/enemy_ai.h"
+#include "platform/ui/text.h"
+#include "scenes/gameplay/gameplay_parts.h"
+
+namespace pm::gameplay {
+
+namespace {
+// Mission 1 has two minutes to reach the station; mission N one minute plus 30 s per enemy.
+std::pair<float, float> countdownStart(int n) {
+  int seconds = n == 1 ? 120 : 60 + 30 * n;
+  return {static_cast<float>(seconds / 60), static_cast<float>(seconds % 60)};
+}
+
+// An enemy robot: root "RobotNPC" > "Body" > two "HitZone"s, each with a first child that falls
+// off when the robot is run over.
+void enemy(Engine& e, ObjRef group, Vec3 at, ObjRef car) {
+  GameObject& root = e.createObject("RobotNPC", group);
+  root.setPosition(at);
+  NavMeshAgent& agent = root.addComponent<NavMeshAgent>();
+  agent.speed = 3;
+  agent.stoppingDistance = 2;
+  root.addComponent<Animator>().setEnabled(false);
+  root.addComponent<EnemyAI>();
+  root.addComponent<CharacterDamage>().Ragdoll = Template{"EnemyRagdoll"};
+  GameObject& body = e.createObject("Body", root.ref());
+  const Vec3 zones[] = {{0, 1.0f, 0}, {0, 2.2f, 0}};
+  for (Vec3 z : zones) {
+    GameObject& zone = e.createObject("HitZone", body.ref());
+    zone.setTag("Flesh");
+    zone.setLocalPosition(z);
+    zone.addComponent<BoxCollider>().setSize({1.2f, 1.2f, 1.2f});
+    zone.addComponent<NewBehaviourScript>().Car = car;
+    GameObject& armour = e.createObject("Armour", zone.ref());
+    MeshRenderer& r = armour.addComponent<MeshRenderer>();
+    r.shape = MeshShape::Box;
+    r.size = {1.2f, 1.2f, 1.2f};
+    r.material().color = {0.6f, 0.1f, 0.1f, 1};
+  }
+}
+}  // namespace
+
+void buildMissions(Engine& e, Built& b) {
+  LevelManagers& lm = *b.lm;
+  lm.Car = b.car;
+  lm.Carcam = b.carcam;
+  lm.CarSoundon = b.car;
+  GameObject& missions = e.createObject("Missions");
+  ObjRef* enemyGroups[] = {&lm.L2_Enemy, &lm.L3_Enemy, &lm.L4_Enemy, &lm.L5_Enemy, &lm.L6_Enemy,
+                           &lm.L7_Enemy, &lm.L8_Enemy, &lm.L9_Enemy, &lm.L10_Enemy};
+  for (int n = 1; n <= 10; ++n) {
+    // Start on the roads of the city's first row, heading along +z.
+    GameObject& start = e.createObject("Level_Start_Point" + std::to_string(n), missions.ref());
+    start.setPosition(crossing(n % kBlocks, 1) + Vec3{0, 1.2f, 0});
+    lm.Level_Start_Point.push_back(start.ref());
+
+    GameObject& group = e.createObject("Mission" + std::to_string(n), missions.ref(), false);
+    GameObject& countdown = e.createObject("Countdown", group.ref());
+    countdown.setTag("LevelL");
+    Timer& timer = countdown.addComponent<Timer>();
+    auto [m, s] = countdownStart(n);
+    timer.Minutes = m;
+    timer.Seconds = s;
+    timer.TimerText = e.createObject("TimerText", countdown.ref()).addComponent<Text>().self<Text>();
+    lm.Levels.push_back(group.ref());
+
+    if (n >= 2) {
+      GameObject& enemies = e.createObject("L" + std::to_string(n) + "_Enemy", missions.ref(), false);
+      *enemyGroups[n - 2] = enemies.ref();
+      // Spread along the road ahead of the start point.
+      for (int k = 0; k < n; ++k) {
+        Vec3 at = start.position() + Vec3{(k % 2 ? 6.0f : -6.0f), -1.2f, 25.0f + 12.0f * static_cast<float>(k)};
+        enemy(e, enemies.ref(), at, b.car);
+      }
+    }
+  }
+}
+
+}  // namespace pm::gameplay

@@ -1,0 +1,51 @@
+// The pieces of the mission scene "GamePlay", built in order by gameplay_scene.cpp: the city with
+// its traffic, the player's car and robot, the HUD and panels, the missions with their enemies.
+// Objects that a component field refers to are named after the field.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "mission/level_managers.h"
+#include "platform/audio/audio_clip.h"
+#include "platform/engine/engine.h"
+#include "platform/render/texture.h"
+
+namespace pm::gameplay {
+
+// The city: 8 x 8 blocks of 40 x 40 units, roads between the buildings.
+inline constexpr int kBlocks = 8;
+inline constexpr float kBlock = 40;
+inline constexpr float kBuilding = 24;
+// A block's centre; block (0, 0) lies at the origin's corner of the city.
+Vec3 blockCentre(int bx, int bz);
+// The crossing of the roads at the corner (bx, bz) of the block grid, on the ground.
+Vec3 crossing(int bx, int bz);
+
+struct Sounds {
+  std::shared_ptr<AudioClip> typing = AudioClip::create("TypingClick", 0.05);
+  std::shared_ptr<AudioClip> gun = AudioClip::create("GunShot", 0.3);
+  std::shared_ptr<AudioClip> missile = AudioClip::create("MissileLaunch", 0.8);
+  std::shared_ptr<AudioClip> explosion = AudioClip::create("Explosion", 1.5);
+  std::shared_ptr<AudioClip> horn = AudioClip::create("TrafficHorn", 0.8);
+  std::shared_ptr<AudioClip> alarm = AudioClip::create("HitAlarm", 2.0);
+  std::shared_ptr<AudioClip> siren1 = AudioClip::create("Siren1", 3.0);
+  std::shared_ptr<AudioClip> siren2 = AudioClip::create("Siren2", 3.0);
+  std::shared_ptr<AudioClip> click = AudioClip::create("ButtonClick", 0.1);
+};
+
+struct Built {
+  LevelManagers* lm = nullptr;
+  ObjRef car, carcam, walkingRobot, robotPlayer, hud, carUI, robotUI;
+  ObjRef convert;  // carries RobotConvert
+};
+
+void registerGameplayTemplates(Engine& engine, const Sounds& sounds);
+void buildCity(Engine& engine, Built& b);
+void buildTraffic(Engine& engine, Built& b);
+void buildAvatar(Engine& engine, Built& b, const Sounds& sounds);
+void buildHud(Engine& engine, Built& b, const Sounds& sounds);
+void buildMissions(Engine& engine, Built& b);
+
+}  // namespace pm::gameplay

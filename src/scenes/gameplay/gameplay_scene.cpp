@@ -1,0 +1,30 @@
+#include "scenes/gameplay/gameplay_scene.h"
+
+#include "ads/mediation/s_ads_setting.h"
+#include "avatar/register_avatar.h"
+#include "mission/mission_catalogue.h"
+#include "scenes/common/ad_facade.h"
+#include "scenes/gameplay/gameplay_parts.h"
+
+namespace pm {
+
+void registerGameplayScene(Engine& engine) {
+  registerAvatar(engine);
+  registerMissionFlow(engine);
+  auto sounds = std::make_shared<gameplay::Sounds>();
+  gameplay::registerGameplayTemplates(engine, *sounds);
+  engine.registerScene("GamePlay", [sounds](Engine& e) {
+    // The facade lives on from the first scene; this copy removes itself then, and serves a run
+    // that starts here.
+    buildAdFacade(e);
+    gameplay::Built b;
+    b.lm = &e.createObject("LevelManagers").addComponent<LevelManagers>();
+    gameplay::buildCity(e, b);
+    gameplay::buildAvatar(e, b, *sounds);
+    gameplay::buildHud(e, b, *sounds);
+    gameplay::buildMissions(e, b);
+    gameplay::buildTraffic(e, b);
+  });
+}
+
+}  // namespace pm

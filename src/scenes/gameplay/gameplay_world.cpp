@@ -1,0 +1,144 @@
+// The city, the police station, the projectile and effect templates, and the traffic.
+#include "avatar/projectiles.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/render/mesh_renderer.h"
+#include "scenes/gameplay/gameplay_parts.h"
+#include "traffic/s_traffic_manager.h"
+#include "traffic/traffic_prefabs.h"
+
+namespace pm::gameplay {
+
+Vec3 blockCentre(int bx, int bz) { return {(bx + 0.5f) * kBlock, 0, (bz + 0.5f) * kBlock}; }
+Vec3 crossing(int bx, int bz) { return {bx * kBlock, 0, bz * kBlock}; }
+
+namespace {
+GameObject& boxModel(Engine& e, const std::string& name, ObjRef parent, Vec3 size, Color color) {
+  GameObject& g = e.createObject(name, parent);
+  MeshRenderer& r = g.addComponent<MeshRenderer>();
+  r.shape = MeshShape::Box;
+  r.size = size;
+  r.material().color = color;
+  return g;
+}
+
+GameObject& projectile(Engine& e, const char* name, float radius) {
+  GameObject& p = e.createObject(name);
+  Rigidbody& rb = p.addComponent<Rigidbody>();
+  rb.setMass(0.2f);
+  rb.setUseGravity(false);
+  SphereCollider& s = p.addComponent<SphereCollider>();
+  s.setRadius(radius);
+  s.setTrigger(true);
+  MeshRenderer& r = p.addComponent<MeshRenderer>();
+  r.shape = MeshShape::Sphere;
+  r.size = Vec3::one() * (radius * 2);
+  return p;
+}
+}  // namespace
+
+void registerGameplayTemplates(Engine& engine, const Sounds& sounds) {
+  engine.registerTemplate("Bullet", [](Engine& e) -> GameObject& {
+    GameObject& b = projectile(e, "Bullet", 0.15f);
+    b.addComponent<bullet>().flare = Template{"Flare"};
+    return b;
+  });
+  auto boom = sounds.explosion;
+  engine.registerTemplate("Rocket", [boom](Engine& e) -> GameObject& {
+    GameObject& m = projectile(e, "Rocket", 0.3f);
+    MissileScript& script = m.addComponent<MissileScript>();
+    script.MissileS = m.addComponent<AudioSource>().self<AudioSource>();
+    script.MissileExplosion = boom;
+    GameObject& flare = e.createObject("flare", m.ref());
+    flare.addComponent<MeshRenderer>().shape = MeshShape::Sphere;
+    script.flare = flare.ref();
+    return m;
+  });
+  auto effect = [](const char* name, float size, Color color) {
+    return [=](Engine& e) -> GameObject& { return boxModel(e, name, {}, Vec3::one() * size, color); };
+  };
+  engine.registerTemplate("456", effect("456", 0.5f, {1, 0.8f, 0.3f, 1}));   // bullet impact
+  engine.registerTemplate("123", effect("123", 4.0f, {1, 0.4f, 0.1f, 1}));   // missile explosion
+  engine.registerTemplate("Flare", effect("Flare", 0.3f, {1, 1, 0.6f, 1}));  // spark on obstacles
+  engine.registerTemplate("EnemyRagdoll", [](Engine& e) -> GameObject& {
+    GameObject& r = boxModel(e, "EnemyRagdoll", {}, {1, 0.4f, 2}, {0.3f, 0.3f, 0.35f, 1});
+    e.destroy(r.ref(), 10);
+    return r;
+  });
+}
+
+void buildCity(Engine& e, Built&) {
+  GameObject& city = e.createObject("City");
+  GameObject& ground = e.createObject("Road", city.ref());
+  ground.setTag("Roads");
+  float span = kBlocks * kBlock;
+  ground.setPosition({span / 2, -0.5f, span / 2});
+  ground.addComponent<BoxCollider>().setSize({span + 200, 1, span + 200});
+  ground.addComponent<MeshRenderer>().shape = MeshShape::Box;
+  ground.getComponent<MeshRenderer>()->size = {span + 200, 1, span + 200};
+  ground.getComponent<MeshRenderer>()->material().color = {0.25f, 0.25f, 0.27f, 1};
+  for (int bx = 0; bx < kBlocks; ++bx) {
+    for (int bz = 0; bz < kBlocks; ++bz) {
+      bool station = bx == kBlocks - 2 && bz == kBlocks - 2;
+      Vec3 c = blockCentre(bx, bz);
+      GameObject& b = boxModel(e, station ? "PoliceStation" : "Building", city.ref(), {kBuilding, 20, kBuilding},
+                               station ? Color{0.2f, 0.3f, 0.8f, 1} : Color{0.55f, 0.5f, 0.45f, 1});
+      b.setTag("BulletCollide");
+      b.setPosition(c + Vec3{0, 10, 0});
+      b.addComponent<BoxCollider>().setSize({kBuilding, 20, kBuilding});
+      if (station) {
+        // The goal of mission 1: the forecourt in front of the station, on the road.
+        GameObject& goal = e.createObject("L1_Complete", city.ref());
+        goal.setTag("L1_Complete");
+        goal.setPosition(c + Vec3{0, 1.5f, -(kBuilding / 2 + 4)});
+        BoxCollider& trigger = goal.addComponent<BoxCollider>();
+        trigger.setSize({10, 3, 6});
+        trigger.setTrigger(true);
+      }
+    }
+  }
+}
+
+void buildTraffic(Engine& e, Built& b) {
+  registerTraffic(e);
+  S_TrafficManager& zone = b.car->addComponent<S_TrafficManager>();
+  zone.traffic_Radius = 120;
+  GameObject& traffic = e.createObject("Traffic");
+  const std::vector<std::string> sensorTags = {"Player", "traffic", "Untagged"};
+  int cars = 0, walkers = 0;
+  for (int bx = 0; bx < kBlocks; ++bx) {
+    for (int bz = 0; bz < kBlocks; ++bz) {
+      Vec3 c = blockCentre(bx, bz);
+      int k = bx * kBlocks + bz;
+      // Cars round every other block, 3 units inside its edge; pedestrians on every block.
+      if (k % 2 == 0 && cars < 32) {
+        float h = kBlock / 2 - 3;
+        std::vector<Vec3> loop = {c + Vec3{-h, 0, -h}, c + Vec3{-h, 0, h}, c + Vec3{h, 0, h}, c + Vec3{h, 0, -h}};
+        GameObject& path = layOutPath(e, "CarPath" + std::to_string(cars), loop, traffic.ref());
+        int start = cars % 4;
+        TrafficCarSetup s;
+        s.path = path.ref();
+        s.startNode = path.child(start);
+        s.position = loop[static_cast<size_t>(start)] + Vec3{0, s.body.rideHeight(), 0};
+        s.rotation = Quat::lookRotation(loop[static_cast<size_t>((start + 1) % 4)] - loop[static_cast<size_t>(start)]);
+        s.sensorTags = sensorTags;
+        buildTrafficCar(e, s).gameObject().setParent(traffic.ref());
+        ++cars;
+      }
+      float w = kBlock / 2 - 7;
+      std::vector<Vec3> walk = {c + Vec3{-w, 0, -w}, c + Vec3{w, 0, -w}, c + Vec3{w, 0, w}, c + Vec3{-w, 0, w}};
+      GameObject& path = layOutPath(e, "WalkPath" + std::to_string(walkers), walk, traffic.ref());
+      for (int p = 0; p < 1 && walkers < 64; ++p) {
+        PedestrianSetup s;
+        s.path = path.ref();
+        int start = walkers % 4;
+        s.startNode = path.child(start);
+        s.position = walk[static_cast<size_t>(start)] + Vec3{0, s.body.height / 2, 0};
+        buildPedestrian(e, s).gameObject().setParent(traffic.ref());
+        ++walkers;
+      }
+    }
+  }
+}
+
+}  // namespace pm::gameplay

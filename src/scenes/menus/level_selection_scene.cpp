@@ -1,0 +1,70 @@
+// "LevelSelections": the ten mission buttons behind their locks, the rewarded video that unlocks
+// the next one, the mission's own loading panel, and the way back to robot selection.
+#include "ads/mediation/s_ads_triggers.h"
+#include "ads/mediation/s_rewardedvideo.h"
+#include "menus/level_selection.h"
+#include "platform/anim/animation.h"
+#include "platform/ui/image.h"
+#include "scenes/common/loading_bar.h"
+#include "scenes/common/ui_parts.h"
+#include "scenes/menus/menu_parts.h"
+
+namespace pm::menu_scenes {
+
+namespace {
+// The lock overlay is the button's first child (locked while it is active) and the unlock marker
+// the overlay's first child, so the caption comes after them.
+GameObject& missionButton(Engine& e, ObjRef parent, int n, const Click& click, Ref<Component> levels) {
+  GameObject& button = e.createObject("Level" + std::to_string(n), parent);
+  button.setLocalPosition({static_cast<float>((n - 1) % 5) * 1.2f, static_cast<float>((n - 1) / 5) * -1.2f, 0});
+  button.addComponent<Image>();
+  Button& b = button.addComponent<Button>();
+  b.bind(click.source, click.op);
+  b.bind(levels, "OnLevelSelect", int64_t{n});
+  GameObject& lock = ui::panel(e, button.ref(), "Lock", true, {0, 0, 0, 0.6f});
+  GameObject& marker = ui::panel(e, lock.ref(), "UnlockMarker", false, {1, 0.8f, 0, 1});
+  ui::label(e, marker.ref(), "Text", "看视频解锁");
+  ui::label(e, button.ref(), "Text", std::to_string(n));
+  return button;
+}
+}  // namespace
+
+void buildLevelSelection(Engine& e, const Assets& a) {
+  mainCamera(e, a);
+  GameObject& root = e.createObject("LevelSelection");
+  LevelSelection& ls = root.addComponent<LevelSelection>();
+  const Ref<Component> levels = ls.self<Component>();
+  const Click click{levels, "sounds"};
+  ls.butsound = a.click;
+  ui::label(e, root.ref(), "Title", "选择关卡");
+
+  for (int n = 1; n <= LevelSelection::kMissions; ++n) ls.Level.push_back(missionButton(e, root.ref(), n, click, levels).ref());
+
+  GameObject& noVideo = ui::panel(e, root.ref(), "NoVideoDialouges", false, {0, 0, 0, 0.8f});
+  ui::label(e, noVideo.ref(), "Text", "暂时没有可观看的视频，请稍后再试");
+  clickButton(e, noVideo.ref(), "OK", "确定", click, levels, "ok");
+  ls.NoVideoDialouges = noVideo.ref();
+
+  // The video unlocks the next mission; with no video ready it opens the dialog above instead.
+  GameObject& unlock = ui::button(e, root.ref(), "UnlockNext", "看视频解锁下一关");
+  S_Rewardedvideo& video = unlock.addComponent<S_Rewardedvideo>();
+  video.NovideoAvlaible_Dialog = noVideo.ref();
+  Ref<Button> unlockButton = unlock.getComponent<Button>();
+  unlockButton->bind(click.source, click.op);
+  unlockButton->bind(video.self<Component>(), "ShowRewardedVideo", std::string(S_Rewardedvideo::kLevelUnlocks));
+  ls.levelunlockButton = unlockButton;
+
+  clickButton(e, root.ref(), "Back", "返回", click, levels, "onBack");
+
+  // A mission starts one second after its press; the banner goes away for it.
+  GameObject& loading = ui::panel(e, root.ref(), "Loading", false);
+  GameObject& line = e.createObject("LoadingLine", loading.ref());
+  ls.LoadingLine = line.addComponent<Image>().self<Image>();
+  line.addComponent<Animation>().clips = {"LoadingBar"};
+  line.addComponent<LoadingBarFill>().span = 1;
+  ui::label(e, loading.ref(), "Text", "加载中...");
+  loading.addComponent<S_AdsOnEnable>().Select_Banner = S_AdsOnEnable::Banner_Ad::Hide;
+  ls.Loading = loading.ref();
+}
+
+}  // namespace pm::menu_scenes

@@ -1,0 +1,73 @@
+// "RobotSelection": the robot and its car form on display, four skin buttons that re-texture them
+// together, and the way on to level selection or back to the main menu.
+#include "menus/robot_skins.h"
+#include "platform/audio/audio_source.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/skinned_mesh_renderer.h"
+#include "scenes/common/ui_parts.h"
+#include "scenes/menus/menu_parts.h"
+
+namespace pm::menu_scenes {
+
+namespace {
+constexpr int kBodyMaterials = 6;  // the mech's body is one skinned mesh with several materials
+
+Material material(const std::string& name) {
+  Material m;
+  m.name = name;
+  return m;
+}
+
+GameObject& box(Engine& e, std::string name, ObjRef parent, Vec3 at, Vec3 size) {
+  GameObject& g = e.createObject(std::move(name), parent);
+  g.setLocalPosition(at);
+  MeshRenderer& r = g.addComponent<MeshRenderer>();
+  r.shape = MeshShape::Box;
+  r.size = size;
+  r.materials = {material(g.name())};
+  return g;
+}
+
+RobotSelection& selectable(GameObject& part, const Skins& skins) {
+  RobotSelection& s = part.addComponent<RobotSelection>();
+  s.textures = skins;
+  return s;
+}
+}  // namespace
+
+void buildRobotSelection(Engine& e, const Assets& a) {
+  const Click click{mainCamera(e, a).getComponent<AudioSource>(), "Play"};
+
+  // The robot: its root must be named "Robot" for the skinned body to take the skin.
+  GameObject& robot = e.createObject("Robot");
+  robot.setPosition({-1.5f, 0, 0});
+  GameObject& body = e.createObject("Body", robot.ref());
+  SkinnedMeshRenderer& skin = body.addComponent<SkinnedMeshRenderer>();
+  skin.shape = MeshShape::Capsule;
+  skin.size = {1, 2, 1};
+  for (int i = 0; i < kBodyMaterials; ++i) skin.materials.push_back(material("Body" + std::to_string(i)));
+  RobotSelection& bodySkin = selectable(body, a.robotBody);
+  RobotSelection& gunSkin = selectable(box(e, "Gun", robot.ref(), {0.7f, 1.2f, 0.3f}, {0.2f, 0.2f, 0.8f}), a.robotGun);
+  RobotSelection& missileSkin =
+      selectable(box(e, "MissilePod", robot.ref(), {-0.6f, 1.7f, 0}, {0.4f, 0.3f, 0.6f}), a.robotMissile);
+
+  // The car form: body and wheels share the car's texture.
+  GameObject& car = box(e, "Car", {}, {1.5f, 0.4f, 0}, {1.8f, 0.6f, 4});
+  box(e, "Wheels", car.ref(), {0, -0.3f, 0}, {2, 0.5f, 3});
+  RobotSelection& carSkin = selectable(car, a.car);
+
+  GameObject& ui = e.createObject("HlsClass");
+  HlsClass& hls = ui.addComponent<HlsClass>();
+  hls.robotSelectionObj = {bodySkin.self<RobotSelection>(), gunSkin.self<RobotSelection>(),
+                           missileSkin.self<RobotSelection>(), carSkin.self<RobotSelection>()};
+  ui::label(e, ui.ref(), "Title", "选择皮肤");
+  const char* captions[] = {"警用蓝 (免费)", "烈焰红", "丛林绿", "黄金"};
+  for (int n = 0; n < 4; ++n) {
+    clickButton(e, ui.ref(), "Skin" + std::to_string(n), captions[n], click, hls.self<Component>(), "changeTexture",
+                int64_t{n});
+  }
+  clickButton(e, ui.ref(), "Next", "下一步", click, bodySkin.self<Component>(), "OnNext");
+  clickButton(e, ui.ref(), "Back", "返回", click, bodySkin.self<Component>(), "onBack");
+}
+
+}  // namespace pm::menu_scenes
