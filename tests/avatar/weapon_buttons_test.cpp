@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "avatar/control_changebtn.h"
+#include "avatar/edge_climb_trigger.h"
 #include "avatar/fire_button.h"
 #include "avatar/missile.h"
 #include "avatar/register_avatar.h"
@@ -130,6 +131,18 @@ TEST(ControlScheme, PressesCycleTiltWheelButtons) {
   }
   controls->ChangeController(7);
   EXPECT_EQ(controls->scheme, 1) << "an unknown scheme changes nothing";
+}
+
+TEST(EdgeClimb, AnyEntrySwitchesTheLedgeOn) {
+  Engine engine;
+  GameObject& ledge = engine.createObject("Ledge");
+  BoxCollider& box = ledge.addComponent<BoxCollider>();
+  box.setEnabled(false);
+  GameObject& sensor = engine.createObject("EdgeTrigger");
+  sensor.addComponent<EdgeClimbTriggerActivate>().triggerToActivate = box.self<BoxCollider>();
+  GameObject& someone = engine.createObject("Anyone");
+  engine.deliverTrigger(sensor, TriggerPhase::Enter, Contact{someone.ref(), {}, {}});
+  EXPECT_TRUE(box.enabled());
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "ads/channel/ad_empty.h"
+#include "avatar/robot_convert.h"
+#include "platform/render/renderer.h"
 #include "mission/level_managers.h"
 #include "platform/host/host_link.h"
 #include "platform/host/recording_host.h"
@@ -48,6 +50,28 @@ TEST_F(GameplayScene, BuildsEveryMissionAndRunsWithoutSceneErrors) {
   seconds(5);
   EXPECT_EQ(named("Mission2/Countdown/TimerText")->getComponent<Text>()->text(), "1:53");
   EXPECT_EQ(engine.errors().sceneErrorCount(), 0) << engine.errors().lines().front();
+}
+
+TEST_F(GameplayScene, EveryTexturedPartWearsTheStoredSkin) {
+  engine.registerTag("Count");
+  engine.settings().setInt("Color", 2);  // no mission stored: time runs without the objective panel
+  engine.loadSceneNow(0);
+  engine.runFrame();
+  auto texture = [&](const std::string& path) {
+    ObjRef part = engine.find(path);
+    if (!part) return std::string("(no ") + path + ")";
+    Ref<Renderer> r = part->getComponent<Renderer>();
+    if (!r) r = part->child(0)->getComponent<Renderer>();
+    return r->material().mainTexture ? r->material().mainTexture->name : std::string("(none)");
+  };
+  EXPECT_EQ(texture("Car/RobotCar"), "RobotCar_Skin2");
+  // The robot's parts start when the robot form is first shown.
+  engine.find("RobotConvert")->getComponent<RobotConvert>()->SwitchForm();
+  seconds(2.1);
+  EXPECT_EQ(texture("Robot1/Torso"), "Torso_Skin2");
+  EXPECT_EQ(texture("Eye/Gun1"), "Gun1_Skin2");
+  EXPECT_EQ(texture("Eye/MissilePod"), "MissilePod_Skin2");
+  EXPECT_EQ(engine.errors().sceneErrorCount(), 0);
 }
 
 }  // namespace
