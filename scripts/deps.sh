@@ -8,7 +8,12 @@ PM_PACKAGES=(
 )
 
 pm_install_deps() {
-  local wanted=("${PM_PACKAGES[@]}" "$@") missing=() p
+  local wanted=("${PM_PACKAGES[@]}" "$@") missing=() p list
+  # Layers list their own packages in scripts/deps.d/*.list, one per line.
+  for list in "$(dirname "${BASH_SOURCE[0]}")"/deps.d/*.list; do
+    [ -f "$list" ] || continue
+    while read -r p; do [ -n "$p" ] && [ "${p#\#}" = "$p" ] && wanted+=("$p"); done < "$list"
+  done
   for p in "${wanted[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
   done

@@ -13,7 +13,8 @@ namespace pm {
 namespace {
 const std::set<std::string> kValueOptions = {"scenario",       "data-dir",         "channel",
                                              "promo-base",     "promo-platform",   "mediation-app-id",
-                                             "mediation-client-key", "config"};
+                                             "mediation-client-key", "config",
+                                             "host",           "host-classpath",   "host-class"};
 
 std::filesystem::path defaultConfigFile() {
   if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg && std::filesystem::path(xdg).is_absolute()) {
@@ -99,6 +100,15 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
     o.promoBase = *v;
   }
   if (auto v = take("promo-platform")) o.promoPlatform = *v;
+  if (auto v = take("host")) {
+    if (*v != "desktop" && *v != "jni") {
+      r.error = "--host takes desktop or jni, not \"" + *v + "\"";
+      return r;
+    }
+    o.host = *v;
+  }
+  if (auto v = take("host-classpath")) o.hostClasspath = *v;
+  if (auto v = take("host-class")) o.hostClass = *v;
   o.mediationAppId = take("mediation-app-id");
   o.mediationClientKey = take("mediation-client-key");
   if (!o.scenario.empty() && !o.headless) r.error = "--scenario needs --headless";
@@ -117,6 +127,10 @@ std::string usage() {
          "  --promo-platform NAME       the platform name sent to it\n"
          "  --mediation-app-id ID       the mediation service's application id\n"
          "  --mediation-client-key KEY  the mediation service's client key\n"
+         "  --host desktop|jni          the host activity: the desktop stand-in (default) or a Java\n"
+         "                              host in an embedded JVM\n"
+         "  --host-classpath DIR        with jni: where the Java host's classes are\n"
+         "  --host-class NAME           with jni: the player class that holds the activity\n"
          "  --config FILE               a JSON object with defaults for the options above\n"
          "                              (default: ~/.config/patrolmech/config.json when it exists)\n"
          "  --help                      show this help\n"

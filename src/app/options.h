@@ -18,6 +18,9 @@ struct Options {
   std::string promoPlatform;
   std::optional<std::string> mediationAppId;    // the mediation service's credentials
   std::optional<std::string> mediationClientKey;
+  std::string host = "desktop";                 // the host activity: the desktop stand-in, or jni
+  std::string hostClasspath;                    // with jni: where the Java host's classes are
+  std::string hostClass;                        // with jni: the player class holding the activity
 };
 
 struct OptionsResult {
