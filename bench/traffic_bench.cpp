@@ -395,7 +395,7 @@ class DirectCity {
     int currentNode = 0;
     bool isBreaking = false, inRadius = false, kinematic = false;
     float currSpeed = 0, steer = 0, motor = 0, brake = 0, spinBefore = 0;
-    double lightUntil = -1;  // a bump flash runs until then
+    double lightUntil = -1;  // a bump flash runs until then (nothing to light here; it gates the alarm)
     std::array<btQuaternion, 4> models;  // the wheel models' rotations
     btVector3 before{0, 0, 0};
   };

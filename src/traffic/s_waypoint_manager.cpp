@@ -34,12 +34,10 @@ void S_WayPointManager::Update() {
 }
 
 void S_WayPointManager::nameNodes() {
-  GameObject& self = gameObject();
-  count = static_cast<int>(self.childCount());
-  std::vector<ObjRef> children = self.children();
+  const std::vector<ObjRef> children = gameObject().children();
+  count = static_cast<int>(children.size());
   index = 0;
   for (const ObjRef& child : children) {
-    if (child.get() == &self) continue;
     child->setName(std::string(kNodePrefix) + std::to_string(index));
     ++index;
   }

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <iomanip>
 #include <ostream>
 #include <string>

@@ -104,7 +104,8 @@ void buildTraffic(Engine& e, Built& b) {
   S_TrafficManager& zone = b.car->addComponent<S_TrafficManager>();
   zone.traffic_Radius = 120;
   GameObject& traffic = e.createObject("Traffic");
-  const std::vector<std::string> sensorTags = {"Player", "traffic", "Untagged"};
+  // Not "traffic": two cars in each other's sensor would hold each other for good.
+  const std::vector<std::string> sensorTags = {"Player", "Untagged"};
   int cars = 0, walkers = 0;
   for (int bx = 0; bx < kBlocks; ++bx) {
     for (int bz = 0; bz < kBlocks; ++bz) {
@@ -133,7 +134,7 @@ void buildTraffic(Engine& e, Built& b) {
         s.path = path.ref();
         int start = walkers % 4;
         s.startNode = path.child(start);
-        s.position = walk[static_cast<size_t>(start)] + Vec3{0, s.body.height / 2, 0};
+        s.position = walk[static_cast<size_t>(start)];  // the figure's feet
         buildPedestrian(e, s).gameObject().setParent(traffic.ref());
         ++walkers;
       }
