@@ -74,11 +74,12 @@ GameObject& policeCar(Engine& e, const Sounds& sounds, Vec3 at) {
                                  Color::black(), corners[i])
                                .ref();
   }
-  PoliceLights& lights = car.addComponent<PoliceLights>();
-  lights.policeAudioSource = car.addComponent<AudioSource>().self<AudioSource>();
+  GameObject& sound = e.createObject("CarSoundon", car.ref());
+  PoliceLights& lights = sound.addComponent<PoliceLights>();
+  lights.policeAudioSource = sound.addComponent<AudioSource>().self<AudioSource>();
   lights.policeAudioSource->loop = true;
   lights.policeAudioClips = {sounds.siren1, sounds.siren2};
-  GameObject& bar = e.createObject("LightBar", car.ref());
+  GameObject& bar = e.createObject("LightBar", sound.ref());
   bar.setLocalPosition({0, 0.7f, 0});
   for (int i = 0; i < 2; ++i) {
     Light& red = e.createObject("RedLight" + std::to_string(i + 1), bar.ref()).addComponent<Light>();
@@ -91,7 +92,7 @@ GameObject& policeCar(Engine& e, const Sounds& sounds, Vec3 at) {
   return car;
 }
 
-// The robot form: WalkingRobot > (Model, FPSController = the moving body with the shooter kit's player).
+// The robot form: WalkingRobot > (Robot1, Robotplayer = the moving body with the shooter kit's player).
 GameObject& walkingRobot(Engine& e) {
   GameObject& root = e.createObject("WalkingRobot", {}, false);
   GameObject& robot1 = e.createObject("Robot1", root.ref());
@@ -103,7 +104,7 @@ GameObject& walkingRobot(Engine& e) {
     r.materials.resize(3);
     skinned(p, part);
   }
-  GameObject& player = e.createObject("FPSController", root.ref());
+  GameObject& player = e.createObject("Robotplayer", root.ref());
   player.setLocalPosition({0, 0.2f, 0});
   Rigidbody& rb = player.addComponent<Rigidbody>();
   rb.setMass(80);

@@ -51,7 +51,7 @@ void buildMissions(Engine& e, Built& b) {
   LevelManagers& lm = *b.lm;
   lm.Car = b.car;
   lm.Carcam = b.carcam;
-  lm.CarSoundon = b.car;
+  lm.CarSoundon = b.car->find("CarSoundon");
   GameObject& missions = e.createObject("Missions");
   ObjRef* enemyGroups[] = {&lm.L2_Enemy, &lm.L3_Enemy, &lm.L4_Enemy, &lm.L5_Enemy, &lm.L6_Enemy,
                            &lm.L7_Enemy, &lm.L8_Enemy, &lm.L9_Enemy, &lm.L10_Enemy};

@@ -46,7 +46,7 @@ void buildLevelSelection(Engine& e, const Assets& a) {
   ls.NoVideoDialouges = noVideo.ref();
 
   // The video unlocks the next mission; with no video ready it opens the dialog above instead.
-  GameObject& unlock = ui::button(e, root.ref(), "UnlockNext", "看视频解锁下一关");
+  GameObject& unlock = ui::button(e, root.ref(), "levelunlockButton", "看视频解锁下一关");
   S_Rewardedvideo& video = unlock.addComponent<S_Rewardedvideo>();
   video.NovideoAvlaible_Dialog = noVideo.ref();
   Ref<Button> unlockButton = unlock.getComponent<Button>();

@@ -37,7 +37,7 @@ void buildMainMenu(Engine& e, const Assets& a) {
   clear.getComponent<Button>()->bind(clear.addComponent<S_AdsOnClick>().self<Component>(), "ClearPlayPref");
 
   // The promotion button; its client sits elsewhere, since it hides the button while it waits.
-  GameObject& more = e.createObject("MoreGames", root.ref());
+  GameObject& more = e.createObject("Promotion_Button", root.ref());
   more.addComponent<Image>();
   Button& moreButton = more.addComponent<Button>();
   e.createObject("Promotion").addComponent<S_MoreGames>().Promotion_Button = moreButton.self<Button>();
