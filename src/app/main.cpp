@@ -8,6 +8,9 @@
 #include "platform/engine/engine.h"
 #include "platform/scenario/scenario_runner.h"
 #include "platform/settings/data_dir.h"
+#ifdef PM_HAS_WINDOW
+#include "app/window/window_app.h"
+#endif
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -21,6 +24,9 @@ int main(int argc, char** argv) {
     std::cout << pm::usage();
     return 0;
   }
+#ifdef PM_HAS_WINDOW
+  if (!opt.headless) return pm::runWindowed(opt);
+#endif
   if (!opt.headless) {
     std::cerr << "patrolmech: the windowed game is not available in this build; run with --headless --scenario FILE\n";
     return 2;

@@ -1,5 +1,6 @@
 #include "app/options.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,7 +15,8 @@ namespace {
 const std::set<std::string> kValueOptions = {"scenario",       "data-dir",         "channel",
                                              "promo-base",     "promo-platform",   "mediation-app-id",
                                              "mediation-client-key", "config",
-                                             "host",           "host-classpath",   "host-class"};
+                                             "host",           "host-classpath",   "host-class",
+                                             "window",         "vsync"};
 
 std::filesystem::path defaultConfigFile() {
   if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg && std::filesystem::path(xdg).is_absolute()) {
@@ -54,6 +56,8 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
     const std::string& a = args[i];
     if (a == "--headless") {
       r.options.headless = true;
+    } else if (a == "--fullscreen") {
+      r.options.fullscreen = true;
     } else if (a == "--help" || a == "-h") {
       r.options.help = true;
     } else if (a.rfind("--", 0) == 0 && kValueOptions.count(a.substr(2))) {
@@ -111,7 +115,27 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
   if (auto v = take("host-class")) o.hostClass = *v;
   o.mediationAppId = take("mediation-app-id");
   o.mediationClientKey = take("mediation-client-key");
-  if (!o.scenario.empty() && !o.headless) r.error = "--scenario needs --headless";
+  if (auto v = take("window")) {
+    int w = 0, h = 0;
+    char x = 0, rest = 0;
+    if (std::sscanf(v->c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || x != 'x' || w < 64 || h < 64 ||
+        w > 16384 || h > 16384) {
+      r.error = "--window takes WIDTHxHEIGHT (64 to 16384 each), not \"" + *v + "\"";
+      return r;
+    }
+    o.window = *v;
+  }
+  if (auto v = take("vsync")) {
+    if (*v != "on" && *v != "off") {
+      r.error = "--vsync takes on or off, not \"" + *v + "\"";
+      return r;
+    }
+    o.vsync = *v == "on";
+  }
+  // A scenario in a window asks for one explicitly, so a forgotten --headless is still caught.
+  if (!o.scenario.empty() && !o.headless && o.window.empty() && !o.fullscreen) {
+    r.error = "--scenario needs --headless (or --window WxH to run it in a window)";
+  }
   return r;
 }
 
@@ -131,6 +155,10 @@ std::string usage() {
          "                              host in an embedded JVM\n"
          "  --host-classpath DIR        with jni: where the Java host's classes are\n"
          "  --host-class NAME           with jni: the player class that holds the activity\n"
+         "  --window WxH                the window's size (default 1280x720); with --scenario, runs\n"
+         "                              the scenario in the window\n"
+         "  --fullscreen                a full-screen window\n"
+         "  --vsync on|off              wait for the display's refresh (default on)\n"
          "  --config FILE               a JSON object with defaults for the options above\n"
          "                              (default: ~/.config/patrolmech/config.json when it exists)\n"
          "  --help                      show this help\n"

@@ -21,6 +21,9 @@ struct Options {
   std::string host = "desktop";                 // the host activity: the desktop stand-in, or jni
   std::string hostClasspath;                    // with jni: where the Java host's classes are
   std::string hostClass;                        // with jni: the player class holding the activity
+  std::string window;                           // the window's size, "WxH"; empty: the default
+  bool fullscreen = false;
+  bool vsync = true;
 };
 
 struct OptionsResult {

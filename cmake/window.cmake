@@ -1,0 +1,39 @@
+# The windowed game: SDL2 window, OpenGL ES 3.0 renderer, keyboard and mouse. Its sources are *.cc
+# so the core's *.cpp glob never picks them up; without SDL2 or GLES the rest builds as before.
+
+pkg_check_modules(PM_SDL2 QUIET IMPORTED_TARGET sdl2)
+pkg_check_modules(PM_GLES QUIET IMPORTED_TARGET glesv2 egl)
+if(NOT PM_SDL2_FOUND OR NOT PM_GLES_FOUND)
+  message(STATUS "window: SDL2 or GLESv2/EGL not found; building without the window")
+  return()
+endif()
+
+file(GLOB_RECURSE PM_WINDOW_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/render/gl/*.cc
+     ${CMAKE_SOURCE_DIR}/src/app/window/*.cc)
+add_library(patrolmech_window STATIC ${PM_WINDOW_SOURCES})
+target_link_libraries(patrolmech_window PUBLIC patrolmech_core PkgConfig::PM_SDL2 PkgConfig::PM_GLES)
+set_source_files_properties(${PM_WINDOW_SOURCES} PROPERTIES LANGUAGE CXX)
+
+target_link_libraries(patrolmech PRIVATE patrolmech_window)
+target_compile_definitions(patrolmech PRIVATE PM_HAS_WINDOW=1)
+
+if(NOT PM_TESTS)
+  return()
+endif()
+
+# Layout and hit-testing need no display.
+add_executable(patrolmech_window_tests ${CMAKE_SOURCE_DIR}/tests/window/ui_layout_test.cc)
+target_include_directories(patrolmech_window_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
+target_link_libraries(patrolmech_window_tests PRIVATE patrolmech_window GTest::gtest GTest::gtest_main)
+gtest_discover_tests(patrolmech_window_tests DISCOVERY_TIMEOUT 60)
+
+# The menus to mission 1 in a window on SDL's offscreen driver (Mesa's llvmpipe, no X server);
+# every screenshot must show a picture, and each screen a different one.
+add_executable(patrolmech_shot_check ${CMAKE_SOURCE_DIR}/tests/window/shot_check.cc)
+target_link_libraries(patrolmech_shot_check PRIVATE PkgConfig::STB)
+add_test(NAME window.menus_to_mission1
+         COMMAND ${CMAKE_SOURCE_DIR}/tests/window/windowed_run.sh $<TARGET_FILE:patrolmech>
+                 $<TARGET_FILE:patrolmech_shot_check> ${CMAKE_SOURCE_DIR}/tests/window/menus_to_mission1.scn
+                 ${CMAKE_BINARY_DIR}/window-data/menus_to_mission1)
+# Mesa keeps driver allocations until exit, which LeakSanitizer would report as ours.
+set_tests_properties(window.menus_to_mission1 PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0" TIMEOUT 300)

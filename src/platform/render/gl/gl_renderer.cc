@@ -1,0 +1,369 @@
+#include "platform/render/gl/gl_renderer.h"
+
+#include <GLES3/gl3.h>
+
+#include <array>
+#include <cmath>
+#include <stdexcept>
+
+#include "platform/render/camera.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/skinned_mesh_renderer.h"
+#include "platform/vehicle/vehicle_camera.h"
+
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#include <stb/stb_easy_font.h>
+#pragma GCC diagnostic pop
+#include <stb/stb_image_write.h>
+
+namespace pm {
+
+namespace {
+
+// Column-major 4x4, as GL takes it.
+using Mat4 = std::array<float, 16>;
+
+Mat4 mul(const Mat4& a, const Mat4& b) {
+  Mat4 r{};
+  for (int c = 0; c < 4; ++c)
+    for (int row = 0; row < 4; ++row) {
+      float s = 0;
+      for (int k = 0; k < 4; ++k) s += a[static_cast<size_t>(k * 4 + row)] * b[static_cast<size_t>(c * 4 + k)];
+      r[static_cast<size_t>(c * 4 + row)] = s;
+    }
+  return r;
+}
+
+// The scenes are left-handed with z forward, so the projection keeps +z in front of the camera.
+Mat4 perspective(float fovDeg, float aspect, float n, float f) {
+  float t = 1.0f / std::tan(fovDeg * 3.14159265f / 360.0f);
+  Mat4 m{};
+  m[0] = t / aspect;
+  m[5] = t;
+  m[10] = (f + n) / (f - n);
+  m[11] = 1;
+  m[14] = -2 * f * n / (f - n);
+  return m;
+}
+
+Mat4 view(Vec3 eye, Quat rot) {
+  Vec3 r = rot.right(), u = rot.up(), f = rot.forward();
+  return {r.x, u.x, f.x, 0, r.y, u.y, f.y, 0, r.z, u.z, f.z, 0, -dot(r, eye), -dot(u, eye), -dot(f, eye), 1};
+}
+
+// The object's whole transform (parents' scale included), then the shape's size.
+Mat4 model(const GameObject& g, Vec3 size) {
+  Vec3 o = g.transformPoint({0, 0, 0});
+  Vec3 x = (g.transformPoint({1, 0, 0}) - o) * size.x;
+  Vec3 y = (g.transformPoint({0, 1, 0}) - o) * size.y;
+  Vec3 z = (g.transformPoint({0, 0, 1}) - o) * size.z;
+  return {x.x, x.y, x.z, 0, y.x, y.y, y.z, 0, z.x, z.y, z.z, 0, o.x, o.y, o.z, 1};
+}
+
+void push(std::vector<float>& v, Vec3 p, Vec3 n) {
+  v.insert(v.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
+}
+
+// Unit shapes in a 1x1x1 box centred on the origin.
+std::vector<float> boxMesh() {
+  std::vector<float> v;
+  const Vec3 axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+  for (int a = 0; a < 3; ++a)
+    for (float s : {-1.0f, 1.0f}) {
+      Vec3 n = axes[a] * s, t1 = axes[(a + 1) % 3], t2 = axes[(a + 2) % 3];
+      Vec3 c = n * 0.5f;
+      Vec3 p[4] = {c - t1 * 0.5f - t2 * 0.5f, c + t1 * 0.5f - t2 * 0.5f, c + t1 * 0.5f + t2 * 0.5f,
+                   c - t1 * 0.5f + t2 * 0.5f};
+      for (int i : {0, 1, 2, 0, 2, 3}) push(v, p[i], n);
+    }
+  return v;
+}
+
+std::vector<float> cylinderMesh(int seg = 24) {
+  std::vector<float> v;
+  for (int i = 0; i < seg; ++i) {
+    float a0 = 6.2831853f * static_cast<float>(i) / static_cast<float>(seg);
+    float a1 = 6.2831853f * static_cast<float>(i + 1) / static_cast<float>(seg);
+    Vec3 d0{std::cos(a0), 0, std::sin(a0)}, d1{std::cos(a1), 0, std::sin(a1)};
+    Vec3 b0 = d0 * 0.5f + Vec3{0, -0.5f, 0}, b1 = d1 * 0.5f + Vec3{0, -0.5f, 0};
+    Vec3 t0 = b0 + Vec3{0, 1, 0}, t1 = b1 + Vec3{0, 1, 0};
+    Vec3 n = (d0 + d1).normalized();
+    for (Vec3 p : {b0, b1, t1, b0, t1, t0}) push(v, p, n);
+    push(v, {0, 0.5f, 0}, Vec3::up()); push(v, t0, Vec3::up()); push(v, t1, Vec3::up());
+    push(v, {0, -0.5f, 0}, -Vec3::up()); push(v, b1, -Vec3::up()); push(v, b0, -Vec3::up());
+  }
+  return v;
+}
+
+std::vector<float> sphereMesh(int rings = 12, int seg = 24) {
+  std::vector<float> v;
+  auto at = [&](int r, int s) {
+    float th = 3.14159265f * static_cast<float>(r) / static_cast<float>(rings);
+    float ph = 6.2831853f * static_cast<float>(s) / static_cast<float>(seg);
+    return Vec3{std::sin(th) * std::cos(ph), std::cos(th), std::sin(th) * std::sin(ph)};
+  };
+  for (int r = 0; r < rings; ++r)
+    for (int s = 0; s < seg; ++s) {
+      Vec3 q[4] = {at(r, s), at(r + 1, s), at(r + 1, s + 1), at(r, s + 1)};
+      for (int i : {0, 1, 2, 0, 2, 3}) push(v, q[i] * 0.5f, q[i]);
+    }
+  return v;
+}
+
+unsigned compile(GLenum type, const char* src) {
+  unsigned s = glCreateShader(type);
+  glShaderSource(s, 1, &src, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[1024] = {};
+    glGetShaderInfoLog(s, sizeof log, nullptr, log);
+    throw std::runtime_error(std::string("shader: ") + log);
+  }
+  return s;
+}
+
+unsigned program(const char* vs, const char* fs) {
+  unsigned p = glCreateProgram();
+  unsigned v = compile(GL_VERTEX_SHADER, vs), f = compile(GL_FRAGMENT_SHADER, fs);
+  glAttachShader(p, v);
+  glAttachShader(p, f);
+  glLinkProgram(p);
+  glDeleteShader(v);
+  glDeleteShader(f);
+  GLint ok = 0;
+  glGetProgramiv(p, GL_LINK_STATUS, &ok);
+  if (!ok) throw std::runtime_error("shader program does not link");
+  return p;
+}
+
+const char* kMeshVs = R"(#version 300 es
+layout(location = 0) in vec3 pos;
+layout(location = 1) in vec3 normal;
+uniform mat4 mvp;
+uniform mat4 model;
+out vec3 n;
+void main() { n = mat3(model) * normal; gl_Position = mvp * vec4(pos, 1.0); })";
+const char* kMeshFs = R"(#version 300 es
+precision mediump float;
+in vec3 n;
+uniform vec4 color;
+out vec4 frag;
+void main() {
+  float sun = max(dot(normalize(n), normalize(vec3(0.4, 0.9, -0.3))), 0.0);
+  frag = vec4(color.rgb * (0.35 + 0.65 * sun), color.a);
+})";
+const char* kUiVs = R"(#version 300 es
+layout(location = 0) in vec2 pos;
+layout(location = 1) in vec4 col;
+uniform vec2 screen;
+out vec4 c;
+void main() { c = col; gl_Position = vec4(pos.x / screen.x * 2.0 - 1.0, 1.0 - pos.y / screen.y * 2.0, 0.0, 1.0); })";
+const char* kUiFs = R"(#version 300 es
+precision mediump float;
+in vec4 c;
+out vec4 frag;
+void main() { frag = c; })";
+
+}  // namespace
+
+GlRenderer::GlRenderer() {
+  meshProgram_ = program(kMeshVs, kMeshFs);
+  uiProgram_ = program(kUiVs, kUiFs);
+  box_ = upload(boxMesh());
+  cylinder_ = upload(cylinderMesh());
+  sphere_ = upload(sphereMesh());
+  glGenVertexArrays(1, &uiVao_);
+  glGenBuffers(1, &uiVbo_);
+  glBindVertexArray(uiVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(2 * sizeof(float)));
+  glBindVertexArray(0);
+}
+
+GlRenderer::~GlRenderer() {
+  for (Mesh* m : {&box_, &cylinder_, &sphere_}) {
+    glDeleteBuffers(1, &m->vbo);
+    glDeleteVertexArrays(1, &m->vao);
+  }
+  glDeleteBuffers(1, &uiVbo_);
+  glDeleteVertexArrays(1, &uiVao_);
+  glDeleteProgram(meshProgram_);
+  glDeleteProgram(uiProgram_);
+}
+
+GlRenderer::Mesh GlRenderer::upload(const std::vector<float>& data) {
+  Mesh m;
+  m.count = static_cast<int>(data.size() / 6);
+  glGenVertexArrays(1, &m.vao);
+  glGenBuffers(1, &m.vbo);
+  glBindVertexArray(m.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+  glBindVertexArray(0);
+  return m;
+}
+
+void GlRenderer::draw(const Engine& engine, const std::vector<UiItem>& ui, int width, int height) {
+  glViewport(0, 0, width, height);
+  glClearColor(0.45f, 0.62f, 0.82f, 1);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  drawScene(engine, width, height);
+  drawUi(ui, width, height);
+}
+
+void GlRenderer::drawScene(const Engine& engine, int width, int height) {
+  // The main camera; else the vehicle camera; else any camera; else a view over the origin.
+  const Camera* cam = nullptr;
+  const Camera* fallback = nullptr;
+  for (const Component* c : engine.allComponents()) {
+    auto* k = dynamic_cast<const Camera*>(c);
+    if (!k || !k->enabled() || !k->gameObject().activeInHierarchy()) continue;
+    if (k->main) {
+      cam = k;
+      break;
+    }
+    if (!fallback || k->gameObject().getComponent<VehicleCamera>()) fallback = k;
+  }
+  if (!cam) cam = fallback;
+  Vec3 eye{0, 12, -25};
+  Quat rot = Quat::lookRotation(Vec3{0, 0, 0} - eye);
+  float fov = 60, nearClip = 0.1f, farClip = 1000;
+  if (cam) {
+    eye = cam->gameObject().position();
+    rot = cam->gameObject().rotation();
+    fov = cam->fieldOfView;
+    nearClip = cam->nearClip;
+    farClip = cam->farClip;
+  }
+  Mat4 vp = mul(perspective(fov, static_cast<float>(width) / static_cast<float>(std::max(height, 1)), nearClip, farClip),
+                view(eye, rot));
+
+  glEnable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glUseProgram(meshProgram_);
+  GLint mvpLoc = glGetUniformLocation(meshProgram_, "mvp"), modelLoc = glGetUniformLocation(meshProgram_, "model"),
+        colorLoc = glGetUniformLocation(meshProgram_, "color");
+  for (const Component* c : engine.allComponents()) {
+    auto* r = dynamic_cast<const Renderer*>(c);
+    if (!r || !r->enabled() || !r->gameObject().activeInHierarchy()) continue;
+    const Mesh* m = nullptr;
+    switch (r->shape) {
+      case MeshShape::Box: m = &box_; break;
+      case MeshShape::Cylinder: m = &cylinder_; break;
+      case MeshShape::Sphere:
+      case MeshShape::Capsule: m = &sphere_; break;  // a capsule is drawn as the ellipsoid in its box
+      case MeshShape::None: break;
+    }
+    if (!m) continue;
+    Mat4 mdl = model(r->gameObject(), r->size);
+    Mat4 mvp = mul(vp, mdl);
+    Color col = r->materials.empty() ? Color::white() : r->materials.front().color;
+    glUniformMatrix4fv(mvpLoc, 1, GL_FALSE, mvp.data());
+    glUniformMatrix4fv(modelLoc, 1, GL_FALSE, mdl.data());
+    glUniform4f(colorLoc, col.r, col.g, col.b, col.a);
+    glBindVertexArray(m->vao);
+    glDrawArrays(GL_TRIANGLES, 0, m->count);
+  }
+  glBindVertexArray(0);
+}
+
+void GlRenderer::quad(float x, float y, float w, float h, Color c) {
+  const float p[6][2] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y}, {x + w, y + h}, {x, y + h}};
+  for (auto& v : p) uiVerts_.insert(uiVerts_.end(), {v[0], v[1], c.r, c.g, c.b, c.a});
+}
+
+// ASCII through the easy font; any other character is a glyph box until real fonts land.
+void GlRenderer::text(const std::string& s, float x, float y, float scale, Color c) {
+  static std::vector<char> buf(64 * 270);
+  for (size_t i = 0; i < s.size();) {
+    unsigned char ch = static_cast<unsigned char>(s[i]);
+    if (ch < 0x80) {
+      char one[2] = {static_cast<char>(ch), 0};
+      int quads = stb_easy_font_print(0, 0, one, nullptr, buf.data(), static_cast<int>(buf.size()));
+      for (int q = 0; q < quads; ++q) {
+        const float* v = reinterpret_cast<const float*>(buf.data() + q * 64);  // 4 vertices of x, y, z, rgba
+        float x0 = v[0], y0 = v[1], x1 = v[8], y1 = v[9];
+        quad(x + x0 * scale, y + y0 * scale, (x1 - x0) * scale, (y1 - y0) * scale, c);
+      }
+      x += static_cast<float>(stb_easy_font_width(one)) * scale;
+      ++i;
+    } else {
+      quad(x + scale, y, 6 * scale, 7 * scale, c);
+      x += 8 * scale;
+      ++i;
+      while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
+    }
+  }
+}
+
+void GlRenderer::drawUi(const std::vector<UiItem>& ui, int width, int height) {
+  uiVerts_.clear();
+  for (const UiItem& it : ui) {
+    const UiRect& r = it.rect;
+    switch (it.kind) {
+      case UiItem::Kind::Panel: quad(r.x, r.y, r.w, r.h, it.color); break;
+      case UiItem::Kind::Bar:
+        quad(r.x, r.y, r.w, r.h, {0, 0, 0, 0.5f});
+        quad(r.x, r.y, r.w * it.fill, r.h, it.color);
+        break;
+      case UiItem::Kind::Button: {
+        bool on = it.button && it.button->accepts();
+        Color face = it.color;
+        if (!on) face = {face.r * 0.5f, face.g * 0.5f, face.b * 0.5f, face.a};
+        quad(r.x - 2, r.y - 2, r.w + 4, r.h + 4, {0.05f, 0.05f, 0.08f, 1});
+        quad(r.x, r.y, r.w, r.h, face);
+        float lum = 0.3f * face.r + 0.59f * face.g + 0.11f * face.b;
+        text(it.text, r.x + 8, r.y + 10, 2, lum > 0.55f ? Color::black() : Color::white());
+        break;
+      }
+      case UiItem::Kind::Label: text(it.text, r.x, r.y + 3, 2, it.color); break;
+    }
+  }
+  flushQuads(width, height);
+}
+
+void GlRenderer::flushQuads(int width, int height) {
+  if (uiVerts_.empty()) return;
+  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glUseProgram(uiProgram_);
+  glUniform2f(glGetUniformLocation(uiProgram_, "screen"), static_cast<float>(width), static_cast<float>(height));
+  glBindVertexArray(uiVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVerts_.size() * sizeof(float)), uiVerts_.data(), GL_STREAM_DRAW);
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(uiVerts_.size() / 6));
+  glBindVertexArray(0);
+}
+
+std::vector<uint8_t> GlRenderer::readPixels(int width, int height) const {
+  std::vector<uint8_t> px(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+  // GL rows run bottom to top.
+  size_t row = static_cast<size_t>(width) * 4;
+  for (int y = 0; y < height / 2; ++y) {
+    std::swap_ranges(px.begin() + static_cast<long>(static_cast<size_t>(y) * row),
+                     px.begin() + static_cast<long>(static_cast<size_t>(y + 1) * row),
+                     px.begin() + static_cast<long>(static_cast<size_t>(height - 1 - y) * row));
+  }
+  return px;
+}
+
+bool writePng(const std::string& file, const std::vector<uint8_t>& rgba, int width, int height) {
+  return stbi_write_png(file.c_str(), width, height, 4, rgba.data(), width * 4) != 0;
+}
+
+}  // namespace pm

@@ -1,0 +1,49 @@
+// Draws the scene with OpenGL ES 3.0: every visible mesh and skinned-mesh renderer as its shape
+// (box, cylinder, sphere, capsule) with flat shading in its material colour, seen from the main
+// camera, then the UI as rectangles on top. It only reads the scene. Needs a current GL ES 3.0
+// context for its whole life.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "app/window/ui_layout.h"
+#include "platform/engine/engine.h"
+
+namespace pm {
+
+class GlRenderer {
+ public:
+  GlRenderer();
+  ~GlRenderer();
+  GlRenderer(const GlRenderer&) = delete;
+  GlRenderer& operator=(const GlRenderer&) = delete;
+
+  // Draws one frame into the current framebuffer of width x height pixels.
+  void draw(const Engine& engine, const std::vector<UiItem>& ui, int width, int height);
+  // The framebuffer as RGBA8, rows top to bottom.
+  std::vector<uint8_t> readPixels(int width, int height) const;
+
+ private:
+  struct Mesh {
+    unsigned vao = 0, vbo = 0;
+    int count = 0;
+  };
+  Mesh upload(const std::vector<float>& posNormal);
+  void drawScene(const Engine& engine, int width, int height);
+  void drawUi(const std::vector<UiItem>& ui, int width, int height);
+  void quad(float x, float y, float w, float h, Color c);
+  void text(const std::string& s, float x, float y, float scale, Color c);
+  void flushQuads(int width, int height);
+
+  unsigned meshProgram_ = 0, uiProgram_ = 0;
+  Mesh box_, cylinder_, sphere_;
+  unsigned uiVao_ = 0, uiVbo_ = 0;
+  std::vector<float> uiVerts_;  // x, y, r, g, b, a per vertex, two triangles per quad
+};
+
+// Writes RGBA8 pixels (rows top to bottom) as a PNG. False when the file cannot be written.
+bool writePng(const std::string& file, const std::vector<uint8_t>& rgba, int width, int height);
+
+}  // namespace pm

@@ -1,0 +1,116 @@
+// The window's UI layout and hit-testing, without a display.
+#include <gtest/gtest.h>
+
+#include "app/window/ui_layout.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+
+namespace pm::test {
+namespace {
+
+class UiLayoutTest : public ::testing::Test {
+ protected:
+  GameObject& button(ObjRef canvas, const char* name, const char* caption, int& clicks) {
+    GameObject& g = engine.createObject(name, canvas);
+    g.addComponent<Image>();
+    g.addComponent<Button>().addListener([&clicks] { ++clicks; });
+    engine.createObject("Text", g.ref()).addComponent<Text>().setText(caption);
+    return g;
+  }
+  const UiItem* item(const std::vector<UiItem>& items, const GameObject& g) {
+    for (const UiItem& it : items) {
+      if (it.object.get() == &g) return &it;
+    }
+    return nullptr;
+  }
+  static float cx(const UiItem& it) { return it.rect.x + it.rect.w / 2; }
+  static float cy(const UiItem& it) { return it.rect.y + it.rect.h / 2; }
+
+  Engine engine;
+};
+
+TEST_F(UiLayoutTest, EachCanvasStacksItsButtonsInAColumnOfItsOwn) {
+  int a = 0, b = 0, c = 0;
+  GameObject& menu = engine.createObject("Menu");
+  GameObject& other = engine.createObject("Other");
+  GameObject& play = button(menu.ref(), "Play", "Play", a);
+  GameObject& quit = button(menu.ref(), "Quit", "Quit", b);
+  GameObject& next = button(other.ref(), "Next", "Next", c);
+  auto items = layoutUi(engine, 800, 600);
+  const UiItem *p = item(items, play), *q = item(items, quit), *n = item(items, next);
+  ASSERT_TRUE(p && q && n);
+  EXPECT_EQ(p->kind, UiItem::Kind::Button);
+  EXPECT_EQ(p->text, "Play") << "the caption comes from the child label";
+  EXPECT_FLOAT_EQ(p->rect.x, q->rect.x);
+  EXPECT_GE(q->rect.y, p->rect.y + p->rect.h) << "one below the other";
+  EXPECT_GE(n->rect.x, p->rect.x + p->rect.w) << "another canvas, another column";
+  for (const UiItem& it : items) EXPECT_NE(it.kind, UiItem::Kind::Label) << "captions are not free labels";
+}
+
+TEST_F(UiLayoutTest, AClickReachesOnlyTheButtonUnderItThatTakesClicks) {
+  int a = 0, b = 0, hidden = 0;
+  GameObject& menu = engine.createObject("Menu");
+  GameObject& play = button(menu.ref(), "Play", "Play", a);
+  GameObject& locked = button(menu.ref(), "Locked", "Locked", b);
+  locked.getComponent<Button>()->interactable = false;
+  GameObject& gone = button(menu.ref(), "Gone", "Gone", hidden);
+  gone.setActive(false);
+  auto items = layoutUi(engine, 800, 600);
+  EXPECT_EQ(item(items, gone), nullptr) << "an inactive button takes no room";
+  const UiItem *p = item(items, play), *l = item(items, locked);
+  ASSERT_TRUE(p && l);
+
+  Ref<Button> hit = hitTest(items, cx(*p), cy(*p));
+  ASSERT_TRUE(hit);
+  EXPECT_TRUE(hit->click());
+  EXPECT_EQ(a, 1);
+  EXPECT_FALSE(hitTest(items, cx(*l), cy(*l))) << "a button that is not interactable is not hit";
+  EXPECT_FALSE(hitTest(items, p->rect.x + p->rect.w + 1, cy(*p)));
+  EXPECT_EQ(b, 0);
+  EXPECT_EQ(hidden, 0);
+}
+
+TEST_F(UiLayoutTest, BackdropsFillTheScreenAndBarsShowTheirFill) {
+  GameObject& panel = engine.createObject("Panel");
+  panel.addComponent<Image>().color = Color::black();
+  engine.createObject("Title", panel.ref()).addComponent<Text>().setText("Paused");
+  GameObject& bar = engine.createObject("Health");
+  bar.addComponent<Image>().setFillAmount(0.25f);
+  auto items = layoutUi(engine, 640, 360);
+  const UiItem *p = item(items, panel), *b = item(items, bar), *t = item(items, *panel.child(0).get());
+  ASSERT_TRUE(p && b && t);
+  EXPECT_EQ(p->kind, UiItem::Kind::Panel);
+  EXPECT_GT(p->rect.w, 600);
+  EXPECT_GT(p->rect.h, 320);
+  EXPECT_LT(p->color.a, 1) << "the scene shows through a backdrop";
+  EXPECT_EQ(b->kind, UiItem::Kind::Bar);
+  EXPECT_FLOAT_EQ(b->fill, 0.25f);
+  EXPECT_EQ(t->kind, UiItem::Kind::Label);
+  EXPECT_EQ(t->text, "Paused");
+  EXPECT_LT(p - items.data(), t - items.data()) << "a label is drawn over its backdrop";
+  EXPECT_FALSE(hitTest(items, 320, 180)) << "a backdrop is not a button";
+}
+
+TEST_F(UiLayoutTest, ADialogueOverTheHudTakesTheClicksOfButtonsUnderIt) {
+  int hud = 0, ok = 0;
+  GameObject& bar = engine.createObject("HUD");
+  GameObject& pause = button(bar.ref(), "Pause", "Pause", hud);
+  GameObject& dialogue = engine.createObject("Dialogue");
+  dialogue.addComponent<Image>();
+  GameObject& okButton = button(dialogue.ref(), "OK", "OK", ok);
+  auto items = layoutUi(engine, 800, 600);
+  const UiItem *p = item(items, pause), *o = item(items, okButton);
+  ASSERT_TRUE(p && o);
+  EXPECT_FALSE(hitTest(items, cx(*p), cy(*p))) << "covered by the dialogue's backdrop";
+  Ref<Button> hit = hitTest(items, cx(*o), cy(*o));
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(&hit->gameObject(), &okButton);
+  dialogue.setActive(false);
+  items = layoutUi(engine, 800, 600);
+  p = item(items, pause);
+  ASSERT_TRUE(p);
+  EXPECT_TRUE(hitTest(items, cx(*p), cy(*p))) << "open again once the dialogue closes";
+}
+
+}  // namespace
+}  // namespace pm::test

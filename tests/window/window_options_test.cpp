@@ -1,0 +1,46 @@
+// The window's options on the command line.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/options.h"
+
+namespace pm::test {
+namespace {
+
+class WindowOptionsTest : public ::testing::Test {
+ protected:
+  // An empty configuration, so a player's own config file cannot leak in.
+  std::filesystem::path config = std::filesystem::temp_directory_path() / "pm-window-options.json";
+  void SetUp() override { std::ofstream(config) << "{}"; }
+  void TearDown() override { std::filesystem::remove(config); }
+  OptionsResult parse(std::vector<std::string> args) {
+    args.insert(args.end(), {"--config", config.string()});
+    return parseOptions(args);
+  }
+};
+
+TEST_F(WindowOptionsTest, SizeFullScreenAndVsyncAreRead) {
+  auto r = parse({"--window", "800x600", "--fullscreen", "--vsync", "off"});
+  ASSERT_EQ(r.error, "");
+  EXPECT_EQ(r.options.window, "800x600");
+  EXPECT_TRUE(r.options.fullscreen);
+  EXPECT_FALSE(r.options.vsync);
+  EXPECT_TRUE(parse({}).options.vsync) << "vsync is on unless turned off";
+}
+
+TEST_F(WindowOptionsTest, AScenarioRunsInAWindowOnlyWhenOneIsAskedFor) {
+  EXPECT_EQ(parse({"--scenario", "x.scn", "--window", "640x360"}).error, "");
+  EXPECT_NE(parse({"--scenario", "x.scn"}).error.find("needs --headless"), std::string::npos);
+}
+
+TEST_F(WindowOptionsTest, BadValuesGetAClearMessage) {
+  for (const char* size : {"800", "800x", "x600", "800x600x2", "10x10", "800X600", "800x600 "}) {
+    EXPECT_NE(parse({"--window", size}).error.find("WIDTHxHEIGHT"), std::string::npos) << size;
+  }
+  EXPECT_NE(parse({"--vsync", "yes"}).error.find("on or off"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace pm::test
