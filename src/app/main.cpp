@@ -8,9 +8,30 @@
 #include "platform/engine/engine.h"
 #include "platform/scenario/scenario_runner.h"
 #include "platform/settings/data_dir.h"
+#ifdef PM_HAS_JNI
+#include "platform/host/jni/jni_host.h"
+#endif
 #ifdef PM_HAS_WINDOW
 #include "app/window/window_app.h"
 #endif
+
+namespace {
+// The host activity the options ask for; the desktop stand-in is already in place.
+bool chooseHost(pm::Engine& engine, const pm::Options& opt) {
+  if (opt.host != "jni") return true;
+#ifdef PM_HAS_JNI
+  std::vector<std::string> vmOptions;
+  if (opt.channel) vmOptions.push_back("-Dpatrolmech.channel=" + *opt.channel);
+  std::string error;
+  if (pm::installJniHost(engine, opt.hostClasspath, opt.hostClass, error, vmOptions)) return true;
+  std::cerr << "patrolmech: the Java host could not start: " << error << "\n";
+#else
+  (void)engine;
+  std::cerr << "patrolmech: this build has no Java host (install openjdk-17-jdk-headless and rebuild)\n";
+#endif
+  return false;
+}
+}  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -25,7 +46,7 @@ int main(int argc, char** argv) {
     return 0;
   }
 #ifdef PM_HAS_WINDOW
-  if (!opt.headless) return pm::runWindowed(opt);
+  if (!opt.headless) return pm::runWindowed(opt, [&](pm::Engine& e) { return chooseHost(e, opt); });
 #endif
   if (!opt.headless) {
     std::cerr << "patrolmech: the windowed game is not available in this build; run with --headless --scenario FILE\n";
@@ -42,6 +63,7 @@ int main(int argc, char** argv) {
   config.echoErrors = true;
   pm::Engine engine(config);
   pm::registerGame(engine, opt);
+  if (!chooseHost(engine, opt)) return 2;
   pm::ScenarioRunner runner(engine, std::cout, std::cerr);
   pm::registerScenarioCommands(runner);
   return runner.runFile(opt.scenario);

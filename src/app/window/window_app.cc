@@ -143,7 +143,7 @@ class WindowGame {
 
 }  // namespace
 
-int runWindowed(const Options& opt) {
+int runWindowed(const Options& opt, const std::function<bool(Engine&)>& setUp) {
   int width = 1280, height = 720;
   if (!opt.window.empty()) std::sscanf(opt.window.c_str(), "%dx%d", &width, &height);
 
@@ -174,6 +174,7 @@ int runWindowed(const Options& opt) {
   config.echoErrors = true;
   Engine engine(config);
   registerGame(engine, opt);
+  if (setUp && !setUp(engine)) return 2;
   auto game = std::make_unique<WindowGame>(engine, w, scripted);
   int input = engine.addHook(Engine::Hook::Input, [&](double) { game->pollEvents(); });
   int draw = engine.addHook(Engine::Hook::FrameEnd, [&](double) { game->drawFrame(); });

@@ -3,11 +3,15 @@
 // real time.
 #pragma once
 
+#include <functional>
+
 #include "app/options.h"
+#include "platform/engine/engine.h"
 
 namespace pm {
 
-// Runs the program in a window; returns its exit code.
-int runWindowed(const Options& options);
+// Runs the program in a window; returns its exit code. `setUp` runs once the game is registered
+// on the engine (it picks the host, say); false ends the program with exit code 2.
+int runWindowed(const Options& options, const std::function<bool(Engine&)>& setUp);
 
 }  // namespace pm
