@@ -14,6 +14,10 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
                 btConstraintSolver* solver, btCollisionConfiguration* config)
       : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config), owner_(owner) {}
 
+  // Also drops the object's predictive contacts, which Bullet keeps until the next step: the
+  // object may be freed before then.
+  void removeCollisionObject(btCollisionObject* o) override;
+
  protected:
   void solveConstraints(btContactSolverInfo& info) override;
 

@@ -21,6 +21,17 @@ void DynamicsWorld::solveConstraints(btContactSolverInfo& info) {
   btDiscreteDynamicsWorld::solveConstraints(info);
 }
 
+void DynamicsWorld::removeCollisionObject(btCollisionObject* o) {
+  for (int i = m_predictiveManifolds.size() - 1; i >= 0; --i) {
+    btPersistentManifold* m = m_predictiveManifolds[i];
+    if (m->getBody0() != o && m->getBody1() != o) continue;
+    m_dispatcher1->releaseManifold(m);
+    m_predictiveManifolds.swap(i, m_predictiveManifolds.size() - 1);
+    m_predictiveManifolds.pop_back();
+  }
+  btDiscreteDynamicsWorld::removeCollisionObject(o);
+}
+
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
   if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) || !(b->m_collisionFilterGroup & a->m_collisionFilterMask)) {
     return false;

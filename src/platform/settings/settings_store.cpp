@@ -123,8 +123,10 @@ SettingsStore::OpenResult SettingsStore::openAt(const std::string& file, std::st
   rc = sqlite3_exec(db_, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return fail(rc);
 
+  // The full check: quick_check skips the index against its table, and a stale key index would
+  // send a write to another key's row.
   sqlite3_stmt* check = nullptr;
-  rc = sqlite3_prepare_v2(db_, "PRAGMA quick_check", -1, &check, nullptr);
+  rc = sqlite3_prepare_v2(db_, "PRAGMA integrity_check", -1, &check, nullptr);
   if (rc != SQLITE_OK) return fail(rc);
   std::string verdict;
   while ((rc = sqlite3_step(check)) == SQLITE_ROW) {

@@ -1,0 +1,26 @@
+// Downloaded icon bytes through decoding into the promotion button's texture.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "platform/engine/engine.h"
+#include "platform/net/image_decode.h"
+#include "platform/ui/image.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  pm::DecodedImage picture = pm::decodeImage(std::span<const uint8_t>(data, size), "icon.png", 512);
+  if (!picture.texture) {
+    if (picture.error.empty()) __builtin_trap();  // a refusal must say why
+    return 0;
+  }
+  const pm::Texture& t = *picture.texture;
+  if (t.width <= 0 || t.height <= 0 || t.width > 512 || t.height > 512) __builtin_trap();
+  if (t.rgba.size() != static_cast<size_t>(t.width) * t.height * 4) __builtin_trap();
+  // As the button does: a sprite of the picture's own size on the button's image.
+  pm::Engine engine;
+  auto& image = engine.createObject("PromoButton").addComponent<pm::Image>();
+  image.sprite = pm::Sprite::create(picture.texture,
+                                    {0, 0, static_cast<float>(t.width), static_cast<float>(t.height)}, {1, 1});
+  engine.runFrame();
+  return 0;
+}
