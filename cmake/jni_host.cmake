@@ -51,3 +51,12 @@ if(TARGET patrolmech_jni)
   target_link_libraries(patrolmech PRIVATE patrolmech_jni)
   target_compile_definitions(patrolmech PRIVATE PM_HAS_JNI=1)
 endif()
+
+if(TARGET patrolmech_jni AND PM_TESTS)
+  add_test(NAME e2e.jni_form_switch
+           COMMAND ${CMAKE_COMMAND} -E env
+                   "ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:detect_leaks=0:detect_stack_use_after_return=0"
+                   $<TARGET_FILE:patrolmech> --headless --host jni --channel VIVO
+                   --data-dir ${CMAKE_BINARY_DIR}/e2e-data/jni_form_switch
+                   --scenario ${CMAKE_SOURCE_DIR}/tests/e2e/jni_form_switch.scn)
+endif()

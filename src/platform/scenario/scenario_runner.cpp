@@ -1,6 +1,8 @@
 #include "platform/scenario/scenario_runner.h"
 
 #include <charconv>
+#include <chrono>
+#include <thread>
 #include <cmath>
 #include <fstream>
 #include <iostream>
@@ -155,6 +157,16 @@ void ScenarioRunner::addBuiltins() {
                         return (v && *v >= 0) ? std::string() : "\"" + a[0].text + "\" is not a number of seconds";
                       },
                       [this](const Args& a) { frames(std::llround(*number(a[0].text) * 60.0)); }});
+  // Waits on the wall clock without running frames: for hosts outside the engine's clocks (a Java
+  // host answers on its own threads).
+  addCommand("sleep", {1, 1,
+                       [](const Args& a) {
+                         auto v = number(a[0].text);
+                         return (v && *v >= 0 && *v <= 60) ? std::string() : "\"" + a[0].text + "\" is not 0 to 60 seconds";
+                       },
+                       [](const Args& a) {
+                         std::this_thread::sleep_for(std::chrono::duration<double>(*number(a[0].text)));
+                       }});
   addCommand("frames", {1, 1,
                         [](const Args& a) {
                           auto v = integer(a[0].text);
