@@ -49,7 +49,8 @@ int main(int argc, char** argv) {
   if (!opt.headless) return pm::runWindowed(opt, [&](pm::Engine& e) { return chooseHost(e, opt); });
 #endif
   if (!opt.headless) {
-    std::cerr << "patrolmech: the windowed game is not available in this build; run with --headless --scenario FILE\n";
+    std::cerr << "patrolmech: the windowed game is not available in this build (install libsdl2-dev and "
+                 "libgles-dev and rebuild); run with --headless --scenario FILE\n";
     return 2;
   }
   if (opt.scenario.empty()) {

@@ -132,10 +132,6 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
     }
     o.vsync = *v == "on";
   }
-  // A scenario in a window asks for one explicitly, so a forgotten --headless is still caught.
-  if (!o.scenario.empty() && !o.headless && o.window.empty() && !o.fullscreen) {
-    r.error = "--scenario needs --headless (or --window WxH to run it in a window)";
-  }
   return r;
 }
 

@@ -42,7 +42,6 @@ TEST_F(OptionsTest, BadInputGetsAClearMessage) {
       {{"--fly"}, "unknown option"},
       {{"--scenario"}, "needs a value"},
       {{"--channel", "mi"}, "MI, VIVO, OPPO or none"},
-      {{"--scenario", "x.scn"}, "needs --headless"},
       {{"--promo-base", "ftp://x"}, "http or https"},
       {{"--config", "/nonexistent/pm.json"}, "not found"},
       {{"--config", config("[1, 2]")}, "not a JSON object"},

@@ -30,9 +30,14 @@ TEST_F(WindowOptionsTest, SizeFullScreenAndVsyncAreRead) {
   EXPECT_TRUE(parse({}).options.vsync) << "vsync is on unless turned off";
 }
 
-TEST_F(WindowOptionsTest, AScenarioRunsInAWindowOnlyWhenOneIsAskedFor) {
-  EXPECT_EQ(parse({"--scenario", "x.scn", "--window", "640x360"}).error, "");
-  EXPECT_NE(parse({"--scenario", "x.scn"}).error.find("needs --headless"), std::string::npos);
+TEST_F(WindowOptionsTest, AScenarioWithoutHeadlessRunsInTheWindow) {
+  for (std::vector<std::string> args : {std::vector<std::string>{"--scenario", "x.scn", "--window", "640x360"},
+                                        std::vector<std::string>{"--scenario", "x.scn"}}) {
+    OptionsResult r = parse(args);
+    EXPECT_EQ(r.error, "");
+    EXPECT_FALSE(r.options.headless);
+    EXPECT_EQ(r.options.scenario, "x.scn");
+  }
 }
 
 TEST_F(WindowOptionsTest, BadValuesGetAClearMessage) {
