@@ -2,7 +2,6 @@
 
 #include "traffic/s_traffic_manager.h"
 #include "traffic/s_waypoint_manager.h"
-#include "traffic/world_pose.h"
 
 namespace pm {
 
@@ -46,7 +45,7 @@ void S_PedestrainController::Start() {
 
 void S_PedestrainController::FixedUpdate() {
   GameObject& self = gameObject();
-  const traffic::WorldPose pose = traffic::worldPose(self);
+  const GameObject::Pose pose = self.worldPose();
   const Vec3 position = pose.position;
   if (distance(position, S_TrafficManager::center) > S_TrafficManager::radius) {
     // Every step while outside, so the "idle" trigger is set again each time.
@@ -63,7 +62,7 @@ void S_PedestrainController::FixedUpdate() {
   if (waypoints::moveOn(position, node, nodes, currentNode)) node = waypoints::nodePosition(nodes, currentNode);
   // Looks at the node as GameObject::lookAt does, from the pose already read.
   const Vec3 toNode = node - position;
-  if (toNode.length() > 1e-6f) traffic::setWorldRotation(self, Quat::lookRotation(toNode));
+  if (toNode.length() > 1e-6f) self.setRotation(Quat::lookRotation(toNode));
 }
 
 void S_PedestrainController::OnCollisionEnter(const Collision& collision) {

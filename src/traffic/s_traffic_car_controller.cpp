@@ -6,7 +6,6 @@
 #include "platform/audio/audio_source.h"
 #include "traffic/s_traffic_manager.h"
 #include "traffic/s_waypoint_manager.h"
-#include "traffic/world_pose.h"
 
 namespace pm {
 
@@ -48,7 +47,7 @@ void S_Traffic_CarController::Start() {
 }
 
 void S_Traffic_CarController::FixedUpdate() {
-  const traffic::WorldPose pose = traffic::worldPose(gameObject());
+  const GameObject::Pose pose = gameObject().worldPose();
   const Vec3 position = pose.position;
   inRadius = distance(position, S_TrafficManager::center) <= S_TrafficManager::radius;
   const bool driving = !isBreaking && inRadius;
@@ -56,7 +55,7 @@ void S_Traffic_CarController::FixedUpdate() {
   Vec3 node;
   if (driving) {
     node = waypoints::nodePosition(nodes, currentNode);
-    const Vec3 target = traffic::inverseTransformPoint(pose, node);
+    const Vec3 target = pose.inverseTransformPoint(node);
     const float length = target.length();
     // On top of the node there is no direction to steer to.
     const float steer = length > 0 ? target.x / length * maxSteerAngle : 0.0f;
@@ -85,7 +84,7 @@ void S_Traffic_CarController::Update() {
       if (!p) return model.setLocalRotation(rotation);
       if (p != parent) {
         parent = p;
-        toParent = traffic::worldPose(*p).rotation.conjugate();
+        toParent = p->worldPose().rotation.conjugate();
       }
       model.setLocalRotation(toParent * rotation);
     };

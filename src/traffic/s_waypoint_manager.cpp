@@ -6,7 +6,6 @@
 #include <string>
 
 #include "traffic/debug_draw.h"
-#include "traffic/world_pose.h"
 
 namespace pm {
 
@@ -107,7 +106,7 @@ void chooseFirstNode(const ObjRef& path, const ObjRef& startNode, int& currentNo
 }
 
 Vec3 nodePosition(const std::vector<ObjRef>& nodes, int index) {
-  return traffic::worldPosition(*at(nodes, index, "nodes"));
+  return at(nodes, index, "nodes")->position();
 }
 
 bool moveOn(Vec3 position, const std::vector<ObjRef>& nodes, int& currentNode) {

@@ -121,8 +121,11 @@ void Engine::fire(const Scheduler::Entry& e) {
   }
 }
 
+// Components are only added during a delivery (the list shrinks at the end of the frame), so
+// walking the first n by index is safe without copying the list for every contact.
 void Engine::deliverTrigger(GameObject& to, TriggerPhase phase, const Contact& contact) {
-  for (Component* c : std::vector<Component*>(to.components_)) {
+  for (size_t i = 0, n = to.components_.size(); i < n; ++i) {
+    Component* c = to.components_[i];
     if (c->step_.destroyed || !c->step_.running) continue;
     switch (phase) {
       case TriggerPhase::Enter:
@@ -139,7 +142,8 @@ void Engine::deliverTrigger(GameObject& to, TriggerPhase phase, const Contact& c
 }
 
 void Engine::deliverCollision(GameObject& to, const Collision& collision) {
-  for (Component* c : std::vector<Component*>(to.components_)) {
+  for (size_t i = 0, n = to.components_.size(); i < n; ++i) {
+    Component* c = to.components_[i];
     if (c->step_.destroyed || !c->step_.running) continue;
     guarded(*c, "OnCollisionEnter", [&] { c->OnCollisionEnter(collision); });
   }

@@ -7,11 +7,7 @@
 namespace pm {
 
 namespace {
-struct Pose {
-  Vec3 position;
-  Quat rotation;
-  Vec3 scale = Vec3::one();
-};
+using Pose = GameObject::Pose;
 
 Vec3 scaled(Vec3 a, Vec3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
 Vec3 unscaled(Vec3 a, Vec3 b) {
@@ -19,19 +15,20 @@ Vec3 unscaled(Vec3 a, Vec3 b) {
   return {div(a.x, b.x), div(a.y, b.y), div(a.z, b.z)};
 }
 
-Pose worldPose(const GameObject* g) {
-  std::vector<const GameObject*> chain;
-  for (; g; g = g->parent().get()) chain.push_back(g);
-  Pose p;
-  for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
-    const GameObject* o = *it;
-    p.position = p.position + p.rotation.rotate(scaled(o->localPosition(), p.scale));
-    p.rotation = (p.rotation * o->localRotation()).normalized();
-    p.scale = scaled(p.scale, o->localScale());
-  }
+}  // namespace
+
+GameObject::Pose GameObject::worldPose() const {
+  const GameObject* par = parent().get();
+  Pose p = par ? par->worldPose() : Pose{};
+  p.position = p.position + p.rotation.rotate(scaled(localPos_, p.scale));
+  p.rotation = (p.rotation * localRot_).normalized();
+  p.scale = scaled(p.scale, localScale_);
   return p;
 }
-}  // namespace
+
+Vec3 GameObject::Pose::inverseTransformPoint(Vec3 world) const {
+  return unscaled(rotation.conjugate().rotate(world - position), scale);
+}
 
 const std::string& GameObject::tag() const { return engine_->tagName(tag_); }
 
@@ -79,20 +76,20 @@ void GameObject::setLocalScale(Vec3 s) {
   localStamp_ = ++engine_->stampCounter_;
 }
 
-Vec3 GameObject::position() const { return worldPose(this).position; }
-Quat GameObject::rotation() const { return worldPose(this).rotation; }
+Vec3 GameObject::position() const { return worldPose().position; }
+Quat GameObject::rotation() const { return worldPose().rotation; }
 
 void GameObject::setPosition(Vec3 p) {
   GameObject* par = parent().get();
   if (!par) return setLocalPosition(p);
-  Pose pp = worldPose(par);
+  Pose pp = par->worldPose();
   setLocalPosition(unscaled(pp.rotation.conjugate().rotate(p - pp.position), pp.scale));
 }
 
 void GameObject::setRotation(Quat q) {
   GameObject* par = parent().get();
   if (!par) return setLocalRotation(q);
-  setLocalRotation(worldPose(par).rotation.conjugate() * q);
+  setLocalRotation(par->worldPose().rotation.conjugate() * q);
 }
 
 void GameObject::lookAt(Vec3 target) {
@@ -101,7 +98,7 @@ void GameObject::lookAt(Vec3 target) {
 }
 
 Vec3 GameObject::transformPoint(Vec3 local) const {
-  Pose p = worldPose(this);
+  Pose p = worldPose();
   return p.position + p.rotation.rotate(scaled(local, p.scale));
 }
 
@@ -124,7 +121,7 @@ void GameObject::setParent(ObjRef newParent, bool keepWorldPose) {
   }
   GameObject* old = parent().get();
   if (old == np) return;
-  Pose pose = worldPose(this);
+  Pose pose = worldPose();
   if (old) std::erase(old->children_, id_);
   parent_ = np ? np->id_ : Id{};
   if (np) np->children_.push_back(id_);

@@ -45,6 +45,15 @@ class GameObject {
   void setLocalPosition(Vec3 p);
   void setLocalRotation(Quat q);
   void setLocalScale(Vec3 s);
+  // World position, rotation and (lossy) scale, composed root first; no allocation, so movers may
+  // read it every step.
+  struct Pose {
+    Vec3 position;
+    Quat rotation;
+    Vec3 scale = Vec3::one();
+    Vec3 inverseTransformPoint(Vec3 world) const;  // `world` in this frame, scale included
+  };
+  Pose worldPose() const;
   Vec3 position() const;
   Quat rotation() const;
   void setPosition(Vec3 p);
