@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
 
 #include "app/options.h"
 
@@ -11,8 +12,11 @@ namespace {
 
 class WindowOptionsTest : public ::testing::Test {
  protected:
-  // An empty configuration, so a player's own config file cannot leak in.
-  std::filesystem::path config = std::filesystem::temp_directory_path() / "pm-window-options.json";
+  // An empty configuration, so a player's own config file cannot leak in; one file per
+  // test, since the tests run side by side.
+  std::filesystem::path config =
+      std::filesystem::temp_directory_path() /
+      ("pm-window-options-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".json");
   void SetUp() override { std::ofstream(config) << "{}"; }
   void TearDown() override { std::filesystem::remove(config); }
   OptionsResult parse(std::vector<std::string> args) {
