@@ -9,6 +9,7 @@ if(NOT PM_SDL2_FOUND OR NOT PM_GLES_FOUND)
 endif()
 
 file(GLOB_RECURSE PM_WINDOW_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/render/gl/*.cc
+     ${CMAKE_SOURCE_DIR}/src/platform/audio/sdl/*.cc ${CMAKE_SOURCE_DIR}/src/platform/input/sdl/*.cc
      ${CMAKE_SOURCE_DIR}/src/app/window/*.cc)
 add_library(patrolmech_window STATIC ${PM_WINDOW_SOURCES})
 target_link_libraries(patrolmech_window PUBLIC patrolmech_core PkgConfig::PM_SDL2 PkgConfig::PM_GLES)
