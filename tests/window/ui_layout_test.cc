@@ -1,9 +1,13 @@
 // The window's UI layout and hit-testing, without a display.
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "app/window/ui_layout.h"
+#include "platform/ui/ad_overlay.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_placement.h"
 
 namespace pm::test {
 namespace {
@@ -110,6 +114,59 @@ TEST_F(UiLayoutTest, ADialogueOverTheHudTakesTheClicksOfButtonsUnderIt) {
   p = item(items, pause);
   ASSERT_TRUE(p);
   EXPECT_TRUE(hitTest(items, cx(*p), cy(*p))) << "open again once the dialogue closes";
+}
+
+TEST_F(UiLayoutTest, PlacedElementsScaleWithTheWindowAndFrameWhatIsInThem) {
+  int ok = 0, fire = 0;
+  GameObject& hud = engine.createObject("HUD");
+  GameObject& gun = button(hud.ref(), "Gun", "Fire", fire);
+  gun.addComponent<UiPlacement>().at(1, 1, 150, 150, -16, -16);  // bottom right
+  GameObject& dialogue = engine.createObject("Dialogue");
+  dialogue.addComponent<Image>();
+  dialogue.addComponent<UiPlacement>().at(0.5f, 0.5f, 520, 400);
+  engine.createObject("Title", dialogue.ref()).addComponent<Text>().setText("Paused");
+  GameObject& okButton = button(dialogue.ref(), "OK", "OK", ok);
+
+  // A window of twice the reference size doubles every placed size and offset.
+  for (auto [w, h, s] : {std::tuple{1280, 720, 1.0f}, std::tuple{2560, 1440, 2.0f}}) {
+    auto items = layoutUi(engine, w, h);
+    const UiItem *g = item(items, gun), *d = item(items, dialogue), *o = item(items, okButton),
+                 *t = item(items, *dialogue.child(0).get());
+    ASSERT_TRUE(g && d && o && t);
+    EXPECT_FLOAT_EQ(g->rect.x + g->rect.w, static_cast<float>(w) - 16 * s);
+    EXPECT_FLOAT_EQ(g->rect.y + g->rect.h, static_cast<float>(h) - 16 * s);
+    EXPECT_FLOAT_EQ(g->rect.w, 150 * s);
+    EXPECT_FLOAT_EQ(cx(*d), static_cast<float>(w) / 2);
+    EXPECT_FLOAT_EQ(d->rect.w, 520 * s);
+    // What the dialogue holds stacks inside it, title first, centred.
+    for (const UiItem* inside : {o, t}) {
+      EXPECT_GE(inside->rect.y, d->rect.y);
+      EXPECT_LE(inside->rect.y + inside->rect.h, d->rect.y + d->rect.h);
+      EXPECT_FLOAT_EQ(cx(*inside), cx(*d));
+    }
+    EXPECT_GT(o->rect.y, t->rect.y);
+    ASSERT_TRUE(hitTest(items, cx(*o), cy(*o)));
+    EXPECT_EQ(&hitTest(items, cx(*o), cy(*o))->gameObject(), &okButton);
+  }
+}
+
+TEST_F(UiLayoutTest, AShowingAdvertisementCoversTheScreenAndCountsDown) {
+  int clicks = 0;
+  GameObject& menu = engine.createObject("Menu");
+  GameObject& play = button(menu.ref(), "Play", "Play", clicks);
+  engine.extension<AdOverlay>().show("Rewarded video", 2.5);
+  auto items = layoutUi(engine, 800, 600);
+  const UiItem* p = item(items, play);
+  ASSERT_TRUE(p);
+  EXPECT_FALSE(hitTest(items, cx(*p), cy(*p))) << "the advertisement takes the clicks";
+  bool countdown = false;
+  for (const UiItem& it : items) countdown = countdown || (it.kind == UiItem::Kind::Label && it.text == "3");
+  EXPECT_TRUE(countdown) << "2.5 s left shows as 3";
+  for (int i = 0; i < 160; ++i) engine.runFrame(1.0 / 60);  // the ad runs on the real clock
+  items = layoutUi(engine, 800, 600);
+  p = item(items, play);
+  ASSERT_TRUE(p);
+  EXPECT_TRUE(hitTest(items, cx(*p), cy(*p))) << "over once its time has passed";
 }
 
 }  // namespace

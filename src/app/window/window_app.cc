@@ -4,9 +4,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
+
+#include <nlohmann/json.hpp>
 
 #include "app/game.h"
 #include "app/window/ui_layout.h"
@@ -111,11 +114,24 @@ class WindowGame {
   }
 
   // Draws the current frame again and writes it, before any swap, so the back buffer is defined.
+  // Next to the picture, FILE.json says where each UI element was drawn, so a test can look there.
   bool screenshot(const std::string& file) {
     render();
     int width = 0, height = 0;
     SDL_GL_GetDrawableSize(w_.window, &width, &height);
-    return writePng(file, gl_.readPixels(width, height), width, height);
+    if (!writePng(file, gl_.readPixels(width, height), width, height)) return false;
+    nlohmann::json items = nlohmann::json::array();
+    const char* kinds[] = {"panel", "bar", "button", "label", "minimap", "compass"};
+    for (const UiItem& it : layoutUi(engine_, width, height)) {
+      std::string path;
+      for (GameObject* g = it.object.get(); g; g = g->parent().get()) path = g->name() + (path.empty() ? "" : "/" + path);
+      items.push_back({{"path", path},
+                       {"kind", kinds[static_cast<int>(it.kind)]},
+                       {"text", it.text},
+                       {"rect", {it.rect.x, it.rect.y, it.rect.w, it.rect.h}}});
+    }
+    std::ofstream(file + ".json") << items.dump(1) << "\n";
+    return true;
   }
 
   bool quit() const { return quit_; }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <thread>
 
+#include "platform/ui/ad_overlay.h"
+
 namespace pm {
 
 DesktopHost::DesktopHost(Engine& engine, Options options) : engine_(engine), options_(std::move(options)) {
@@ -18,6 +20,11 @@ void DesktopHost::call(std::string_view method, std::optional<std::string_view> 
   engine_.transcript().emit("host", method, fields);
   if (method == "ADShowReward" && options_.answer) {
     pending_.push_back({engine_.realTime() + options_.answerDelay, *options_.answer});
+    engine_.extension<AdOverlay>().show("激励视频广告", options_.answerDelay);
+  } else if (method == "ADShowChaPing") {
+    engine_.extension<AdOverlay>().show("插屏广告", 2.0);
+  } else if (method == "ADShowKaiPing") {
+    engine_.extension<AdOverlay>().show("开屏广告", 2.0);
   }
 }
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <functional>
 
+#include "platform/ui/ad_overlay.h"
+
 namespace pm {
 
 namespace {
@@ -67,6 +69,9 @@ void DesktopMediation::show(MediationAdType type, std::string_view tag) {
   Slot& s = slot(type, tag);
   if (!s.ready) return;
   s.ready = false;
+  const char* titles[] = {"Interstitial ad", "Video ad", "Rewarded video"};
+  engine_.extension<AdOverlay>().show(titles[static_cast<size_t>(type)],
+                                      type == MediationAdType::Rewarded ? options_.rewardedLength : 2.0);
   if (type == MediationAdType::Rewarded && options_.reward) {
     rewards_.push_back({engine_.realTime() + options_.rewardedLength, *options_.reward});
   }

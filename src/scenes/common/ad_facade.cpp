@@ -2,6 +2,7 @@
 
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_placement.h"
 #include "scenes/common/loading_bar.h"
 #include "scenes/common/ui_parts.h"
 
@@ -25,14 +26,18 @@ GameObject& buildAdFacade(Engine& e) {
   canvas.setTag("CustomCanvas");
   GameObject& panel = e.createObject("Panel", canvas.ref());
 
+  // Both dialogues sit in the middle of the screen, over whatever screen asked.
+  const Color dialogue{0.1f, 0.14f, 0.24f, 0.95f};
   GameObject& reward = e.createObject("RewardDialog", panel.ref(), false);
-  reward.addComponent<Image>();
+  reward.addComponent<Image>().color = dialogue;
+  reward.addComponent<UiPlacement>().at(0.5f, 0.5f, 560, 280);
   e.createObject("Text_Dialog", reward.ref()).addComponent<Text>();
   ui::button(e, reward.ref(), "Button_Yes", "是");
   ui::button(e, reward.ref(), "Button_No", "否");
 
   GameObject& loop = e.createObject("LoopDialog", panel.ref(), false);
-  loop.addComponent<Image>();
+  loop.addComponent<Image>().color = dialogue;
+  loop.addComponent<UiPlacement>().at(0.5f, 0.5f, 560, 280);
   ui::label(e, loop.ref(), "Text_Dialog", "观看广告获得奖励?");
   ui::button(e, loop.ref(), "Button_Yes", "是");
   ui::button(e, loop.ref(), "Button_No", "否");

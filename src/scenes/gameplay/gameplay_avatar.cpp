@@ -82,10 +82,15 @@ GameObject& policeCar(Engine& e, const Sounds& sounds, Vec3 at) {
   GameObject& bar = e.createObject("LightBar", sound.ref());
   bar.setLocalPosition({0, 0.7f, 0});
   for (int i = 0; i < 2; ++i) {
-    Light& red = e.createObject("RedLight" + std::to_string(i + 1), bar.ref()).addComponent<Light>();
+    // Red on the left, blue on the right of the roof bar.
+    GameObject& redLamp = e.createObject("RedLight" + std::to_string(i + 1), bar.ref());
+    redLamp.setLocalPosition({-0.7f + 0.3f * static_cast<float>(i), 0, 0});
+    Light& red = redLamp.addComponent<Light>();
     red.color = Color::red();
     lights.RedLights.push_back(red.self<Light>());
-    Light& blue = e.createObject("BlueLight" + std::to_string(i + 1), bar.ref()).addComponent<Light>();
+    GameObject& blueLamp = e.createObject("BlueLight" + std::to_string(i + 1), bar.ref());
+    blueLamp.setLocalPosition({0.4f + 0.3f * static_cast<float>(i), 0, 0});
+    Light& blue = blueLamp.addComponent<Light>();
     blue.color = {0, 0.3f, 1, 1};
     lights.BlueLights.push_back(blue.self<Light>());
   }

@@ -12,6 +12,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_placement.h"
 #include "platform/vehicle/mobile_controls.h"
 #include "scenes/gameplay/gameplay_parts.h"
 
@@ -37,6 +38,16 @@ Button& button(Engine& e, const std::string& name, ObjRef parent, const std::str
   return b.addComponent<Button>();
 }
 
+// Pins an element to a point of the screen (or of the panel it is in); see UiPlacement.
+void pin(GameObject& g, float ax, float ay, float w, float h, float dx = 0, float dy = 0) {
+  g.addComponent<UiPlacement>().at(ax, ay, w, h, dx, dy);
+}
+void pin(Component& c, float ax, float ay, float w, float h, float dx = 0, float dy = 0) {
+  pin(c.gameObject(), ax, ay, w, h, dx, dy);
+}
+// The dialogues sit in the middle of the screen.
+void dialogue(GameObject& g) { pin(g, 0.5f, 0.5f, 520, 400); }
+
 Button& bound(Engine& e, const std::string& name, ObjRef parent, Component& target, const char* op,
               const std::string& caption, Value arg = {}) {
   Button& b = button(e, name, parent, caption);
@@ -55,12 +66,14 @@ void buildHud(Engine& e, Built& b, const Sounds& sounds) {
   GameObject& carUI = e.createObject("carUI", hud.ref());
   b.carUI = carUI.ref();
   convert.carUI = carUI.ref();
-  bound(e, "FormSwitch", carUI.ref(), convert, "OnclickCar", "变形");
-  bound(e, "Pause", carUI.ref(), lm, "Pause", "暂停");
-  bound(e, "PoliceLights", carUI.ref(), lm, "CarSoundOn", "警灯");
+  pin(bound(e, "FormSwitch", carUI.ref(), convert, "OnclickCar", "变形"), 1, 0, 130, 56, -286, 16);
+  pin(bound(e, "Pause", carUI.ref(), lm, "Pause", "暂停"), 1, 0, 120, 56, -16, 16);
+  pin(bound(e, "PoliceLights", carUI.ref(), lm, "CarSoundOn", "警灯"), 1, 0, 120, 56, -146, 16);
   MobileControls& controls = *b.car->getComponent<MobileControls>();
   GameObject& scheme = e.createObject("ControlScheme", carUI.ref());
   scheme.addComponent<Image>();
+  pin(scheme, 0, 0, 130, 56, 16, 16);
+  label(e, "Text", scheme.ref(), "操控");
   ControlChangebtn& change = scheme.addComponent<ControlChangebtn>();
   scheme.addComponent<Button>().bind(change.self<Component>(), "ChangeControl");
   change.SteeringButton = e.createObject("SteeringButton", scheme.ref(), false).ref();
@@ -73,15 +86,17 @@ void buildHud(Engine& e, Built& b, const Sounds& sounds) {
     return p.gameObject().ref();
   };
   change.LeftMove = pedal("LeftMove", "LeftDown", "LeftUp", "左");
+  pin(*change.LeftMove, 0, 1, 110, 110, 16, -16);
   change.RightMove = pedal("RightMove", "RightDown", "RightUp", "右");
-  pedal("Gas", "GasDown", "GasUp", "油门");
-  pedal("Brake", "BrakeDown", "BrakeUp", "刹车");
+  pin(*change.RightMove, 0, 1, 110, 110, 140, -16);
+  pin(*pedal("Gas", "GasDown", "GasUp", "油门"), 1, 1, 120, 140, -16, -16);
+  pin(*pedal("Brake", "BrakeDown", "BrakeUp", "刹车"), 1, 1, 120, 110, -150, -16);
 
   // Robot form.
   GameObject& robotUI = e.createObject("robotUI", hud.ref(), false);
   b.robotUI = robotUI.ref();
   convert.robotUI = robotUI.ref();
-  bound(e, "FormSwitch", robotUI.ref(), convert, "OnclickCar", "变形");
+  pin(bound(e, "FormSwitch", robotUI.ref(), convert, "OnclickCar", "变形"), 1, 0, 130, 56, -16, 16);
   GameObject& eye = *b.robotPlayer->find("Eye");
   GameObject& gunPoint = e.createObject("Fireside", eye.find("Rifle"));
   gunPoint.setLocalPosition({0, 0, 0.8f});
@@ -89,11 +104,17 @@ void buildHud(Engine& e, Built& b, const Sounds& sounds) {
   FireButton& gun = robotUI.addComponent<FireButton>();
   gun.Fireside = gunPoint.ref();
   gun.BulletPrefeb = Template{"Bullet"};
+  // Muzzle flashes above the fire button while it is held.
   gun.img1 = panel(e, "img1", robotUI.ref()).ref();
+  gun.img1->getComponent<Image>()->color = {1, 0.8f, 0.2f, 0.9f};
+  pin(*gun.img1, 1, 1, 60, 10, -106, -176);
   gun.img2 = panel(e, "img2", robotUI.ref()).ref();
+  gun.img2->getComponent<Image>()->color = {1, 0.5f, 0.1f, 0.9f};
+  pin(*gun.img2, 1, 1, 60, 10, -26, -176);
   gun.gun = robotUI.addComponent<AudioSource>().self<AudioSource>();
   gun.gunsound = sounds.gun;
   Button& fire = bound(e, "Gun", robotUI.ref(), gun, "BulletFireDown", "开火");
+  pin(fire, 1, 1, 150, 150, -16, -16);
   fire.bindUp(gun.self<Component>(), "BulletFireUp");
 
   GameObject& missilePoint = e.createObject("Fireside", eye.find("MissilePod"));
@@ -101,19 +122,24 @@ void buildHud(Engine& e, Built& b, const Sounds& sounds) {
   Missile& launcher = robotUI.addComponent<Missile>();
   launcher.Fireside = missilePoint.ref();
   launcher.BulletPrefeb = Template{"Rocket"};
+  // The missile's reload, a bar over its button.
   launcher.img = panel(e, "img", robotUI.ref()).ref();
+  pin(*launcher.img, 1, 1, 120, 10, -182, -146);
   launcher.SmokeParticle = e.createObject("SmokeParticle", robotUI.ref(), false).ref();
   launcher.MissileS = gun.gun;
   launcher.Missilesound = sounds.missile;
   launcher.MissileBtn = bound(e, "MissileBtn", robotUI.ref(), launcher, "BulletFireDown", "导弹").gameObject().ref();
+  pin(*launcher.MissileBtn, 1, 1, 120, 120, -182, -16);
 
   GameObject& cross = e.createObject("crossair", robotUI.ref());
   cross.addComponent<Image>();
+  pin(cross, 0.5f, 0.5f, 10, 10);
   HitMarkColor& aim = eye.addComponent<HitMarkColor>();
   aim.crossair = cross.getComponent<Image>();
 
   // Objective panel.
   GameObject& objective = panel(e, "Objective", hud.ref());
+  pin(objective, 0.5f, 0.5f, 760, 300);
   lm.Objective = objective.ref();
   lm.msgtext = label(e, "msgtext", objective.ref(), "").getComponent<Text>();
   bound(e, "OK", objective.ref(), lm, "onObjOK", "OK");
@@ -124,10 +150,12 @@ void buildHud(Engine& e, Built& b, const Sounds& sounds) {
   lm.walkRobot = e.createObject("walkRobot", {}, false).ref();
   lm.Vehicle = e.createObject("Vehicle", {}, false).ref();
   lm.fadee = panel(e, "fadee", hud.ref()).ref();
+  pin(*lm.fadee, 0.5f, 0.5f, 0, 0);  // the whole screen
   lm.CarFPS = e.createObject("CarFPS", {}, false).ref();
 
   // The panels that end or pause a mission.
   GameObject& complete = panel(e, "LevelCompleteDialouge", hud.ref());
+  dialogue(complete);
   label(e, "Title", complete.ref(), "任务完成");
   bound(e, "Restart", complete.ref(), lm, "Restart", "重新开始");
   bound(e, "Next", complete.ref(), lm, "Next", "下一关");
@@ -136,6 +164,7 @@ void buildHud(Engine& e, Built& b, const Sounds& sounds) {
   lm.LevelCompleteDialouge = complete.ref();
 
   GameObject& pause = panel(e, "Pause_Dialouge_Box", hud.ref());
+  dialogue(pause);
   label(e, "Title", pause.ref(), "暂停");
   bound(e, "Resume", pause.ref(), lm, "Resume", "继续");
   bound(e, "Restart", pause.ref(), lm, "Restart", "重新开始");
@@ -144,16 +173,19 @@ void buildHud(Engine& e, Built& b, const Sounds& sounds) {
   lm.Pause_Dialouge_Box = pause.ref();
 
   GameObject& noVideo = panel(e, "NoVideoAvailableDialogue", hud.ref());
+  dialogue(noVideo);
   label(e, "Title", noVideo.ref(), "暂无视频");
   bound(e, "OK", noVideo.ref(), lm, "OkButtonNoVideoAvailable", "OK");
   lm.NoVideoAvailableDialogue = noVideo.ref();
 
   GameObject& failed = panel(e, "Levelfield", hud.ref());
+  dialogue(failed);
   label(e, "Title", failed.ref(), "任务失败");
   bound(e, "Restart", failed.ref(), lm, "Restart", "重新开始");
   bound(e, "MainMenu", failed.ref(), lm, "MainMenu", "主页");
   GameObject& revive = e.createObject("Revive", failed.ref());
   revive.addComponent<Image>();
+  label(e, "Text", revive.ref(), "看视频复活");
   S_Rewardedvideo& video = revive.addComponent<S_Rewardedvideo>();
   video.NovideoAvlaible_Dialog = noVideo.ref();
   revive.addComponent<Button>().bind(video.self<Component>(), "ShowRewardedVideo", std::string(S_Rewardedvideo::kRevive));
@@ -161,11 +193,13 @@ void buildHud(Engine& e, Built& b, const Sounds& sounds) {
   lm.Levelfield = failed.ref();
 
   GameObject& rate = panel(e, "Rate_us_Dialouge", hud.ref());
+  dialogue(rate);
   bound(e, "RateUs", rate.ref(), lm, "rate_us", "评分");
   bound(e, "Later", rate.ref(), lm, "Later", "稍后");
   lm.Rate_us_Dialouge = rate.ref();
 
   GameObject& reviveDialog = panel(e, "RewardedTimerVideoDialogue", hud.ref());
+  dialogue(reviveDialog);
   GameObject& bar = e.createObject("reviveTimeBar", reviveDialog.ref());
   lm.reviveTimeBar = bar.addComponent<Image>().self<Image>();
   bar.addComponent<Animator>();
@@ -177,6 +211,7 @@ void buildHud(Engine& e, Built& b, const Sounds& sounds) {
   for (int n = 1; n <= 10; ++n) {
     GameObject& counter = label(e, "Level-" + std::to_string(n) + "Text", hud.ref(), "", false);
     counter.setTag("Count");
+    pin(counter, 0.5f, 0, 420, 36, 0, 80);
     lm.CountTexts.push_back(counter.getComponent<Text>());
   }
 }

@@ -8,6 +8,7 @@
 #include "platform/shooter/character_damage.h"
 #include "platform/shooter/enemy_ai.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_placement.h"
 #include "scenes/gameplay/gameplay_parts.h"
 
 namespace pm::gameplay {
@@ -68,7 +69,9 @@ void buildMissions(Engine& e, Built& b) {
     auto [m, s] = countdownStart(n);
     timer.Minutes = m;
     timer.Seconds = s;
-    timer.TimerText = e.createObject("TimerText", countdown.ref()).addComponent<Text>().self<Text>();
+    GameObject& timerText = e.createObject("TimerText", countdown.ref());
+    timerText.addComponent<UiPlacement>().at(0.5f, 0, 240, 48, 0, 24);
+    timer.TimerText = timerText.addComponent<Text>().self<Text>();
     lm.Levels.push_back(group.ref());
 
     if (n >= 2) {

@@ -2,11 +2,13 @@
 
 #include <GLES3/gl3.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <stdexcept>
 
 #include "platform/render/camera.h"
+#include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/skinned_mesh_renderer.h"
 #include "platform/vehicle/vehicle_camera.h"
@@ -146,15 +148,35 @@ layout(location = 1) in vec3 normal;
 uniform mat4 mvp;
 uniform mat4 model;
 out vec3 n;
-void main() { n = mat3(model) * normal; gl_Position = mvp * vec4(pos, 1.0); })";
+out vec3 world;
+void main() {
+  n = mat3(model) * normal;
+  world = (model * vec4(pos, 1.0)).xyz;
+  gl_Position = mvp * vec4(pos, 1.0);
+})";
+// Flat sun shading plus the scene's point lights (siren, brake and head lights); an emissive
+// shape (a lamp itself) shows its colour unshaded.
 const char* kMeshFs = R"(#version 300 es
 precision mediump float;
 in vec3 n;
+in vec3 world;
 uniform vec4 color;
+uniform int emissive;
+uniform int lightCount;
+uniform vec4 lightPos[8];   // xyz, range
+uniform vec4 lightColor[8]; // rgb * intensity
 out vec4 frag;
 void main() {
-  float sun = max(dot(normalize(n), normalize(vec3(0.4, 0.9, -0.3))), 0.0);
-  frag = vec4(color.rgb * (0.35 + 0.65 * sun), color.a);
+  if (emissive == 1) { frag = color; return; }
+  vec3 nn = normalize(n);
+  float sun = max(dot(nn, normalize(vec3(0.4, 0.9, -0.3))), 0.0);
+  vec3 lit = vec3(0.35 + 0.65 * sun);
+  for (int i = 0; i < lightCount; ++i) {
+    vec3 d = lightPos[i].xyz - world;
+    float k = clamp(1.0 - length(d) / lightPos[i].w, 0.0, 1.0);
+    lit += lightColor[i].rgb * k * k * (0.4 + 0.6 * max(dot(nn, normalize(d + vec3(0.0001))), 0.0));
+  }
+  frag = vec4(color.rgb * lit, color.a);
 })";
 const char* kUiVs = R"(#version 300 es
 layout(location = 0) in vec2 pos;
@@ -254,7 +276,52 @@ void GlRenderer::drawScene(const Engine& engine, int width, int height) {
   glDisable(GL_BLEND);
   glUseProgram(meshProgram_);
   GLint mvpLoc = glGetUniformLocation(meshProgram_, "mvp"), modelLoc = glGetUniformLocation(meshProgram_, "model"),
-        colorLoc = glGetUniformLocation(meshProgram_, "color");
+        colorLoc = glGetUniformLocation(meshProgram_, "color"),
+        emissiveLoc = glGetUniformLocation(meshProgram_, "emissive");
+
+  // The lights that are on, nearest to the eye first; the shader takes eight.
+  struct Lamp {
+    Vec3 at;
+    const Light* light;
+    float dist;
+  };
+  std::vector<Lamp> lamps;
+  for (const Component* c : engine.allComponents()) {
+    auto* l = dynamic_cast<const Light*>(c);
+    if (!l || !l->on() || !l->gameObject().activeInHierarchy()) continue;
+    Vec3 at = l->gameObject().position();
+    lamps.push_back({at, l, (at - eye).length()});
+  }
+  std::sort(lamps.begin(), lamps.end(), [](const Lamp& a, const Lamp& b) { return a.dist < b.dist; });
+  int count = static_cast<int>(std::min<size_t>(lamps.size(), 8));
+  float pos[32] = {}, col[32] = {};
+  for (int i = 0; i < count; ++i) {
+    const Lamp& l = lamps[static_cast<size_t>(i)];
+    float k = l.light->intensity;
+    const float p[4] = {l.at.x, l.at.y, l.at.z, std::max(l.light->range, 0.01f)};
+    const float q[4] = {l.light->color.r * k, l.light->color.g * k, l.light->color.b * k, 1};
+    std::copy(p, p + 4, pos + i * 4);
+    std::copy(q, q + 4, col + i * 4);
+  }
+  glUniform1i(glGetUniformLocation(meshProgram_, "lightCount"), count);
+  glUniform4fv(glGetUniformLocation(meshProgram_, "lightPos"), 8, pos);
+  glUniform4fv(glGetUniformLocation(meshProgram_, "lightColor"), 8, col);
+
+  // Every lamp that is on is also seen as a small bright ball.
+  glUniform1i(emissiveLoc, 1);
+  glBindVertexArray(sphere_.vao);
+  for (const Lamp& l : lamps) {
+    float r = 0.3f * std::clamp(l.light->intensity, 0.5f, 2.0f);
+    Mat4 mdl = {r, 0, 0, 0, 0, r, 0, 0, 0, 0, r, 0, l.at.x, l.at.y, l.at.z, 1};
+    Mat4 mvp = mul(vp, mdl);
+    Color lc = l.light->color;
+    glUniformMatrix4fv(mvpLoc, 1, GL_FALSE, mvp.data());
+    glUniformMatrix4fv(modelLoc, 1, GL_FALSE, mdl.data());
+    glUniform4f(colorLoc, lc.r, lc.g, lc.b, 1);
+    glDrawArrays(GL_TRIANGLES, 0, sphere_.count);
+  }
+  glUniform1i(emissiveLoc, 0);
+
   for (const Component* c : engine.allComponents()) {
     auto* r = dynamic_cast<const Renderer*>(c);
     if (!r || !r->enabled() || !r->gameObject().activeInHierarchy()) continue;
@@ -282,6 +349,23 @@ void GlRenderer::drawScene(const Engine& engine, int width, int height) {
 void GlRenderer::quad(float x, float y, float w, float h, Color c) {
   const float p[6][2] = {{x, y}, {x + w, y}, {x + w, y + h}, {x, y}, {x + w, y + h}, {x, y + h}};
   for (auto& v : p) uiVerts_.insert(uiVerts_.end(), {v[0], v[1], c.r, c.g, c.b, c.a});
+}
+
+float GlRenderer::textWidth(const std::string& s) const {
+  float w = 0;
+  for (size_t i = 0; i < s.size();) {
+    unsigned char ch = static_cast<unsigned char>(s[i]);
+    if (ch < 0x80) {
+      char one[2] = {static_cast<char>(ch), 0};
+      w += static_cast<float>(stb_easy_font_width(one));
+      ++i;
+    } else {
+      w += 8;
+      ++i;
+      while (i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80) ++i;
+    }
+  }
+  return w;
 }
 
 // ASCII through the easy font; any other character is a glyph box until real fonts land.
@@ -315,23 +399,58 @@ void GlRenderer::drawUi(const std::vector<UiItem>& ui, int width, int height) {
     switch (it.kind) {
       case UiItem::Kind::Panel: quad(r.x, r.y, r.w, r.h, it.color); break;
       case UiItem::Kind::Bar:
-        quad(r.x, r.y, r.w, r.h, {0, 0, 0, 0.5f});
+        if (it.track) quad(r.x, r.y, r.w, r.h, {0, 0, 0, 0.5f});
         quad(r.x, r.y, r.w * it.fill, r.h, it.color);
         break;
       case UiItem::Kind::Button: {
         bool on = it.button && it.button->accepts();
         Color face = it.color;
         if (!on) face = {face.r * 0.5f, face.g * 0.5f, face.b * 0.5f, face.a};
-        quad(r.x - 2, r.y - 2, r.w + 4, r.h + 4, {0.05f, 0.05f, 0.08f, 1});
+        quad(r.x - 2, r.y - 2, r.w + 4, r.h + 4, {0.05f, 0.05f, 0.08f, 0.9f});
         quad(r.x, r.y, r.w, r.h, face);
         float lum = 0.3f * face.r + 0.59f * face.g + 0.11f * face.b;
-        text(it.text, r.x + 8, r.y + 10, 2, lum > 0.55f ? Color::black() : Color::white());
+        label(it, lum > 0.55f ? Color::black() : Color::white());
         break;
       }
-      case UiItem::Kind::Label: text(it.text, r.x, r.y + 3, 2, it.color); break;
+      case UiItem::Kind::Label: label(it, it.color); break;
+      case UiItem::Kind::Minimap:
+        quad(r.x, r.y, r.w, r.h, it.color);
+        for (const UiDot& d : it.dots) quad(d.x - 3, d.y - 3, 6, 6, d.color);
+        break;
+      case UiItem::Kind::Compass: {
+        float cx = r.x + r.w / 2, cy = r.y + r.h / 2, rad = r.w / 2;
+        disc(cx, cy, rad, it.color);
+        // The needle points north on screen, turned against the heading.
+        float a = -it.heading * 3.14159265f / 180.0f;
+        float nx = std::sin(a), ny = -std::cos(a), px = -ny, py = nx, k = rad * 0.8f, wd = rad * 0.15f;
+        tri(cx + nx * k, cy + ny * k, cx + px * wd, cy + py * wd, cx - px * wd, cy - py * wd, {0.9f, 0.15f, 0.1f, 1});
+        tri(cx - nx * k, cy - ny * k, cx + px * wd, cy + py * wd, cx - px * wd, cy - py * wd, {0.9f, 0.9f, 0.9f, 1});
+        break;
+      }
     }
   }
   flushQuads(width, height);
+}
+
+void GlRenderer::label(const UiItem& it, Color c) {
+  if (it.text.empty()) return;
+  float scale = it.textSize / 10.0f;  // the easy font is about 10 pixels high
+  float x = it.rect.x + 4, y = it.rect.y + (it.rect.h - it.textSize) / 2;
+  if (it.centred) x = it.rect.x + (it.rect.w - textWidth(it.text) * scale) / 2;
+  text(it.text, x, y, scale, c);
+}
+
+void GlRenderer::tri(float x0, float y0, float x1, float y1, float x2, float y2, Color c) {
+  const float p[3][2] = {{x0, y0}, {x1, y1}, {x2, y2}};
+  for (auto& v : p) uiVerts_.insert(uiVerts_.end(), {v[0], v[1], c.r, c.g, c.b, c.a});
+}
+
+void GlRenderer::disc(float cx, float cy, float r, Color c) {
+  constexpr int kSeg = 24;
+  for (int i = 0; i < kSeg; ++i) {
+    float a0 = 6.2831853f * static_cast<float>(i) / kSeg, a1 = 6.2831853f * static_cast<float>(i + 1) / kSeg;
+    tri(cx, cy, cx + r * std::cos(a0), cy + r * std::sin(a0), cx + r * std::cos(a1), cy + r * std::sin(a1), c);
+  }
 }
 
 void GlRenderer::flushQuads(int width, int height) {

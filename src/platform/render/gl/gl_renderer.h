@@ -35,6 +35,10 @@ class GlRenderer {
   void drawUi(const std::vector<UiItem>& ui, int width, int height);
   void quad(float x, float y, float w, float h, Color c);
   void text(const std::string& s, float x, float y, float scale, Color c);
+  float textWidth(const std::string& s) const;
+  void label(const UiItem& item, Color c);
+  void tri(float x0, float y0, float x1, float y1, float x2, float y2, Color c);
+  void disc(float cx, float cy, float r, Color c);
   void flushQuads(int width, int height);
 
   unsigned meshProgram_ = 0, uiProgram_ = 0;
