@@ -16,7 +16,10 @@ const std::set<std::string> kValueOptions = {"scenario",       "data-dir",      
                                              "promo-base",     "promo-platform",   "mediation-app-id",
                                              "mediation-client-key", "config",
                                              "host",           "host-classpath",   "host-class",
-                                             "window",         "vsync"};
+                                             "window",         "vsync",            "volume",
+                                             "fullscreen",     "debug-paths"};
+// Switches: a bare flag on the command line, "on" or "off" in the configuration file.
+const std::set<std::string> kSwitches = {"fullscreen", "debug-paths"};
 
 std::filesystem::path defaultConfigFile() {
   if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg && std::filesystem::path(xdg).is_absolute()) {
@@ -56,8 +59,8 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
     const std::string& a = args[i];
     if (a == "--headless") {
       r.options.headless = true;
-    } else if (a == "--fullscreen") {
-      r.options.fullscreen = true;
+    } else if (a.rfind("--", 0) == 0 && kSwitches.count(a.substr(2))) {
+      values[a.substr(2)] = "on";
     } else if (a == "--help" || a == "-h") {
       r.options.help = true;
     } else if (a.rfind("--", 0) == 0 && kValueOptions.count(a.substr(2))) {
@@ -73,6 +76,7 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
   }
   bool explicitConfig = values.count("config") > 0;
   std::filesystem::path config = explicitConfig ? std::filesystem::path(values["config"]) : defaultConfigFile();
+  r.options.configFile = config.string();
   if (!config.empty()) {
     r.error = readConfig(config, explicitConfig, values);
     if (!r.error.empty()) return r;
@@ -132,7 +136,55 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
     }
     o.vsync = *v == "on";
   }
+  for (const char* key : {"fullscreen", "debug-paths"}) {
+    if (auto v = take(key)) {
+      if (*v != "on" && *v != "off") {
+        r.error = std::string(key) + " takes on or off, not \"" + *v + "\"";
+        return r;
+      }
+      (std::string(key) == "fullscreen" ? o.fullscreen : o.debugPaths) = *v == "on";
+    }
+  }
+  if (auto v = take("volume")) {
+    int n = -1;
+    char rest = 0;
+    if (std::sscanf(v->c_str(), "%d%c", &n, &rest) != 1 || n < 0 || n > 100) {
+      r.error = "--volume takes a whole number from 0 to 100, not \"" + *v + "\"";
+      return r;
+    }
+    o.volume = n;
+  }
   return r;
+}
+
+std::string saveWindowOptions(const Options& o) {
+  if (o.configFile.empty()) return "no place for a configuration file (no HOME)";
+  std::filesystem::path file(o.configFile);
+  nlohmann::json j = nlohmann::json::object();
+  std::error_code ec;
+  if (std::filesystem::exists(file, ec)) {
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    j = nlohmann::json::parse(text.str(), nullptr, false);
+    // A file we could not read is the player's to mend; never overwrite it.
+    if (j.is_discarded() || !j.is_object()) return "configuration file " + file.string() + " is not a JSON object";
+  }
+  if (!o.window.empty()) j["window"] = o.window;
+  j["fullscreen"] = o.fullscreen ? "on" : "off";
+  j["vsync"] = o.vsync ? "on" : "off";
+  j["volume"] = std::to_string(o.volume);
+  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+  // Written aside and renamed, so a crash never leaves half a file.
+  std::filesystem::path tmp = file;
+  tmp += ".tmp";
+  {
+    std::ofstream out(tmp);
+    out << j.dump(2) << "\n";
+    if (!out) return "cannot write configuration file " + file.string();
+  }
+  std::filesystem::rename(tmp, file, ec);
+  return ec ? "cannot write configuration file " + file.string() + ": " + ec.message() : "";
 }
 
 std::string usage() {
@@ -155,6 +207,8 @@ std::string usage() {
          "                              the scenario in the window\n"
          "  --fullscreen                a full-screen window\n"
          "  --vsync on|off              wait for the display's refresh (default on)\n"
+         "  --volume 0-100              the sound's volume (default 100)\n"
+         "  --debug-paths               draw the traffic's waypoint curves\n"
          "  --config FILE               a JSON object with defaults for the options above\n"
          "                              (default: ~/.config/patrolmech/config.json when it exists)\n"
          "  --help                      show this help\n"

@@ -24,6 +24,9 @@ struct Options {
   std::string window;                           // the window's size, "WxH"; empty: the default
   bool fullscreen = false;
   bool vsync = true;
+  int volume = 100;                             // 0 to 100
+  bool debugPaths = false;                      // draw the traffic's waypoint curves
+  std::string configFile;                       // the configuration read, or where one would go
 };
 
 struct OptionsResult {
@@ -35,6 +38,9 @@ struct OptionsResult {
 // ~/.config/patrolmech/config.json when it exists) supplies defaults for the same options, as a
 // JSON object with the options' names as keys ("channel", "promo-base", ...).
 OptionsResult parseOptions(const std::vector<std::string>& args);
+// Keeps the window's options (size, full screen, vsync, volume) in the configuration file, with
+// its other settings as they were. Returns an error or "".
+std::string saveWindowOptions(const Options& options);
 std::string usage();
 
 }  // namespace pm

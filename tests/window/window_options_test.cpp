@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "app/options.h"
@@ -49,6 +50,36 @@ TEST_F(WindowOptionsTest, BadValuesGetAClearMessage) {
     EXPECT_NE(parse({"--window", size}).error.find("WIDTHxHEIGHT"), std::string::npos) << size;
   }
   EXPECT_NE(parse({"--vsync", "yes"}).error.find("on or off"), std::string::npos);
+  for (const char* v : {"-1", "101", "50%", "loud", "7.5"}) {
+    EXPECT_NE(parse({"--volume", v}).error.find("0 to 100"), std::string::npos) << v;
+  }
+}
+
+TEST_F(WindowOptionsTest, TheWindowsOptionsAreKeptInTheConfigFileWithItsOtherSettings) {
+  std::ofstream(config) << R"({"channel": "OPPO", "volume": "40", "debug-paths": "on"})";
+  OptionsResult r = parse({});
+  ASSERT_EQ(r.error, "");
+  EXPECT_EQ(r.options.volume, 40);
+  EXPECT_TRUE(r.options.debugPaths);
+  EXPECT_EQ(parse({"--volume", "70"}).options.volume, 70) << "the command line wins";
+
+  r.options.window = "1024x600";
+  r.options.fullscreen = true;
+  r.options.volume = 25;
+  ASSERT_EQ(saveWindowOptions(r.options), "");
+  OptionsResult again = parse({});
+  ASSERT_EQ(again.error, "");
+  EXPECT_EQ(again.options.window, "1024x600");
+  EXPECT_TRUE(again.options.fullscreen);
+  EXPECT_EQ(again.options.volume, 25);
+  EXPECT_EQ(again.options.channel, "OPPO") << "other settings stay";
+  EXPECT_TRUE(again.options.debugPaths);
+
+  std::ofstream(config) << "not json";
+  EXPECT_NE(saveWindowOptions(r.options), "") << "a file the player must mend is not overwritten";
+  std::ifstream in(config);
+  std::string text((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(text, "not json");
 }
 
 }  // namespace

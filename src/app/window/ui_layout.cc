@@ -40,6 +40,7 @@ std::string caption(const GameObject& g) {
 struct Frame {
   UiRect rect;
   float nextY = 0;
+  bool button = false;  // what lies on a button (a lock, a marker) covers the button
 };
 
 class Layout {
@@ -93,15 +94,16 @@ class Layout {
     Frame* above = frameAbove(g);
     const UiRect screen{0, 0, w_, h_};
     const UiRect& parentRect = above ? above->rect : screen;
-    bool backdrop = img && !b && g.childCount() > 0;
+    bool onButton = above && above->button;
+    bool backdrop = img && !b && g.childCount() > 0 && !onButton;
 
     std::optional<UiRect> rect;
     if (at) {
       rect = placed(*at, parentRect);
-    } else if (backdrop) {
+    } else if (backdrop || (img && onButton)) {
       rect = above ? parentRect : UiRect{kMargin, kMargin, w_ - 2 * kMargin, h_ - 2 * kMargin};
     }
-    if (rect && (at || backdrop)) frames_[&g] = {*rect, rect->y + kGap * scale_};
+    if (rect) frames_[&g] = {*rect, rect->y + kGap * scale_, onButton};
 
     if (b) {
       UiItem item = base(g, UiItem::Kind::Button);
@@ -112,6 +114,7 @@ class Layout {
       item.centred = true;
       item.textSize = std::clamp(item.rect.h * 0.5f, 10.0f, 26.0f * scale_ + 4);
       item.button = g.getComponent<Button>();
+      frames_[&g] = {item.rect, item.rect.y, true};
       out_.push_back(std::move(item));
       return;
     }
@@ -125,7 +128,7 @@ class Layout {
         if (!at) item.color.a = std::min(item.color.a, 0.8f);
       } else {
         item.fill = img->fillAmount();
-        item.track = !at;
+        item.track = !at && !onButton;
         item.rect = rect ? *rect : above ? stacked(*above, kBarW * scale_, kBarH * scale_) : rightEdge(kBarW, kBarH);
       }
       out_.push_back(std::move(item));

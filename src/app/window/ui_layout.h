@@ -38,6 +38,7 @@ struct UiItem {
   float textSize = 20;       // pixels
   bool centred = false;      // text centred in the rectangle
   Ref<Button> button;
+  bool focused = false;      // the keyboard's or controller's focus is on this button
   std::shared_ptr<Sprite> sprite;  // an image's picture, drawn instead of the plain colour
   float heading = 0;         // the compass's heading, degrees clockwise from north
   std::vector<UiDot> dots;   // what the minimap shows

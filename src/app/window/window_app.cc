@@ -13,10 +13,15 @@
 
 #include "app/game.h"
 #include "app/window/ui_layout.h"
+#include "app/window/window_input.h"
+#include "platform/audio/mixer.h"
+#include "platform/audio/sdl/sdl_audio.h"
 #include "platform/input/input_state.h"
 #include "platform/render/gl/gl_renderer.h"
 #include "platform/scenario/scenario_runner.h"
 #include "platform/settings/data_dir.h"
+#include "traffic/debug_draw.h"
+#include "traffic/s_waypoint_manager.h"
 
 namespace pm {
 
@@ -32,76 +37,15 @@ struct Window {
   }
 };
 
-// Clicks the first button on an active object of that name that takes clicks (the HUD's own).
-void clickNamed(Engine& engine, std::string_view name) {
-  for (auto& b : engine.findObjectsOfType<Button>()) {
-    if (b->gameObject().name() == name && b->accepts()) {
-      b->click();
-      return;
-    }
-  }
-}
-
 class WindowGame {
  public:
-  WindowGame(Engine& engine, Window& w, bool scripted) : engine_(engine), w_(w), scripted_(scripted) {}
+  WindowGame(Engine& engine, Window& w, Options& options, bool scripted)
+      : engine_(engine),
+        w_(w),
+        options_(options),
+        input_(engine, [this] { return layout(); }, actions(), scripted) {}
 
-  void pollEvents() {
-    float mouseX = 0, mouseY = 0;
-    SDL_Event ev;
-    while (SDL_PollEvent(&ev)) {
-      switch (ev.type) {
-        case SDL_QUIT: quit_ = true; break;
-        case SDL_KEYDOWN:
-          if (ev.key.repeat) break;
-          if (ev.key.keysym.sym == SDLK_F12) screenshotDue_ = true;
-          if (scripted_) break;  // a scenario owns the controls
-          switch (ev.key.keysym.sym) {
-            case SDLK_ESCAPE: clickNamed(engine_, "Pause"); break;
-            case SDLK_t: clickNamed(engine_, "FormSwitch"); break;
-            case SDLK_l: clickNamed(engine_, "PoliceLights"); break;
-            case SDLK_c: clickNamed(engine_, "ControlScheme"); break;
-            default: break;
-          }
-          break;
-        case SDL_MOUSEMOTION:
-          mouseX += static_cast<float>(ev.motion.xrel) * 0.1f;
-          mouseY -= static_cast<float>(ev.motion.yrel) * 0.1f;
-          break;
-        case SDL_MOUSEBUTTONDOWN:
-          if (!scripted_ && ev.button.button == SDL_BUTTON_LEFT) {
-            pressed_ = hitTest(layout(), static_cast<float>(ev.button.x), static_cast<float>(ev.button.y));
-            if (pressed_) pressed_->pressDown();
-          }
-          break;
-        case SDL_MOUSEBUTTONUP:
-          if (!scripted_ && ev.button.button == SDL_BUTTON_LEFT && pressed_) {
-            Ref<Button> b = pressed_;
-            pressed_ = {};
-            b->release();
-            if (hitTest(layout(), static_cast<float>(ev.button.x), static_cast<float>(ev.button.y)).get() == b.get()) {
-              b->click();
-            }
-          }
-          break;
-        default: break;
-      }
-    }
-    if (scripted_) return;
-    const Uint8* k = SDL_GetKeyboardState(nullptr);
-    auto key = [&](SDL_Scancode a, SDL_Scancode b) { return k[a] || k[b] ? 1.0f : 0.0f; };
-    InputState& in = engine_.extension<InputState>();
-    in.setAxis("Horizontal", key(SDL_SCANCODE_RIGHT, SDL_SCANCODE_D) - key(SDL_SCANCODE_LEFT, SDL_SCANCODE_A));
-    in.setAxis("Vertical", key(SDL_SCANCODE_UP, SDL_SCANCODE_W) - key(SDL_SCANCODE_DOWN, SDL_SCANCODE_S));
-    in.setAxis("MouseX", mouseX);
-    in.setAxis("MouseY", mouseY);
-    bool overUi = static_cast<bool>(pressed_);
-    in.setHeld("Fire", k[SDL_SCANCODE_F] || k[SDL_SCANCODE_LCTRL] ||
-                           (!overUi && (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_LMASK)));
-    in.setHeld("Missile", k[SDL_SCANCODE_Q] || (SDL_GetMouseState(nullptr, nullptr) & SDL_BUTTON_RMASK));
-    in.setHeld("Brake", k[SDL_SCANCODE_SPACE]);
-    in.setHeld("Jump", k[SDL_SCANCODE_E]);
-  }
+  void pollEvents() { input_.poll(); }
 
   void drawFrame() {
     render();
@@ -122,13 +66,14 @@ class WindowGame {
     if (!writePng(file, gl_.readPixels(width, height), width, height)) return false;
     nlohmann::json items = nlohmann::json::array();
     const char* kinds[] = {"panel", "bar", "button", "label", "minimap", "compass"};
-    for (const UiItem& it : layoutUi(engine_, width, height)) {
+    float k = pixelsPerUnit();
+    for (const UiItem& it : layout()) {
       std::string path;
       for (GameObject* g = it.object.get(); g; g = g->parent().get()) path = g->name() + (path.empty() ? "" : "/" + path);
       items.push_back({{"path", path},
                        {"kind", kinds[static_cast<int>(it.kind)]},
                        {"text", it.text},
-                       {"rect", {it.rect.x, it.rect.y, it.rect.w, it.rect.h}}});
+                       {"rect", {it.rect.x * k, it.rect.y * k, it.rect.w * k, it.rect.h * k}}});
     }
     std::ofstream(file + ".json") << items.dump(1) << "\n";
     return true;
@@ -137,29 +82,79 @@ class WindowGame {
   bool quit() const { return quit_; }
 
  private:
+  // The UI in window units, which is what clicks and touches come in.
   std::vector<UiItem> layout() const {
     int width = 0, height = 0;
     SDL_GetWindowSize(w_.window, &width, &height);
     return layoutUi(engine_, width, height);
   }
+
+  // On a high-density display the drawable has more pixels than the window has units; the UI is
+  // laid out in units and drawn scaled, so it stays the same size and clicks land where it shows.
+  float pixelsPerUnit() const {
+    int w = 0, h = 0, dw = 0, dh = 0;
+    SDL_GetWindowSize(w_.window, &w, &h);
+    SDL_GL_GetDrawableSize(w_.window, &dw, &dh);
+    return w > 0 ? static_cast<float>(dw) / static_cast<float>(w) : 1.0f;
+  }
+
   void render() {
     int width = 0, height = 0;
     SDL_GL_GetDrawableSize(w_.window, &width, &height);
-    gl_.draw(engine_, layoutUi(engine_, width, height), width, height);
+    std::vector<UiItem> ui = layout();
+    for (UiItem& it : ui) it.focused = it.button && it.button.get() == input_.focused().get();
+    if (options_.debugPaths) drawPaths();
+    gl_.draw(engine_, ui, width, height, pixelsPerUnit());
+    if (auto* lines = engine_.findExtension<DebugDraw>()) lines->clear();
   }
 
+  // The waypoint curves of every path in the scene, into the debug lines drawn this frame.
+  void drawPaths() {
+    for (auto& path : engine_.findObjectsOfType<S_WayPointManager>()) {
+      std::vector<Vec3> points;
+      for (const ObjRef& node : waypoints::nodeList(path->gameObject())) points.push_back(node->position());
+      if (points.size() >= 2) S_WayPointManager::DrawCurved(engine_, points);
+    }
+  }
+
+  WindowInput::Actions actions() {
+    WindowInput::Actions a;
+    a.screenshot = [this] { screenshotDue_ = true; };
+    a.quit = [this] { quit_ = true; };
+    a.toggleFullscreen = [this] {
+      options_.fullscreen = !options_.fullscreen;
+      SDL_SetWindowFullscreen(w_.window, options_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    };
+    a.changeVolume = [this](int step) {
+      options_.volume = std::clamp(options_.volume + step, 0, 100);
+      if (audio_) audio_->setVolume(options_.volume);
+    };
+    a.toggleMute = [this] {
+      muted_ = !muted_;
+      if (audio_) audio_->setVolume(muted_ ? 0 : options_.volume);
+    };
+    return a;
+  }
+
+ public:
+  void attachAudio(AudioMixer* audio) { audio_ = audio; }
+
+ private:
   Engine& engine_;
   Window& w_;
-  bool scripted_;
+  Options& options_;
   GlRenderer gl_;
-  Ref<Button> pressed_;
+  WindowInput input_;
+  AudioMixer* audio_ = nullptr;
+  bool muted_ = false;
   bool quit_ = false;
   bool screenshotDue_ = false;
 };
 
 }  // namespace
 
-int runWindowed(const Options& opt, const std::function<bool(Engine&)>& setUp) {
+int runWindowed(const Options& options, const std::function<bool(Engine&)>& setUp) {
+  Options opt = options;  // the window's own options change in play and are kept on the way out
   int width = 1280, height = 720;
   if (!opt.window.empty()) std::sscanf(opt.window.c_str(), "%dx%d", &width, &height);
 
@@ -174,7 +169,8 @@ int runWindowed(const Options& opt, const std::function<bool(Engine&)>& setUp) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  Uint32 flags = SDL_WINDOW_OPENGL | (opt.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                 (opt.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
   w.window = SDL_CreateWindow("Patrol Mech", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
   if (!w.window || !(w.context = SDL_GL_CreateContext(w.window))) {
     std::cerr << "patrolmech: cannot open an OpenGL ES 3.0 window: " << SDL_GetError() << "\n";
@@ -191,7 +187,7 @@ int runWindowed(const Options& opt, const std::function<bool(Engine&)>& setUp) {
   Engine engine(config);
   registerGame(engine, opt);
   if (setUp && !setUp(engine)) return 2;
-  auto game = std::make_unique<WindowGame>(engine, w, scripted);
+  auto game = std::make_unique<WindowGame>(engine, w, opt, scripted);
   int input = engine.addHook(Engine::Hook::Input, [&](double) { game->pollEvents(); });
   int draw = engine.addHook(Engine::Hook::FrameEnd, [&](double) { game->drawFrame(); });
 
@@ -204,6 +200,12 @@ int runWindowed(const Options& opt, const std::function<bool(Engine&)>& setUp) {
                                      }});
     code = runner.runFile(opt.scenario);
   } else {
+    // Sound only in play: a scenario runs at its fixed frame, faster than real time.
+    AudioMixer mixer;
+    mixer.setVolume(opt.volume);
+    SdlAudio device(mixer);
+    game->attachAudio(&mixer);
+    int sound = engine.addHook(Engine::Hook::FrameEnd, [&](double) { mixer.update(engine); });
     engine.loadSceneNow(0);
     Uint64 last = SDL_GetPerformanceCounter();
     while (!game->quit()) {
@@ -213,6 +215,14 @@ int runWindowed(const Options& opt, const std::function<bool(Engine&)>& setUp) {
       engine.runFrame(std::clamp(dt, 0.001, 0.1));  // a stall does not become one huge step
       if (engine.app().quitRequested()) break;
     }
+    engine.removeHook(sound);
+    game->attachAudio(nullptr);
+    if (!opt.fullscreen) {
+      int ww = 0, wh = 0;
+      SDL_GetWindowSize(w.window, &ww, &wh);
+      opt.window = std::to_string(ww) + "x" + std::to_string(wh);
+    }
+    if (std::string e = saveWindowOptions(opt); !e.empty()) std::cerr << "patrolmech: " << e << "\n";
   }
   engine.removeHook(input);
   engine.removeHook(draw);

@@ -5,6 +5,7 @@
 #include "menus/level_selection.h"
 #include "platform/anim/animation.h"
 #include "platform/ui/image.h"
+#include "platform/ui/ui_placement.h"
 #include "scenes/common/loading_bar.h"
 #include "scenes/common/ui_parts.h"
 #include "scenes/menus/menu_parts.h"
@@ -18,6 +19,9 @@ GameObject& missionButton(Engine& e, ObjRef parent, int n, const Click& click, R
   GameObject& button = e.createObject("Level" + std::to_string(n), parent);
   button.setLocalPosition({static_cast<float>((n - 1) % 5) * 1.2f, static_cast<float>((n - 1) / 5) * -1.2f, 0});
   button.addComponent<Image>();
+  // Two rows of five in the middle of the screen.
+  button.addComponent<UiPlacement>().at(0.5f, 0.5f, 140, 110, static_cast<float>((n - 1) % 5 - 2) * 160.0f,
+                                        static_cast<float>((n - 1) / 5) * 130.0f - 90.0f);
   Button& b = button.addComponent<Button>();
   b.bind(click.source, click.op);
   b.bind(levels, "OnLevelSelect", int64_t{n});
@@ -36,17 +40,19 @@ void buildLevelSelection(Engine& e, const Assets& a) {
   const Ref<Component> levels = ls.self<Component>();
   const Click click{levels, "sounds"};
   ls.butsound = a.click;
-  ui::label(e, root.ref(), "Title", "选择关卡");
+  ui::label(e, root.ref(), "Title", "选择关卡").addComponent<UiPlacement>().at(0.5f, 0, 400, 60, 0, 40);
 
   for (int n = 1; n <= LevelSelection::kMissions; ++n) ls.Level.push_back(missionButton(e, root.ref(), n, click, levels).ref());
 
   GameObject& noVideo = ui::panel(e, root.ref(), "NoVideoDialouges", false, {0, 0, 0, 0.8f});
+  noVideo.addComponent<UiPlacement>().at(0.5f, 0.5f, 560, 280);
   ui::label(e, noVideo.ref(), "Text", "暂时没有可观看的视频，请稍后再试");
   clickButton(e, noVideo.ref(), "OK", "确定", click, levels, "ok");
   ls.NoVideoDialouges = noVideo.ref();
 
   // The video unlocks the next mission; with no video ready it opens the dialog above instead.
   GameObject& unlock = ui::button(e, root.ref(), "levelunlockButton", "看视频解锁下一关");
+  unlock.addComponent<UiPlacement>().at(0.5f, 1, 360, 60, 0, -110);
   S_Rewardedvideo& video = unlock.addComponent<S_Rewardedvideo>();
   video.NovideoAvlaible_Dialog = noVideo.ref();
   Ref<Button> unlockButton = unlock.getComponent<Button>();
@@ -54,7 +60,10 @@ void buildLevelSelection(Engine& e, const Assets& a) {
   unlockButton->bind(video.self<Component>(), "ShowRewardedVideo", std::string(S_Rewardedvideo::kLevelUnlocks));
   ls.levelunlockButton = unlockButton;
 
-  clickButton(e, root.ref(), "Back", "返回", click, levels, "onBack");
+  clickButton(e, root.ref(), "Back", "返回", click, levels, "onBack")
+      .gameObject()
+      .addComponent<UiPlacement>()
+      .at(0, 1, 160, 60, 16, -16);
 
   // A mission starts one second after its press; the banner goes away for it.
   GameObject& loading = ui::panel(e, root.ref(), "Loading", false);

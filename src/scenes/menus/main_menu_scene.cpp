@@ -1,11 +1,16 @@
 // "MainMenu": the first scene of the program. Besides the menu it brings what lives for the whole
 // run: the channel ad facade (with its dialogs and loading panels) and the mediation settings.
+#include <iterator>
+#include <string>
+
 #include "ads/channel/plat.h"
 #include "ads/mediation/s_ads_setting.h"
 #include "ads/mediation/s_ads_triggers.h"
 #include "menus/main_menus.h"
 #include "platform/audio/audio_source.h"
 #include "platform/ui/image.h"
+#include "platform/ui/ui_placement.h"
+#include "platform/ui/ui_toggle.h"
 #include "promo/s_more_games.h"
 #include "scenes/common/ad_facade.h"
 #include "scenes/common/ui_parts.h"
@@ -22,6 +27,8 @@ void buildMainMenu(Engine& e, const Assets& a) {
   GameObject& root = e.createObject("MainMenus");
   MainMenus& menu = root.addComponent<MainMenus>();
   Ref<Component> m = menu.self<Component>();
+  // The menu is a column in the middle of the screen.
+  root.addComponent<UiPlacement>().at(0.5f, 0.5f, 420, 680);
   ui::label(e, root.ref(), "Title", "Patrol Mech");
   clickButton(e, root.ref(), "Play", "开始游戏", click, m, "onPlay");
   clickButton(e, root.ref(), "Exit", "退出游戏", click, m, "onExit");
@@ -41,6 +48,23 @@ void buildMainMenu(Engine& e, const Assets& a) {
   more.addComponent<Image>();
   Button& moreButton = more.addComponent<Button>();
   e.createObject("Promotion").addComponent<S_MoreGames>().Promotion_Button = moreButton.self<Button>();
+
+  // How to play, one line per control, opened from the menu.
+  GameObject& help = ui::panel(e, root.ref(), "HelpPanel", false, {0.08f, 0.1f, 0.16f, 0.95f});
+  help.addComponent<UiPlacement>().at(0.5f, 0.5f, 900, 640);
+  const char* lines[] = {
+      "驾驶: 方向键 / WASD, 空格刹车; 手柄左摇杆, RT 油门, LT 刹车",
+      "机器人: WASD 行走, 鼠标瞄准, 左键或 F 开火, 右键或 Q 导弹, E 跳",
+      "手柄: 右摇杆瞄准, RB 开火, X 导弹, A 跳",
+      "T / 手柄 B: 变形    L / 手柄 Y: 警灯    C / 手柄 Back: 操控方式",
+      "Esc / 手柄 Start: 暂停    F11: 全屏    + / -: 音量    M: 静音    F12: 截图",
+      "菜单: 鼠标或触摸点按; Tab / 手柄方向键选择, 回车 / 手柄 A 确认",
+  };
+  for (size_t i = 0; i < std::size(lines); ++i) ui::label(e, help.ref(), "Line" + std::to_string(i + 1), lines[i]);
+  UiToggle& helpToggle = root.addComponent<UiToggle>();
+  helpToggle.target = help.ref();
+  clickButton(e, help.ref(), "Close", "关闭", click, helpToggle.self<Component>(), "Hide");
+  clickButton(e, root.ref(), "Help", "帮助", click, helpToggle.self<Component>(), "Show");
 
   GameObject& dialog = ui::panel(e, root.ref(), "ExitDialouge", false, {0, 0, 0, 0.8f});
   ui::label(e, dialog.ref(), "Text", "确定要退出游戏吗?");

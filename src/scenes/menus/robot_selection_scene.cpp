@@ -4,6 +4,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/skinned_mesh_renderer.h"
+#include "platform/ui/ui_placement.h"
 #include "scenes/common/ui_parts.h"
 #include "scenes/menus/menu_parts.h"
 
@@ -60,6 +61,8 @@ void buildRobotSelection(Engine& e, const Assets& a) {
   HlsClass& hls = ui.addComponent<HlsClass>();
   hls.robotSelectionObj = {bodySkin.self<RobotSelection>(), gunSkin.self<RobotSelection>(),
                            missileSkin.self<RobotSelection>(), carSkin.self<RobotSelection>()};
+  // The choices stand in a column on the left, the robot and the car to their right.
+  ui.addComponent<UiPlacement>().at(0, 0.5f, 300, 560, 24, 0);
   ui::label(e, ui.ref(), "Title", "选择皮肤");
   const char* captions[] = {"警用蓝 (免费)", "烈焰红", "丛林绿", "黄金"};
   for (int n = 0; n < 4; ++n) {

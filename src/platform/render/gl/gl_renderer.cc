@@ -12,6 +12,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/skinned_mesh_renderer.h"
 #include "platform/vehicle/vehicle_camera.h"
+#include "traffic/debug_draw.h"
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
@@ -168,6 +169,7 @@ uniform vec4 lightColor[8]; // rgb * intensity
 out vec4 frag;
 void main() {
   if (emissive == 1) { frag = color; return; }
+  if (emissive == 2) { frag = vec4(n, 1.0); return; }  // a debug line: its colour rides as the normal
   vec3 nn = normalize(n);
   float sun = max(dot(nn, normalize(vec3(0.4, 0.9, -0.3))), 0.0);
   vec3 lit = vec3(0.35 + 0.65 * sun);
@@ -215,6 +217,10 @@ GlRenderer::~GlRenderer() {
     glDeleteVertexArrays(1, &m->vao);
   }
   glDeleteBuffers(1, &uiVbo_);
+  if (lineVao_) {
+    glDeleteBuffers(1, &lineVbo_);
+    glDeleteVertexArrays(1, &lineVao_);
+  }
   glDeleteVertexArrays(1, &uiVao_);
   glDeleteProgram(meshProgram_);
   glDeleteProgram(uiProgram_);
@@ -236,12 +242,47 @@ GlRenderer::Mesh GlRenderer::upload(const std::vector<float>& data) {
   return m;
 }
 
-void GlRenderer::draw(const Engine& engine, const std::vector<UiItem>& ui, int width, int height) {
+void GlRenderer::draw(const Engine& engine, const std::vector<UiItem>& ui, int width, int height, float uiScale) {
   glViewport(0, 0, width, height);
   glClearColor(0.45f, 0.62f, 0.82f, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   drawScene(engine, width, height);
-  drawUi(ui, width, height);
+  drawDebugLines(engine);
+  float k = uiScale > 0 ? uiScale : 1;
+  drawUi(ui, static_cast<float>(width) / k, static_cast<float>(height) / k);
+}
+
+// The authoring aids' lines (waypoint curves), unshaded, over the scene's depth.
+void GlRenderer::drawDebugLines(const Engine& engine) {
+  const DebugDraw* debug = engine.findExtension<DebugDraw>();
+  if (!debug || debug->lines().empty()) return;
+  std::vector<float> v;
+  v.reserve(debug->lines().size() * 12);
+  for (const DebugDraw::Line& l : debug->lines()) {
+    v.insert(v.end(), {l.from.x, l.from.y, l.from.z, l.color.r, l.color.g, l.color.b,
+                       l.to.x, l.to.y, l.to.z, l.color.r, l.color.g, l.color.b});
+  }
+  if (!lineVao_) {
+    glGenVertexArrays(1, &lineVao_);
+    glGenBuffers(1, &lineVbo_);
+  }
+  glBindVertexArray(lineVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, lineVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(float)), v.data(), GL_STREAM_DRAW);
+  // The mesh program's normal slot carries the colour; emissive shading passes it through.
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+  glUseProgram(meshProgram_);
+  const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+  glUniformMatrix4fv(glGetUniformLocation(meshProgram_, "mvp"), 1, GL_FALSE, viewProjection_);
+  glUniformMatrix4fv(glGetUniformLocation(meshProgram_, "model"), 1, GL_FALSE, identity);
+  glUniform1i(glGetUniformLocation(meshProgram_, "emissive"), 2);
+  glUniform4f(glGetUniformLocation(meshProgram_, "color"), 1, 1, 1, 1);
+  glDrawArrays(GL_LINES, 0, static_cast<GLsizei>(v.size() / 6));
+  glUniform1i(glGetUniformLocation(meshProgram_, "emissive"), 0);
+  glBindVertexArray(0);
 }
 
 void GlRenderer::drawScene(const Engine& engine, int width, int height) {
@@ -270,6 +311,7 @@ void GlRenderer::drawScene(const Engine& engine, int width, int height) {
   }
   Mat4 vp = mul(perspective(fov, static_cast<float>(width) / static_cast<float>(std::max(height, 1)), nearClip, farClip),
                 view(eye, rot));
+  std::copy(vp.begin(), vp.end(), viewProjection_);
 
   glEnable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
@@ -336,7 +378,16 @@ void GlRenderer::drawScene(const Engine& engine, int width, int height) {
     if (!m) continue;
     Mat4 mdl = model(r->gameObject(), r->size);
     Mat4 mvp = mul(vp, mdl);
-    Color col = r->materials.empty() ? Color::white() : r->materials.front().color;
+    Color col = Color::white();
+    if (!r->materials.empty()) {
+      const Material& mat = r->materials.front();
+      col = mat.color;
+      // A skin is drawn in its picture's mean colour: the shapes carry no texture coordinates.
+      if (mat.mainTexture) {
+        Color t = meanColour(mat.mainTexture);
+        col = {col.r * t.r, col.g * t.g, col.b * t.b, col.a * t.a};
+      }
+    }
     glUniformMatrix4fv(mvpLoc, 1, GL_FALSE, mvp.data());
     glUniformMatrix4fv(modelLoc, 1, GL_FALSE, mdl.data());
     glUniform4f(colorLoc, col.r, col.g, col.b, col.a);
@@ -344,6 +395,22 @@ void GlRenderer::drawScene(const Engine& engine, int width, int height) {
     glDrawArrays(GL_TRIANGLES, 0, m->count);
   }
   glBindVertexArray(0);
+}
+
+Color GlRenderer::meanColour(const std::shared_ptr<Texture>& texture) {
+  auto it = meanColours_.find(texture.get());
+  if (it != meanColours_.end() && !it->second.texture.expired()) return it->second.colour;
+  double sum[4] = {0, 0, 0, 0};
+  size_t pixels = texture->rgba.size() / 4, step = std::max<size_t>(1, pixels / 4096), n = 0;
+  for (size_t i = 0; i < pixels; i += step, ++n)
+    for (size_t c = 0; c < 4; ++c) sum[c] += texture->rgba[i * 4 + c];
+  Color mean = Color::white();
+  if (n > 0) {
+    auto f = [&](size_t c) { return static_cast<float>(sum[c] / (255.0 * static_cast<double>(n))); };
+    mean = {f(0), f(1), f(2), f(3)};
+  }
+  meanColours_[texture.get()] = {texture, mean};
+  return mean;
 }
 
 void GlRenderer::quad(float x, float y, float w, float h, Color c) {
@@ -392,7 +459,7 @@ void GlRenderer::text(const std::string& s, float x, float y, float scale, Color
   }
 }
 
-void GlRenderer::drawUi(const std::vector<UiItem>& ui, int width, int height) {
+void GlRenderer::drawUi(const std::vector<UiItem>& ui, float width, float height) {
   uiVerts_.clear();
   for (const UiItem& it : ui) {
     const UiRect& r = it.rect;
@@ -406,6 +473,8 @@ void GlRenderer::drawUi(const std::vector<UiItem>& ui, int width, int height) {
         bool on = it.button && it.button->accepts();
         Color face = it.color;
         if (!on) face = {face.r * 0.5f, face.g * 0.5f, face.b * 0.5f, face.a};
+        // The focus of the keyboard or controller shows as a bright frame.
+        if (it.focused) quad(r.x - 5, r.y - 5, r.w + 10, r.h + 10, {1, 0.85f, 0.2f, 1});
         quad(r.x - 2, r.y - 2, r.w + 4, r.h + 4, {0.05f, 0.05f, 0.08f, 0.9f});
         quad(r.x, r.y, r.w, r.h, face);
         float lum = 0.3f * face.r + 0.59f * face.g + 0.11f * face.b;
@@ -453,13 +522,13 @@ void GlRenderer::disc(float cx, float cy, float r, Color c) {
   }
 }
 
-void GlRenderer::flushQuads(int width, int height) {
+void GlRenderer::flushQuads(float width, float height) {
   if (uiVerts_.empty()) return;
   glDisable(GL_DEPTH_TEST);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glUseProgram(uiProgram_);
-  glUniform2f(glGetUniformLocation(uiProgram_, "screen"), static_cast<float>(width), static_cast<float>(height));
+  glUniform2f(glGetUniformLocation(uiProgram_, "screen"), width, height);
   glBindVertexArray(uiVao_);
   glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVerts_.size() * sizeof(float)), uiVerts_.data(), GL_STREAM_DRAW);

@@ -5,11 +5,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "app/window/ui_layout.h"
 #include "platform/engine/engine.h"
+#include "platform/render/texture.h"
 
 namespace pm {
 
@@ -20,8 +23,9 @@ class GlRenderer {
   GlRenderer(const GlRenderer&) = delete;
   GlRenderer& operator=(const GlRenderer&) = delete;
 
-  // Draws one frame into the current framebuffer of width x height pixels.
-  void draw(const Engine& engine, const std::vector<UiItem>& ui, int width, int height);
+  // Draws one frame into the current framebuffer of width x height pixels; the UI comes in units
+  // of `uiScale` pixels (more than 1 on a high-density display).
+  void draw(const Engine& engine, const std::vector<UiItem>& ui, int width, int height, float uiScale = 1);
   // The framebuffer as RGBA8, rows top to bottom.
   std::vector<uint8_t> readPixels(int width, int height) const;
 
@@ -32,18 +36,27 @@ class GlRenderer {
   };
   Mesh upload(const std::vector<float>& posNormal);
   void drawScene(const Engine& engine, int width, int height);
-  void drawUi(const std::vector<UiItem>& ui, int width, int height);
+  void drawDebugLines(const Engine& engine);
+  void drawUi(const std::vector<UiItem>& ui, float width, float height);
   void quad(float x, float y, float w, float h, Color c);
   void text(const std::string& s, float x, float y, float scale, Color c);
   float textWidth(const std::string& s) const;
   void label(const UiItem& item, Color c);
   void tri(float x0, float y0, float x1, float y1, float x2, float y2, Color c);
   void disc(float cx, float cy, float r, Color c);
-  void flushQuads(int width, int height);
+  Color meanColour(const std::shared_ptr<Texture>& texture);
+  void flushQuads(float width, float height);
 
   unsigned meshProgram_ = 0, uiProgram_ = 0;
   Mesh box_, cylinder_, sphere_;
   unsigned uiVao_ = 0, uiVbo_ = 0;
+  unsigned lineVao_ = 0, lineVbo_ = 0;
+  float viewProjection_[16] = {};
+  struct Mean {
+    std::weak_ptr<Texture> texture;  // the address is only trusted while this texture lives
+    Color colour;
+  };
+  std::unordered_map<const Texture*, Mean> meanColours_;
   std::vector<float> uiVerts_;  // x, y, r, g, b, a per vertex, two triangles per quad
 };
 

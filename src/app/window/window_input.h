@@ -1,0 +1,57 @@
+// The player's hands on the windowed game: keyboard, mouse, touch and game controllers, turned
+// into the engine's input state and into clicks on the UI as laid out on screen. Menus can also be
+// walked without a pointer: Tab or the arrows / D-pad move a focus over the buttons, Enter or the
+// controller's A clicks it.
+#pragma once
+
+#include <SDL.h>
+
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "app/window/ui_layout.h"
+#include "platform/engine/engine.h"
+
+namespace pm {
+
+class WindowInput {
+ public:
+  struct Actions {
+    std::function<void()> screenshot, toggleFullscreen, quit;
+    std::function<void(int)> changeVolume;  // by this many points
+    std::function<void()> toggleMute;
+  };
+
+  // `layout` gives the UI as it is on screen now, in window units.
+  WindowInput(Engine& engine, std::function<std::vector<UiItem>()> layout, Actions actions, bool scripted);
+  ~WindowInput();
+  WindowInput(const WindowInput&) = delete;
+  WindowInput& operator=(const WindowInput&) = delete;
+
+  // Handles the events of one frame and sets the input state.
+  void poll();
+  // The button that has the focus, drawn highlighted; none when the pointer was used last.
+  Ref<Button> focused() const { return focused_; }
+
+ private:
+  void onKey(const SDL_KeyboardEvent& k);
+  void onControllerButton(const SDL_ControllerButtonEvent& b);
+  void pointerDown(SDL_FingerID id, float x, float y);
+  void pointerUp(SDL_FingerID id, float x, float y);
+  void moveFocus(int step);
+  void clickFocused();
+  void clickNamed(std::string_view name);
+  void updateAxes(float mouseX, float mouseY);
+
+  Engine& engine_;
+  std::function<std::vector<UiItem>()> layout_;
+  Actions actions_;
+  bool scripted_;
+  std::map<SDL_FingerID, Ref<Button>> pressed_;  // per finger; the mouse is one more
+  std::vector<SDL_GameController*> controllers_;
+  Ref<Button> focused_;
+  bool rightHeld_ = false;
+};
+
+}  // namespace pm
