@@ -28,13 +28,19 @@ target_include_directories(patrolmech_window_tests PRIVATE ${CMAKE_SOURCE_DIR}/t
 target_link_libraries(patrolmech_window_tests PRIVATE patrolmech_window GTest::gtest GTest::gtest_main)
 gtest_discover_tests(patrolmech_window_tests DISCOVERY_TIMEOUT 60)
 
-# The menus to mission 1 in a window on SDL's offscreen driver (Mesa's llvmpipe, no X server);
-# every screenshot must show a picture, and each screen a different one.
+# The menus to mission 1 in a window on SDL's offscreen driver (Mesa's llvmpipe, no X server):
+# every screenshot must show a picture, each screen a different one; the reward dialog and the
+# objective panel must change the pixels inside their rectangles, and the police car's red step
+# must show red lamps.
 add_executable(patrolmech_shot_check ${CMAKE_SOURCE_DIR}/tests/window/shot_check.cc)
-target_link_libraries(patrolmech_shot_check PRIVATE PkgConfig::STB)
+target_link_libraries(patrolmech_shot_check PRIVATE PkgConfig::STB nlohmann_json::nlohmann_json)
 add_test(NAME window.menus_to_mission1
          COMMAND ${CMAKE_SOURCE_DIR}/tests/window/windowed_run.sh $<TARGET_FILE:patrolmech>
                  $<TARGET_FILE:patrolmech_shot_check> ${CMAKE_SOURCE_DIR}/tests/window/menus_to_mission1.scn
-                 ${CMAKE_BINARY_DIR}/window-data/menus_to_mission1)
+                 ${CMAKE_BINARY_DIR}/window-data/menus_to_mission1
+                 pictures main_menu.png robot_selection.png level_selection.png mission1.png
+                 drawn AdEmpty/CustomCanvas/Panel/RewardDialog reward_dialog.png robot_selection.png
+                 drawn HUD/Objective mission1.png lights_red.png
+                 red lights_red.png lights_blue.png)
 # Mesa keeps driver allocations until exit, which LeakSanitizer would report as ours.
 set_tests_properties(window.menus_to_mission1 PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0" TIMEOUT 300)

@@ -1,45 +1,219 @@
-// Checks screenshots of a windowed run: each one shows a picture (not one flat colour, not black),
-// and each differs from the one before, so a screen change reached the pixels.
+// Checks the screenshots of a windowed run. The arguments are a list of checks, each a word and
+// its files:
+//   pictures A.png B.png ...        each shows a picture (not one flat colour, not black) and
+//                                   differs from the one before, so a screen change reached the pixels
+//   drawn PATH WITH.png WITHOUT.png the UI element PATH, listed in WITH.png.json and not in
+//                                   WITHOUT.png.json, changed most pixels inside its rectangle and
+//                                   few outside it
+//   red LIT.png OTHER.png           many more strongly red pixels in the world (outside the UI) of
+//                                   LIT than of OTHER
+// Every check prints what it measured; the exit status is 1 when any failed.
 #include <stb/stb_image.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <optional>
 #include <set>
+#include <string>
 #include <vector>
 
-int main(int argc, char** argv) {
-  int failures = 0;
-  std::vector<unsigned char> previous;
-  for (int i = 1; i < argc; ++i) {
-    int w = 0, h = 0, n = 0;
-    unsigned char* px = stbi_load(argv[i], &w, &h, &n, 4);
-    if (!px) {
-      std::printf("%s: not a readable PNG\n", argv[i]);
-      ++failures;
-      previous.clear();
+#include <nlohmann/json.hpp>
+
+namespace {
+
+struct Picture {
+  std::string file;
+  int w = 0, h = 0;
+  std::vector<unsigned char> rgba;
+  const unsigned char* at(int x, int y) const { return &rgba[(static_cast<size_t>(y) * w + x) * 4]; }
+  size_t pixels() const { return static_cast<size_t>(w) * h; }
+};
+
+struct Box {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // pixels, x1 and y1 past the end
+  bool contains(int x, int y) const { return x >= x0 && x < x1 && y >= y0 && y < y1; }
+  size_t area() const { return static_cast<size_t>(x1 - x0) * (y1 - y0); }
+};
+
+struct Item {
+  std::string path;
+  Box box;
+};
+
+int failures = 0;
+
+void verdict(bool ok, const std::string& line) {
+  std::printf("%s%s\n", line.c_str(), ok ? "" : "  FAILED");
+  failures += !ok;
+}
+
+std::optional<Picture> load(const std::string& file) {
+  int w = 0, h = 0, n = 0;
+  unsigned char* px = stbi_load(file.c_str(), &w, &h, &n, 4);
+  if (!px) {
+    verdict(false, file + ": not a readable PNG");
+    return std::nullopt;
+  }
+  Picture p{file, w, h, std::vector<unsigned char>(px, px + static_cast<size_t>(w) * h * 4)};
+  stbi_image_free(px);
+  return p;
+}
+
+// The UI elements the screenshot listed beside the picture, their rectangles clipped to it.
+std::optional<std::vector<Item>> items(const Picture& p) {
+  std::ifstream in(p.file + ".json");
+  nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+  if (!j.is_array()) {
+    verdict(false, p.file + ".json: not a JSON array");
+    return std::nullopt;
+  }
+  std::vector<Item> out;
+  for (const auto& e : j) {
+    const auto& r = e.value("rect", nlohmann::json::array());
+    if (!e.contains("path") || !r.is_array() || r.size() != 4 ||
+        !std::all_of(r.begin(), r.end(), [](const nlohmann::json& v) { return v.is_number(); })) {
+      verdict(false, p.file + ".json: an element without a path and a rect: " + e.dump());
+      return std::nullopt;
+    }
+    double x = r[0], y = r[1], w = r[2], h = r[3];
+    Box b{std::clamp(static_cast<int>(std::floor(x)), 0, p.w), std::clamp(static_cast<int>(std::floor(y)), 0, p.h),
+          std::clamp(static_cast<int>(std::ceil(x + w)), 0, p.w), std::clamp(static_cast<int>(std::ceil(y + h)), 0, p.h)};
+    out.push_back({e["path"].get<std::string>(), b});
+  }
+  return out;
+}
+
+const Item* find(const std::vector<Item>& list, const std::string& path) {
+  for (const Item& it : list) {
+    if (it.path == path) return &it;
+  }
+  return nullptr;
+}
+
+// A change the eye sees, not the shimmer of a camera that settled by a fraction of a pixel.
+bool changed(const unsigned char* a, const unsigned char* b) {
+  return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 24;
+}
+
+bool strongRed(const unsigned char* p) { return p[0] >= 160 && p[1] <= 80 && p[2] <= 80; }
+
+std::string percent(size_t part, size_t whole) {
+  char s[32];
+  std::snprintf(s, sizeof s, "%.1f%%", whole ? 100.0 * static_cast<double>(part) / static_cast<double>(whole) : 0.0);
+  return s;
+}
+
+void pictures(const std::vector<std::string>& files) {
+  std::optional<Picture> previous;
+  for (const std::string& file : files) {
+    std::optional<Picture> img = load(file);
+    if (!img) {
+      previous.reset();
       continue;
     }
-    std::vector<unsigned char> img(px, px + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-    stbi_image_free(px);
     std::set<unsigned> colours;
-    size_t lit = 0;
-    for (size_t p = 0; p < img.size(); p += 4) {
-      colours.insert(unsigned(img[p]) << 16 | unsigned(img[p + 1]) << 8 | img[p + 2]);
-      if (img[p] + img[p + 1] + img[p + 2] > 30) ++lit;
-    }
-    size_t changed = 0;
-    if (previous.size() == img.size()) {
-      for (size_t p = 0; p < img.size(); p += 4) {
-        if (img[p] != previous[p] || img[p + 1] != previous[p + 1] || img[p + 2] != previous[p + 2]) ++changed;
+    size_t lit = 0, moved = 0;
+    bool comparable = previous && previous->w == img->w && previous->h == img->h;
+    for (int y = 0; y < img->h; ++y) {
+      for (int x = 0; x < img->w; ++x) {
+        const unsigned char* p = img->at(x, y);
+        colours.insert(unsigned(p[0]) << 16 | unsigned(p[1]) << 8 | p[2]);
+        if (p[0] + p[1] + p[2] > 30) ++lit;
+        if (comparable && !std::equal(p, p + 3, previous->at(x, y))) ++moved;
       }
     }
-    size_t pixels = img.size() / 4;
-    bool blank = colours.size() < 3 || lit < pixels / 10;
-    bool same = i > 1 && changed < pixels / 100;  // under 1% of the pixels moved
-    std::printf("%s: %dx%d, %zu colours, %zu%% lit, %zu%% changed%s%s\n", argv[i], w, h, colours.size(),
-                lit * 100 / pixels, changed * 100 / pixels, blank ? " BLANK" : "", same ? " UNCHANGED" : "");
-    failures += blank + same;
+    size_t n = img->pixels();
+    bool blank = colours.size() < 3 || lit < n / 10;
+    bool same = previous && moved < n / 100;  // under 1% of the pixels moved
+    verdict(!blank && !same, file + ": " + std::to_string(img->w) + "x" + std::to_string(img->h) + ", " +
+                                 std::to_string(colours.size()) + " colours, " + percent(lit, n) + " lit" +
+                                 (blank ? " (BLANK)" : "") +
+                                 (previous ? ", " + percent(moved, n) + " changed from the one before" : "") +
+                                 (same ? " (UNCHANGED; want >= 1%)" : ""));
     previous = std::move(img);
+  }
+}
+
+void drawn(const std::string& path, const std::string& withFile, const std::string& withoutFile) {
+  std::string name = "drawn " + path + " (" + withFile + " against " + withoutFile + ")";
+  std::optional<Picture> with = load(withFile), without = load(withoutFile);
+  if (!with || !without) return;
+  auto withItems = items(*with), withoutItems = items(*without);
+  if (!withItems || !withoutItems) return;
+  const Item* it = find(*withItems, path);
+  if (!it) return verdict(false, name + ": " + withFile + ".json does not list it");
+  if (find(*withoutItems, path)) return verdict(false, name + ": " + withoutFile + ".json lists it too");
+  if (with->w != without->w || with->h != without->h) return verdict(false, name + ": the pictures differ in size");
+  if (it->box.area() == 0) return verdict(false, name + ": its rect is empty");
+  size_t in = 0, out = 0;
+  for (int y = 0; y < with->h; ++y) {
+    for (int x = 0; x < with->w; ++x) {
+      if (changed(with->at(x, y), without->at(x, y))) ++(it->box.contains(x, y) ? in : out);
+    }
+  }
+  size_t inArea = it->box.area(), outArea = with->pixels() - inArea;
+  // The element covers its rectangle with a backdrop, so most of it must change; outside it
+  // the screens were chosen to match, so little may.
+  bool ok = in * 10 >= inArea * 4 && out * 20 <= outArea;
+  const Box& b = it->box;
+  verdict(ok, name + ": rect [" + std::to_string(b.x0) + ", " + std::to_string(b.y0) + ", " +
+                  std::to_string(b.x1 - b.x0) + ", " + std::to_string(b.y1 - b.y0) + "], " + percent(in, inArea) +
+                  " of its " + std::to_string(inArea) + " px changed (want >= 40%), " + percent(out, outArea) +
+                  " of the " + std::to_string(outArea) + " px outside (want <= 5%)");
+}
+
+void red(const std::string& litFile, const std::string& otherFile) {
+  std::string name = "red " + litFile + " against " + otherFile;
+  std::optional<Picture> lit = load(litFile), other = load(otherFile);
+  if (!lit || !other) return;
+  auto litItems = items(*lit), otherItems = items(*other);
+  if (!litItems || !otherItems) return;
+  if (lit->w != other->w || lit->h != other->h) return verdict(false, name + ": the pictures differ in size");
+  // The world only: the compass's needle is red in every frame.
+  std::vector<Item> ui = *litItems;
+  ui.insert(ui.end(), otherItems->begin(), otherItems->end());
+  size_t inLit = 0, inOther = 0;
+  for (int y = 0; y < lit->h; ++y) {
+    for (int x = 0; x < lit->w; ++x) {
+      if (std::any_of(ui.begin(), ui.end(), [&](const Item& it) { return it.box.contains(x, y); })) continue;
+      inLit += strongRed(lit->at(x, y));
+      inOther += strongRed(other->at(x, y));
+    }
+  }
+  size_t floor = lit->pixels() / 5000;  // two lamps a few pixels across at the least
+  bool ok = inLit >= floor && inLit >= 4 * inOther;
+  verdict(ok, name + ": " + std::to_string(inLit) + " strongly red px in the world against " + std::to_string(inOther) +
+                  " (want >= " + std::to_string(floor) + " and >= 4 times as many)");
+}
+
+bool isCheck(const std::string& w) { return w == "pictures" || w == "drawn" || w == "red"; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.empty() || !isCheck(args[0])) {
+    std::fprintf(stderr, "usage: %s pictures A.png ... | drawn PATH WITH.png WITHOUT.png | red LIT.png OTHER.png ...\n",
+                 argv[0]);
+    return 2;
+  }
+  for (size_t i = 0; i < args.size();) {
+    std::string check = args[i++];
+    std::vector<std::string> files;
+    while (i < args.size() && !isCheck(args[i])) files.push_back(args[i++]);
+    if (check == "pictures" && !files.empty()) {
+      pictures(files);
+    } else if (check == "drawn" && files.size() == 3) {
+      drawn(files[0], files[1], files[2]);
+    } else if (check == "red" && files.size() == 2) {
+      red(files[0], files[1]);
+    } else {
+      std::fprintf(stderr, "%s: wrong arguments for %s\n", argv[0], check.c_str());
+      return 2;
+    }
   }
   return failures ? EXIT_FAILURE : EXIT_SUCCESS;
 }

@@ -192,11 +192,27 @@ in vec4 c;
 out vec4 frag;
 void main() { frag = c; })";
 
+// One sprite: a rectangle of a texture, tinted.
+const char* kSpriteVs = R"(#version 300 es
+layout(location = 0) in vec2 pos;
+layout(location = 1) in vec2 uv;
+uniform vec2 screen;
+out vec2 t;
+void main() { t = uv; gl_Position = vec4(pos.x / screen.x * 2.0 - 1.0, 1.0 - pos.y / screen.y * 2.0, 0.0, 1.0); })";
+const char* kSpriteFs = R"(#version 300 es
+precision mediump float;
+in vec2 t;
+uniform sampler2D tex;
+uniform vec4 tint;
+out vec4 frag;
+void main() { frag = texture(tex, t) * tint; })";
+
 }  // namespace
 
 GlRenderer::GlRenderer() {
   meshProgram_ = program(kMeshVs, kMeshFs);
   uiProgram_ = program(kUiVs, kUiFs);
+  spriteProgram_ = program(kSpriteVs, kSpriteFs);
   box_ = upload(boxMesh());
   cylinder_ = upload(cylinderMesh());
   sphere_ = upload(sphereMesh());
@@ -224,6 +240,8 @@ GlRenderer::~GlRenderer() {
   glDeleteVertexArrays(1, &uiVao_);
   glDeleteProgram(meshProgram_);
   glDeleteProgram(uiProgram_);
+  glDeleteProgram(spriteProgram_);
+  for (auto& [key, t] : textures_) glDeleteTextures(1, &t.id);
 }
 
 GlRenderer::Mesh GlRenderer::upload(const std::vector<float>& data) {
@@ -464,10 +482,20 @@ void GlRenderer::drawUi(const std::vector<UiItem>& ui, float width, float height
   for (const UiItem& it : ui) {
     const UiRect& r = it.rect;
     switch (it.kind) {
-      case UiItem::Kind::Panel: quad(r.x, r.y, r.w, r.h, it.color); break;
+      case UiItem::Kind::Panel:
+        // A backdrop covers everything queued before it, text included.
+        flushQuads(width, height);
+        flushText(width, height);
+        quad(r.x, r.y, r.w, r.h, it.color);
+        break;
       case UiItem::Kind::Bar:
         if (it.track) quad(r.x, r.y, r.w, r.h, {0, 0, 0, 0.5f});
-        quad(r.x, r.y, r.w * it.fill, r.h, it.color);
+        if (it.sprite) {
+          flushQuads(width, height);
+          sprite(*it.sprite, {r.x, r.y, r.w * it.fill, r.h}, it.color, width, height);
+        } else {
+          quad(r.x, r.y, r.w * it.fill, r.h, it.color);
+        }
         break;
       case UiItem::Kind::Button: {
         bool on = it.button && it.button->accepts();
@@ -476,7 +504,12 @@ void GlRenderer::drawUi(const std::vector<UiItem>& ui, float width, float height
         // The focus of the keyboard or controller shows as a bright frame.
         if (it.focused) quad(r.x - 5, r.y - 5, r.w + 10, r.h + 10, {1, 0.85f, 0.2f, 1});
         quad(r.x - 2, r.y - 2, r.w + 4, r.h + 4, {0.05f, 0.05f, 0.08f, 0.9f});
-        quad(r.x, r.y, r.w, r.h, face);
+        if (it.sprite) {
+          flushQuads(width, height);
+          sprite(*it.sprite, r, face, width, height);
+        } else {
+          quad(r.x, r.y, r.w, r.h, face);
+        }
         float lum = 0.3f * face.r + 0.59f * face.g + 0.11f * face.b;
         label(it, lum > 0.55f ? Color::black() : Color::white());
         break;
@@ -499,6 +532,56 @@ void GlRenderer::drawUi(const std::vector<UiItem>& ui, float width, float height
     }
   }
   flushQuads(width, height);
+  flushText(width, height);
+}
+
+void GlRenderer::flushText(float, float) {}
+
+unsigned GlRenderer::texture(const std::shared_ptr<Texture>& t) {
+  auto it = textures_.find(t.get());
+  if (it != textures_.end() && !it->second.texture.expired()) return it->second.id;
+  unsigned id = it != textures_.end() ? it->second.id : 0;
+  if (!id) glGenTextures(1, &id);
+  glBindTexture(GL_TEXTURE_2D, id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, t->width, t->height, 0, GL_RGBA, GL_UNSIGNED_BYTE, t->rgba.data());
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  textures_[t.get()] = {t, id};
+  return id;
+}
+
+void GlRenderer::sprite(const Sprite& sp, UiRect r, Color tint, float width, float height) {
+  const Texture* t = sp.texture.get();
+  if (!t || t->width <= 0 || t->height <= 0 || t->rgba.size() < static_cast<size_t>(t->width) * static_cast<size_t>(t->height) * 4) {
+    return;
+  }
+  float tw = static_cast<float>(t->width), th = static_cast<float>(t->height);
+  float u0 = sp.rect.x / tw, u1 = (sp.rect.x + sp.rect.width) / tw;
+  float v0 = sp.rect.y / th, v1 = (sp.rect.y + sp.rect.height) / th;  // rows run top to bottom
+  const float v[] = {r.x, r.y, u0, v0, r.x + r.w, r.y, u1, v0, r.x + r.w, r.y + r.h, u1, v1,
+                     r.x, r.y, u0, v0, r.x + r.w, r.y + r.h, u1, v1, r.x, r.y + r.h, u0, v1};
+  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_BLEND);
+  glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  glUseProgram(spriteProgram_);
+  glUniform2f(glGetUniformLocation(spriteProgram_, "screen"), width, height);
+  glUniform4f(glGetUniformLocation(spriteProgram_, "tint"), tint.r, tint.g, tint.b, tint.a);
+  glUniform1i(glGetUniformLocation(spriteProgram_, "tex"), 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, texture(sp.texture));
+  glBindVertexArray(uiVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+  glBufferData(GL_ARRAY_BUFFER, sizeof v, v, GL_STREAM_DRAW);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), reinterpret_cast<void*>(2 * sizeof(float)));
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
+  glDrawArrays(GL_TRIANGLES, 0, 6);
+  // Back to the coloured quads' layout.
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(2 * sizeof(float)));
+  glBindVertexArray(0);
 }
 
 void GlRenderer::label(const UiItem& it, Color c) {

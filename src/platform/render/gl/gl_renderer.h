@@ -46,8 +46,11 @@ class GlRenderer {
   void disc(float cx, float cy, float r, Color c);
   Color meanColour(const std::shared_ptr<Texture>& texture);
   void flushQuads(float width, float height);
+  void flushText(float width, float height);
+  unsigned texture(const std::shared_ptr<Texture>& t);
+  void sprite(const Sprite& sp, UiRect r, Color tint, float width, float height);
 
-  unsigned meshProgram_ = 0, uiProgram_ = 0;
+  unsigned meshProgram_ = 0, uiProgram_ = 0, spriteProgram_ = 0;
   Mesh box_, cylinder_, sphere_;
   unsigned uiVao_ = 0, uiVbo_ = 0;
   unsigned lineVao_ = 0, lineVbo_ = 0;
@@ -57,6 +60,11 @@ class GlRenderer {
     Color colour;
   };
   std::unordered_map<const Texture*, Mean> meanColours_;
+  struct GlTexture {
+    std::weak_ptr<Texture> texture;
+    unsigned id = 0;
+  };
+  std::unordered_map<const Texture*, GlTexture> textures_;
   std::vector<float> uiVerts_;  // x, y, r, g, b, a per vertex, two triangles per quad
 };
 
