@@ -17,7 +17,7 @@ const std::set<std::string> kValueOptions = {"scenario",       "data-dir",      
                                              "mediation-client-key", "config",
                                              "host",           "host-classpath",   "host-class",
                                              "window",         "vsync",            "volume",
-                                             "fullscreen",     "debug-paths"};
+                                             "fullscreen",     "debug-paths",      "font"};
 // Switches: a bare flag on the command line, "on" or "off" in the configuration file.
 const std::set<std::string> kSwitches = {"fullscreen", "debug-paths"};
 
@@ -145,6 +145,7 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
       (std::string(key) == "fullscreen" ? o.fullscreen : o.debugPaths) = *v == "on";
     }
   }
+  if (auto v = take("font")) o.font = *v;
   if (auto v = take("volume")) {
     int n = -1;
     char rest = 0;
@@ -209,6 +210,8 @@ std::string usage() {
          "  --vsync on|off              wait for the display's refresh (default on)\n"
          "  --volume 0-100              the sound's volume (default 100)\n"
          "  --debug-paths               draw the traffic's waypoint curves\n"
+         "  --font FILE                 the labels' font (default: PATROLMECH_FONT, else the CJK\n"
+         "                              fonts of fonts-wqy-microhei or fonts-noto-cjk)\n"
          "  --config FILE               a JSON object with defaults for the options above\n"
          "                              (default: ~/.config/patrolmech/config.json when it exists)\n"
          "  --help                      show this help\n"

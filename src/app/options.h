@@ -26,6 +26,7 @@ struct Options {
   bool vsync = true;
   int volume = 100;                             // 0 to 100
   bool debugPaths = false;                      // draw the traffic's waypoint curves
+  std::string font;                             // the labels' font file; empty: the usual places
   std::string configFile;                       // the configuration read, or where one would go
 };
 

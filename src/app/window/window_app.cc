@@ -43,7 +43,10 @@ class WindowGame {
       : engine_(engine),
         w_(w),
         options_(options),
-        input_(engine, [this] { return layout(); }, actions(), scripted) {}
+        gl_(options.font),
+        input_(engine, [this] { return layout(); }, actions(), scripted) {
+    if (!gl_.fontError().empty()) std::cerr << "patrolmech: " << gl_.fontError() << "; labels fall back to ASCII\n";
+  }
 
   void pollEvents() { input_.poll(); }
 

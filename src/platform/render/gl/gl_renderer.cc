@@ -209,7 +209,8 @@ void main() { frag = texture(tex, t) * tint; })";
 
 }  // namespace
 
-GlRenderer::GlRenderer() {
+GlRenderer::GlRenderer(std::string_view fontSetting) {
+  text_ = GlText::open(fontSetting, 32, &fontError_);
   meshProgram_ = program(kMeshVs, kMeshFs);
   uiProgram_ = program(kUiVs, kUiFs);
   spriteProgram_ = program(kSpriteVs, kSpriteFs);
@@ -453,7 +454,7 @@ float GlRenderer::textWidth(const std::string& s) const {
   return w;
 }
 
-// ASCII through the easy font; any other character is a glyph box until real fonts land.
+// The fallback without a CJK font: ASCII through the easy font, any other character a box.
 void GlRenderer::text(const std::string& s, float x, float y, float scale, Color c) {
   static std::vector<char> buf(64 * 270);
   for (size_t i = 0; i < s.size();) {
@@ -535,7 +536,9 @@ void GlRenderer::drawUi(const std::vector<UiItem>& ui, float width, float height
   flushText(width, height);
 }
 
-void GlRenderer::flushText(float, float) {}
+void GlRenderer::flushText(float width, float height) {
+  if (text_) text_->flush(static_cast<int>(width), static_cast<int>(height));
+}
 
 unsigned GlRenderer::texture(const std::shared_ptr<Texture>& t) {
   auto it = textures_.find(t.get());
@@ -586,7 +589,15 @@ void GlRenderer::sprite(const Sprite& sp, UiRect r, Color tint, float width, flo
 
 void GlRenderer::label(const UiItem& it, Color c) {
   if (it.text.empty()) return;
-  float scale = it.textSize / 10.0f;  // the easy font is about 10 pixels high
+  if (text_) {
+    float x = it.rect.x + 4;
+    if (it.centred) x = it.rect.x + (it.rect.w - text_->width(it.text, it.textSize)) / 2;
+    float lines = static_cast<float>(1 + std::count(it.text.begin(), it.text.end(), '\n'));
+    float y = it.rect.y + (it.rect.h - text_->lineHeight(it.textSize) * lines) / 2;
+    text_->add(it.text, x, y, it.textSize, c);
+    return;
+  }
+  float scale = it.textSize / 10.0f;  // the built-in face is about 10 pixels high
   float x = it.rect.x + 4, y = it.rect.y + (it.rect.h - it.textSize) / 2;
   if (it.centred) x = it.rect.x + (it.rect.w - textWidth(it.text) * scale) / 2;
   text(it.text, x, y, scale, c);
@@ -617,6 +628,7 @@ void GlRenderer::flushQuads(float width, float height) {
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVerts_.size() * sizeof(float)), uiVerts_.data(), GL_STREAM_DRAW);
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(uiVerts_.size() / 6));
   glBindVertexArray(0);
+  uiVerts_.clear();
 }
 
 std::vector<uint8_t> GlRenderer::readPixels(int width, int height) const {

@@ -7,10 +7,12 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "app/window/ui_layout.h"
+#include "platform/render/gl/gl_text.h"
 #include "platform/engine/engine.h"
 #include "platform/render/texture.h"
 
@@ -18,8 +20,12 @@ namespace pm {
 
 class GlRenderer {
  public:
-  GlRenderer();
+  // Labels use a CJK font found from `fontSetting` (a file; empty: PATROLMECH_FONT or the usual
+  // system places). Without one they fall back to a built-in ASCII face, and fontError() says
+  // what to install.
+  explicit GlRenderer(std::string_view fontSetting = {});
   ~GlRenderer();
+  const std::string& fontError() const { return fontError_; }
   GlRenderer(const GlRenderer&) = delete;
   GlRenderer& operator=(const GlRenderer&) = delete;
 
@@ -50,6 +56,8 @@ class GlRenderer {
   unsigned texture(const std::shared_ptr<Texture>& t);
   void sprite(const Sprite& sp, UiRect r, Color tint, float width, float height);
 
+  std::unique_ptr<GlText> text_;
+  std::string fontError_;
   unsigned meshProgram_ = 0, uiProgram_ = 0, spriteProgram_ = 0;
   Mesh box_, cylinder_, sphere_;
   unsigned uiVao_ = 0, uiVbo_ = 0;
