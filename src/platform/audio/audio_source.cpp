@@ -2,9 +2,16 @@
 
 #include <algorithm>
 
+#include "platform/audio/audio_feed.h"
 #include "platform/engine/engine.h"
 
 namespace pm {
+
+namespace {
+// Longer than any generated clip of unknown length, so a mixer never sees a one-shot vanish while
+// it still sounds.
+constexpr double kOneShotKept = 5.0;
+}  // namespace
 
 PM_DEFINE_COMPONENT(AudioSource, ::pm::Component, [](auto& c) {
   c.op("Play", &AudioSource::Play);
@@ -17,27 +24,33 @@ bool AudioSource::canPlay() const {
 
 void AudioSource::Play() {
   if (!clip || !canPlay()) return;
-  current_ = clip;  // a later change of `clip` does not change what is sounding
-  startedAt_ = engine().realTime();
-  record(*current_, false);
+  // a later change of `clip` does not change what is sounding
+  current_ = Sound{clip, engine().realTime(), ++serial_};
+  record(*current_.clip, false);
+  announce(current_, false);
 }
 
 void AudioSource::Stop() {
-  current_.reset();
+  current_ = Sound{};
   oneShotsEnd_ = 0;
+  oneShots_.clear();
 }
 
 void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> shot) {
   if (!shot || !canPlay()) return;
-  oneShotsEnd_ = std::max(oneShotsEnd_, engine().realTime() + shot->length);
+  double now = engine().realTime();
+  oneShotsEnd_ = std::max(oneShotsEnd_, now + shot->length);
+  std::erase_if(oneShots_, [now](const Sound& s) { return now >= s.startedAt + s.clip->length + kOneShotKept; });
+  oneShots_.push_back(Sound{shot, now, ++serial_});
   record(*shot, true);
+  announce(oneShots_.back(), true);
 }
 
 bool AudioSource::isPlaying() const {
   double now = engine().realTime();
   if (now < oneShotsEnd_) return true;
-  if (!current_) return false;
-  return loop || current_->length <= 0 || now < startedAt_ + current_->length;
+  if (!current_.clip) return false;
+  return loop || current_.clip->length <= 0 || now < current_.startedAt + current_.clip->length;
 }
 
 void AudioSource::record(const AudioClip& c, bool oneShot) {
@@ -45,6 +58,10 @@ void AudioSource::record(const AudioClip& c, bool oneShot) {
   engine().transcript().emit(
       "audio", c.name,
       {{"clip", c.name}, {"object", gameObject().name()}, {"oneShot", oneShot}, {"muted", mute}});
+}
+
+void AudioSource::announce(const Sound& s, bool oneShot) {
+  if (AudioFeed* feed = engine().findExtension<AudioFeed>()) feed->add({id(), s, oneShot ? false : loop, mute});
 }
 
 }  // namespace pm

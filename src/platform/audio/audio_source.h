@@ -3,6 +3,7 @@
 // and a sound lasts its clip's length on the real clock, so pausing the game does not cut it.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,15 +33,28 @@ class AudioSource : public Component {
   // Names of the clips that started here, in order.
   const std::vector<std::string>& played() const { return played_; }
 
+  // A sound as a mixer sees it. Every start gets a new serial, so playing again is a new sound.
+  struct Sound {
+    std::shared_ptr<AudioClip> clip;
+    double startedAt = 0;  // real clock
+    uint64_t serial = 0;
+  };
+  // What Play started, kept after its length has passed; no clip after Stop.
+  const Sound& current() const { return current_; }
+  // One-shots since the last Stop. Each is dropped a few seconds after its length has passed.
+  const std::vector<Sound>& oneShots() const { return oneShots_; }
+
   void OnDisable() override { Stop(); }
 
  private:
   bool canPlay() const;
   void record(const AudioClip& c, bool oneShot);
+  void announce(const Sound& s, bool oneShot);
 
-  std::shared_ptr<AudioClip> current_;
-  double startedAt_ = 0;
+  Sound current_;
   double oneShotsEnd_ = 0;
+  std::vector<Sound> oneShots_;
+  uint64_t serial_ = 0;
   std::vector<std::string> played_;
 };
 
