@@ -79,7 +79,12 @@ std::vector<float> boxMesh() {
       Vec3 c = n * 0.5f;
       Vec3 p[4] = {c - t1 * 0.5f - t2 * 0.5f, c + t1 * 0.5f - t2 * 0.5f, c + t1 * 0.5f + t2 * 0.5f,
                    c - t1 * 0.5f + t2 * 0.5f};
-      for (int i : {0, 1, 2, 0, 2, 3}) push(v, p[i], n);
+      // One winding for every face seen from outside, so back faces can be culled.
+      if (s > 0) {
+        for (int i : {0, 1, 2, 0, 2, 3}) push(v, p[i], n);
+      } else {
+        for (int i : {0, 2, 1, 0, 3, 2}) push(v, p[i], n);
+      }
     }
   return v;
 }
@@ -155,17 +160,19 @@ void main() {
   world = (model * vec4(pos, 1.0)).xyz;
   gl_Position = mvp * vec4(pos, 1.0);
 })";
-// Flat sun shading plus the scene's point lights (siren, brake and head lights); an emissive
-// shape (a lamp itself) shows its colour unshaded.
-const char* kMeshFs = R"(#version 300 es
+// Flat sun shading plus the point lights that reach the shape (siren, brake and head lights),
+// built once per number of lights: a loop of fixed length, none at all without lights, keeps the
+// software rasteriser's per-pixel cost down. An emissive shape (a lamp itself) shows its colour.
+const char* kMeshFsBody = R"(
 precision mediump float;
 in vec3 n;
 in vec3 world;
 uniform vec4 color;
 uniform int emissive;
-uniform int lightCount;
-uniform vec4 lightPos[8];   // xyz, range
-uniform vec4 lightColor[8]; // rgb * intensity
+#if LIGHTS > 0
+uniform vec4 lightPos[LIGHTS];   // xyz, range
+uniform vec4 lightColor[LIGHTS]; // rgb * intensity
+#endif
 out vec4 frag;
 void main() {
   if (emissive == 1) { frag = color; return; }
@@ -173,13 +180,16 @@ void main() {
   vec3 nn = normalize(n);
   float sun = max(dot(nn, normalize(vec3(0.4, 0.9, -0.3))), 0.0);
   vec3 lit = vec3(0.35 + 0.65 * sun);
-  for (int i = 0; i < lightCount; ++i) {
+#if LIGHTS > 0
+  for (int i = 0; i < LIGHTS; ++i) {
     vec3 d = lightPos[i].xyz - world;
     float k = clamp(1.0 - length(d) / lightPos[i].w, 0.0, 1.0);
     lit += lightColor[i].rgb * k * k * (0.4 + 0.6 * max(dot(nn, normalize(d + vec3(0.0001))), 0.0));
   }
+#endif
   frag = vec4(color.rgb * lit, color.a);
 })";
+
 const char* kUiVs = R"(#version 300 es
 layout(location = 0) in vec2 pos;
 layout(location = 1) in vec4 col;
@@ -211,7 +221,18 @@ void main() { frag = texture(tex, t) * tint; })";
 
 GlRenderer::GlRenderer(std::string_view fontSetting) {
   text_ = GlText::open(fontSetting, 32, &fontError_);
-  meshProgram_ = program(kMeshVs, kMeshFs);
+  for (int n = 0; n <= kMaxLights; ++n) {
+    std::string fs = "#version 300 es\n#define LIGHTS " + std::to_string(n) + "\n" + kMeshFsBody;
+    MeshProgram& p = meshPrograms_[static_cast<size_t>(n)];
+    p.id = program(kMeshVs, fs.c_str());
+    p.mvp = glGetUniformLocation(p.id, "mvp");
+    p.model = glGetUniformLocation(p.id, "model");
+    p.color = glGetUniformLocation(p.id, "color");
+    p.emissive = glGetUniformLocation(p.id, "emissive");
+    p.lightPos = glGetUniformLocation(p.id, "lightPos");
+    p.lightColor = glGetUniformLocation(p.id, "lightColor");
+  }
+  meshProgram_ = meshPrograms_[0].id;
   uiProgram_ = program(kUiVs, kUiFs);
   spriteProgram_ = program(kSpriteVs, kSpriteFs);
   box_ = upload(boxMesh());
@@ -239,7 +260,7 @@ GlRenderer::~GlRenderer() {
     glDeleteVertexArrays(1, &lineVao_);
   }
   glDeleteVertexArrays(1, &uiVao_);
-  glDeleteProgram(meshProgram_);
+  for (const MeshProgram& p : meshPrograms_) glDeleteProgram(p.id);
   glDeleteProgram(uiProgram_);
   glDeleteProgram(spriteProgram_);
   for (auto& [key, t] : textures_) glDeleteTextures(1, &t.id);
@@ -335,15 +356,12 @@ void GlRenderer::drawScene(const Engine& engine, int width, int height) {
   glEnable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
-  glUseProgram(meshProgram_);
-  GLint mvpLoc = glGetUniformLocation(meshProgram_, "mvp"), modelLoc = glGetUniformLocation(meshProgram_, "model"),
-        colorLoc = glGetUniformLocation(meshProgram_, "color"),
-        emissiveLoc = glGetUniformLocation(meshProgram_, "emissive");
-
-  // The lights that are on, nearest to the eye first; the shader takes eight.
+  // The lights that are on, nearest to the eye first.
   struct Lamp {
     Vec3 at;
-    const Light* light;
+    float range;
+    float light[4];  // rgb * intensity
+    const Light* source;
     float dist;
   };
   std::vector<Lamp> lamps;
@@ -351,38 +369,37 @@ void GlRenderer::drawScene(const Engine& engine, int width, int height) {
     auto* l = dynamic_cast<const Light*>(c);
     if (!l || !l->on() || !l->gameObject().activeInHierarchy()) continue;
     Vec3 at = l->gameObject().position();
-    lamps.push_back({at, l, (at - eye).length()});
+    float k = l->intensity;
+    lamps.push_back({at, std::max(l->range, 0.01f), {l->color.r * k, l->color.g * k, l->color.b * k, 1}, l,
+                     (at - eye).length()});
   }
   std::sort(lamps.begin(), lamps.end(), [](const Lamp& a, const Lamp& b) { return a.dist < b.dist; });
-  int count = static_cast<int>(std::min<size_t>(lamps.size(), 8));
-  float pos[32] = {}, col[32] = {};
-  for (int i = 0; i < count; ++i) {
-    const Lamp& l = lamps[static_cast<size_t>(i)];
-    float k = l.light->intensity;
-    const float p[4] = {l.at.x, l.at.y, l.at.z, std::max(l.light->range, 0.01f)};
-    const float q[4] = {l.light->color.r * k, l.light->color.g * k, l.light->color.b * k, 1};
-    std::copy(p, p + 4, pos + i * 4);
-    std::copy(q, q + 4, col + i * 4);
-  }
-  glUniform1i(glGetUniformLocation(meshProgram_, "lightCount"), count);
-  glUniform4fv(glGetUniformLocation(meshProgram_, "lightPos"), 8, pos);
-  glUniform4fv(glGetUniformLocation(meshProgram_, "lightColor"), 8, col);
 
   // Every lamp that is on is also seen as a small bright ball.
-  glUniform1i(emissiveLoc, 1);
+  const MeshProgram& plain = meshPrograms_[0];
+  glUseProgram(plain.id);
+  glUniform1i(plain.emissive, 1);
   glBindVertexArray(sphere_.vao);
   for (const Lamp& l : lamps) {
-    float r = 0.3f * std::clamp(l.light->intensity, 0.5f, 2.0f);
+    float r = 0.3f * std::clamp(l.source->intensity, 0.5f, 2.0f);
     Mat4 mdl = {r, 0, 0, 0, 0, r, 0, 0, 0, 0, r, 0, l.at.x, l.at.y, l.at.z, 1};
     Mat4 mvp = mul(vp, mdl);
-    Color lc = l.light->color;
-    glUniformMatrix4fv(mvpLoc, 1, GL_FALSE, mvp.data());
-    glUniformMatrix4fv(modelLoc, 1, GL_FALSE, mdl.data());
-    glUniform4f(colorLoc, lc.r, lc.g, lc.b, 1);
+    Color lc = l.source->color;
+    glUniformMatrix4fv(plain.mvp, 1, GL_FALSE, mvp.data());
+    glUniformMatrix4fv(plain.model, 1, GL_FALSE, mdl.data());
+    glUniform4f(plain.color, lc.r, lc.g, lc.b, 1);
     glDrawArrays(GL_TRIANGLES, 0, sphere_.count);
   }
-  glUniform1i(emissiveLoc, 0);
+  glUniform1i(plain.emissive, 0);
+  for (size_t i = 1; i < meshPrograms_.size(); ++i) {
+    glUseProgram(meshPrograms_[i].id);
+    glUniform1i(meshPrograms_[i].emissive, 0);
+  }
 
+  const MeshProgram* current = nullptr;
+  bool culling = false;
+  glFrontFace(GL_CW);  // the scenes are left-handed
+  float pos[4 * kMaxLights], col[4 * kMaxLights];
   for (const Component* c : engine.allComponents()) {
     auto* r = dynamic_cast<const Renderer*>(c);
     if (!r || !r->enabled() || !r->gameObject().activeInHierarchy()) continue;
@@ -397,22 +414,55 @@ void GlRenderer::drawScene(const Engine& engine, int width, int height) {
     if (!m) continue;
     Mat4 mdl = model(r->gameObject(), r->size);
     Mat4 mvp = mul(vp, mdl);
-    Color col = Color::white();
+    Color col4 = Color::white();
     if (!r->materials.empty()) {
       const Material& mat = r->materials.front();
-      col = mat.color;
+      col4 = mat.color;
       // A skin is drawn in its picture's mean colour: the shapes carry no texture coordinates.
       if (mat.mainTexture) {
         Color t = meanColour(mat.mainTexture);
-        col = {col.r * t.r, col.g * t.g, col.b * t.b, col.a * t.a};
+        col4 = {col4.r * t.r, col4.g * t.g, col4.b * t.b, col4.a * t.a};
       }
     }
-    glUniformMatrix4fv(mvpLoc, 1, GL_FALSE, mvp.data());
-    glUniformMatrix4fv(modelLoc, 1, GL_FALSE, mdl.data());
-    glUniform4f(colorLoc, col.r, col.g, col.b, col.a);
+    // Only the lights whose range reaches the shape's bounding sphere; the rest add nothing.
+    Vec3 centre{mdl[12], mdl[13], mdl[14]};
+    float radius = 0.5f * std::sqrt(mdl[0] * mdl[0] + mdl[1] * mdl[1] + mdl[2] * mdl[2] + mdl[4] * mdl[4] +
+                                    mdl[5] * mdl[5] + mdl[6] * mdl[6] + mdl[8] * mdl[8] + mdl[9] * mdl[9] +
+                                    mdl[10] * mdl[10]);
+    int count = 0;
+    for (const Lamp& l : lamps) {
+      if (count == kMaxLights) break;
+      if ((l.at - centre).length() >= l.range + radius) continue;
+      const float p[4] = {l.at.x, l.at.y, l.at.z, l.range};
+      std::copy(p, p + 4, pos + count * 4);
+      std::copy(l.light, l.light + 4, col + count * 4);
+      ++count;
+    }
+    const MeshProgram& prog = meshPrograms_[static_cast<size_t>(count)];
+    if (&prog != current) {
+      glUseProgram(prog.id);
+      current = &prog;
+    }
+    if (count > 0) {
+      glUniform4fv(prog.lightPos, count, pos);
+      glUniform4fv(prog.lightColor, count, col);
+    }
+    glUniformMatrix4fv(prog.mvp, 1, GL_FALSE, mvp.data());
+    glUniformMatrix4fv(prog.model, 1, GL_FALSE, mdl.data());
+    glUniform4f(prog.color, col4.r, col4.g, col4.b, col4.a);
+    // Boxes, most of the city, are closed and wound alike: their far faces need no shading.
+    // A mirrored transform turns the winding over; such a box is drawn whole.
+    float det = mdl[0] * (mdl[5] * mdl[10] - mdl[6] * mdl[9]) - mdl[4] * (mdl[1] * mdl[10] - mdl[2] * mdl[9]) +
+                mdl[8] * (mdl[1] * mdl[6] - mdl[2] * mdl[5]);
+    bool cull = m == &box_ && det > 0;
+    if (cull != culling) {
+      cull ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
+      culling = cull;
+    }
     glBindVertexArray(m->vao);
     glDrawArrays(GL_TRIANGLES, 0, m->count);
   }
+  glDisable(GL_CULL_FACE);
   glBindVertexArray(0);
 }
 

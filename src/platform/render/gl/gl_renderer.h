@@ -4,6 +4,7 @@
 // context for its whole life.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -58,6 +59,12 @@ class GlRenderer {
 
   std::unique_ptr<GlText> text_;
   std::string fontError_;
+  static constexpr int kMaxLights = 4;  // per shape
+  struct MeshProgram {
+    unsigned id = 0;
+    int mvp = -1, model = -1, color = -1, emissive = -1, lightPos = -1, lightColor = -1;
+  };
+  std::array<MeshProgram, kMaxLights + 1> meshPrograms_;  // by the number of lights
   unsigned meshProgram_ = 0, uiProgram_ = 0, spriteProgram_ = 0;
   Mesh box_, cylinder_, sphere_;
   unsigned uiVao_ = 0, uiVbo_ = 0;

@@ -1,0 +1,277 @@
+// What drawing costs a frame: mission 10's city (traffic, pedestrians, enemies) in a 1280x720
+// window with a GL ES 3.0 context, as the windowed game makes it. Frames of 1/60 s alternate
+// between drawn (engine frame + UI layout + GlRenderer::draw + glFinish) and undrawn (engine frame
+// + UI layout), so both sets see the same stretch of play; the medians and their difference are
+// what drawing adds to a frame.
+//
+//   render_bench [--frames N] [--warmup SECONDS] [--size WxH] [--shot FILE.png] [--csv FILE]
+//
+// N frames of each kind (default 300) after the mission's start sequence plus SECONDS of play
+// (default 8); --shot writes the last drawn frame, to see what was measured; --csv writes each
+// drawn frame's parts with its draw calls and lights on, to see what a slow frame had. Without a
+// display it uses SDL's offscreen driver (Mesa's llvmpipe). Settings live in memory and the game
+// opens no links.
+#include <GLES3/gl3.h>
+#include <SDL.h>
+#include <sched.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/game.h"
+#include "app/options.h"
+#include "app/window/ui_layout.h"
+#include "mission/progress_keys.h"
+#include "platform/engine/engine.h"
+#include "platform/render/gl/gl_renderer.h"
+#include "platform/render/light.h"
+#include "platform/render/renderer.h"
+#include "platform/ui/button.h"
+
+namespace pm {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct BenchOptions {
+  int frames = 300;
+  double warmup = 8;
+  int width = 1280, height = 720;
+  std::string shot, csv;
+};
+
+[[noreturn]] void usage(const char* why) {
+  std::fprintf(stderr,
+               "render_bench: %s\nusage: render_bench [--frames N] [--warmup SECONDS] [--size WxH] [--shot FILE.png] "
+               "[--csv FILE]\n",
+               why);
+  std::exit(2);
+}
+
+BenchOptions parse(int argc, char** argv) {
+  BenchOptions o;
+  for (int i = 1; i < argc; ++i) {
+    std::string a = argv[i];
+    if (i + 1 >= argc) usage(("missing value after " + a).c_str());
+    const char* v = argv[++i];
+    char* end = nullptr;
+    if (a == "--frames") {
+      long n = std::strtol(v, &end, 10);
+      if (*end || n < 1 || n > 1000000) usage("--frames takes a count of 1 or more");
+      o.frames = static_cast<int>(n);
+    } else if (a == "--warmup") {
+      double s = std::strtod(v, &end);
+      if (*end || s < 0 || s > 600) usage("--warmup takes 0 to 600 seconds");
+      o.warmup = s;
+    } else if (a == "--size") {
+      if (std::sscanf(v, "%dx%d", &o.width, &o.height) != 2 || o.width < 1 || o.height < 1) usage("--size takes WxH");
+    } else if (a == "--shot") {
+      o.shot = v;
+    } else if (a == "--csv") {
+      o.csv = v;
+    } else {
+      usage(("unknown option " + a).c_str());
+    }
+  }
+  return o;
+}
+
+double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+double percentile(std::vector<double> v, double p) {
+  std::sort(v.begin(), v.end());
+  return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())))];
+}
+
+void play(Engine& engine, double seconds) {
+  for (long i = 0, n = std::lround(seconds * 60); i < n; ++i) engine.runFrame(Engine::kHeadlessFrame);
+}
+
+// What GlRenderer walks: every component, the renderers it issues a draw call for, and the lights
+// that are on (each one also a lamp ball, and a term of every lit fragment up to eight).
+struct SceneCount {
+  size_t components = 0, drawCalls = 0, lights = 0;
+};
+SceneCount countScene(const Engine& engine) {
+  SceneCount s;
+  s.components = engine.allComponents().size();
+  for (const Component* c : engine.allComponents()) {
+    if (!c->enabled() || !c->gameObject().activeInHierarchy()) continue;
+    if (auto* r = dynamic_cast<const Renderer*>(c); r && r->shape != MeshShape::None) ++s.drawCalls;
+    if (dynamic_cast<const Light*>(c)) ++s.lights;
+  }
+  return s;
+}
+
+struct Window {
+  SDL_Window* window = nullptr;
+  SDL_GLContext context = nullptr;
+  ~Window() {
+    if (context) SDL_GL_DeleteContext(context);
+    if (window) SDL_DestroyWindow(window);
+    SDL_Quit();
+  }
+};
+
+int run(const BenchOptions& o) {
+  // No display: Mesa renders into SDL's offscreen surfaces.
+  if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  }
+  Window w;
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    std::fprintf(stderr, "render_bench: no video: %s\n", SDL_GetError());
+    return 1;
+  }
+  SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  w.window = SDL_CreateWindow("Patrol Mech bench", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
+                              SDL_WINDOW_OPENGL);
+  if (!w.window || !(w.context = SDL_GL_CreateContext(w.window))) {
+    std::fprintf(stderr, "render_bench: cannot open a GL ES 3.0 window: %s\n", SDL_GetError());
+    return 1;
+  }
+  SDL_GL_MakeCurrent(w.window, w.context);
+  SDL_GL_SetSwapInterval(0);
+  int width = 0, height = 0;
+  SDL_GL_GetDrawableSize(w.window, &width, &height);
+
+  EngineConfig config;
+  config.headless = true;  // no links opened, as a scripted window run
+  config.echoErrors = true;
+  Engine engine(config);
+  registerGame(engine, Options{});
+
+  // Mission 10 as a scenario sets it up: main menu, the stored level, then the gameplay scene.
+  engine.loadSceneNow(0);
+  engine.runFrame(Engine::kHeadlessFrame);
+  engine.settings().setInt(keys::LevelNo, 10);
+  if (!engine.hasScene("GamePlay")) {
+    std::fprintf(stderr, "render_bench: the build has no GamePlay scene\n");
+    return 1;
+  }
+  engine.loadScene("GamePlay");
+  play(engine, 2);
+  ObjRef ok = engine.find("Objective/OK");
+  Ref<Button> okButton = ok ? ok->getComponent<Button>() : Ref<Button>{};
+  if (!okButton || !okButton->click()) {
+    std::fprintf(stderr, "render_bench: the mission's objective panel did not take OK\n");
+    return 1;
+  }
+  play(engine, o.warmup);  // the fade, the enemies' arrival and the first-person HUD come in here
+
+  GlRenderer gl;
+  // The first draws compile llvmpipe's shader variants; keep them out of the figures.
+  for (int i = 0; i < 10; ++i) {
+    gl.draw(engine, layoutUi(engine, width, height), width, height);
+    glFinish();
+  }
+  if (GLenum e = glGetError(); e != GL_NO_ERROR) {
+    std::fprintf(stderr, "render_bench: GL error 0x%x while drawing\n", e);
+    return 1;
+  }
+
+  SceneCount before = countScene(engine);
+  size_t errorsBefore = engine.errors().sceneErrorCount();
+  std::vector<double> drawn, undrawn, engineA, layoutA, submitA, finishA;
+  size_t uiItems = 0;
+  std::unique_ptr<FILE, int (*)(FILE*)> csv(nullptr, std::fclose);
+  if (!o.csv.empty()) {
+    csv.reset(std::fopen(o.csv.c_str(), "w"));
+    if (!csv) {
+      std::fprintf(stderr, "render_bench: cannot write %s\n", o.csv.c_str());
+      return 1;
+    }
+    std::fprintf(csv.get(), "frame,engine_ms,layout_ms,draw_ms,finish_ms,draw_calls,lights\n");
+  }
+  for (int i = 0; i < 2 * o.frames; ++i) {
+    bool draw = i % 2 == 0;
+    auto t0 = Clock::now();
+    engine.runFrame(Engine::kHeadlessFrame);
+    auto t1 = Clock::now();
+    std::vector<UiItem> ui = layoutUi(engine, width, height);
+    auto t2 = Clock::now();
+    if (!draw) {
+      undrawn.push_back(ms(t2 - t0));
+      continue;
+    }
+    gl.draw(engine, ui, width, height);
+    auto t3 = Clock::now();
+    glFinish();
+    auto t4 = Clock::now();
+    drawn.push_back(ms(t4 - t0));
+    engineA.push_back(ms(t1 - t0));
+    layoutA.push_back(ms(t2 - t1));
+    submitA.push_back(ms(t3 - t2));
+    finishA.push_back(ms(t4 - t3));
+    uiItems = std::max(uiItems, ui.size());
+    if (csv) {
+      SceneCount now = countScene(engine);
+      std::fprintf(csv.get(), "%d,%.4f,%.4f,%.4f,%.4f,%zu,%zu\n", i / 2, engineA.back(), layoutA.back(), submitA.back(),
+                   finishA.back(), now.drawCalls, now.lights);
+    }
+    if (i + 2 >= 2 * o.frames && !o.shot.empty() && !writePng(o.shot, gl.readPixels(width, height), width, height)) {
+      std::fprintf(stderr, "render_bench: cannot write %s\n", o.shot.c_str());
+      return 1;
+    }
+    SDL_GL_SwapWindow(w.window);  // as the game does, outside the timed part
+  }
+  SceneCount after = countScene(engine);
+  csv.reset();
+
+  if (GLenum e = glGetError(); e != GL_NO_ERROR) {
+    std::fprintf(stderr, "render_bench: GL error 0x%x while drawing\n", e);
+    return 1;
+  }
+
+  const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  // Other work on the machine shows in the figures; the load says how much there was.
+  double load[1] = {-1};
+  getloadavg(load, 1);
+  cpu_set_t cpus;
+  CPU_ZERO(&cpus);
+  int usable = sched_getaffinity(0, sizeof cpus, &cpus) == 0 ? CPU_COUNT(&cpus) : -1;  // taskset narrows it
+  std::printf("render_bench: mission 10, %dx%d, %s (%s driver), %d of %d CPUs, load average %.1f\n", width, height,
+              renderer ? renderer : "?", SDL_GetCurrentVideoDriver(), usable, SDL_GetCPUCount(), load[0]);
+  std::printf("scene: %zu..%zu components, %zu..%zu mesh draw calls, %zu..%zu lights on, up to %zu UI items, "
+              "game time %.1f s, time scale %.2f, %zu scene errors while measuring\n",
+              before.components, after.components, before.drawCalls, after.drawCalls, before.lights, after.lights,
+              uiItems, engine.time(), engine.timeScale(), engine.errors().sceneErrorCount() - errorsBefore);
+  std::printf("%d frames of each kind, interleaved; milliseconds per frame\n\n", o.frames);
+  std::printf("%-46s %9s %9s %9s\n", "", "median", "p90", "max");
+  auto row = [](const char* what, const std::vector<double>& v) {
+    std::printf("%-46s %9.3f %9.3f %9.3f\n", what, median(v), percentile(v, 0.9),
+                *std::max_element(v.begin(), v.end()));
+  };
+  row("(a) engine + layout + draw + glFinish", drawn);
+  row("    engine frame", engineA);
+  row("    UI layout", layoutA);
+  row("    GlRenderer::draw (CPU, command submission)", submitA);
+  row("    glFinish (llvmpipe rasterising)", finishA);
+  row("(b) engine + layout, no drawing", undrawn);
+  double diff = median(drawn) - median(undrawn);
+  std::printf("%-46s %9.3f\n", "(a) - (b): drawing", diff);
+  std::printf("\ndrawing %s the 16.7 ms frame budget (%.1f ms); the whole drawn frame takes %.1f ms\n",
+              diff < 1000.0 / 60 ? "is within" : "misses", diff, median(drawn));
+  return 0;
+}
+
+}  // namespace
+}  // namespace pm
+
+int main(int argc, char** argv) { return pm::run(pm::parse(argc, argv)); }
