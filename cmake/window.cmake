@@ -22,8 +22,9 @@ if(NOT PM_TESTS)
   return()
 endif()
 
-# Layout and hit-testing need no display.
-add_executable(patrolmech_window_tests ${CMAKE_SOURCE_DIR}/tests/window/ui_layout_test.cc)
+# Layout, hit-testing and input handling need no display.
+add_executable(patrolmech_window_tests ${CMAKE_SOURCE_DIR}/tests/window/ui_layout_test.cc
+                                       ${CMAKE_SOURCE_DIR}/tests/window/window_input_test.cc)
 target_include_directories(patrolmech_window_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 target_link_libraries(patrolmech_window_tests PRIVATE patrolmech_window GTest::gtest GTest::gtest_main)
 gtest_discover_tests(patrolmech_window_tests DISCOVERY_TIMEOUT 60)

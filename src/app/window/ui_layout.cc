@@ -226,7 +226,7 @@ class Layout {
     UiItem cover;
     cover.kind = UiItem::Kind::Panel;
     cover.rect = {0, 0, w_, h_};
-    cover.color = {0.02f, 0.02f, 0.05f, 0.96f};
+    cover.color = {0.02f, 0.02f, 0.05f, 1};
     out_.push_back(cover);
     UiItem title;
     title.kind = UiItem::Kind::Label;

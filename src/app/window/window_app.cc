@@ -124,6 +124,7 @@ class WindowGame {
     WindowInput::Actions a;
     a.screenshot = [this] { screenshotDue_ = true; };
     a.quit = [this] { quit_ = true; };
+    a.windowSize = [this](int& width, int& height) { SDL_GetWindowSize(w_.window, &width, &height); };
     a.toggleFullscreen = [this] {
       options_.fullscreen = !options_.fullscreen;
       SDL_SetWindowFullscreen(w_.window, options_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);

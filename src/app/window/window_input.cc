@@ -85,7 +85,7 @@ void WindowInput::poll() {
       case SDL_FINGERUP: {
         // Fingers come in 0..1 of the window; the layout is in window units.
         int w = 0, h = 0;
-        if (SDL_Window* win = SDL_GetWindowFromID(ev.tfinger.windowID)) SDL_GetWindowSize(win, &w, &h);
+        actions_.windowSize(w, h);
         float x = ev.tfinger.x * static_cast<float>(w), y = ev.tfinger.y * static_cast<float>(h);
         if (ev.type == SDL_FINGERDOWN) {
           focused_ = {};

@@ -21,6 +21,8 @@ class WindowInput {
     std::function<void()> screenshot, toggleFullscreen, quit;
     std::function<void(int)> changeVolume;  // by this many points
     std::function<void()> toggleMute;
+    // The window's size in the layout's units, which touches are scaled to.
+    std::function<void(int& width, int& height)> windowSize;
   };
 
   // `layout` gives the UI as it is on screen now, in window units.

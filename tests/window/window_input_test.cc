@@ -1,0 +1,204 @@
+// The window's input handling fed with SDL events, without a display.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include "app/window/window_input.h"
+#include "platform/input/input_state.h"
+#include "platform/ui/image.h"
+#include "platform/ui/text.h"
+#include "platform/ui/ui_placement.h"
+#include "platform/ui/ui_toggle.h"
+
+namespace pm::test {
+namespace {
+
+class WindowInputTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { ASSERT_EQ(SDL_Init(SDL_INIT_EVENTS), 0) << SDL_GetError(); }
+  static void TearDownTestSuite() { SDL_Quit(); }
+
+  void SetUp() override {
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    WindowInput::Actions a;
+    a.screenshot = [] {};
+    a.toggleFullscreen = [] {};
+    a.quit = [this] { quit = true; };
+    a.changeVolume = [this](int step) { volume += step; };
+    a.toggleMute = [] {};
+    a.windowSize = [](int& w, int& h) {
+      w = 1280;
+      h = 720;
+    };
+    input = std::make_unique<WindowInput>(engine, [this] { return layoutUi(engine, 1280, 720); }, a, false);
+  }
+
+  struct Counts {
+    int clicks = 0;
+  };
+  GameObject& button(ObjRef parent, const char* name, Counts& c, float ax, float ay) {
+    GameObject& g = engine.createObject(name, parent);
+    g.addComponent<Image>();
+    g.addComponent<UiPlacement>().at(ax, ay, 100, 100);
+    Button& b = g.addComponent<Button>();
+    b.addListener([&c] { ++c.clicks; });
+    engine.createObject("Text", g.ref()).addComponent<Text>().setText(name);
+    return g;
+  }
+  static UiRect rectOf(const std::vector<UiItem>& items, const GameObject& g) {
+    for (const UiItem& it : items)
+      if (it.object.get() == &g) return it.rect;
+    ADD_FAILURE() << "not laid out";
+    return {};
+  }
+  void finger(Uint32 type, SDL_FingerID id, const UiRect& r) {
+    SDL_Event e{};
+    e.type = type;
+    e.tfinger.fingerId = id;
+    e.tfinger.x = (r.x + r.w / 2) / 1280.0f;
+    e.tfinger.y = (r.y + r.h / 2) / 720.0f;
+    SDL_PushEvent(&e);
+  }
+  void key(SDL_Keycode k, Uint16 mod = 0) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = k;
+    e.key.keysym.mod = mod;
+    SDL_PushEvent(&e);
+  }
+  void mouse(Uint32 type, float x, float y) {
+    SDL_Event e{};
+    e.type = type;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = static_cast<Sint32>(x);
+    e.button.y = static_cast<Sint32>(y);
+    SDL_PushEvent(&e);
+  }
+
+  Engine engine;
+  std::unique_ptr<WindowInput> input;
+  bool quit = false;
+  int volume = 0;
+};
+
+TEST_F(WindowInputTest, AClickIsAPressAndAReleaseOnTheSameButton) {
+  Counts play, quitButton;
+  GameObject& menu = engine.createObject("Menu");
+  GameObject& p = button(menu.ref(), "Play", play, 0.3f, 0.5f);
+  GameObject& q = button(menu.ref(), "Quit", quitButton, 0.7f, 0.5f);
+  auto items = layoutUi(engine, 1280, 720);
+  UiRect pr = rectOf(items, p), qr = rectOf(items, q);
+
+  mouse(SDL_MOUSEBUTTONDOWN, pr.x + 10, pr.y + 10);
+  mouse(SDL_MOUSEBUTTONUP, pr.x + 20, pr.y + 20);
+  input->poll();
+  EXPECT_EQ(play.clicks, 1);
+  // Pressed on one button and let go over another: neither is clicked.
+  mouse(SDL_MOUSEBUTTONDOWN, pr.x + 10, pr.y + 10);
+  mouse(SDL_MOUSEBUTTONUP, qr.x + 10, qr.y + 10);
+  input->poll();
+  EXPECT_EQ(play.clicks, 1);
+  EXPECT_EQ(quitButton.clicks, 0);
+}
+
+TEST_F(WindowInputTest, KeyboardFocusWalksTheReachableButtonsAndEnterClicks) {
+  Counts a, b, hidden;
+  GameObject& menu = engine.createObject("Menu");
+  button(menu.ref(), "A", a, 0.3f, 0.5f);
+  button(menu.ref(), "B", b, 0.7f, 0.5f);
+  button(menu.ref(), "Off", hidden, 0.5f, 0.2f).getComponent<Button>()->interactable = false;
+  key(SDLK_TAB);
+  key(SDLK_TAB);
+  key(SDLK_RETURN);
+  input->poll();
+  EXPECT_EQ(a.clicks, 0);
+  EXPECT_EQ(b.clicks, 1) << "the second Tab reaches B";
+  key(SDLK_TAB);  // past the end: back to the first
+  key(SDLK_RETURN);
+  key(SDLK_TAB, KMOD_SHIFT);  // and back again
+  key(SDLK_RETURN);
+  input->poll();
+  EXPECT_EQ(a.clicks, 1);
+  EXPECT_EQ(b.clicks, 2);
+  EXPECT_EQ(hidden.clicks, 0) << "a button that takes no clicks takes no focus";
+}
+
+TEST_F(WindowInputTest, EscapeBacksOutOfTheOpenDialogueBeforePausing) {
+  Counts pause, resume;
+  GameObject& hud = engine.createObject("HUD");
+  button(hud.ref(), "Pause", pause, 0.9f, 0.1f);
+  GameObject& dialogue = engine.createObject("Pause_Dialouge_Box");
+  dialogue.addComponent<Image>();
+  dialogue.addComponent<UiPlacement>().at(0.5f, 0.5f, 0, 0);  // covers the HUD
+  button(dialogue.ref(), "Resume", resume, 0.5f, 0.5f);
+
+  key(SDLK_ESCAPE);
+  input->poll();
+  EXPECT_EQ(resume.clicks, 1);
+  EXPECT_EQ(pause.clicks, 0) << "the pause button under the dialogue is out of reach";
+  dialogue.setActive(false);
+  key(SDLK_ESCAPE);
+  input->poll();
+  EXPECT_EQ(pause.clicks, 1);
+}
+
+TEST_F(WindowInputTest, EachFingerHoldsItsOwnButton) {
+  Counts gas, fire;
+  GameObject& hud = engine.createObject("HUD");
+  GameObject& pedal = button(hud.ref(), "Gas", gas, 0.9f, 0.8f);
+  GameObject& gun = button(hud.ref(), "Gun", fire, 0.1f, 0.8f);
+  // The pedal shows a marker while it is held down.
+  GameObject& held = engine.createObject("Held", {}, false);
+  UiToggle& marker = hud.addComponent<UiToggle>();
+  marker.target = held.ref();
+  pedal.getComponent<Button>()->bindDown(marker.self<Component>(), "Show");
+  pedal.getComponent<Button>()->bindUp(marker.self<Component>(), "Hide");
+  auto items = layoutUi(engine, 1280, 720);
+  UiRect pr = rectOf(items, pedal), gr = rectOf(items, gun);
+
+  finger(SDL_FINGERDOWN, 1, pr);
+  finger(SDL_FINGERDOWN, 2, gr);
+  finger(SDL_FINGERUP, 2, gr);
+  input->poll();
+  EXPECT_TRUE(held.activeSelf()) << "the first finger still holds the pedal";
+  EXPECT_EQ(fire.clicks, 1) << "the second finger tapped the gun";
+  finger(SDL_FINGERUP, 1, gr);  // slid off the pedal before lifting
+  input->poll();
+  EXPECT_FALSE(held.activeSelf()) << "the release reaches the pedal wherever the finger leaves";
+  EXPECT_EQ(gas.clicks, 0) << "no click when lifted elsewhere";
+}
+
+TEST_F(WindowInputTest, TheControllersDPadMovesTheFocusAndAClicks) {
+  Counts a, b;
+  GameObject& menu = engine.createObject("Menu");
+  button(menu.ref(), "A", a, 0.3f, 0.5f);
+  button(menu.ref(), "B", b, 0.7f, 0.5f);
+  auto pad = [](SDL_GameControllerButton which) {
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERBUTTONDOWN;
+    e.cbutton.button = static_cast<Uint8>(which);
+    SDL_PushEvent(&e);
+  };
+  pad(SDL_CONTROLLER_BUTTON_A);  // nothing has the focus yet
+  pad(SDL_CONTROLLER_BUTTON_DPAD_UP);
+  pad(SDL_CONTROLLER_BUTTON_A);
+  input->poll();
+  EXPECT_EQ(a.clicks, 0);
+  EXPECT_EQ(b.clicks, 1) << "up from nothing lands on the last button";
+  EXPECT_TRUE(input->focused());
+}
+
+TEST_F(WindowInputTest, WindowKeysReachTheirActions) {
+  SDL_Event q{};
+  q.type = SDL_QUIT;
+  key(SDLK_EQUALS);
+  key(SDLK_MINUS);
+  key(SDLK_MINUS);
+  SDL_PushEvent(&q);
+  input->poll();
+  EXPECT_EQ(volume, -10);
+  EXPECT_TRUE(quit);
+}
+
+}  // namespace
+}  // namespace pm::test
