@@ -25,6 +25,7 @@
 
 #include "app/game.h"
 #include "app/options.h"
+#include "app/window/gl_window.h"
 #include "app/window/ui_layout.h"
 #include "mission/progress_keys.h"
 #include "platform/engine/engine.h"
@@ -114,39 +115,17 @@ SceneCount countScene(const Engine& engine) {
   return s;
 }
 
-struct Window {
-  SDL_Window* window = nullptr;
-  SDL_GLContext context = nullptr;
-  ~Window() {
-    if (context) SDL_GL_DeleteContext(context);
-    if (window) SDL_DestroyWindow(window);
-    SDL_Quit();
-  }
-};
-
 int run(const BenchOptions& o) {
   // No display: Mesa renders into SDL's offscreen surfaces.
   if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
   }
-  Window w;
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    std::fprintf(stderr, "render_bench: no video: %s\n", SDL_GetError());
+  GlWindow w;
+  std::string error;
+  if (!w.open("Patrol Mech bench", o.width, o.height, 0, &error)) {
+    std::fprintf(stderr, "render_bench: %s\n", error.c_str());
     return 1;
   }
-  SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  w.window = SDL_CreateWindow("Patrol Mech bench", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.width, o.height,
-                              SDL_WINDOW_OPENGL);
-  if (!w.window || !(w.context = SDL_GL_CreateContext(w.window))) {
-    std::fprintf(stderr, "render_bench: cannot open a GL ES 3.0 window: %s\n", SDL_GetError());
-    return 1;
-  }
-  SDL_GL_MakeCurrent(w.window, w.context);
   SDL_GL_SetSwapInterval(0);
   int width = 0, height = 0;
   SDL_GL_GetDrawableSize(w.window, &width, &height);

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/game.h"
+#include "app/window/gl_window.h"
 #include "app/window/ui_layout.h"
 #include "app/window/window_input.h"
 #include "platform/audio/mixer.h"
@@ -27,19 +28,9 @@ namespace pm {
 
 namespace {
 
-struct Window {
-  SDL_Window* window = nullptr;
-  SDL_GLContext context = nullptr;
-  ~Window() {
-    if (context) SDL_GL_DeleteContext(context);
-    if (window) SDL_DestroyWindow(window);
-    SDL_Quit();
-  }
-};
-
 class WindowGame {
  public:
-  WindowGame(Engine& engine, Window& w, Options& options, bool scripted)
+  WindowGame(Engine& engine, GlWindow& w, Options& options, bool scripted)
       : engine_(engine),
         w_(w),
         options_(options),
@@ -145,7 +136,7 @@ class WindowGame {
 
  private:
   Engine& engine_;
-  Window& w_;
+  GlWindow& w_;
   Options& options_;
   GlRenderer gl_;
   WindowInput input_;
@@ -162,25 +153,14 @@ int runWindowed(const Options& options, const std::function<bool(Engine&)>& setU
   int width = 1280, height = 720;
   if (!opt.window.empty()) std::sscanf(opt.window.c_str(), "%dx%d", &width, &height);
 
-  Window w;
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    std::cerr << "patrolmech: no display for the window: " << SDL_GetError() << "\n";
+  GlWindow w;
+  std::string error;
+  if (!w.open("Patrol Mech", width, height,
+              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (opt.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0),
+              &error)) {
+    std::cerr << "patrolmech: " << error << "\n";
     return 2;
   }
-  SDL_SetHint(SDL_HINT_VIDEO_X11_FORCE_EGL, "1");
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-  SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-  SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
-                 (opt.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-  w.window = SDL_CreateWindow("Patrol Mech", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
-  if (!w.window || !(w.context = SDL_GL_CreateContext(w.window))) {
-    std::cerr << "patrolmech: cannot open an OpenGL ES 3.0 window: " << SDL_GetError() << "\n";
-    return 2;
-  }
-  SDL_GL_MakeCurrent(w.window, w.context);
   SDL_GL_SetSwapInterval(opt.vsync && opt.scenario.empty() ? 1 : 0);
 
   bool scripted = !opt.scenario.empty();

@@ -3,45 +3,15 @@
 #include <GLES3/gl3.h>
 
 #include <cmath>
-#include <stdexcept>
 
+#include "platform/render/gl/gl_program.h"
 #include "platform/render/font/font_finder.h"
 
 namespace pm {
 
 namespace {
 
-unsigned compile(GLenum type, const char* src) {
-  unsigned s = glCreateShader(type);
-  glShaderSource(s, 1, &src, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    glDeleteShader(s);
-    throw std::runtime_error(std::string("text shader: ") + log);
-  }
-  return s;
-}
-
-unsigned program(const char* vs, const char* fs) {
-  unsigned p = glCreateProgram();
-  unsigned v = compile(GL_VERTEX_SHADER, vs), f = compile(GL_FRAGMENT_SHADER, fs);
-  glAttachShader(p, v);
-  glAttachShader(p, f);
-  glLinkProgram(p);
-  glDeleteShader(v);
-  glDeleteShader(f);
-  GLint ok = 0;
-  glGetProgramiv(p, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    glDeleteProgram(p);
-    throw std::runtime_error("text shader program does not link");
-  }
-  return p;
-}
+unsigned program(const char* vs, const char* fs) { return buildGlProgram(vs, fs, "text"); }
 
 const char* kTextVs = R"(#version 300 es
 layout(location = 0) in vec2 pos;
