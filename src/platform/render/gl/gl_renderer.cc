@@ -65,11 +65,14 @@ Mat4 model(const GameObject& g, Vec3 size) {
   return {x.x, x.y, x.z, 0, y.x, y.y, y.z, 0, z.x, z.y, z.z, 0, o.x, o.y, o.z, 1};
 }
 
-void push(std::vector<float>& v, Vec3 p, Vec3 n) {
-  v.insert(v.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
+// Position, normal and texture coordinates per vertex.
+constexpr int kMeshFloats = 8;
+void push(std::vector<float>& v, Vec3 p, Vec3 n, float u, float t) {
+  v.insert(v.end(), {p.x, p.y, p.z, n.x, n.y, n.z, u, t});
 }
 
-// Unit shapes in a 1x1x1 box centred on the origin.
+// Unit shapes in a 1x1x1 box centred on the origin. Each box face carries the whole texture, a
+// cylinder's side wraps it once around, a sphere takes it by longitude and latitude.
 std::vector<float> boxMesh() {
   std::vector<float> v;
   const Vec3 axes[3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
@@ -79,11 +82,10 @@ std::vector<float> boxMesh() {
       Vec3 c = n * 0.5f;
       Vec3 p[4] = {c - t1 * 0.5f - t2 * 0.5f, c + t1 * 0.5f - t2 * 0.5f, c + t1 * 0.5f + t2 * 0.5f,
                    c - t1 * 0.5f + t2 * 0.5f};
+      const float uv[4][2] = {{0, 1}, {1, 1}, {1, 0}, {0, 0}};
       // One winding for every face seen from outside, so back faces can be culled.
-      if (s > 0) {
-        for (int i : {0, 1, 2, 0, 2, 3}) push(v, p[i], n);
-      } else {
-        for (int i : {0, 2, 1, 0, 3, 2}) push(v, p[i], n);
+      for (int i : s > 0 ? std::array<int, 6>{0, 1, 2, 0, 2, 3} : std::array<int, 6>{0, 2, 1, 0, 3, 2}) {
+        push(v, p[i], n, uv[i][0], uv[i][1]);
       }
     }
   return v;
@@ -98,9 +100,15 @@ std::vector<float> cylinderMesh(int seg = 24) {
     Vec3 b0 = d0 * 0.5f + Vec3{0, -0.5f, 0}, b1 = d1 * 0.5f + Vec3{0, -0.5f, 0};
     Vec3 t0 = b0 + Vec3{0, 1, 0}, t1 = b1 + Vec3{0, 1, 0};
     Vec3 n = (d0 + d1).normalized();
-    for (Vec3 p : {b0, b1, t1, b0, t1, t0}) push(v, p, n);
-    push(v, {0, 0.5f, 0}, Vec3::up()); push(v, t0, Vec3::up()); push(v, t1, Vec3::up());
-    push(v, {0, -0.5f, 0}, -Vec3::up()); push(v, b1, -Vec3::up()); push(v, b0, -Vec3::up());
+    float u0 = static_cast<float>(i) / static_cast<float>(seg), u1 = static_cast<float>(i + 1) / static_cast<float>(seg);
+    push(v, b0, n, u0, 1); push(v, b1, n, u1, 1); push(v, t1, n, u1, 0);
+    push(v, b0, n, u0, 1); push(v, t1, n, u1, 0); push(v, t0, n, u0, 0);
+    auto cap = [](Vec3 d) { return std::array<float, 2>{0.5f + 0.5f * d.x, 0.5f + 0.5f * d.z}; };
+    auto c0 = cap(d0), c1 = cap(d1);
+    push(v, {0, 0.5f, 0}, Vec3::up(), 0.5f, 0.5f); push(v, t0, Vec3::up(), c0[0], c0[1]);
+    push(v, t1, Vec3::up(), c1[0], c1[1]);
+    push(v, {0, -0.5f, 0}, -Vec3::up(), 0.5f, 0.5f); push(v, b1, -Vec3::up(), c1[0], c1[1]);
+    push(v, b0, -Vec3::up(), c0[0], c0[1]);
   }
   return v;
 }
@@ -115,7 +123,11 @@ std::vector<float> sphereMesh(int rings = 12, int seg = 24) {
   for (int r = 0; r < rings; ++r)
     for (int s = 0; s < seg; ++s) {
       Vec3 q[4] = {at(r, s), at(r + 1, s), at(r + 1, s + 1), at(r, s + 1)};
-      for (int i : {0, 1, 2, 0, 2, 3}) push(v, q[i] * 0.5f, q[i]);
+      const int rs[4][2] = {{r, s}, {r + 1, s}, {r + 1, s + 1}, {r, s + 1}};
+      for (int i : {0, 1, 2, 0, 2, 3}) {
+        push(v, q[i] * 0.5f, q[i], static_cast<float>(rs[i][1]) / static_cast<float>(seg),
+             static_cast<float>(rs[i][0]) / static_cast<float>(rings));
+      }
     }
   return v;
 }
@@ -125,12 +137,15 @@ unsigned program(const char* vs, const char* fs) { return buildGlProgram(vs, fs,
 const char* kMeshVs = R"(#version 300 es
 layout(location = 0) in vec3 pos;
 layout(location = 1) in vec3 normal;
+layout(location = 2) in vec2 uv;
 uniform mat4 mvp;
 uniform mat4 model;
 out vec3 n;
 out vec3 world;
+out vec2 t;
 void main() {
   n = mat3(model) * normal;
+  t = uv;
   world = (model * vec4(pos, 1.0)).xyz;
   gl_Position = mvp * vec4(pos, 1.0);
 })";
@@ -141,8 +156,12 @@ const char* kMeshFsBody = R"(
 precision mediump float;
 in vec3 n;
 in vec3 world;
+in vec2 t;
 uniform vec4 color;
 uniform int emissive;
+#if TEXTURED
+uniform sampler2D tex;
+#endif
 #if LIGHTS > 0
 uniform vec4 lightPos[LIGHTS];   // xyz, range
 uniform vec4 lightColor[LIGHTS]; // rgb * intensity
@@ -161,7 +180,12 @@ void main() {
     lit += lightColor[i].rgb * k * k * (0.4 + 0.6 * max(dot(nn, normalize(d + vec3(0.0001))), 0.0));
   }
 #endif
-  frag = vec4(color.rgb * lit, color.a);
+#if TEXTURED
+  vec4 surface = color * texture(tex, t);
+#else
+  vec4 surface = color;
+#endif
+  frag = vec4(surface.rgb * lit, surface.a);
 })";
 
 const char* kUiVs = R"(#version 300 es
@@ -195,9 +219,11 @@ void main() { frag = texture(tex, t) * tint; })";
 
 GlRenderer::GlRenderer(std::string_view fontSetting) {
   text_ = GlText::open(fontSetting, 32, &fontError_);
-  for (int n = 0; n <= kMaxLights; ++n) {
-    std::string fs = "#version 300 es\n#define LIGHTS " + std::to_string(n) + "\n" + kMeshFsBody;
-    MeshProgram& p = meshPrograms_[static_cast<size_t>(n)];
+  for (size_t k = 0; k < meshPrograms_.size(); ++k) {
+    int n = static_cast<int>(k) % (kMaxLights + 1), textured = static_cast<int>(k) / (kMaxLights + 1);
+    std::string fs = "#version 300 es\n#define LIGHTS " + std::to_string(n) + "\n#define TEXTURED " +
+                     std::to_string(textured) + "\n" + kMeshFsBody;
+    MeshProgram& p = meshPrograms_[k];
     p.id = program(kMeshVs, fs.c_str());
     p.mvp = glGetUniformLocation(p.id, "mvp");
     p.model = glGetUniformLocation(p.id, "model");
@@ -205,6 +231,8 @@ GlRenderer::GlRenderer(std::string_view fontSetting) {
     p.emissive = glGetUniformLocation(p.id, "emissive");
     p.lightPos = glGetUniformLocation(p.id, "lightPos");
     p.lightColor = glGetUniformLocation(p.id, "lightColor");
+    glUseProgram(p.id);
+    glUniform1i(glGetUniformLocation(p.id, "tex"), 0);
   }
   meshProgram_ = meshPrograms_[0].id;
   uiProgram_ = program(kUiVs, kUiFs);
@@ -242,16 +270,19 @@ GlRenderer::~GlRenderer() {
 
 GlRenderer::Mesh GlRenderer::upload(const std::vector<float>& data) {
   Mesh m;
-  m.count = static_cast<int>(data.size() / 6);
+  m.count = static_cast<int>(data.size() / kMeshFloats);
   glGenVertexArrays(1, &m.vao);
   glGenBuffers(1, &m.vbo);
   glBindVertexArray(m.vao);
   glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+  const GLsizei stride = kMeshFloats * sizeof(float);
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
   glBindVertexArray(0);
   return m;
 }
@@ -389,14 +420,11 @@ void GlRenderer::drawScene(const Engine& engine, int width, int height) {
     Mat4 mdl = model(r->gameObject(), r->size);
     Mat4 mvp = mul(vp, mdl);
     Color col4 = Color::white();
+    const std::shared_ptr<Texture>* skin = nullptr;
     if (!r->materials.empty()) {
       const Material& mat = r->materials.front();
       col4 = mat.color;
-      // A skin is drawn in its picture's mean colour: the shapes carry no texture coordinates.
-      if (mat.mainTexture) {
-        Color t = meanColour(mat.mainTexture);
-        col4 = {col4.r * t.r, col4.g * t.g, col4.b * t.b, col4.a * t.a};
-      }
+      if (drawable(mat.mainTexture)) skin = &mat.mainTexture;
     }
     // Only the lights whose range reaches the shape's bounding sphere; the rest add nothing.
     Vec3 centre{mdl[12], mdl[13], mdl[14]};
@@ -412,7 +440,11 @@ void GlRenderer::drawScene(const Engine& engine, int width, int height) {
       std::copy(l.light, l.light + 4, col + count * 4);
       ++count;
     }
-    const MeshProgram& prog = meshPrograms_[static_cast<size_t>(count)];
+    const MeshProgram& prog = meshPrograms_[static_cast<size_t>(count + (skin ? kMaxLights + 1 : 0))];
+    if (skin) {
+      glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, texture(*skin));
+    }
     if (&prog != current) {
       glUseProgram(prog.id);
       current = &prog;
@@ -440,20 +472,10 @@ void GlRenderer::drawScene(const Engine& engine, int width, int height) {
   glBindVertexArray(0);
 }
 
-Color GlRenderer::meanColour(const std::shared_ptr<Texture>& texture) {
-  auto it = meanColours_.find(texture.get());
-  if (it != meanColours_.end() && !it->second.texture.expired()) return it->second.colour;
-  double sum[4] = {0, 0, 0, 0};
-  size_t pixels = texture->rgba.size() / 4, step = std::max<size_t>(1, pixels / 4096), n = 0;
-  for (size_t i = 0; i < pixels; i += step, ++n)
-    for (size_t c = 0; c < 4; ++c) sum[c] += texture->rgba[i * 4 + c];
-  Color mean = Color::white();
-  if (n > 0) {
-    auto f = [&](size_t c) { return static_cast<float>(sum[c] / (255.0 * static_cast<double>(n))); };
-    mean = {f(0), f(1), f(2), f(3)};
-  }
-  meanColours_[texture.get()] = {texture, mean};
-  return mean;
+// A texture whose pixels are all there; anything else is drawn in the material's colour alone.
+bool GlRenderer::drawable(const std::shared_ptr<Texture>& t) {
+  return t && t->width > 0 && t->height > 0 &&
+         t->rgba.size() >= static_cast<size_t>(t->width) * static_cast<size_t>(t->height) * 4;
 }
 
 void GlRenderer::quad(float x, float y, float w, float h, Color c) {
@@ -581,10 +603,8 @@ unsigned GlRenderer::texture(const std::shared_ptr<Texture>& t) {
 }
 
 void GlRenderer::sprite(const Sprite& sp, UiRect r, Color tint, float width, float height) {
+  if (!drawable(sp.texture)) return;
   const Texture* t = sp.texture.get();
-  if (!t || t->width <= 0 || t->height <= 0 || t->rgba.size() < static_cast<size_t>(t->width) * static_cast<size_t>(t->height) * 4) {
-    return;
-  }
   float tw = static_cast<float>(t->width), th = static_cast<float>(t->height);
   float u0 = sp.rect.x / tw, u1 = (sp.rect.x + sp.rect.width) / tw;
   float v0 = sp.rect.y / th, v1 = (sp.rect.y + sp.rect.height) / th;  // rows run top to bottom

@@ -51,7 +51,7 @@ class GlRenderer {
   void label(const UiItem& item, Color c);
   void tri(float x0, float y0, float x1, float y1, float x2, float y2, Color c);
   void disc(float cx, float cy, float r, Color c);
-  Color meanColour(const std::shared_ptr<Texture>& texture);
+  static bool drawable(const std::shared_ptr<Texture>& texture);
   void flushQuads(float width, float height);
   void flushText(float width, float height);
   unsigned texture(const std::shared_ptr<Texture>& t);
@@ -64,19 +64,15 @@ class GlRenderer {
     unsigned id = 0;
     int mvp = -1, model = -1, color = -1, emissive = -1, lightPos = -1, lightColor = -1;
   };
-  std::array<MeshProgram, kMaxLights + 1> meshPrograms_;  // by the number of lights
+  // By the number of lights, plain then textured.
+  std::array<MeshProgram, 2 * (kMaxLights + 1)> meshPrograms_;
   unsigned meshProgram_ = 0, uiProgram_ = 0, spriteProgram_ = 0;
   Mesh box_, cylinder_, sphere_;
   unsigned uiVao_ = 0, uiVbo_ = 0;
   unsigned lineVao_ = 0, lineVbo_ = 0;
   float viewProjection_[16] = {};
-  struct Mean {
-    std::weak_ptr<Texture> texture;  // the address is only trusted while this texture lives
-    Color colour;
-  };
-  std::unordered_map<const Texture*, Mean> meanColours_;
   struct GlTexture {
-    std::weak_ptr<Texture> texture;
+    std::weak_ptr<Texture> texture;  // the address is only trusted while this texture lives
     unsigned id = 0;
   };
   std::unordered_map<const Texture*, GlTexture> textures_;
