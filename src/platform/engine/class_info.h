@@ -2,6 +2,7 @@
 // one registry that deferred calls, host messages, button bindings and the scenario runner use.
 #pragma once
 
+#include <cstring>
 #include <functional>
 #include <span>
 #include <string>
@@ -17,12 +18,18 @@ namespace pm {
 
 class Component;
 
-using OperationFn = std::function<void(Component&, std::span<const Value>)>;
-
+// An operation by name. Deferred calls keep a pointer to it and call it every time they fall due,
+// so the call is a plain function pointer over the stored member pointer, not a std::function.
 struct Operation {
+  using Thunk = void (*)(const Operation&, Component&, std::span<const Value>);
+
   std::string name;
   size_t arity = 0;
-  OperationFn call;
+  Thunk thunk = nullptr;
+  alignas(void*) unsigned char method[2 * sizeof(void*)] = {};  // the member pointer, by bytes
+
+  // Throws SceneError when the number of arguments is not the operation's.
+  void call(Component& c, std::span<const Value> args) const { thunk(*this, c, args); }
 };
 
 struct ClassInfo {
@@ -77,18 +84,38 @@ class ClassBuilder {
  private:
   template <class F, class... A>
   void add(std::string name, F fn, std::tuple<A...>*) {
-    constexpr size_t n = sizeof...(A);
-    info_.operations.push_back(
-        {name, n, [fn, name](Component& c, std::span<const Value> args) {
-           if (args.size() != n) {
-             throw SceneError("operation " + name + " takes " + std::to_string(n) + " argument(s), got " +
-                              std::to_string(args.size()));
-           }
-           detail::callWith<T, F, A...>(static_cast<T&>(c), fn, args, std::index_sequence_for<A...>{});
-         }});
+    Operation o;
+    o.name = std::move(name);
+    o.arity = sizeof...(A);
+    static_assert(sizeof(F) <= sizeof(o.method) && std::is_trivially_copyable_v<F>);
+    std::memcpy(o.method, &fn, sizeof(F));
+    o.thunk = [](const Operation& self, Component& c, std::span<const Value> args) {
+      constexpr size_t n = sizeof...(A);
+      if (args.size() != n) {
+        throw SceneError("operation " + self.name + " takes " + std::to_string(n) + " argument(s), got " +
+                         std::to_string(args.size()));
+      }
+      F f;
+      std::memcpy(&f, self.method, sizeof(F));
+      detail::callWith<T, F, A...>(static_cast<T&>(c), f, args, std::index_sequence_for<A...>{});
+    };
+    info_.operations.push_back(std::move(o));
   }
   ClassInfo& info_;
 };
+
+namespace detail {
+// Out of line and cold, so classInfo(), called on every Invoke, is a guard test and a return.
+template <class T, class D>
+[[gnu::noinline, gnu::cold]] ClassInfo describeClass(const char* name, const ClassInfo* base, D describe) {
+  ClassInfo i;
+  i.name = name;
+  i.base = base;
+  ClassBuilder<T> b(i);
+  describe(b);
+  return i;
+}
+}  // namespace detail
 
 }  // namespace pm
 
@@ -102,15 +129,9 @@ class ClassBuilder {
 
 // In one source file: defines it, with a function that adds the operations.
 // Example: PM_DEFINE_COMPONENT(Timer, ::pm::Component, [](auto& c) { c.op("CountDown", &Timer::CountDown); })
-#define PM_DEFINE_COMPONENT(Class, Base, describe)                     \
-  const ::pm::ClassInfo& Class::staticClassInfo() {                    \
-    static const ::pm::ClassInfo info = [] {                           \
-      ::pm::ClassInfo i;                                               \
-      i.name = #Class;                                                 \
-      i.base = &Base::staticClassInfo();                               \
-      ::pm::ClassBuilder<Class> b(i);                                  \
-      describe(b);                                                     \
-      return i;                                                        \
-    }();                                                               \
-    return info;                                                       \
+#define PM_DEFINE_COMPONENT(Class, Base, describe)                                                  \
+  const ::pm::ClassInfo& Class::staticClassInfo() {                                                 \
+    static const ::pm::ClassInfo info =                                                             \
+        ::pm::detail::describeClass<Class>(#Class, &Base::staticClassInfo(), describe);             \
+    return info;                                                                                    \
   }

@@ -35,9 +35,6 @@ Engine::~Engine() {
   extensions_.clear();
 }
 
-GameObject* Engine::objectAt(Id id) const { return objects_.get(id); }
-Component* Engine::componentAt(Id id) const { return componentSlots_.get(id); }
-
 // ---- time
 
 void Engine::setTimeScale(double scale) {
@@ -162,10 +159,17 @@ void Engine::call(Component& c, std::string_view op, std::span<const Value> args
   o->call(c, args);
 }
 
+namespace {
+// Out of line, so the message building does not weigh on every Invoke.
+[[noreturn, gnu::noinline, gnu::cold]] void cannotSchedule(const Component& c, std::string_view op, bool found) {
+  if (!found) throw SceneError("no operation \"" + std::string(op) + "\" on " + c.classInfo().name + " to schedule");
+  throw SceneError("operation \"" + std::string(op) + "\" takes arguments; it cannot be scheduled");
+}
+}  // namespace
+
 void Engine::invoke(Component& c, std::string_view op, double delay) {
   const Operation* o = c.classInfo().find(op);
-  if (!o) throw SceneError("no operation \"" + std::string(op) + "\" on " + c.classInfo().name + " to schedule");
-  if (o->arity != 0) throw SceneError("operation \"" + std::string(op) + "\" takes arguments; it cannot be scheduled");
+  if (!o || o->arity != 0) [[unlikely]] cannotSchedule(c, op, o != nullptr);
   scheduler_.add(Scheduler::Clock::Game, gameTime_ + delay, Scheduler::Kind::Invoke, c.id(), o);
 }
 

@@ -171,8 +171,8 @@ class Engine {
   T& setExtension(std::unique_ptr<T> ext);  // replaces any earlier one (tests install fakes)
 
   // Handle resolution (used by ObjRef and Ref).
-  GameObject* objectAt(Id id) const;
-  Component* componentAt(Id id) const;
+  GameObject* objectAt(Id id) const { return objects_.get(id); }
+  Component* componentAt(Id id) const { return componentSlots_.get(id); }
 
  private:
   friend class GameObject;

@@ -100,7 +100,14 @@ void Engine::runScheduler() {
   std::vector<Scheduler::Entry> batch;
   batch.swap(dueBatch_);
   scheduler_.takeDue(gameTime_, realTime_, frame_, batch);
-  for (const Scheduler::Entry& e : batch) fire(e);
+  for (const Scheduler::Entry& e : batch) {
+    // Deferred calls are most of what falls due: handled here, the rest in fire().
+    if (e.kind == Scheduler::Kind::Invoke) {
+      if (Component* c = componentAt(e.target)) guarded(*c, e.op->name, [&] { e.op->call(*c, {}); });
+    } else {
+      fire(e);
+    }
+  }
   batch.swap(dueBatch_);
 }
 
@@ -116,7 +123,9 @@ void Engine::fire(const Scheduler::Entry& e) {
       if (GameObject* g = objectAt(e.target)) markDestroyed(*g);
       break;
     case Scheduler::Kind::Callback:
-      if (e.fn && (!e.target || componentAt(e.target))) guarded("engine", "callback", *e.fn);
+      if (auto fn = scheduler_.takeCallback(e); fn && (!e.target || componentAt(e.target))) {
+        guarded("engine", "callback", *fn);
+      }
       break;
   }
 }

@@ -43,10 +43,18 @@ class Waiter : public Component {
     throw SceneError("broken routine");
   }
   void Mark() { journal.add("mark"); }
+  // Schedules itself again each time it runs, with no delay.
+  void Again() {
+    journal.add("again");
+    Invoke("Again", 0);
+  }
   Journal& journal;
 };
 
-PM_DEFINE_COMPONENT(Waiter, ::pm::Component, [](auto& c) { c.op("Mark", &Waiter::Mark); })
+PM_DEFINE_COMPONENT(Waiter, ::pm::Component, [](auto& c) {
+  c.op("Mark", &Waiter::Mark);
+  c.op("Again", &Waiter::Again);
+})
 
 class Time : public ::testing::Test {
  protected:
@@ -119,6 +127,64 @@ TEST_F(Time, DueCallsFireInDueOrderAndTiesInSchedulingOrder) {
   // One frame that covers all three due times.
   engine.runFrame(1.0);
   EXPECT_THAT(journal.take(), ElementsAre("mark", "R.Ping", "R.Ping"));
+}
+
+TEST_F(Time, OneLongFrameFiresWhatIsDueInDueOrderAndKeepsTheRest) {
+  frames(1);
+  journal.take();
+  // Due times over many frames' worth of time, scheduled out of order: one pair ties, 0.205 and
+  // 0.2 share a frame's width, and 0.505 shares one with the end of the first long frame
+  // without being due in it.
+  const std::vector<double> delays = {0.9, 0.05, 0.205, 0.2, 0.4, 0.7, 0.05, 0.3, 0.55, 1.2, 0.505};
+  std::vector<Recorder*> recs;
+  for (size_t i = 0; i < delays.size(); ++i) {
+    recs.push_back(&holder.addComponent<Recorder>(journal, std::to_string(i)));
+    recs.back()->quietFrames = true;
+  }
+  frames(1);
+  journal.take();
+  for (size_t i = 0; i < delays.size(); ++i) recs[i]->Invoke("Ping", delays[i]);
+  engine.runFrame(0.5);
+  EXPECT_THAT(journal.take(), ElementsAre("1.Ping", "6.Ping", "3.Ping", "2.Ping", "7.Ping", "4.Ping"));
+  EXPECT_EQ(engine.scheduler().pending(), 5u);
+  engine.runFrame(0.25);
+  EXPECT_THAT(journal.take(), ElementsAre("10.Ping", "8.Ping", "5.Ping"));
+  engine.runFrame(1.0);
+  EXPECT_THAT(journal.take(), ElementsAre("0.Ping", "9.Ping"));
+  EXPECT_EQ(engine.scheduler().pending(), 0u);
+}
+
+TEST_F(Time, CallScheduledByADueCallWaitsForTheNextFrame) {
+  frames(1);
+  journal.take();
+  waiter.Invoke("Again", 0);
+  frames(1);
+  EXPECT_THAT(journal.take(), ElementsAre("again"));
+  frames(3);
+  EXPECT_THAT(journal.take(), ElementsAre("again", "again", "again"));
+  EXPECT_EQ(engine.scheduler().pending(), 1u);
+}
+
+TEST_F(Time, CancelDropsThatOperationOfThatComponentOnly) {
+  frames(1);
+  journal.take();
+  Recorder& other = holder.addComponent<Recorder>(journal, "O");
+  other.quietFrames = true;
+  frames(1);
+  journal.take();
+  rec.Invoke("Ping", 0.25);
+  rec.Invoke("Ping", 0.5);
+  rec.Invoke("Fail", 0.25);
+  other.Invoke("Ping", 0.25);
+  waiter.Invoke("Mark", 0.25);
+  rec.CancelInvoke("Ping");
+  rec.CancelInvoke("NoSuchThing");  // nothing to cancel, and no error
+  rec.Invoke("Ping", 0.75);         // scheduled after the cancel: stands
+  frames(60);
+  EXPECT_THAT(journal.take(), ElementsAre("O.Ping", "mark", "R.Ping"));
+  EXPECT_EQ(engine.errors().sceneErrorCount(), 1) << "the failing call is reported, the next ones still run";
+  EXPECT_THAT(engine.errors().lines().back(), ::testing::HasSubstr("deliberate failure"));
+  EXPECT_EQ(engine.scheduler().pending(), 0u);
 }
 
 TEST_F(Time, TimeScaleChangeAppliesFromTheNextFrame) {

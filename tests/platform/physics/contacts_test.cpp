@@ -220,6 +220,23 @@ TEST_F(PhysicsContacts, ProjectileAtThreeHundredHitsAThinBox) {
   EXPECT_EQ(target.position().x, 0);
 }
 
+// The blocker moves into the shot's path right before the step that sweeps the shot across it:
+// the shot is slowed in that step, as by a box that had always been there.
+TEST_F(PhysicsContacts, ProjectileMeetsABoxMovedIntoItsPathJustBeforeTheStep) {
+  GameObject& blocker = box("Blocker", {0, 1, 50}, {0.5f, 0.5f, 0.5f});
+  body(blocker).setKinematic(true);
+  GameObject& shot = sphere("Shot", {-20, 1, 0}, 0.05f);
+  Rigidbody& rb = body(shot, 0.05f, {300, 0, 0});
+  steps(3);  // at x = -2: the next step goes to +4
+  ASSERT_NEAR(shot.position().x, -2, 1e-3);
+  blocker.setPosition({0, 1, 0});
+  steps(1);
+  EXPECT_LT(shot.position().x, -0.25f + 0.05f);
+  EXPECT_LT(rb.velocity().x, 150);
+  steps(2);
+  EXPECT_EQ(count("Blocker", "collide"), 1);
+}
+
 TEST_F(PhysicsContacts, ReceiversMayDestroyAndDisableDuringDelivery) {
   // Both balls enter the zone in the same step. On the first enter the zone destroys A and
   // switches its own collider off; the rest of that step's deliveries must still go right.
