@@ -16,6 +16,20 @@ bool startsWith(std::span<const uint8_t> bytes, std::initializer_list<uint8_t> m
 
 DecodedImage refused(std::string why) { return {nullptr, std::move(why)}; }
 
+// stb_image grows its buffer to each chunk's stated length before it reads the chunk, so a few
+// hundred bytes claiming a huge chunk cost gigabytes. A chunk never outruns a real file.
+bool pngChunksFit(std::span<const uint8_t> bytes) {
+  size_t at = 8;  // past the signature
+  while (at + 8 <= bytes.size()) {
+    const uint32_t length = (uint32_t{bytes[at]} << 24) | (uint32_t{bytes[at + 1]} << 16) |
+                            (uint32_t{bytes[at + 2]} << 8) | uint32_t{bytes[at + 3]};
+    if (length > bytes.size() - at - 8) return false;
+    if (std::memcmp(&bytes[at + 4], "IEND", 4) == 0) return true;
+    at += 8 + size_t{length} + 4;  // length and type, data, checksum
+  }
+  return true;  // whatever is short of a chunk header stb reports itself
+}
+
 }  // namespace
 
 DecodedImage decodeImage(std::span<const uint8_t> bytes, std::string name, int maxSide) {
@@ -25,6 +39,7 @@ DecodedImage decodeImage(std::span<const uint8_t> bytes, std::string name, int m
   if (!png && !jpeg) return refused("not a PNG or JPEG picture");
   if (bytes.size() > static_cast<size_t>(INT_MAX)) return refused("picture file too large");
   int len = static_cast<int>(bytes.size());
+  if (png && !pngChunksFit(bytes)) return refused("damaged picture: a chunk runs past the end of the file");
 
   int w = 0, h = 0, channels = 0;
   if (!stbi_info_from_memory(bytes.data(), len, &w, &h, &channels)) {

@@ -58,12 +58,17 @@ TEST(HttpImageDecode, AnythingButAWholePngOrJpegWithinTheSizeIsRefusedWithAReaso
     int maxSide;
     std::string reason;
   };
+  // The first data chunk claims 0x34b14343 bytes in a file of a few hundred.
+  std::string hugeChunk = png;
+  const size_t idat = hugeChunk.find("IDAT") - 4;
+  hugeChunk.replace(idat, 4, std::string("\x34\xb1\x43\x43", 4));
   const std::vector<Case> cases = {
       {"nothing", "", 4096, "not a PNG or JPEG"},
       {"text", "<html>not found</html>", 4096, "not a PNG or JPEG"},
       {"another format", bmpBytes(4, 4), 4096, "not a PNG or JPEG"},
       {"cut short", png.substr(0, png.size() / 2), 4096, "damaged picture"},
       {"signature only", png.substr(0, 8), 4096, "damaged picture"},
+      {"a chunk longer than the file", hugeChunk, 4096, "a chunk runs past the end"},
       {"wider than allowed", pngBytes(65, 1), 64, "65x1 is larger than 64x64"},
       {"taller than allowed", pngBytes(1, 65), 64, "1x65 is larger than 64x64"},
   };
