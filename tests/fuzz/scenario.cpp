@@ -15,6 +15,7 @@ namespace {
 // Commands that may run for long or reach outside; their inputs stop at the parser.
 bool slow(const pm::ScenarioLine& line) {
   const std::string& cmd = line.words.front().text;
+  if (cmd == "sleep") return true;  // real time: `sleep 15` alone outlasts the fuzzer's time limit
   if (cmd == "wait" || cmd == "frames" || cmd == "host" || cmd == "spawn") {
     if (line.words.size() < 2) return false;
     auto n = pm::ScenarioRunner::number(line.words.back().text);

@@ -24,13 +24,14 @@
 #include <string>
 #include <vector>
 
+#include "mission/progress_keys.h"
 #include "platform/engine/engine.h"
 
 namespace {
 
-constexpr std::array<const char*, 8> kProgressKeys = {
-    "LevelUnlocks", "SelectedSkin", "Skin2Unlocked", "Skin3Unlocked",
-    "Mission1Done", "Mission2Done", "Mission5Done", "Coins"};
+// The game's own progress keys: picking a mission, unlocking, choosing a skin, buying ad-free.
+constexpr std::array<const char*, 4> kProgressKeys = {pm::keys::LevelNo, pm::keys::UnlockLevels, pm::keys::Color,
+                                                      pm::keys::RemoveAd};
 const std::map<std::string, int32_t> kFixed = {{"Volume", 7}, {"FirstRunDone", 1}, {"Sensitivity", -3}};
 
 std::unique_ptr<pm::Engine> openEngine(const std::string& file) {
