@@ -1,0 +1,38 @@
+#!/bin/sh
+# The program's exit codes and messages: 0 all held, 1 a check failed, 2 a bad command line or
+# a bad scenario. Usage: exit_codes.sh PATROLMECH WORK_DIR
+set -u
+game=$1 work=$2
+rm -rf "$work" && mkdir -p "$work"
+failed=0
+
+# expect CODE TEXT -- ARGS...: the run exits CODE and its output (both channels) holds TEXT.
+expect() {
+  code=$1 text=$2
+  shift 3
+  "$game" "$@" > "$work/out" 2>&1
+  rc=$?
+  if [ "$rc" -ne "$code" ] || ! grep -qF -- "$text" "$work/out"; then
+    echo "FAILED: patrolmech $* exited $rc (want $code), output:" >&2
+    sed 's/^/  /' "$work/out" >&2
+    failed=1
+  fi
+}
+
+printf 'start\nexpect scene MainMenu\n' > "$work/pass.scn"
+printf 'start\n# a comment\nexpect scene NoSuchScene\n' > "$work/check.scn"
+printf 'start\nfly away\n' > "$work/unknown.scn"
+printf 'start\nwait soon\n' > "$work/badarg.scn"
+printf 'start\npress Nowhere/AtAll\n' > "$work/nopath.scn"
+
+expect 0 '"kind":"expect"' -- --headless --data-dir "$work/data" --scenario "$work/pass.scn"
+expect 1 "check.scn:3" -- --headless --data-dir "$work/data" --scenario "$work/check.scn"
+expect 2 "unknown.scn:2" -- --headless --data-dir "$work/data" --scenario "$work/unknown.scn"
+expect 2 "badarg.scn:2" -- --headless --data-dir "$work/data" --scenario "$work/badarg.scn"
+expect 2 "nopath.scn:2" -- --headless --data-dir "$work/data" --scenario "$work/nopath.scn"
+expect 2 "cannot read the scenario file" -- --headless --data-dir "$work/data" --scenario "$work/missing.scn"
+expect 2 'unknown option "--bogus"' -- --bogus
+expect 2 "--volume" -- --headless --volume loud --scenario "$work/pass.scn"
+expect 2 "--headless" -- --headless
+expect 0 "Usage: patrolmech" -- --help
+exit $failed
