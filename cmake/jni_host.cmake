@@ -26,6 +26,10 @@ target_link_libraries(patrolmech_jni PUBLIC patrolmech_core ${JAVA_JVM_LIBRARY})
 target_compile_definitions(patrolmech_jni PRIVATE PM_JNI_HOST_JAR="${PM_HOST_JAR}")
 add_dependencies(patrolmech_jni patrolmech_host_jar)
 
+# The program talks to a Java host with --host jni, in every build.
+target_link_libraries(patrolmech PRIVATE patrolmech_jni)
+target_compile_definitions(patrolmech PRIVATE PM_HAS_JNI=1)
+
 if(NOT PM_TESTS)
   return()
 endif()
@@ -46,13 +50,7 @@ add_dependencies(jni_host_tests patrolmech_host_test_jar)
 gtest_discover_tests(jni_host_tests DISCOVERY_TIMEOUT 60 PROPERTIES
                      ENVIRONMENT "ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:detect_leaks=0:detect_stack_use_after_return=0")
 
-# The program talks to a Java host with --host jni.
 if(TARGET patrolmech_jni)
-  target_link_libraries(patrolmech PRIVATE patrolmech_jni)
-  target_compile_definitions(patrolmech PRIVATE PM_HAS_JNI=1)
-endif()
-
-if(TARGET patrolmech_jni AND PM_TESTS)
   add_test(NAME e2e.jni_form_switch
            COMMAND ${CMAKE_COMMAND} -E env
                    "ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:detect_leaks=0:detect_stack_use_after_return=0"

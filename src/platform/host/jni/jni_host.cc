@@ -33,6 +33,10 @@ class Local {
   Local(const Local&) = delete;
   Local& operator=(const Local&) = delete;
   T get() const { return ref_; }
+  void reset(T ref) {
+    if (ref_) env_->DeleteLocalRef(ref_);
+    ref_ = ref;
+  }
   explicit operator bool() const { return ref_ != nullptr; }
 
  private:
@@ -166,16 +170,17 @@ JniHost::~JniHost() {
   if (JNIEnv* e = env()) e->DeleteGlobalRef(player_);
 }
 
-// The activity and its class are locals declared class first, so they are released activity
-// first, then class, on every way out.
+// The activity and its class are locals, the class declared first, so on every way out the
+// activity is released first, then its class.
 void JniHost::call(std::string_view method, std::optional<std::string_view> arg) {
   JNIEnv* e = requireEnv();
   std::string name(method);
   jfieldID current = e->GetStaticFieldID(player_, "currentActivity", "Ljava/lang/Object;");
   failIfThrown(e, "the player has no currentActivity");
+  Local<jclass> activityClass(e, nullptr);  // declared first, so released last
   Local<jobject> activity(e, e->GetStaticObjectField(player_, current));
   if (!activity) throw HostError("no current activity");
-  Local<jclass> activityClass(e, e->GetObjectClass(activity.get()));
+  activityClass.reset(e->GetObjectClass(activity.get()));
   jmethodID id = e->GetMethodID(activityClass.get(), name.c_str(), arg ? "(Ljava/lang/String;)V" : "()V");
   failIfThrown(e, "the activity has no method " + name);
   if (arg) {
@@ -193,9 +198,10 @@ std::string JniHost::staticTextField(std::string_view field) {
   std::string name(field);
   jfieldID current = e->GetStaticFieldID(player_, "currentActivity", "Ljava/lang/Object;");
   failIfThrown(e, "the player has no currentActivity");
+  Local<jclass> activityClass(e, nullptr);  // declared first, so released last
   Local<jobject> activity(e, e->GetStaticObjectField(player_, current));
   if (!activity) throw HostError("no current activity");
-  Local<jclass> activityClass(e, e->GetObjectClass(activity.get()));
+  activityClass.reset(e->GetObjectClass(activity.get()));
   jfieldID id = e->GetStaticFieldID(activityClass.get(), name.c_str(), "Ljava/lang/String;");
   failIfThrown(e, "the activity's class has no field " + name);
   Local<jstring> value(e, static_cast<jstring>(e->GetStaticObjectField(activityClass.get(), id)));
