@@ -109,7 +109,6 @@ Pending<HttpResult> HttpClient::get(std::string url, size_t maxBytes) {
   curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, milliseconds(connectTimeout_));
   curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, milliseconds(requestTimeout_));
   curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(e, CURLOPT_USERAGENT, "PatrolMech");
   // Refuses a declared length over the cap before any of it is read; the write callback catches
   // replies that do not declare one.
   curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(maxBytes));

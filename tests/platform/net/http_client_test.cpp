@@ -49,6 +49,17 @@ class HttpClientTest : public ::testing::Test {
     server.server.Get("/hello", [](const httplib::Request&, httplib::Response& res) {
       res.set_content(std::string("hi\0there", 8), "application/octet-stream");
     });
+    // Echoes the request's headers other than the ones every GET carries.
+    server.server.Get("/headers", [](const httplib::Request& req, httplib::Response& res) {
+      std::string extra;
+      for (const auto& [name, value] : req.headers) {
+        if (name != "Host" && name != "Accept" && name != "REMOTE_ADDR" && name != "REMOTE_PORT" &&
+            name != "LOCAL_ADDR" && name != "LOCAL_PORT") {
+          extra += name + ": " + value + "\n";
+        }
+      }
+      res.set_content(extra, "text/plain");
+    });
     server.server.Get("/old", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello"); });
     server.server.Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
       res.set_redirect("file:///etc/hostname");
@@ -104,6 +115,11 @@ TEST_F(HttpClientTest, ReplyCarriesStatusTextAndBytesAndIsInTheTranscript) {
   EXPECT_EQ(r.bytes()[2], 0);
   EXPECT_EQ(engine.transcript().count("http", server.url("/hello")), 1);
   EXPECT_EQ(engine.transcript().count("http-reply", server.url("/hello")), 1);
+
+  // A plain GET: no headers of the game's own, not even a user agent.
+  HttpResult headers = fetch(engine, server.url("/headers"));
+  ASSERT_TRUE(headers.ok()) << headers.error;
+  EXPECT_EQ(headers.text(), "");
 
   // Redirects within http are followed.
   HttpResult moved = fetch(engine, server.url("/old"));
