@@ -1,5 +1,7 @@
 #include "platform/shooter/fps_player.h"
 
+#include <cmath>
+
 #include "mission/level_managers.h"
 #include "platform/input/input_state.h"
 #include "platform/physics/rigidbody.h"
@@ -24,6 +26,13 @@ void FPSPlayer::FixedUpdate() {
   forward.y = right.y = 0;
   Vec3 walk = (forward.normalized() * in.axis("Vertical") + right.normalized() * in.axis("Horizontal")) * walkSpeed;
   Vec3 v = body->velocity();
+  // Standing: no vertical motion for two steps in a row. Gravity changes it by 0.2 a step, so the
+  // top of a jump never counts, and there is no jumping again in the air.
+  standingSteps_ = std::abs(v.y) < 0.05f ? standingSteps_ + 1 : 0;
+  if (in.held("Jump") && standingSteps_ >= 2) {
+    v.y = jumpSpeed;
+    standingSteps_ = 0;
+  }
   body->setVelocity({walk.x, v.y, walk.z});  // gravity keeps the vertical part
 }
 

@@ -1,5 +1,5 @@
 // The shooter kit's player: the robot's body, which walks along its facing with "Vertical",
-// strafes with "Horizontal" and turns with "MouseX". It sets the time scale to 1 before its first
+// strafes with "Horizontal", turns with "MouseX" and jumps with "Jump" from standing. It sets the time scale to 1 before its first
 // frame (it only becomes active once the mission runs). The game adds the police-station goal:
 // reaching the trigger tagged "L1_Complete" completes the mission 2 s later.
 #pragma once
@@ -15,12 +15,16 @@ class FPSPlayer : public Component {
  public:
   float walkSpeed = 6;    // units per second
   float turnSpeed = 120;  // degrees per second at full "MouseX"
+  float jumpSpeed = 5;    // units per second upwards at take-off
   Ref<LevelManagers> lms;
 
   void Start() override;
   void FixedUpdate() override;
   void OnTriggerEnter(const Contact& contact) override;
   void delay();
+
+ private:
+  int standingSteps_ = 0;  // steps in a row without vertical motion
 };
 
 }  // namespace pm

@@ -8,6 +8,7 @@
 #include "platform/physics/wheel_collider.h"
 #include "platform/shooter/character_damage.h"
 #include "platform/shooter/enemy_ai.h"
+#include "platform/shooter/fps_player.h"
 #include "platform/shooter/weapons.h"
 #include "platform/vehicle/car_controller.h"
 
@@ -84,6 +85,41 @@ TEST(ShooterKit, EnemiesIdleChaseAndAttackByDistance) {
   }
   EXPECT_LT(player->getComponent<CharacterDamage>()->hitPoints, 100) << "the attack hurt";
   EXPECT_TRUE(ai->getComponent<Animator>()->GetBool("Attack"));
+}
+
+TEST(ShooterKit, ThePlayerJumpsFromStandingAndNotAgainInTheAir) {
+  Engine engine;
+  GameObject* player = nullptr;
+  engine.build([&] {
+    GameObject& ground = engine.createObject("Ground");
+    ground.setPosition({0, -0.5f, 0});
+    ground.addComponent<BoxCollider>().setSize({100, 1, 100});
+    player = &engine.createObject("Robotplayer");
+    player->setPosition({0, 0.05f, 0});
+    Rigidbody& rb = player->addComponent<Rigidbody>();
+    rb.setMass(80);
+    rb.setFreezeRotation(true, true, true);
+    CapsuleCollider& capsule = player->addComponent<CapsuleCollider>();
+    capsule.setRadius(0.5f);
+    capsule.setHeight(2.2f);
+    capsule.setCenter({0, 1.1f, 0});
+    player->addComponent<FPSPlayer>();
+  });
+  for (int i = 0; i < 60; ++i) engine.runFrame();
+  const float standing = player->position().y;
+  InputState& input = engine.extension<InputState>();
+  input.setHeld("Jump", true);  // held all the way up and down
+  float top = standing;
+  for (int i = 0; i < 45; ++i) {
+    engine.runFrame();
+    top = std::max(top, player->position().y);
+  }
+  // 5 units per second against gravity rises about 1.27; a second push in the air would double it.
+  EXPECT_GT(top - standing, 1.0f);
+  EXPECT_LT(top - standing, 1.5f);
+  input.setHeld("Jump", false);
+  for (int i = 0; i < 120; ++i) engine.runFrame();
+  EXPECT_NEAR(player->position().y, standing, 0.05f) << "lands and stays down without the button";
 }
 
 TEST(VehiclePackage, ThrottleDrivesTheCarAndTheBrakeStopsIt) {
