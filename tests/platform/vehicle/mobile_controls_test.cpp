@@ -1,0 +1,66 @@
+#include "platform/vehicle/mobile_controls.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/input/input_state.h"
+
+namespace pm::test {
+namespace {
+
+// Each scheme steers from its own input only; the keyboard adds to every one of them.
+TEST(MobileControls, EachSchemeSteersFromItsOwnInputAndTheKeyboardFromAll) {
+  struct Case {
+    const char* name;
+    int scheme;
+    bool left, right;
+    float tilt, wheel, keyboard;
+    float steering;
+  };
+  const Case cases[] = {
+      {"buttons: left", 0, true, false, 0.7f, 0.5f, 0, -1},
+      {"buttons: both cancel", 0, true, true, 0, 0, 0, 0},
+      {"buttons: keyboard adds, clamped", 0, false, true, 0, 0, 1, 1},
+      {"tilt: the tilt axis", 1, true, false, 0.4f, -0.9f, 0, 0.4f},
+      {"tilt: keyboard adds", 1, false, false, 0.4f, 0, -1, -0.6f},
+      {"wheel: the wheel axis", 2, false, true, 0.4f, -0.9f, 0, -0.9f},
+      {"wheel: keyboard alone", 2, false, false, 0, 0, 1, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine engine;
+    MobileControls& controls = engine.createObject("Car").addComponent<MobileControls>();
+    controls.ChangeController(c.scheme);
+    if (c.left) controls.LeftDown();
+    if (c.right) controls.RightDown();
+    InputState& in = engine.extension<InputState>();
+    in.setAxis("Tilt", c.tilt);
+    in.setAxis("Wheel", c.wheel);
+    in.setAxis("Horizontal", c.keyboard);
+    EXPECT_FLOAT_EQ(controls.steering(), c.steering);
+  }
+}
+
+TEST(MobileControls, PedalsAndKeysGiveThrottleAndBrakeAndAnUnknownSchemeChangesNothing) {
+  Engine engine;
+  MobileControls& controls = engine.createObject("Car").addComponent<MobileControls>();
+  InputState& in = engine.extension<InputState>();
+  controls.GasDown();
+  EXPECT_FLOAT_EQ(controls.throttle(), 1);
+  controls.GasUp();
+  in.setAxis("Vertical", -1);
+  EXPECT_FLOAT_EQ(controls.throttle(), -1) << "reverse";
+  EXPECT_FLOAT_EQ(controls.brake(), 0);
+  controls.BrakeDown();
+  EXPECT_FLOAT_EQ(controls.brake(), 1);
+  controls.BrakeUp();
+  in.setHeld("Brake", true);
+  EXPECT_FLOAT_EQ(controls.brake(), 1);
+
+  controls.ChangeController(2);
+  controls.ChangeController(3);
+  controls.ChangeController(-1);
+  EXPECT_EQ(controls.scheme, 2);
+}
+
+}  // namespace
+}  // namespace pm::test
