@@ -169,5 +169,41 @@ TEST_F(UiLayoutTest, AShowingAdvertisementCoversTheScreenAndCountsDown) {
   EXPECT_TRUE(hitTest(items, cx(*p), cy(*p))) << "over once its time has passed";
 }
 
+// Banners and native cards sit beside the game: drawn, but the buttons under them still click.
+TEST_F(UiLayoutTest, BannersAndNativeCardsShowWithoutTakingTheGamesClicks) {
+  int clicks = 0;
+  GameObject& hud = engine.createObject("Hud");
+  GameObject& gas = button(hud.ref(), "Gas", "Gas", clicks);
+  gas.addComponent<UiPlacement>().at(0.5f, 1, 200, 60);  // on the bottom edge, under the banner
+  auto shown = [&](const std::vector<UiItem>& items, const std::string& text) -> const UiItem* {
+    for (const UiItem& it : items) {
+      if (it.kind == UiItem::Kind::Label && it.text == text) return &it;
+    }
+    return nullptr;
+  };
+  AdOverlay& ads = engine.extension<AdOverlay>();
+  ads.showBanner(AdOverlay::BannerPlace::Bottom, "Banner ad");
+  ads.showCard("Native ad", 3);
+  auto items = layoutUi(engine, 1280, 720);
+  const UiItem* banner = shown(items, "Banner ad");
+  ASSERT_TRUE(banner);
+  EXPECT_GT(banner->rect.y, 720 * 0.85f) << "along the bottom edge";
+  ASSERT_TRUE(shown(items, "Native ad"));
+  const UiItem* g = item(items, gas);
+  ASSERT_TRUE(g);
+  EXPECT_TRUE(hitTest(items, cx(*g), cy(*g)));
+
+  ads.showBanner(AdOverlay::BannerPlace::Top, "Banner ad");
+  items = layoutUi(engine, 1280, 720);
+  ASSERT_TRUE(shown(items, "Banner ad"));
+  EXPECT_LT(shown(items, "Banner ad")->rect.y, 720 * 0.1f) << "moved to the top edge";
+
+  for (int i = 0; i < 190; ++i) engine.runFrame(1.0 / 60);  // the card's 3 s on the real clock
+  ads.showBanner(AdOverlay::BannerPlace::None, {});
+  items = layoutUi(engine, 1280, 720);
+  EXPECT_FALSE(shown(items, "Native ad"));
+  EXPECT_FALSE(shown(items, "Banner ad"));
+}
+
 }  // namespace
 }  // namespace pm::test

@@ -57,6 +57,8 @@ class Layout {
       if (g && g->activeInHierarchy()) place(*g);
     }
     minimaps();
+    banner();
+    card();
     advertisement();
     return std::move(out_);
   }
@@ -217,6 +219,40 @@ class Layout {
         out_.push_back(std::move(c2));
       }
     }
+  }
+
+  // A banner strip along the top or bottom edge, over the game but not taking its clicks.
+  void banner() {
+    const AdOverlay* ad = engine_.findExtension<AdOverlay>();
+    if (!ad || ad->banner() == AdOverlay::BannerPlace::None) return;
+    const float height = 50 * scale_;
+    const float y = ad->banner() == AdOverlay::BannerPlace::Top ? 0 : h_ - height;
+    stripe({w_ * 0.2f, y, w_ * 0.6f, height}, ad->bannerTitle(), {0.95f, 0.9f, 0.6f, 0.9f}, {0.2f, 0.15f, 0, 1});
+  }
+
+  // A native advertisement's card in the upper right corner, for its few seconds.
+  void card() {
+    const AdOverlay* ad = engine_.findExtension<AdOverlay>();
+    if (!ad || !ad->cardShowing()) return;
+    const float w = 260 * scale_, h = 90 * scale_;
+    stripe({w_ - w - kMargin, h_ * 0.25f, w, h}, ad->cardTitle(), {1, 1, 1, 0.92f}, {0.1f, 0.1f, 0.15f, 1});
+  }
+
+  // A coloured rectangle with a centred caption; a Bar, so clicks pass through it.
+  void stripe(UiRect rect, const std::string& text, Color back, Color ink) {
+    UiItem strip;
+    strip.kind = UiItem::Kind::Bar;
+    strip.rect = rect;
+    strip.color = back;
+    out_.push_back(strip);
+    UiItem caption;
+    caption.kind = UiItem::Kind::Label;
+    caption.text = text;
+    caption.textSize = 22 * std::max(scale_, 0.5f);
+    caption.rect = {rect.x, rect.y + (rect.h - caption.textSize * 1.4f) / 2, rect.w, caption.textSize * 1.4f};
+    caption.centred = true;
+    caption.color = ink;
+    out_.push_back(std::move(caption));
   }
 
   // A showing advertisement covers everything, clicks included, with its countdown.

@@ -25,6 +25,10 @@ void DesktopHost::call(std::string_view method, std::optional<std::string_view> 
     engine_.extension<AdOverlay>().show("插屏广告", 2.0);
   } else if (method == "ADShowKaiPing") {
     engine_.extension<AdOverlay>().show("开屏广告", 2.0);
+  } else if (method.starts_with("ADShowNative")) {
+    engine_.extension<AdOverlay>().showCard("原生广告", 3.0);
+  } else if (method == "ADShowBanner") {
+    engine_.extension<AdOverlay>().showBanner(AdOverlay::BannerPlace::Bottom, "横幅广告");
   }
 }
 

@@ -79,9 +79,18 @@ void DesktopMediation::show(MediationAdType type, std::string_view tag) {
 }
 
 void DesktopMediation::requestBanner(BannerSize) { call("request-banner", {{"size", "standard"}}); }
-void DesktopMediation::showBannerTop() { call("show-banner-top"); }
-void DesktopMediation::showBannerBottom() { call("show-banner-bottom"); }
-void DesktopMediation::hideBanner() { call("hide-banner"); }
+void DesktopMediation::showBannerTop() {
+  call("show-banner-top");
+  engine_.extension<AdOverlay>().showBanner(AdOverlay::BannerPlace::Top, "Banner ad");
+}
+void DesktopMediation::showBannerBottom() {
+  call("show-banner-bottom");
+  engine_.extension<AdOverlay>().showBanner(AdOverlay::BannerPlace::Bottom, "Banner ad");
+}
+void DesktopMediation::hideBanner() {
+  call("hide-banner");
+  engine_.extension<AdOverlay>().showBanner(AdOverlay::BannerPlace::None, {});
+}
 
 void DesktopMediation::setFill(MediationAdType type, bool on) {
   options_.fill[static_cast<size_t>(type)] = on;

@@ -15,4 +15,14 @@ int AdOverlay::secondsLeft() const {
   return showing() ? static_cast<int>(std::ceil(until_ - engine_.realTime())) : 0;
 }
 
+void AdOverlay::showCard(std::string title, double seconds) {
+  cardTitle_ = std::move(title);
+  cardUntil_ = engine_.realTime() + seconds;
+}
+
+void AdOverlay::showBanner(BannerPlace place, std::string title) {
+  banner_ = place;
+  bannerTitle_ = place == BannerPlace::None ? std::string() : std::move(title);
+}
+
 }  // namespace pm

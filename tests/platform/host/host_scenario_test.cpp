@@ -7,6 +7,7 @@
 #include "platform/host/desktop_host.h"
 #include "platform/host/host_link.h"
 #include "platform/host/host_scenario.h"
+#include "platform/ui/ad_overlay.h"
 #include "scenes/common/ad_facade.h"
 
 namespace pm::test {
@@ -45,6 +46,24 @@ TEST_F(HostScenario, SettingsReachTheDesktopHost) {
   ASSERT_EQ(run("host answer none\nhost missing ADShowBanner\ncall AdEmpty ADShowBanner\n"), 0) << err.str();
   EXPECT_FALSE(host->options().answer);
   EXPECT_EQ(engine.transcript().count("host", "ADShowBanner"), 0) << "a missing method never reaches the host";
+}
+
+// What the window draws for each kind of advertisement the desktop host is asked for.
+TEST(DesktopHostOverlay, EachAdvertisementShowsAsItsKind) {
+  Engine engine;
+  DesktopHost host(engine, DesktopHost::Options{});
+  AdOverlay& ads = engine.extension<AdOverlay>();
+  host.call("ADShowNative", std::nullopt);
+  EXPECT_TRUE(ads.cardShowing());
+  EXPECT_FALSE(ads.showing()) << "a native card leaves the game playable";
+  host.call("ADShowBanner", std::nullopt);
+  EXPECT_EQ(ads.banner(), AdOverlay::BannerPlace::Bottom);
+  host.call("ADShowChaPing", std::nullopt);
+  EXPECT_TRUE(ads.showing());
+  EXPECT_EQ(ads.title(), "插屏广告");
+  host.call("ADShowReward", "Reward");
+  EXPECT_EQ(ads.title(), "激励视频广告");
+  EXPECT_EQ(ads.secondsLeft(), 1) << "for as long as the answer takes";
 }
 
 TEST_F(HostScenario, ChannelNoneReportsNothing) {

@@ -3,6 +3,7 @@
 
 #include "platform/mediation/desktop_mediation.h"
 #include "platform/mediation/mediation_link.h"
+#include "platform/ui/ad_overlay.h"
 
 namespace pm::test {
 namespace {
@@ -135,6 +136,17 @@ TEST_F(DesktopSdk, EveryCallIsATranscriptEventAndTheCredentialsAreNeverWritten) 
     EXPECT_EQ(text.find(key), std::string::npos) << text;
   }
   EXPECT_EQ(sdk.settings().androidAppId, appId);
+}
+
+TEST_F(DesktopSdk, TheBannerShowsWhereItIsAskedForUntilHidden) {
+  AdOverlay& ads = engine.extension<AdOverlay>();
+  EXPECT_EQ(ads.banner(), AdOverlay::BannerPlace::None);
+  sdk.showBannerTop();
+  EXPECT_EQ(ads.banner(), AdOverlay::BannerPlace::Top);
+  sdk.showBannerBottom();
+  EXPECT_EQ(ads.banner(), AdOverlay::BannerPlace::Bottom);
+  sdk.hideBanner();
+  EXPECT_EQ(ads.banner(), AdOverlay::BannerPlace::None);
 }
 
 TEST(MediationLinkDefault, IsSilent) {
