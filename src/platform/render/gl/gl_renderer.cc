@@ -132,6 +132,38 @@ std::vector<float> sphereMesh(int rings = 12, int seg = 24) {
   return v;
 }
 
+// An upright capsule filling the unit box once scaled by its renderer's size: caps of radius
+// `cap` (a share of the height, under 0.5) on a side of radius 0.5. The normals are divided by
+// that scale ahead, so that the shader's model matrix turns them back into true ones.
+std::vector<float> capsuleMesh(float cap, int rings = 12, int seg = 24) {
+  std::vector<float> v;
+  const float half = 0.5f - cap;  // where the caps meet the side
+  const int capRings = rings / 2;
+  auto at = [&](int r, int s, Vec3& normal) {
+    // Rings 0..capRings run over the top cap, the rest over the bottom one; the two middle rings
+    // sit at the equator of each cap, so the band between them is the side.
+    const bool top = r <= capRings;
+    const int k = top ? r : r - 1;
+    float th = 3.14159265f * static_cast<float>(k) / static_cast<float>(2 * capRings);
+    float ph = 6.2831853f * static_cast<float>(s) / static_cast<float>(seg);
+    Vec3 d{std::sin(th) * std::cos(ph), std::cos(th), std::sin(th) * std::sin(ph)};
+    normal = {d.x, d.y * 2 * cap, d.z};
+    return Vec3{0.5f * d.x, (top ? half : -half) + cap * d.y, 0.5f * d.z};
+  };
+  const int total = 2 * capRings + 1;
+  for (int r = 0; r < total; ++r)
+    for (int s = 0; s < seg; ++s) {
+      Vec3 n[4];
+      Vec3 q[4] = {at(r, s, n[0]), at(r + 1, s, n[1]), at(r + 1, s + 1, n[2]), at(r, s + 1, n[3])};
+      const int rs[4][2] = {{r, s}, {r + 1, s}, {r + 1, s + 1}, {r, s + 1}};
+      for (int i : {0, 1, 2, 0, 2, 3}) {
+        push(v, q[i], n[i], static_cast<float>(rs[i][1]) / static_cast<float>(seg),
+             static_cast<float>(rs[i][0]) / static_cast<float>(total));
+      }
+    }
+  return v;
+}
+
 unsigned program(const char* vs, const char* fs) { return buildGlProgram(vs, fs, "scene"); }
 
 const char* kMeshVs = R"(#version 300 es
@@ -252,7 +284,9 @@ GlRenderer::GlRenderer(std::string_view fontSetting) {
 }
 
 GlRenderer::~GlRenderer() {
-  for (Mesh* m : {&box_, &cylinder_, &sphere_}) {
+  std::vector<Mesh*> meshes = {&box_, &cylinder_, &sphere_};
+  for (auto& [share, m] : capsules_) meshes.push_back(&m);
+  for (Mesh* m : meshes) {
     glDeleteBuffers(1, &m->vbo);
     glDeleteVertexArrays(1, &m->vao);
   }
@@ -266,6 +300,18 @@ GlRenderer::~GlRenderer() {
   glDeleteProgram(uiProgram_);
   glDeleteProgram(spriteProgram_);
   for (auto& [key, t] : textures_) glDeleteTextures(1, &t.id);
+}
+
+// A capsule's caps take their radius from its width, so its mesh depends on how tall it is for
+// that width: one mesh per share, in 64ths of the height. As wide as tall or wider, it is a ball.
+const GlRenderer::Mesh& GlRenderer::capsule(Vec3 size) {
+  const float radius = 0.5f * std::min(std::abs(size.x), std::abs(size.z));
+  const float height = std::abs(size.y);
+  if (height <= 2 * radius || height <= 0) return sphere_;
+  const int share = std::clamp(static_cast<int>(std::lround(64 * radius / height)), 1, 31);
+  auto it = capsules_.find(share);
+  if (it == capsules_.end()) it = capsules_.emplace(share, upload(capsuleMesh(static_cast<float>(share) / 64))).first;
+  return it->second;
 }
 
 GlRenderer::Mesh GlRenderer::upload(const std::vector<float>& data) {
@@ -412,8 +458,8 @@ void GlRenderer::drawScene(const Engine& engine, int width, int height) {
     switch (r->shape) {
       case MeshShape::Box: m = &box_; break;
       case MeshShape::Cylinder: m = &cylinder_; break;
-      case MeshShape::Sphere:
-      case MeshShape::Capsule: m = &sphere_; break;  // a capsule is drawn as the ellipsoid in its box
+      case MeshShape::Sphere: m = &sphere_; break;
+      case MeshShape::Capsule: m = &capsule(r->size); break;
       case MeshShape::None: break;
     }
     if (!m) continue;

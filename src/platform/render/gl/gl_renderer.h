@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -42,6 +43,7 @@ class GlRenderer {
     int count = 0;
   };
   Mesh upload(const std::vector<float>& posNormal);
+  const Mesh& capsule(Vec3 size);
   void drawScene(const Engine& engine, int width, int height);
   void drawDebugLines(const Engine& engine);
   void drawUi(const std::vector<UiItem>& ui, float width, float height);
@@ -68,6 +70,7 @@ class GlRenderer {
   std::array<MeshProgram, 2 * (kMaxLights + 1)> meshPrograms_;
   unsigned meshProgram_ = 0, uiProgram_ = 0, spriteProgram_ = 0;
   Mesh box_, cylinder_, sphere_;
+  std::map<int, Mesh> capsules_;  // by the caps' share of the height
   unsigned uiVao_ = 0, uiVbo_ = 0;
   unsigned lineVao_ = 0, lineVbo_ = 0;
   float viewProjection_[16] = {};
