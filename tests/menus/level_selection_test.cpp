@@ -12,7 +12,7 @@ TEST_F(MenuRun, OpeningShowsExactlyTheUnlockedMissions) {
     int storedAfter;
     bool unlockButtonShown;
   };
-  for (Case c : {Case{std::nullopt, 1, 1, true}, Case{1, 1, 1, true}, Case{3, 3, 3, true}, Case{9, 9, 9, true},
+  for (Case c : {Case{std::nullopt, 1, 1, true}, Case{0, 1, 1, true}, Case{1, 1, 1, true}, Case{3, 3, 3, true}, Case{9, 9, 9, true},
                  Case{10, 10, 10, false}, Case{11, 10, 11, false}, Case{-4, 1, 1, true}}) {
     SCOPED_TRACE(c.stored ? std::to_string(*c.stored) : "absent");
     engine.settings().eraseAll();
