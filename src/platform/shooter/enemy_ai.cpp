@@ -10,8 +10,8 @@ namespace pm {
 PM_DEFINE_COMPONENT(EnemyAI, ::pm::Component, [](auto&) {})
 
 ObjRef EnemyAI::findPlayer() const {
-  if (Ref<FPSPlayer> robot = engine().findObjectOfType<FPSPlayer>()) return robot->object();
-  return engine().findWithTag("Player");
+  Ref<FPSPlayer> robot = engine().findObjectOfType<FPSPlayer>();  // active ones only
+  return robot ? robot->object() : ObjRef();
 }
 
 void EnemyAI::Update() {

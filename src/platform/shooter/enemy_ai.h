@@ -1,6 +1,6 @@
-// The shooter kit's enemy robot: stands idle until the player comes within range, then chases it
-// with its navigation agent and plays its attack when close enough. The player is the active
-// robot form when there is one, else the object tagged "Player" (the car).
+// The shooter kit's enemy robot: stands idle until the kit's player (the robot form) comes within
+// range, then chases it with its navigation agent and plays its attack when close enough. It
+// does not go after the car: touching the car is how an enemy gets run over.
 #pragma once
 
 #include "platform/engine/engine.h"

@@ -20,8 +20,9 @@ std::pair<float, float> countdownStart(int n) {
   return {static_cast<float>(seconds / 60), static_cast<float>(seconds % 60)};
 }
 
-// An enemy robot: root "RobotNPC" > "Body" > two "HitZone"s, each with a first child that falls
-// off when the robot is run over.
+// An enemy robot: root "RobotNPC" > "Body" > one "HitZone" as tall as the robot, with a first
+// child that falls off when the robot is run over. One zone, so a robot the car runs into counts
+// one kill, not one per zone it touched.
 void enemy(Engine& e, ObjRef group, Vec3 at, ObjRef car) {
   GameObject& root = e.createObject("RobotNPC", group);
   root.setPosition(at);
@@ -32,19 +33,17 @@ void enemy(Engine& e, ObjRef group, Vec3 at, ObjRef car) {
   root.addComponent<EnemyAI>();
   root.addComponent<CharacterDamage>().Ragdoll = Template{"EnemyRagdoll"};
   GameObject& body = e.createObject("Body", root.ref());
-  const Vec3 zones[] = {{0, 1.0f, 0}, {0, 2.2f, 0}};
-  for (Vec3 z : zones) {
-    GameObject& zone = e.createObject("HitZone", body.ref());
-    zone.setTag("Flesh");
-    zone.setLocalPosition(z);
-    zone.addComponent<BoxCollider>().setSize({1.2f, 1.2f, 1.2f});
-    zone.addComponent<NewBehaviourScript>().Car = car;
-    GameObject& armour = e.createObject("Armour", zone.ref());
-    MeshRenderer& r = armour.addComponent<MeshRenderer>();
-    r.shape = MeshShape::Box;
-    r.size = {1.2f, 1.2f, 1.2f};
-    r.material().color = {0.6f, 0.1f, 0.1f, 1};
-  }
+  GameObject& zone = e.createObject("HitZone", body.ref());
+  zone.setTag("Flesh");
+  zone.setLocalPosition({0, 1.6f, 0});
+  const Vec3 size{1.2f, 2.4f, 1.2f};
+  zone.addComponent<BoxCollider>().setSize(size);
+  zone.addComponent<NewBehaviourScript>().Car = car;
+  GameObject& armour = e.createObject("Armour", zone.ref());
+  MeshRenderer& r = armour.addComponent<MeshRenderer>();
+  r.shape = MeshShape::Box;
+  r.size = size;
+  r.material().color = {0.6f, 0.1f, 0.1f, 1};
 }
 }  // namespace
 

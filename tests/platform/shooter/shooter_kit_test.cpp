@@ -61,14 +61,17 @@ TEST(ShooterKit, HitscanShotsDamageTheCharacterTheyHitUntilItDies) {
   EXPECT_FALSE(gun->Fire()) << "nothing left to hit";
 }
 
-TEST(ShooterKit, EnemiesIdleChaseAndAttackByDistance) {
+TEST(ShooterKit, EnemiesIdleChaseAndAttackTheRobotByDistanceAndLeaveTheCarAlone) {
   Engine engine;
   EnemyAI* ai = nullptr;
-  GameObject* player = nullptr;
+  GameObject* robot = nullptr;
+  GameObject* car = nullptr;
   engine.build([&] {
-    player = &engine.createObject("Car");
-    player->setTag("Player");
-    player->addComponent<CharacterDamage>();
+    car = &engine.createObject("Car");
+    car->setTag("Player");
+    robot = &engine.createObject("Robotplayer");
+    robot->addComponent<FPSPlayer>();
+    robot->addComponent<CharacterDamage>();
     GameObject& npc = engine.createObject("RobotNPC");
     npc.addComponent<NavMeshAgent>();
     npc.addComponent<Animator>();
@@ -79,12 +82,19 @@ TEST(ShooterKit, EnemiesIdleChaseAndAttackByDistance) {
     EnemyAI::State state;
   };
   for (Case c : {Case{50, EnemyAI::State::Idle}, Case{20, EnemyAI::State::Chase}, Case{2, EnemyAI::State::Attack}}) {
-    player->setPosition({0, 0, c.distance});
+    robot->setPosition({0, 0, c.distance});
     engine.runFrame();
     EXPECT_EQ(ai->state, c.state) << c.distance;
   }
-  EXPECT_LT(player->getComponent<CharacterDamage>()->hitPoints, 100) << "the attack hurt";
+  EXPECT_LT(robot->getComponent<CharacterDamage>()->hitPoints, 100) << "the attack hurt";
   EXPECT_TRUE(ai->getComponent<Animator>()->GetBool("Attack"));
+
+  // In car form the robot is switched off: a car close by is not chased into.
+  robot->setActive(false);
+  car->setPosition({0, 0, 10});
+  engine.runFrame();
+  EXPECT_EQ(ai->state, EnemyAI::State::Idle);
+  EXPECT_TRUE(ai->getComponent<NavMeshAgent>()->isStopped);
 }
 
 TEST(ShooterKit, ThePlayerJumpsFromStandingAndNotAgainInTheAir) {
