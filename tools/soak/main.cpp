@@ -82,6 +82,7 @@ int main(int argc, char** argv) {
 
   long presses = 0, contacts = 0, answers = 0, loads = 0, frames = 0;
   std::set<std::string> scenes;
+  std::set<int> missions;
   long rssAfter10 = 0;
   const auto begin = std::chrono::steady_clock::now();
   auto elapsed = [&begin] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count(); };
@@ -120,7 +121,15 @@ int main(int argc, char** argv) {
       }
       ++answers;
     } else if (move < 88) {
-      engine.loadScene(std::uniform_int_distribution<int>(0, engine.sceneCount() - 1)(rng));
+      const int scene = std::uniform_int_distribution<int>(0, engine.sceneCount() - 1)(rng);
+      // The mission scene sets up the stored mission: choose one, as level selection would, so
+      // every mission gets played (a press in level selection only reaches unlocked ones).
+      if (engine.sceneName(scene) == "GamePlay") {
+        const int mission = std::uniform_int_distribution<int>(1, 10)(rng);
+        engine.settings().setInt("LevelNo", mission);
+        missions.insert(mission);
+      }
+      engine.loadScene(scene);
       ++loads;
     }
     const int n = chance(80) ? std::uniform_int_distribution<int>(1, 10)(rng) : std::uniform_int_distribution<int>(30, 300)(rng);
@@ -132,7 +141,7 @@ int main(int argc, char** argv) {
   const bool grew = rssAfter10 > 0 && rssEnd > rssAfter10 * 12 / 10;
   std::cout << "soak: seed " << seed << ", " << elapsed() << " s, " << frames << " frames, " << presses << " presses, "
             << contacts << " contacts, " << answers << " host and mediation answers, " << loads << " loads, " << scenes.size() << " of "
-            << engine.sceneCount() << " scenes, " << engine.errors().sceneErrorCount() << " scene errors, rss after 10 s " << rssAfter10
+            << engine.sceneCount() << " scenes, " << missions.size() << " of 10 missions, " << engine.errors().sceneErrorCount() << " scene errors, rss after 10 s " << rssAfter10
             << " kB, at end " << rssEnd << " kB" << (grew ? " (grew more than 20%)" : "") << "\n";
   // Scene errors are caught and the game goes on; show which, so a new kind gets noticed.
   std::set<std::string> kinds(engine.errors().lines().begin(), engine.errors().lines().end());
