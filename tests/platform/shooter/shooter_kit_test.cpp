@@ -15,6 +15,13 @@
 namespace pm::test {
 namespace {
 
+// A square of ground `side` units wide whose top is at y = 0.
+void flatGround(Engine& engine, float side) {
+  GameObject& ground = engine.createObject("Ground");
+  ground.setPosition({0, -0.5f, 0});
+  ground.addComponent<BoxCollider>().setSize({side, 1, side});
+}
+
 TEST(ShooterKit, TheRequestDrawsTheNextWeaponOnce) {
   Engine engine;
   WeaponManager* list = nullptr;
@@ -101,9 +108,7 @@ TEST(ShooterKit, ThePlayerJumpsFromStandingAndNotAgainInTheAir) {
   Engine engine;
   GameObject* player = nullptr;
   engine.build([&] {
-    GameObject& ground = engine.createObject("Ground");
-    ground.setPosition({0, -0.5f, 0});
-    ground.addComponent<BoxCollider>().setSize({100, 1, 100});
+    flatGround(engine, 100);
     player = &engine.createObject("Robotplayer");
     player->setPosition({0, 0.05f, 0});
     Rigidbody& rb = player->addComponent<Rigidbody>();
@@ -136,9 +141,7 @@ TEST(VehiclePackage, ThrottleDrivesTheCarAndTheBrakeStopsIt) {
   Engine engine;
   CarController* car = nullptr;
   engine.build([&] {
-    GameObject& ground = engine.createObject("Ground");
-    ground.setPosition({0, -0.5f, 0});
-    ground.addComponent<BoxCollider>().setSize({400, 1, 400});
+    flatGround(engine, 400);
     GameObject& body = engine.createObject("Car");
     body.setPosition({0, 1, 0});
     body.addComponent<Rigidbody>().setMass(1200);
