@@ -43,5 +43,11 @@ add_test(NAME window.menus_to_mission1
                  drawn AdEmpty/CustomCanvas/Panel/RewardDialog reward_dialog.png robot_selection.png
                  drawn HUD/Objective mission1.png lights_red.png
                  red lights_red.png lights_blue.png)
+# Mission 2 won with the gun after a paid form switch, played in the window: the same checks as
+# headless, through the windowed frame loop, layout and drawing.
+add_test(NAME window.mission2_gun
+         COMMAND ${CMAKE_SOURCE_DIR}/tests/window/windowed_run.sh $<TARGET_FILE:patrolmech>
+                 $<TARGET_FILE:patrolmech_shot_check> ${CMAKE_SOURCE_DIR}/tests/scenarios/game_mission2_gun.scn
+                 ${CMAKE_BINARY_DIR}/window-data/mission2_gun)
 # Mesa keeps driver allocations until exit, which LeakSanitizer would report as ours.
-set_tests_properties(window.menus_to_mission1 PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0" TIMEOUT 300)
+set_tests_properties(window.menus_to_mission1 window.mission2_gun PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0" TIMEOUT 300)

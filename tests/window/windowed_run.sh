@@ -1,6 +1,7 @@
 #!/bin/sh
 # Runs a scenario in a window and checks its screenshots: PROGRAM CHECKER SCENARIO WORKDIR CHECK...
-# where CHECK... are the checker's arguments, file names relative to WORKDIR.
+# where CHECK... are the checker's arguments, file names relative to WORKDIR; with none, the
+# scenario's own checks are the test.
 # SDL's offscreen driver renders GL ES with Mesa without an X server; Xvfb is the fallback.
 set -eu
 program=$1 checker=$2 scenario=$3 work=$4
@@ -15,4 +16,5 @@ if ! SDL_VIDEODRIVER=offscreen run; then
   SDL_VIDEODRIVER=x11 xvfb-run -a -s "-screen 0 1024x768x24" sh -c \
     "\"$program\" --window 640x360 --data-dir \"$work/data\" --scenario \"$scenario\" > transcript.jsonl"
 fi
+[ $# -eq 0 ] && exit 0
 exec "$checker" "$@"
