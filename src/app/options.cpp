@@ -197,7 +197,7 @@ std::string usage() {
          "  --channel NAME              the app-store channel the desktop host reports: MI, VIVO\n"
          "                              (default), OPPO, or none\n"
          "  --promo-base URL            the cross-promotion server (none: the promotion stays hidden)\n"
-         "  --promo-platform NAME       the platform name sent to it\n"
+         "  --promo-platform NAME       the platform name sent to it (default android)\n"
          "  --mediation-app-id ID       the mediation service's application id\n"
          "  --mediation-client-key KEY  the mediation service's client key\n"
          "  --host desktop|jni          the host activity: the desktop stand-in (default) or a Java\n"

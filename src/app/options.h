@@ -15,7 +15,7 @@ struct Options {
   std::string dataDir;
   std::optional<std::string> channel = "VIVO";  // what the desktop host reports; nothing for none
   std::string promoBase;                        // the cross-promotion server; none: no requests
-  std::string promoPlatform;
+  std::string promoPlatform = "android";  // the campaign path's last part must not be empty
   std::optional<std::string> mediationAppId;    // the mediation service's credentials
   std::optional<std::string> mediationClientKey;
   std::string host = "desktop";                 // the host activity: the desktop stand-in, or jni

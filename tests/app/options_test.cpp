@@ -30,6 +30,7 @@ TEST_F(OptionsTest, CommandLineOverConfigFile) {
   EXPECT_EQ(r.options.promoBase, "http://127.0.0.1:9000") << "a trailing slash is dropped";
   EXPECT_EQ(r.options.mediationAppId, "abc");
   EXPECT_FALSE(r.options.mediationClientKey);
+  EXPECT_EQ(r.options.promoPlatform, "android") << "a campaign path never ends in an empty part";
   EXPECT_FALSE(parseOptions({"--channel", "none", "--config", file}).options.channel);
 }
 
