@@ -100,14 +100,7 @@ void Engine::runScheduler() {
   std::vector<Scheduler::Entry> batch;
   batch.swap(dueBatch_);
   scheduler_.takeDue(gameTime_, realTime_, frame_, batch);
-  for (const Scheduler::Entry& e : batch) {
-    // Deferred calls are most of what falls due: handled here, the rest in fire().
-    if (e.kind == Scheduler::Kind::Invoke) {
-      if (Component* c = componentAt(e.target)) guarded(*c, e.op->name, [&] { e.op->call(*c, {}); });
-    } else {
-      fire(e);
-    }
-  }
+  for (const Scheduler::Entry& e : batch) fire(e);
   batch.swap(dueBatch_);
 }
 

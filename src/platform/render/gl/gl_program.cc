@@ -2,23 +2,32 @@
 
 #include <GLES3/gl3.h>
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 
 namespace pm {
 
 namespace {
+// Nothing when the shader's or program's `status` is set, else its info log (which may be empty).
+// Shaders and programs answer through functions of the same shape.
+template <class GetInt, class GetLog>
+std::optional<std::string> failureOf(unsigned id, GLenum status, GetInt getInt, GetLog getLog) {
+  GLint ok = 0;
+  getInt(id, status, &ok);
+  if (ok) return std::nullopt;
+  char log[1024] = {};
+  getLog(id, sizeof log, nullptr, log);
+  return std::string(log);
+}
+
 unsigned compile(GLenum type, const char* src, const char* what) {
   unsigned s = glCreateShader(type);
   glShaderSource(s, 1, &src, nullptr);
   glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetShaderInfoLog(s, sizeof log, nullptr, log);
+  if (auto log = failureOf(s, GL_COMPILE_STATUS, glGetShaderiv, glGetShaderInfoLog)) {
     glDeleteShader(s);
-    throw std::runtime_error(std::string(what) + " shader: " + log);
+    throw std::runtime_error(std::string(what) + " shader: " + *log);
   }
   return s;
 }
@@ -39,13 +48,9 @@ unsigned buildGlProgram(const char* vertexSource, const char* fragmentSource, co
   glLinkProgram(p);
   glDeleteShader(v);
   glDeleteShader(f);
-  GLint ok = 0;
-  glGetProgramiv(p, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetProgramInfoLog(p, sizeof log, nullptr, log);
+  if (auto log = failureOf(p, GL_LINK_STATUS, glGetProgramiv, glGetProgramInfoLog)) {
     glDeleteProgram(p);
-    throw std::runtime_error(std::string(what) + " shader program does not link: " + log);
+    throw std::runtime_error(std::string(what) + " shader program does not link: " + *log);
   }
   return p;
 }
