@@ -28,4 +28,5 @@ pm_install_deps() {
   "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
-pm_jobs() { nproc 2>/dev/null || echo 2; }
+# PM_JOBS caps the parallel jobs (a machine shared by several builds).
+pm_jobs() { echo "${PM_JOBS:-$(nproc 2>/dev/null || echo 2)}"; }
