@@ -19,10 +19,10 @@ file(GLOB PM_HOST_JAVA CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/android/host/src/co
 add_jar(patrolmech_host_jar SOURCES ${PM_HOST_JAVA} OUTPUT_NAME patrolmech-host)
 get_target_property(PM_HOST_JAR patrolmech_host_jar JAR_FILE)
 
-file(GLOB PM_JNI_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/host/jni/*.cc)
+file(GLOB PM_JNI_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/host/jni/*.cpp)
 add_library(patrolmech_jni STATIC ${PM_JNI_SOURCES})
 target_include_directories(patrolmech_jni PUBLIC ${JAVA_INCLUDE_PATH} ${JAVA_INCLUDE_PATH2})
-target_link_libraries(patrolmech_jni PUBLIC patrolmech_core ${JAVA_JVM_LIBRARY})
+target_link_libraries(patrolmech_jni PUBLIC patrolmech_platform ${JAVA_JVM_LIBRARY})
 target_compile_definitions(patrolmech_jni PRIVATE PM_JNI_HOST_JAR="${PM_HOST_JAR}")
 add_dependencies(patrolmech_jni patrolmech_host_jar)
 
@@ -39,10 +39,10 @@ file(GLOB PM_HOST_TEST_JAVA CONFIGURE_DEPENDS
 add_jar(patrolmech_host_test_jar SOURCES ${PM_HOST_TEST_JAVA} OUTPUT_NAME patrolmech-host-test)
 get_target_property(PM_HOST_TEST_JAR patrolmech_host_test_jar JAR_FILE)
 
-file(GLOB PM_JNI_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/platform/host/jni/*.cc)
+file(GLOB PM_JNI_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/platform/host/jni/*.cpp)
 add_executable(jni_host_tests ${PM_JNI_TEST_SOURCES})
 target_include_directories(jni_host_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-target_link_libraries(jni_host_tests PRIVATE patrolmech_jni GTest::gtest GTest::gmock)
+target_link_libraries(jni_host_tests PRIVATE patrolmech_jni patrolmech_core GTest::gtest GTest::gmock)
 target_compile_definitions(jni_host_tests PRIVATE PM_HOST_JAR="${PM_HOST_JAR}"
                                                   PM_HOST_TEST_JAR="${PM_HOST_TEST_JAR}")
 add_dependencies(jni_host_tests patrolmech_host_test_jar)

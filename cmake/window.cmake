@@ -1,5 +1,5 @@
-# The windowed game: SDL2 window, OpenGL ES 3.0 renderer, keyboard and mouse. Its sources are *.cc
-# so the core's *.cpp glob never picks them up; without SDL2 or GLES the rest builds as before.
+# The windowed game: SDL2 window, OpenGL ES 3.0 renderer, keyboard and mouse. A target of its own
+# (src/CMakeLists.txt leaves its folders out); without SDL2 or GLES the rest builds as before.
 
 pkg_check_modules(PM_SDL2 QUIET IMPORTED_TARGET sdl2)
 pkg_check_modules(PM_GLES QUIET IMPORTED_TARGET glesv2 egl)
@@ -8,12 +8,10 @@ if(NOT PM_SDL2_FOUND OR NOT PM_GLES_FOUND)
   return()
 endif()
 
-file(GLOB_RECURSE PM_WINDOW_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/render/gl/*.cc
-     ${CMAKE_SOURCE_DIR}/src/platform/audio/sdl/*.cc ${CMAKE_SOURCE_DIR}/src/platform/input/sdl/*.cc
-     ${CMAKE_SOURCE_DIR}/src/app/window/*.cc)
+file(GLOB_RECURSE PM_WINDOW_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/render/gl/*.cpp
+     ${CMAKE_SOURCE_DIR}/src/platform/audio/sdl/*.cpp ${CMAKE_SOURCE_DIR}/src/app/window/*.cpp)
 add_library(patrolmech_window STATIC ${PM_WINDOW_SOURCES})
-target_link_libraries(patrolmech_window PUBLIC patrolmech_core PkgConfig::PM_SDL2 PkgConfig::PM_GLES)
-set_source_files_properties(${PM_WINDOW_SOURCES} PROPERTIES LANGUAGE CXX)
+target_link_libraries(patrolmech_window PUBLIC patrolmech_app PkgConfig::PM_SDL2 PkgConfig::PM_GLES)
 
 target_link_libraries(patrolmech PRIVATE patrolmech_window)
 target_compile_definitions(patrolmech PRIVATE PM_HAS_WINDOW=1)
@@ -23,8 +21,8 @@ if(NOT PM_TESTS)
 endif()
 
 # Layout, hit-testing and input handling need no display.
-add_executable(patrolmech_window_tests ${CMAKE_SOURCE_DIR}/tests/window/ui_layout_test.cc
-                                       ${CMAKE_SOURCE_DIR}/tests/window/window_input_test.cc)
+file(GLOB PM_WINDOW_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/window/*_test.cpp)
+add_executable(patrolmech_window_tests ${PM_WINDOW_TEST_SOURCES})
 target_include_directories(patrolmech_window_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 target_link_libraries(patrolmech_window_tests PRIVATE patrolmech_window GTest::gtest GTest::gtest_main)
 gtest_discover_tests(patrolmech_window_tests DISCOVERY_TIMEOUT 60)
@@ -33,7 +31,7 @@ gtest_discover_tests(patrolmech_window_tests DISCOVERY_TIMEOUT 60)
 # every screenshot must show a picture, each screen a different one; the reward dialog and the
 # objective panel must change the pixels inside their rectangles, and the police car's red step
 # must show red lamps.
-add_executable(patrolmech_shot_check ${CMAKE_SOURCE_DIR}/tests/window/shot_check.cc)
+add_executable(patrolmech_shot_check ${CMAKE_SOURCE_DIR}/tests/window/shot_check.cpp)
 target_link_libraries(patrolmech_shot_check PRIVATE PkgConfig::STB nlohmann_json::nlohmann_json)
 add_test(NAME window.menus_to_mission1
          COMMAND ${CMAKE_SOURCE_DIR}/tests/window/windowed_run.sh $<TARGET_FILE:patrolmech>

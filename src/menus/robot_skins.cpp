@@ -4,7 +4,7 @@
 
 #include "ads/channel/ad_empty.h"
 #include "menus/menu_gate.h"
-#include "mission/progress_keys.h"
+#include "game/progress_keys.h"
 #include "platform/render/skinned_mesh_renderer.h"
 
 namespace pm {

@@ -4,7 +4,7 @@
 #include "ads/channel/ad_empty.h"
 #include "mission/level_managers.h"
 #include "mission/mission_catalogue.h"
-#include "mission/progress_keys.h"
+#include "game/progress_keys.h"
 #include "traffic/police_lights.h"
 
 namespace pm {

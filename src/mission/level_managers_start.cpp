@@ -2,7 +2,7 @@
 #include "ads/channel/ad_empty.h"
 #include "mission/level_managers.h"
 #include "mission/mission_catalogue.h"
-#include "mission/progress_keys.h"
+#include "game/progress_keys.h"
 #include "mission/timer.h"
 #include "platform/ui/utf16.h"
 #include "platform/vehicle/vehicle_camera.h"

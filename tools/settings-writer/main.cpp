@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "mission/progress_keys.h"
+#include "game/progress_keys.h"
 #include "platform/engine/engine.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "ads/mediation/s_ads.h"
 
 #include "ads/mediation/s_ads_setting.h"
-#include "mission/progress_keys.h"
+#include "game/progress_keys.h"
 #include "platform/mediation/mediation_link.h"
 
 namespace pm {

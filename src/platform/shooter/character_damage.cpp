@@ -1,7 +1,5 @@
 #include "platform/shooter/character_damage.h"
 
-#include "mission/level_managers.h"
-
 namespace pm {
 
 PM_DEFINE_COMPONENT(CharacterDamage, ::pm::Component, [](auto& c) {
@@ -15,17 +13,10 @@ void CharacterDamage::ApplyDamage(float amount) {
   if (hitPoints <= 0) Die();
 }
 
-// The game's kill hook: the rag-doll deaths count towards the mission like the projectile kills.
-void CharacterDamage::killHook() {
-  LevelManagers::Count = LevelManagers::Count + 1;
-  LevelManagers::ls->RobotKillCount(LevelManagers::Count);
-  log("LevelManagerCount==" + std::to_string(LevelManagers::Count));
-}
-
 void CharacterDamage::Die() {
   if (dead) return;
   dead = true;
-  engine().guarded(*this, "kill hook", [&] { killHook(); });
+  if (onKill) engine().guarded(*this, "kill hook", [&] { onKill(*this); });
   GameObject& self = gameObject();
   if (!Ragdoll.empty()) engine().spawn(Ragdoll, self.position(), self.rotation());
   self.setActive(false);

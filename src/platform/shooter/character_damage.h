@@ -1,6 +1,8 @@
 // The shooter kit's character damage: hit points, and at zero a rag-doll death. The game hooks
-// the death: before the kit's own handling it counts the kill for the mission.
+// the death through `onKill`: before the kit's own handling it counts the kill for the mission.
 #pragma once
+
+#include <functional>
 
 #include "platform/engine/engine.h"
 
@@ -16,8 +18,8 @@ class CharacterDamage : public Component {
   void ApplyDamage(float amount);
   void Die();
 
- private:
-  void killHook();
+  // Filled by the game when it registers; runs guarded, once per death, before the rag-doll.
+  static inline std::function<void(CharacterDamage&)> onKill;
 };
 
 }  // namespace pm

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "mission/level_managers.h"
 #include "platform/input/input_state.h"
 #include "platform/physics/rigidbody.h"
 
@@ -12,7 +11,7 @@ PM_DEFINE_COMPONENT(FPSPlayer, ::pm::Component, [](auto& c) { c.op("delay", &FPS
 
 void FPSPlayer::Start() {
   engine().setTimeScale(1);
-  lms = engine().findObjectOfType<LevelManagers>();
+  if (onStart) onStart(*this);
 }
 
 void FPSPlayer::FixedUpdate() {
@@ -44,6 +43,8 @@ void FPSPlayer::OnTriggerEnter(const Contact& contact) {
   Invoke("delay", 2);
 }
 
-void FPSPlayer::delay() { lms->onComplete(); }
+void FPSPlayer::delay() {
+  if (onGoal) onGoal(*this);
+}
 
 }  // namespace pm

@@ -1,8 +1,11 @@
 // The shooter kit's player: the robot's body, which walks along its facing with "Vertical",
 // strafes with "Horizontal", turns with "MouseX" and jumps with "Jump" from standing. It sets the time scale to 1 before its first
 // frame (it only becomes active once the mission runs). The game adds the police-station goal:
-// reaching the trigger tagged "L1_Complete" completes the mission 2 s later.
+// reaching the trigger tagged "L1_Complete" completes the mission 2 s later, through the hooks
+// it fills in when it registers (the kit knows no mission).
 #pragma once
+
+#include <functional>
 
 #include "platform/engine/engine.h"
 
@@ -22,6 +25,11 @@ class FPSPlayer : public Component {
   void FixedUpdate() override;
   void OnTriggerEnter(const Contact& contact) override;
   void delay();
+
+  // Filled by the game when it registers: onStart finds the mission controller for `lms`,
+  // onGoal completes the mission.
+  static inline std::function<void(FPSPlayer&)> onStart;
+  static inline std::function<void(FPSPlayer&)> onGoal;
 
  private:
   int standingSteps_ = 0;  // steps in a row without vertical motion

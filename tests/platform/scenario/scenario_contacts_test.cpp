@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <tuple>
 
-#include "physics_fixture.h"
-#include "platform/physics/scenario_contacts.h"
+#include "platform/physics/physics_fixture.h"
+#include "platform/scenario/scenario_contacts.h"
 #include "platform/scenario/scenario_runner.h"
 
 namespace pm::test {

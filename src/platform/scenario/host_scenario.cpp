@@ -1,4 +1,4 @@
-#include "platform/host/host_scenario.h"
+#include "platform/scenario/host_scenario.h"
 
 #include "platform/host/desktop_host.h"
 #include "platform/host/host_link.h"

@@ -1,4 +1,4 @@
-#include "platform/mediation/mediation_scenario.h"
+#include "platform/scenario/mediation_scenario.h"
 
 #include <optional>
 

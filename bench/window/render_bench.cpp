@@ -27,7 +27,7 @@
 #include "app/options.h"
 #include "app/window/gl_window.h"
 #include "app/window/ui_layout.h"
-#include "mission/progress_keys.h"
+#include "game/progress_keys.h"
 #include "platform/engine/engine.h"
 #include "platform/render/gl/gl_renderer.h"
 #include "platform/render/light.h"

@@ -10,7 +10,7 @@
 #include "ads/mediation/s_rewardedvideo.h"
 #include "platform/mediation/desktop_mediation.h"
 #include "platform/mediation/mediation_link.h"
-#include "platform/mediation/mediation_scenario.h"
+#include "platform/scenario/mediation_scenario.h"
 
 namespace pm::test {
 namespace {

@@ -6,7 +6,7 @@
 #include "ads/channel/ad_empty.h"
 #include "platform/host/desktop_host.h"
 #include "platform/host/host_link.h"
-#include "platform/host/host_scenario.h"
+#include "platform/scenario/host_scenario.h"
 #include "platform/ui/ad_overlay.h"
 #include "scenes/common/ad_facade.h"
 

@@ -1,4 +1,4 @@
-#include "platform/physics/scenario_contacts.h"
+#include "platform/scenario/scenario_contacts.h"
 
 #include "platform/physics/collider.h"
 #include "platform/physics/contact_delivery.h"
