@@ -38,6 +38,7 @@
 #include "platform/physics/physics_world.h"
 #include "traffic/s_traffic_manager.h"
 #include "traffic/traffic_prefabs.h"
+#include "scenes/registry.h"
 
 namespace pm {
 namespace {
@@ -175,8 +176,8 @@ struct Result {
 class EngineCity {
  public:
   EngineCity(const City& city, const Options& o) {
-    S_TrafficManager::ResetClassState();
-    registerTraffic(engine_);
+    resetGameClassState();
+    registerGameContent(engine_);
     engine_.build([&] {
       GameObject& ground = engine_.createObject("Ground");
       ground.setPosition(city.centre() + Vec3{0, -0.5f, 0});
@@ -221,7 +222,7 @@ class EngineCity {
     });
     for (S_Traffic_CarController* c : cars_) lastNode_.push_back(c->currentNode);
   }
-  ~EngineCity() { S_TrafficManager::ResetClassState(); }
+  ~EngineCity() { resetGameClassState(); }
 
   void frame() {
     engine_.runFrame(kFrame);

@@ -2,7 +2,6 @@
 
 #include "ads/channel/ad_empty.h"
 #include "ads/mediation/mediation_config.h"
-#include "menus/robot_skins.h"
 #include "platform/mediation/desktop_mediation.h"
 #include "platform/mediation/mediation_link.h"
 #include "platform/scenario/mediation_scenario.h"
@@ -14,6 +13,7 @@
 #include "scenes/demo/demo_scene.h"
 #include "scenes/gameplay/gameplay_scene.h"
 #include "scenes/menus/menu_scenes.h"
+#include "scenes/registry.h"
 
 namespace pm {
 
@@ -21,11 +21,10 @@ void registerGame(Engine& engine, const Options& options) {
   DesktopHost::Options host;
   host.channel = options.channel;
   engine.extension<HostLink>().install(std::make_unique<DesktopHost>(engine, host));
-  registerChannelAds(engine);
+  registerGameContent(engine);
   if (!options.promoBase.empty()) configurePromo(engine, options.promoBase, options.promoPlatform);
   engine.extension<MediationLink>().install(std::make_unique<DesktopMediation>(engine));
   configureMediation(engine, options.mediationAppId.value_or(""), options.mediationClientKey.value_or(""));
-  registerSkinTags(engine);
   // Build order: 0 MainMenu, 1 RobotSelection, 2 LevelSelections, 3 GamePlay; the engine demo last.
   registerMenuScenes(engine);
   registerGameplayScene(engine);

@@ -17,9 +17,6 @@ PM_DEFINE_COMPONENT(RobotSelection, ::pm::Component, [](auto& c) {
 })
 PM_DEFINE_COMPONENT(RobotTextureChange, ::pm::Component, [](auto&) {})
 
-void registerSkinTags(Engine& engine) {
-  for (const char* tag : {"RobotGun", "Missile", "Gun1", "Gun2"}) engine.registerTag(tag);
-}
 
 namespace {
 constexpr size_t kSkinnedMaterials = 80;  // the most a skinned part has

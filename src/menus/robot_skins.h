@@ -18,9 +18,6 @@ namespace pm {
 
 class RobotSelection;
 
-// The tags the skinned parts carry in the scenes.
-void registerSkinTags(Engine& engine);
-
 class HlsClass : public Component {
   PM_COMPONENT(HlsClass)
  public:

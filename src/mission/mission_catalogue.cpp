@@ -28,15 +28,3 @@ std::string counterText(int count, int number) {
 }
 
 }  // namespace pm
-
-#include "platform/engine/engine.h"
-
-namespace pm {
-
-void registerMissionFlow(Engine& engine) {
-  engine.registerTag("Count");
-  engine.registerTag("LevelL");
-  engine.registerTag("Flesh");  // the crosshair turns red on it
-}
-
-}  // namespace pm

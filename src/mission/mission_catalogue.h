@@ -21,8 +21,3 @@ std::string counterText(int count, int mission);
 
 }  // namespace pm
 
-namespace pm {
-class Engine;
-// Registers the tags the mission flow looks objects up by ("Count", "LevelL").
-void registerMissionFlow(Engine& engine);
-}  // namespace pm

@@ -10,19 +10,14 @@
 
 namespace pm {
 
-void registerTraffic(Engine& engine) {
-  engine.registerTag(kTrafficTag);
-  if (!engine.hasTemplate(kPedestrianRagdoll)) {
-    engine.registerTemplate(kPedestrianRagdoll, [](Engine& e) -> GameObject& {
-      GameObject& doll = e.createObject("Ragdoll");
-      doll.addComponent<Rigidbody>().setMass(PedestrianBody{}.mass);
-      // Lying flat on the spot where the figure stood, as one that has been knocked over.
-      auto& body = doll.addComponent<BoxCollider>();
-      body.setSize({0.5f, 0.3f, PedestrianBody{}.height});
-      body.setCenter({0, 0.15f, 0});
-      return doll;
-    });
-  }
+GameObject& buildPedestrianRagdoll(Engine& engine) {
+  GameObject& doll = engine.createObject("Ragdoll");
+  doll.addComponent<Rigidbody>().setMass(PedestrianBody{}.mass);
+  // Lying flat on the spot where the figure stood, as one that has been knocked over.
+  auto& body = doll.addComponent<BoxCollider>();
+  body.setSize({0.5f, 0.3f, PedestrianBody{}.height});
+  body.setCenter({0, 0.15f, 0});
+  return doll;
 }
 
 GameObject& layOutPath(Engine& engine, std::string name, const std::vector<Vec3>& points, ObjRef parent) {

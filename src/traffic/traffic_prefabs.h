@@ -1,8 +1,8 @@
 // Building blocks for scene builders that lay out city traffic: waypoint paths (named by the
 // authoring pass as they are laid out), traffic cars with their wheels, sensor, lights and sound,
-// and pedestrians. registerTraffic() adds what they need to an engine: the "traffic" tag and the
-// pedestrians' rag-doll template. The body measures are public so that other worlds (the
-// benchmark's direct Bullet reference) can build the same cars and figures.
+// and pedestrians. They need the "traffic" tag and the pedestrians' rag-doll template, which the
+// game's registry (scenes/registry.h) puts on the engine. The body measures are public so that
+// other worlds (the benchmark's direct Bullet reference) can build the same cars and figures.
 #pragma once
 
 #include <memory>
@@ -19,7 +19,8 @@ namespace pm {
 inline constexpr const char* kTrafficTag = "traffic";
 inline constexpr const char* kPedestrianRagdoll = "PedestrianRagdoll";
 
-void registerTraffic(Engine& engine);
+// What a knocked-down pedestrian leaves: the builder of the kPedestrianRagdoll template.
+GameObject& buildPedestrianRagdoll(Engine& engine);
 
 // A path object with S_WayPointManager and one node per point (world positions), named
 // Path_0, Path_1... by an authoring pass.

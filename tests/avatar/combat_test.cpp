@@ -1,7 +1,6 @@
 // The four kill roads and the projectile handlers, in a small mission scene with physics.
 #include "avatar/missile.h"
 #include "avatar/projectiles.h"
-#include "avatar/register_avatar.h"
 #include "avatar/vehicle.h"
 #include "mission/mission_fixture.h"
 #include "platform/anim/animator.h"
@@ -10,6 +9,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/shooter/character_damage.h"
 #include "platform/shooter/fps_player.h"
+#include "scenes/registry.h"
 
 namespace pm::test {
 namespace {
@@ -17,7 +17,7 @@ namespace {
 class Combat : public MissionRun {
  protected:
   Combat() {
-    registerAvatar(engine);
+    registerGameContent(engine);
     auto projectile = [](Engine& e, const char* name, bool missile) -> GameObject& {
       GameObject& p = e.createObject(name);
       Rigidbody& rb = p.addComponent<Rigidbody>();

@@ -10,6 +10,7 @@
 #include "platform/ui/button.h"
 #include "platform/vehicle/vehicle_camera.h"
 #include "scenes/common/ad_facade.h"
+#include "scenes/registry.h"
 
 namespace pm::test {
 namespace {
@@ -17,8 +18,9 @@ namespace {
 class FormSwitch : public ::testing::Test {
  protected:
   FormSwitch() {
-    AdEmpty::ResetClassState();
+    resetGameClassState();
     host = &engine.extension<HostLink>().install(std::make_unique<RecordingHost>());
+    registerGameContent(engine);
     engine.registerScene("GamePlay", [this](Engine& e) {
       buildAdFacade(e);
       GameObject& holder = e.createObject("Avatar");
@@ -52,7 +54,7 @@ class FormSwitch : public ::testing::Test {
     engine.loadSceneNow(0);
     frames(1);
   }
-  ~FormSwitch() override { AdEmpty::ResetClassState(); }
+  ~FormSwitch() override { resetGameClassState(); }
   void frames(int n) {
     for (int i = 0; i < n; ++i) engine.runFrame();
   }

@@ -5,8 +5,8 @@
 #include "avatar/edge_climb_trigger.h"
 #include "avatar/fire_button.h"
 #include "avatar/missile.h"
-#include "avatar/register_avatar.h"
 #include "platform/ui/button.h"
+#include "scenes/registry.h"
 
 namespace pm::test {
 namespace {
@@ -14,7 +14,7 @@ namespace {
 class WeaponButtons : public ::testing::Test {
  protected:
   WeaponButtons() {
-    registerAvatar(engine);
+    registerGameContent(engine);
     engine.registerTemplate("Shot", [](Engine& e) -> GameObject& { return e.createObject("Shot"); });
     engine.build([&] {
       GameObject& hud = e().createObject("HUD");

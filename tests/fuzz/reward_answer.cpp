@@ -8,13 +8,15 @@
 #include "platform/host/host_link.h"
 #include "platform/host/recording_host.h"
 #include "scenes/common/ad_facade.h"
+#include "scenes/registry.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string answer(reinterpret_cast<const char*>(data), size);
-  pm::AdEmpty::ResetClassState();
+  pm::resetGameClassState();
   {
     pm::Engine engine;
     engine.extension<pm::HostLink>().install(std::make_unique<pm::RecordingHost>());
+    pm::registerGameContent(engine);
     engine.registerScene("Menu", [](pm::Engine& e) { pm::buildAdFacade(e); });
     engine.loadSceneNow(0);
     int rewards = 0;
@@ -26,6 +28,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int i = 0; i < 3; ++i) engine.runFrame();
     if (rewards > 2) __builtin_trap();  // one answer pays at most once
   }
-  pm::AdEmpty::ResetClassState();
+  pm::resetGameClassState();
   return 0;
 }

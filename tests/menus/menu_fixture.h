@@ -24,16 +24,9 @@
 #include "platform/render/skinned_mesh_renderer.h"
 #include "platform/ui/button.h"
 #include "scenes/common/ad_facade.h"
+#include "scenes/registry.h"
 
 namespace pm::test {
-
-inline void resetMenuClassState() {
-  AdEmpty::ResetClassState();
-  LevelManagers::ResetClassState();
-  S_Ads::ResetClassState();
-  S_AdsSetting::ResetClassState();
-  S_Rewardedvideo::ResetClassState();
-}
 
 // Four skin textures named after their owner: "<part>-0" to "<part>-3".
 inline std::vector<std::shared_ptr<Texture>> skinTextures(const std::string& part) {
@@ -47,18 +40,18 @@ inline std::string textureOf(const Material& m) { return m.mainTexture ? m.mainT
 class MenuWorld {
  public:
   MenuWorld() {
-    resetMenuClassState();
+    resetGameClassState();
     host = &engine.extension<HostLink>().install(std::make_unique<RecordingHost>());
     host->platformName = "VIVO";
     sdk = &engine.extension<MediationLink>().install(std::make_unique<ScriptedMediation>());
-    registerSkinTags(engine);
+    registerGameContent(engine);
     engine.registerScene("Boot", [](Engine& e) { buildAdFacade(e); });
     engine.registerScene("MainMenu", [this](Engine& e) { buildMainMenu(e); });
     engine.registerScene("RobotSelection", [this](Engine& e) { buildRobotSelection(e); });
     engine.registerScene("LevelSelections", [this](Engine& e) { buildLevelSelection(e); });
     engine.registerScene("GamePlay", [](Engine& e) { e.createObject("GamePlayThing"); });
   }
-  ~MenuWorld() { resetMenuClassState(); }
+  ~MenuWorld() { resetGameClassState(); }
 
   // The facade's start-up switches the log off; the screens' log lines are what tests read.
   void boot() {

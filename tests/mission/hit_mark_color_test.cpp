@@ -3,13 +3,14 @@
 #include "mission/hit_mark_color.h"
 #include "mission/mission_catalogue.h"
 #include "platform/physics/collider.h"
+#include "scenes/registry.h"
 
 namespace pm::test {
 namespace {
 
 TEST(Crosshair, TurnsRedOnAHitZoneAndStaysRed) {
   Engine engine;
-  registerMissionFlow(engine);
+  registerGameContent(engine);
   engine.registerTag("BulletCollide");
   Image* cross = nullptr;
   HitMarkColor* aim = nullptr;

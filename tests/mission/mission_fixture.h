@@ -15,6 +15,7 @@
 #include "platform/vehicle/vehicle_camera.h"
 #include "scenes/common/ad_facade.h"
 #include "traffic/police_lights.h"
+#include "scenes/registry.h"
 
 namespace pm::test {
 
@@ -26,17 +27,15 @@ struct MissionScene {
 class MissionRun : public ::testing::Test {
  protected:
   MissionRun() {
-    AdEmpty::ResetClassState();
-    LevelManagers::ResetClassState();
+    resetGameClassState();
     host = &engine.extension<HostLink>().install(std::make_unique<RecordingHost>());
     host->platformName = "VIVO";
-    registerMissionFlow(engine);
+    registerGameContent(engine);
     engine.registerScene("MainMenu", [](Engine& e) { buildAdFacade(e); });
     engine.registerScene("GamePlay", [this](Engine& e) { build(e); });
   }
   ~MissionRun() override {
-    AdEmpty::ResetClassState();
-    LevelManagers::ResetClassState();
+    resetGameClassState();
   }
 
   LevelManagers& build(Engine& e) {

@@ -10,6 +10,7 @@
 #include "platform/ui/text.h"
 #include "scenes/gameplay/gameplay_scene.h"
 #include "traffic/s_traffic_car_controller.h"
+#include "scenes/registry.h"
 
 namespace pm::test {
 namespace {
@@ -17,14 +18,13 @@ namespace {
 class GameplayScene : public ::testing::Test {
  protected:
   GameplayScene() {
-    AdEmpty::ResetClassState();
-    LevelManagers::ResetClassState();
+    resetGameClassState();
     engine.extension<HostLink>().install(std::make_unique<RecordingHost>());
+    registerGameContent(engine);
     registerGameplayScene(engine);
   }
   ~GameplayScene() override {
-    AdEmpty::ResetClassState();
-    LevelManagers::ResetClassState();
+    resetGameClassState();
   }
   void seconds(double s) {
     for (int i = 0; i < static_cast<int>(s * 60 + 0.5); ++i) engine.runFrame();

@@ -13,16 +13,17 @@
 #include "platform/physics/physics_world.h"
 #include "traffic/s_traffic_manager.h"
 #include "traffic/traffic_prefabs.h"
+#include "scenes/registry.h"
 
 namespace pm::test {
 
 class TrafficTest : public ::testing::Test {
  protected:
   TrafficTest() {
-    S_TrafficManager::ResetClassState();
-    registerTraffic(engine);
+    resetGameClassState();
+    registerGameContent(engine);
   }
-  ~TrafficTest() override { S_TrafficManager::ResetClassState(); }
+  ~TrafficTest() override { resetGameClassState(); }
 
   PhysicsWorld& world() { return engine.extension<PhysicsWorld>(); }
 

@@ -45,8 +45,6 @@ PM_DEFINE_COMPONENT(AdEmpty, ::pm::Component, [](auto& c) {
 Ref<AdEmpty> AdEmpty::Instance;
 platformName AdEmpty::platform = platformName::VIVO;
 
-void registerChannelAds(Engine& engine) { engine.registerTag("CustomCanvas"); }
-
 void AdEmpty::ResetClassState() {
   Instance = {};
   platform = platformName::VIVO;

@@ -95,7 +95,4 @@ class AdEmpty : public Component {
   ObjRef lookUpDialog(ObjRef& cache, const char* path, void (AdEmpty::*no)(), void (AdEmpty::*yes)());
 };
 
-// Registers what the facade needs of the engine (the "CustomCanvas" tag).
-void registerChannelAds(Engine& engine);
-
 }  // namespace pm

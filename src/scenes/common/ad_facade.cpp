@@ -20,7 +20,6 @@ GameObject& loadingPanel(Engine& e, ObjRef parent, const char* name) {
 }  // namespace
 
 GameObject& buildAdFacade(Engine& e) {
-  registerChannelAds(e);
   GameObject& root = e.createObject("AdEmpty");
   GameObject& canvas = e.createObject("CustomCanvas", root.ref());
   canvas.setTag("CustomCanvas");

@@ -1,18 +1,13 @@
 #include "scenes/gameplay/gameplay_scene.h"
 
 #include "ads/mediation/s_ads_setting.h"
-#include "avatar/register_avatar.h"
-#include "mission/mission_catalogue.h"
 #include "scenes/common/ad_facade.h"
 #include "scenes/gameplay/gameplay_parts.h"
 
 namespace pm {
 
 void registerGameplayScene(Engine& engine) {
-  registerAvatar(engine);
-  registerMissionFlow(engine);
   auto sounds = std::make_shared<gameplay::Sounds>();
-  gameplay::registerGameplayTemplates(engine, *sounds);
   engine.registerScene("GamePlay", [sounds](Engine& e) {
     // The facade lives on from the first scene; this copy removes itself then, and serves a run
     // that starts here.

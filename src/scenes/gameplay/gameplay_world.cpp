@@ -100,7 +100,6 @@ void buildCity(Engine& e, Built&) {
 }
 
 void buildTraffic(Engine& e, Built& b) {
-  registerTraffic(e);
   S_TrafficManager& zone = b.car->addComponent<S_TrafficManager>();
   zone.traffic_Radius = 120;
   GameObject& traffic = e.createObject("Traffic");

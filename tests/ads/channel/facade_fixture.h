@@ -10,6 +10,7 @@
 #include "platform/host/recording_host.h"
 #include "platform/ui/button.h"
 #include "scenes/common/ad_facade.h"
+#include "scenes/registry.h"
 
 namespace pm::test {
 
@@ -18,15 +19,16 @@ namespace pm::test {
 class FacadeWorld {
  public:
   FacadeWorld() {
-    AdEmpty::ResetClassState();
+    resetGameClassState();
     host = &engine.extension<HostLink>().install(std::make_unique<RecordingHost>());
+    registerGameContent(engine);
     engine.registerScene("Menu", [](Engine& e) {
       buildAdFacade(e);
       e.createObject("MenuThing");
     });
     engine.registerScene("Game", [](Engine& e) { e.createObject("GameThing"); });
   }
-  ~FacadeWorld() { AdEmpty::ResetClassState(); }
+  ~FacadeWorld() { resetGameClassState(); }
 
   AdEmpty& start(std::optional<std::string> channel = "VIVO") {
     host->platformName = std::move(channel);

@@ -2,6 +2,7 @@
 #include "facade_fixture.h"
 #include "platform/host/desktop_host.h"
 #include "platform/ui/text.h"
+#include "scenes/registry.h"
 
 namespace pm::test {
 namespace {
@@ -142,7 +143,7 @@ TEST_F(RewardFlow, ActionThatFreezesIsOverriddenByTheAnswer) {
 TEST(DesktopHostReward, AnswerComesFromAnotherThreadAfterOneSecondOfRealTime) {
   FacadeWorld w;
   auto& desktop = w.engine.extension<HostLink>().install(std::make_unique<DesktopHost>(w.engine, DesktopHost::Options{}));
-  AdEmpty::ResetClassState();
+  resetGameClassState();
   w.engine.loadSceneNow(0);
   AdEmpty& ad = *AdEmpty::Instance;
   EXPECT_EQ(ad.CurrentPlatform(), platformName::VIVO);

@@ -70,10 +70,10 @@ TEST_F(UnlockByVideo, UnknownOrMissingRewardNamesGrantNothing) {
 class ReviveByVideo : public MissionRun {
  protected:
   ReviveByVideo() {
-    resetMenuClassState();
+    resetGameClassState();
     sdk = &engine.extension<MediationLink>().install(std::make_unique<ScriptedMediation>());
   }
-  ~ReviveByVideo() override { resetMenuClassState(); }
+  ~ReviveByVideo() override { resetGameClassState(); }
   ScriptedMediation* sdk = nullptr;
 };
 

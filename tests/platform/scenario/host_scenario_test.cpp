@@ -9,6 +9,7 @@
 #include "platform/scenario/host_scenario.h"
 #include "platform/ui/ad_overlay.h"
 #include "scenes/common/ad_facade.h"
+#include "scenes/registry.h"
 
 namespace pm::test {
 namespace {
@@ -16,12 +17,13 @@ namespace {
 class HostScenario : public ::testing::Test {
  protected:
   HostScenario() {
-    AdEmpty::ResetClassState();
+    resetGameClassState();
     engine.extension<HostLink>().install(std::make_unique<DesktopHost>(engine, DesktopHost::Options{}));
+    registerGameContent(engine);
     engine.registerScene("Menu", [](Engine& e) { buildAdFacade(e); });
     registerHostScenarioCommands(runner);
   }
-  ~HostScenario() override { AdEmpty::ResetClassState(); }
+  ~HostScenario() override { resetGameClassState(); }
   int run(const std::string& text) { return runner.runText(text, "host.scn"); }
 
   Engine engine;

@@ -11,6 +11,7 @@
 #include "platform/mediation/desktop_mediation.h"
 #include "platform/mediation/mediation_link.h"
 #include "platform/scenario/mediation_scenario.h"
+#include "scenes/registry.h"
 
 namespace pm::test {
 namespace {
@@ -32,9 +33,7 @@ class MediationScenario : public ::testing::Test {
   }
   ~MediationScenario() override { reset(); }
   static void reset() {
-    S_Ads::ResetClassState();
-    S_AdsSetting::ResetClassState();
-    S_Rewardedvideo::ResetClassState();
+    resetGameClassState();
   }
   int run(const std::string& text) { return runner.runText(text, "mediation.scn"); }
 

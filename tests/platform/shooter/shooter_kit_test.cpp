@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 #include "platform/anim/animator.h"
 #include "platform/input/input_state.h"
 #include "platform/physics/collider.h"
@@ -66,6 +69,42 @@ TEST(ShooterKit, HitscanShotsDamageTheCharacterTheyHitUntilItDies) {
   EXPECT_FALSE(enemy->gameObject().activeSelf());
   engine.runFrame();
   EXPECT_FALSE(gun->Fire()) << "nothing left to hit";
+}
+
+// The kit knows no mission: a death runs whatever the game put in the hook slot, once, while the
+// character still stands; without a hook, or with one that fails, the kit's own death goes on.
+TEST(ShooterKit, ADeathRunsTheGamesKillHookOnceAndTheKitsOwnDeathRegardless) {
+  struct Slot {
+    std::function<void(CharacterDamage&)> saved = CharacterDamage::onKill;
+    ~Slot() { CharacterDamage::onKill = saved; }
+  } slot;
+  struct Case {
+    const char* name;
+    bool hooked, throws;
+    int errors;
+  };
+  for (const Case& c : {Case{"no hook", false, false, 0}, Case{"hook", true, false, 0}, Case{"failing hook", true, true, 1}}) {
+    SCOPED_TRACE(c.name);
+    Engine engine;
+    engine.registerTemplate("Ragdoll", [](Engine& e) -> GameObject& { return e.createObject("Ragdoll"); });
+    std::vector<bool> seen;  // whether the character was still active when the hook ran
+    CharacterDamage::onKill = nullptr;
+    if (c.hooked) {
+      CharacterDamage::onKill = [&seen, throws = c.throws](CharacterDamage& dead) {
+        seen.push_back(dead.gameObject().activeSelf());
+        if (throws) throw SceneError("no mission to count for");
+      };
+    }
+    CharacterDamage& enemy = engine.createObject("Enemy").addComponent<CharacterDamage>();
+    enemy.Ragdoll = Template{"Ragdoll"};
+    enemy.ApplyDamage(150);
+    enemy.ApplyDamage(150);
+    enemy.Die();
+    EXPECT_EQ(seen, c.hooked ? std::vector<bool>{true} : std::vector<bool>{});
+    EXPECT_EQ(engine.errors().sceneErrorCount(), c.errors);
+    EXPECT_FALSE(enemy.gameObject().activeSelf());
+    EXPECT_TRUE(engine.find("Ragdoll")) << "the rag-doll takes the character's place";
+  }
 }
 
 TEST(ShooterKit, EnemiesIdleChaseAndAttackTheRobotByDistanceAndLeaveTheCarAlone) {

@@ -16,15 +16,13 @@
 #include "platform/ui/image.h"
 #include "scenes/common/ad_facade.h"
 #include "scenes/menus/menu_scenes.h"
+#include "scenes/registry.h"
 
 namespace pm::test {
 namespace {
 
 void resetRun() {
-  AdEmpty::ResetClassState();
-  S_Ads::ResetClassState();
-  S_AdsSetting::ResetClassState();
-  S_Rewardedvideo::ResetClassState();
+  resetGameClassState();
 }
 
 // One launch of the program with the menu screens, a recording host that answers every rewarded
@@ -39,6 +37,7 @@ struct MenuGame {
     };
     engine.extension<MediationLink>().install(std::make_unique<ScriptedMediation>());
     registerMenuScenes(engine);
+    registerGameContent(engine);
     engine.registerScene("GamePlay", [](Engine& e) { e.createObject("Mission"); });
     engine.loadSceneNow(0);
     frames(2);

@@ -13,6 +13,7 @@
 #include "platform/host/jni/jni_host.h"
 #include "platform/ui/button.h"
 #include "scenes/common/ad_facade.h"
+#include "scenes/registry.h"
 
 namespace pm::test {
 namespace {
@@ -25,7 +26,7 @@ constexpr const char* kBare = "com/patrolmech/hosttest/BareActivity";
 class JniWorld {
  public:
   explicit JniWorld(const char* activity = kRecording, const char* player = kPlayer) {
-    AdEmpty::ResetClassState();
+    resetGameClassState();
     setActivity(activity);
     setStaticText(kRecording, "rewardAnswer", "Reward");
     setStaticLong(kRecording, "rewardDelayMs", 200);
@@ -34,11 +35,12 @@ class JniWorld {
     auto jni = jni::JniHost::create(engine, player, error);
     EXPECT_TRUE(jni) << error;
     if (jni) host = &engine.extension<HostLink>().install(std::move(jni));
+    registerGameContent(engine);
     engine.registerScene("Menu", [](Engine& e) { buildAdFacade(e); });
   }
   ~JniWorld() {
     for (int i = 0; i < 500 && pendingAnswers() > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    AdEmpty::ResetClassState();
+    resetGameClassState();
   }
 
   AdEmpty& start() {
@@ -207,10 +209,11 @@ TEST(JniHost, RewardAnswerFromAJavaThreadRunsThePendingActionOnceOnTheMainThread
 
 // The shipped desktop host: channel from the system property, reward answered by its own thread.
 TEST(JniHost, DesktopJavaHostReportsItsChannelAndAnswersRewards) {
-  AdEmpty::ResetClassState();
+  resetGameClassState();
   Engine engine;
   std::string error;
   ASSERT_TRUE(installJniHost(engine, "", "", error)) << error;
+  registerGameContent(engine);
   engine.registerScene("Menu", [](Engine& e) { buildAdFacade(e); });
   engine.loadSceneNow(0);
   AdEmpty& ad = *AdEmpty::Instance;
@@ -229,7 +232,7 @@ TEST(JniHost, DesktopJavaHostReportsItsChannelAndAnswersRewards) {
   EXPECT_EQ(granted, 1);
   EXPECT_FALSE(installJniHost(engine, "", "com.patrolmech.NoSuchPlayer", error));
   EXPECT_THAT(error, ::testing::HasSubstr("NoSuchPlayer"));
-  AdEmpty::ResetClassState();
+  resetGameClassState();
 }
 
 TEST(JniHost, TenThousandCallsLeaveNoLocalReferencesBehind) {

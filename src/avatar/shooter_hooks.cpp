@@ -1,4 +1,6 @@
-#include "avatar/register_avatar.h"
+#include "avatar/shooter_hooks.h"
+
+#include <string>
 
 #include "mission/level_managers.h"
 #include "platform/shooter/character_damage.h"
@@ -6,13 +8,7 @@
 
 namespace pm {
 
-void registerAvatar(Engine& engine) {
-  for (const char* tag : {"Flesh", "Roads", "traffic", "BulletCollide", "L1_Complete", "Count", "RobotGun", "Missile",
-                          "Gun1", "Gun2"}) {
-    engine.registerTag(tag);
-  }
-  // The shooter kit's hooks: its rag-doll deaths count towards the mission like the projectile
-  // kills, and its player's goal completes the mission.
+void hookShooterKit() {
   CharacterDamage::onKill = [](CharacterDamage& dead) {
     LevelManagers::Count = LevelManagers::Count + 1;
     LevelManagers::ls->RobotKillCount(LevelManagers::Count);

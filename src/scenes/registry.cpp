@@ -1,0 +1,41 @@
+#include "scenes/registry.h"
+
+#include "ads/channel/ad_empty.h"
+#include "ads/mediation/s_ads.h"
+#include "ads/mediation/s_ads_setting.h"
+#include "ads/mediation/s_rewardedvideo.h"
+#include "avatar/shooter_hooks.h"
+#include "mission/level_managers.h"
+#include "scenes/gameplay/gameplay_parts.h"
+#include "traffic/s_traffic_manager.h"
+#include "traffic/traffic_prefabs.h"
+
+namespace pm {
+
+namespace {
+// A tag's id is its place in registration order, after the engine's own.
+constexpr const char* kGameTags[] = {
+    "CustomCanvas",                          // the channel's ad facade
+    "RobotGun",      "Missile", "Gun1", "Gun2",  // the robot's skinned parts
+    "Flesh",                                 // the crosshair turns red on it
+    "Roads",         kTrafficTag, "BulletCollide", "L1_Complete", "Count", "LevelL",
+};
+}  // namespace
+
+void registerGameContent(Engine& engine) {
+  for (const char* tag : kGameTags) engine.registerTag(tag);
+  engine.registerTemplate(kPedestrianRagdoll, buildPedestrianRagdoll);
+  gameplay::registerGameplayTemplates(engine, gameplay::Sounds{});
+  hookShooterKit();
+}
+
+void resetGameClassState() {
+  AdEmpty::ResetClassState();
+  LevelManagers::ResetClassState();
+  S_Ads::ResetClassState();
+  S_AdsSetting::ResetClassState();
+  S_Rewardedvideo::ResetClassState();
+  S_TrafficManager::ResetClassState();
+}
+
+}  // namespace pm
