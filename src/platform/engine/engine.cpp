@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <sstream>
 
+#include "platform/engine/engine_assert.h"
+
 namespace pm {
 
 GameObject* resolveObject(const Engine* engine, Id id) { return engine->objectAt(id); }
@@ -178,11 +180,16 @@ void Engine::cancelInvoke(Component& c, std::string_view op) {
 }
 
 void Engine::reportStepError(std::string_view where, std::string_view op, const std::exception& e) {
-  errors_.sceneError(std::string(where) + "." + std::string(op), e.what());
+  const std::string at = std::string(where) + "." + std::string(op);
+  if (dynamic_cast<const EngineFault*>(&e)) {
+    errors_.engineFault(at, e.what());
+  } else {
+    errors_.sceneError(at, e.what());
+  }
 }
 
 void Engine::reportStepError(const Component& c, std::string_view op, const std::exception& e) {
-  reportStepError(c.owner_->name() + "/" + c.classInfo().name, op, e);
+  reportStepError((c.owner_ ? c.owner_->name() : std::string("(no object)")) + "/" + c.classInfo().name, op, e);
 }
 
 // ---- hooks

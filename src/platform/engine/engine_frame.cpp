@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/engine_assert.h"
 
 namespace pm {
 
@@ -12,15 +13,20 @@ void Engine::runFrame(double realDelta) {
   realTime_ += realDelta_;
   gameTime_ += gameDelta_;
 
-  runHooks(Hook::Input, realDelta_);
-  deliverHostMessages();
-  runStarts();
-  runPhysics();
-  runUpdates();
-  runScheduler();
-  flushDestroyed();
-  if (pendingLoad_) applySceneLoad();
-  runHooks(Hook::FrameEnd, realDelta_);
+  // Steps catch their own faults; an engine fault outside any step ends this frame, not the game.
+  try {
+    runHooks(Hook::Input, realDelta_);
+    deliverHostMessages();
+    runStarts();
+    runPhysics();
+    runUpdates();
+    runScheduler();
+    flushDestroyed();
+    if (pendingLoad_) applySceneLoad();
+    runHooks(Hook::FrameEnd, realDelta_);
+  } catch (const EngineFault& fault) {
+    errors_.engineFault("frame " + std::to_string(frame_), fault.what());
+  }
 }
 
 void Engine::deliverHostMessages() {
@@ -107,6 +113,7 @@ void Engine::runScheduler() {
 void Engine::fire(const Scheduler::Entry& e) {
   switch (e.kind) {
     case Scheduler::Kind::Invoke:
+      PM_ENGINE_ASSERT(e.op != nullptr, "a deferred call without its operation");
       if (Component* c = componentAt(e.target)) guarded(*c, e.op->name, [&] { e.op->call(*c, {}); });
       break;
     case Scheduler::Kind::Resume:

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/engine_assert.h"
 
 namespace pm {
 
@@ -87,6 +88,7 @@ Component& Engine::attachComponent(GameObject& obj, std::unique_ptr<Component> c
 }
 
 void Engine::activateComponent(Component& c) {
+  PM_ENGINE_ASSERT(c.owner_ && c.engine_ == this, "activating a component this engine does not own");
   if (!c.awoken_) {
     c.awoken_ = true;
     guarded(c, "Awake", [&] { c.Awake(); });
@@ -283,6 +285,7 @@ RoutineRef Engine::startRoutine(Component& owner, Routine routine) {
   if (owner.step_.destroyed || !owner.owner_->activeInHierarchy_) {
     throw SceneError("cannot start a routine on " + owner.classInfo().name + ": its object is inactive");
   }
+  PM_ENGINE_ASSERT(owner.engine_ == this, "a routine started on another engine's component");
   Routine::Handle h = routine.release();
   if (!h) throw SceneError("empty routine");
   auto rec = std::make_unique<RoutineRecord>();
@@ -302,6 +305,7 @@ void Engine::resumeRoutine(Id id) {
   if (!rec || rec->running) return;
   Component* owner = componentAt(rec->owner);
   if (!owner) return;
+  PM_ENGINE_ASSERT(!rec->handle.done(), "resuming a finished routine");
   rec->running = true;
   rec->handle.resume();
   rec->running = false;

@@ -79,6 +79,11 @@ void ErrorChannel::sceneError(std::string_view where, std::string_view what) {
   add("scene error in " + std::string(where) + ": " + std::string(what), true);
 }
 
+void ErrorChannel::engineFault(std::string_view where, std::string_view what) {
+  ++engineFaults_;
+  add("engine fault in " + std::string(where) + ": " + std::string(what), false);
+}
+
 void ErrorChannel::problem(std::string_view text) { add(std::string(text), false); }
 
 void ErrorChannel::add(std::string line, bool scene) {

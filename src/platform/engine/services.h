@@ -60,13 +60,16 @@ class Log {
   std::deque<std::string> lines_;
 };
 
-// The error channel: scene errors and other problems. The log switch does not silence it.
+// The error channel: scene errors, engine faults and other problems. The log switch does not
+// silence it.
 class ErrorChannel {
  public:
   explicit ErrorChannel(Transcript& t) : transcript_(t) {}
   void sceneError(std::string_view where, std::string_view what);
+  void engineFault(std::string_view where, std::string_view what);  // a broken engine invariant
   void problem(std::string_view text);  // an error that is not a scene error (bad file, refused link...)
   int sceneErrorCount() const { return sceneErrors_; }
+  int engineFaultCount() const { return engineFaults_; }
   const std::deque<std::string>& lines() const { return lines_; }
   void setEcho(bool on) { echo_ = on; }
 
@@ -74,6 +77,7 @@ class ErrorChannel {
   void add(std::string line, bool scene);
   Transcript& transcript_;
   int sceneErrors_ = 0;
+  int engineFaults_ = 0;
   bool echo_ = false;
   std::deque<std::string> lines_;
 };

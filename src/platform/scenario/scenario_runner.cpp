@@ -411,6 +411,18 @@ int ScenarioRunner::runText(std::string_view text, const std::string& fileName) 
       return 2;
     }
   }
+  // A broken engine invariant is never what a scenario expects: the run fails whatever it checked.
+  if (int faults = engine_.errors().engineFaultCount(); faults > 0) {
+    err_ << fileName << ": " << faults << " engine fault(s)";
+    for (const std::string& l : engine_.errors().lines()) {
+      if (l.rfind("engine fault", 0) == 0) {
+        err_ << ", the first: " << l;
+        break;
+      }
+    }
+    err_ << "\n";
+    return 1;
+  }
   return 0;
 }
 

@@ -3,13 +3,16 @@
 
 #include <thread>
 
+#include "platform/engine/engine_assert.h"
 #include "support/recorder.h"
 
 namespace pm::test {
 namespace {
 
+using ::testing::AllOf;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::StartsWith;
 
 class Finds : public ::testing::Test {
  protected:
@@ -93,6 +96,33 @@ TEST_F(Errors, SceneErrorInAStepIsReportedAndTheNextStepStillRuns) {
   EXPECT_THAT(engine.errors().lines().front(), HasSubstr("missing reference"));
   auto events = journal.take();
   EXPECT_EQ(std::count(events.begin(), events.end(), "F.Update"), 2);
+}
+
+// A broken engine invariant, in a component's step or a platform layer's hook, stops that step
+// like a scene error but is counted apart, so the scene error count keeps meaning content faults.
+TEST_F(Errors, EngineFaultsAreReportedApartFromSceneErrors) {
+  GameObject& bad = engine.createObject("Broken");
+  Recorder& r = bad.addComponent<Recorder>(journal, "B");
+  int updates = 0;
+  r.onUpdate = [&] {
+    if (++updates == 1) PM_ENGINE_ASSERT(updates == 0, "a made-up invariant");
+    throw SceneError("missing reference");
+  };
+  engine.createObject("Fine").addComponent<Recorder>(journal, "F");
+  int hookRuns = 0;
+  engine.addHook(Engine::Hook::FrameEnd, [&](double) {
+    if (++hookRuns == 2) PM_ENGINE_ASSERT(false, "a platform layer's own invariant");
+  });
+  for (int i = 0; i < 3; ++i) engine.runFrame();
+
+  EXPECT_EQ(engine.errors().engineFaultCount(), 2);
+  EXPECT_EQ(engine.errors().sceneErrorCount(), 2) << "the second and third updates";
+  auto lines = engine.errors().lines();
+  EXPECT_THAT(lines.front(), AllOf(StartsWith("engine fault in Broken/Recorder.Update: a made-up invariant"),
+                                   HasSubstr("updates == 0"), HasSubstr("find_and_errors_test.cpp")));
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("engine fault", 0) == 0; }), 2);
+  auto events = journal.take();
+  EXPECT_EQ(std::count(events.begin(), events.end(), "F.Update"), 3) << "the game went on";
 }
 
 TEST_F(Errors, AbsentHandlesAndIndexesRaiseSceneErrors) {

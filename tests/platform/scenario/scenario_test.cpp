@@ -3,6 +3,7 @@
 
 #include <sstream>
 
+#include "platform/engine/engine_assert.h"
 #include "platform/scenario/scenario_runner.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
@@ -11,6 +12,7 @@
 namespace pm::test {
 namespace {
 
+using ::testing::AllOf;
 using ::testing::HasSubstr;
 
 TEST(ScenarioParser, WordsQuotesAndEscapes) {
@@ -136,6 +138,15 @@ TEST_F(Runner, FailedCheckExitsOneWithFileAndLine) {
     EXPECT_THAT(err.str(), HasSubstr("test.scn:2:")) << c.text;
     EXPECT_THAT(err.str(), HasSubstr(c.seen)) << c.text;
   }
+}
+
+// Scene errors are for the scenario to check; an engine fault fails the run even when every
+// check held.
+TEST_F(Runner, AnEngineFaultFailsARunWhoseChecksAllHeld) {
+  EXPECT_EQ(run("start\nwait 0.1\nexpect errors 0\n"), 0);
+  engine.addHook(Engine::Hook::FrameEnd, [](double) { PM_ENGINE_ASSERT(false, "a broken invariant"); });
+  EXPECT_EQ(run("wait 0.1\nexpect errors 0\n"), 1);
+  EXPECT_THAT(err.str(), AllOf(HasSubstr("test.scn: "), HasSubstr("engine fault in engine.hook: a broken invariant")));
 }
 
 TEST_F(Runner, BadScenarioExitsTwoBeforeRunningAnything) {
