@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/audio/audio_feed.h"
 #include "platform/engine/engine.h"
 

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <iostream>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/engine/engine.h"
 
 extern char** environ;
@@ -36,7 +38,9 @@ void Transcript::removeSink(int token) {
   std::erase_if(sinks_, [&](const auto& s) { return s.first == token; });
 }
 
-void Transcript::emit(std::string_view kind, std::string_view name, nlohmann::json fields) {
+void Transcript::emit(std::string_view kind, std::string_view name) { emit(kind, name, nlohmann::json::object()); }
+
+void Transcript::emit(std::string_view kind, std::string_view name, const nlohmann::json& fields) {
   std::string k(kind);
   ++byKind_[k];
   ++byName_[{k, std::string(name)}];

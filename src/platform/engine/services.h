@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>  // the JSON library itself only where events are made or read
 
 namespace pm {
 
@@ -30,7 +30,8 @@ class Transcript {
   int addSink(Sink sink);
   void removeSink(int token);
   // `name` is what `expect count KIND NAME` matches: a log text, a setting key, a scene name...
-  void emit(std::string_view kind, std::string_view name, nlohmann::json fields = nlohmann::json::object());
+  void emit(std::string_view kind, std::string_view name);
+  void emit(std::string_view kind, std::string_view name, const nlohmann::json& fields);  // an object
   int count(std::string_view kind) const;
   int count(std::string_view kind, std::string_view name) const;
 

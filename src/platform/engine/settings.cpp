@@ -1,5 +1,7 @@
 #include "platform/engine/settings.h"
 
+#include <nlohmann/json.hpp>
+
 namespace pm {
 
 Settings::Settings(std::string file, Transcript& transcript, ErrorChannel& errors)

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <thread>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/ui/ad_overlay.h"
 
 namespace pm {

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/engine/engine.h"
 #include "platform/mediation/mediation_sdk.h"
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <mutex>
 
+#include <nlohmann/json.hpp>
+
 namespace pm {
 
 struct HttpClient::Request {

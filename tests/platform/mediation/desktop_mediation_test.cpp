@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/mediation/desktop_mediation.h"
 #include "platform/mediation/mediation_link.h"
 #include "platform/ui/ad_overlay.h"

@@ -3,6 +3,8 @@
 
 #include <sstream>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/engine/engine_assert.h"
 #include "platform/scenario/scenario_runner.h"
 #include "platform/ui/button.h"
