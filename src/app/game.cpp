@@ -2,6 +2,7 @@
 
 #include "ads/channel/ad_empty.h"
 #include "ads/mediation/mediation_config.h"
+#include "platform/engine/engine.h"
 #include "platform/mediation/desktop_mediation.h"
 #include "platform/mediation/mediation_link.h"
 #include "platform/scenario/mediation_scenario.h"

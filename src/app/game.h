@@ -3,7 +3,7 @@
 #pragma once
 
 #include "app/options.h"
-#include "platform/engine/engine.h"
+#include "platform/engine/engine_fwd.h"
 #include "platform/scenario/scenario_runner.h"
 
 namespace pm {

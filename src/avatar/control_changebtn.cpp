@@ -1,5 +1,7 @@
 #include "avatar/control_changebtn.h"
 
+#include "platform/engine/engine.h"
+
 namespace pm {
 
 PM_DEFINE_COMPONENT(ControlChangebtn, ::pm::Component, [](auto& c) { c.op("ChangeControl", &ControlChangebtn::ChangeControl); })

@@ -2,7 +2,7 @@
 // scheme (tilt, steering wheel, buttons, tilt...) and shows that scheme's icon.
 #pragma once
 
-#include "platform/engine/engine.h"
+#include "platform/engine/engine_fwd.h"
 #include "platform/vehicle/mobile_controls.h"
 
 namespace pm {

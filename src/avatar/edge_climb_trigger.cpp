@@ -1,5 +1,7 @@
 #include "avatar/edge_climb_trigger.h"
 
+#include "platform/engine/engine.h"
+
 namespace pm {
 
 PM_DEFINE_COMPONENT(EdgeClimbTriggerActivate, ::pm::Component, [](auto&) {})

@@ -2,7 +2,7 @@
 // stand on).
 #pragma once
 
-#include "platform/engine/engine.h"
+#include "platform/engine/engine_fwd.h"
 #include "platform/physics/collider.h"
 
 namespace pm {

@@ -1,5 +1,7 @@
 #include "avatar/fire_button.h"
 
+#include "platform/engine/engine.h"
+
 namespace pm {
 
 PM_DEFINE_COMPONENT(FireButton, ::pm::Component, [](auto& c) {

@@ -2,7 +2,7 @@
 // of the active counter label ("Level-2Text" ... "Level-10Text"); any other label counts nothing.
 #pragma once
 
-#include "platform/engine/engine.h"
+#include "platform/engine/engine_fwd.h"
 
 namespace pm {
 

@@ -1,6 +1,7 @@
 #include "avatar/missile.h"
 
 #include "avatar/kill_count.h"
+#include "platform/engine/engine.h"
 #include "platform/ui/button.h"
 
 namespace pm {

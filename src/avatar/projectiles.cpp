@@ -3,6 +3,7 @@
 #include "avatar/kill_count.h"
 #include "mission/level_managers.h"
 #include "platform/anim/animator.h"
+#include "platform/engine/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/nav_mesh_agent.h"
 #include "platform/physics/rigidbody.h"

@@ -2,6 +2,7 @@
 
 #include "ads/channel/ad_empty.h"
 #include "platform/anim/animator.h"
+#include "platform/engine/engine.h"
 #include "platform/minimap/minimap.h"
 #include "platform/vehicle/vehicle_camera.h"
 

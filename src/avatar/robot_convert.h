@@ -4,7 +4,7 @@
 // weapon.
 #pragma once
 
-#include "platform/engine/engine.h"
+#include "platform/engine/engine_fwd.h"
 #include "platform/shooter/input_control.h"
 
 namespace pm {

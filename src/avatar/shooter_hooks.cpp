@@ -3,6 +3,7 @@
 #include <string>
 
 #include "mission/level_managers.h"
+#include "platform/engine/engine.h"
 #include "platform/shooter/character_damage.h"
 #include "platform/shooter/fps_player.h"
 

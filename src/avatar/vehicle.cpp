@@ -1,6 +1,7 @@
 #include "avatar/vehicle.h"
 
 #include "mission/level_managers.h"
+#include "platform/engine/engine.h"
 #include "platform/physics/rigidbody.h"
 
 namespace pm {

@@ -2,7 +2,7 @@
 // and finishes mission 1 when the car reaches the police station's goal trigger.
 #pragma once
 
-#include "platform/engine/engine.h"
+#include "platform/engine/engine_fwd.h"
 
 namespace pm {
 

@@ -6,6 +6,7 @@
 #include "menus/menu_gate.h"
 #include "game/progress_keys.h"
 #include "platform/anim/animation.h"
+#include "platform/engine/engine.h"
 
 namespace pm {
 

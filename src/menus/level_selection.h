@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/audio/audio_clip.h"
-#include "platform/engine/engine.h"
+#include "platform/engine/engine_fwd.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 

@@ -1,6 +1,7 @@
 #include "menus/main_menus.h"
 
 #include "menus/menu_gate.h"
+#include "platform/engine/engine.h"
 
 namespace pm {
 

@@ -3,7 +3,7 @@
 // the menu resumes time and keeps the display awake from then on.
 #pragma once
 
-#include "platform/engine/engine.h"
+#include "platform/engine/engine_fwd.h"
 
 namespace pm {
 

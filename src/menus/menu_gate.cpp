@@ -1,6 +1,7 @@
 #include "menus/menu_gate.h"
 
 #include "platform/audio/audio_source.h"
+#include "platform/engine/engine.h"
 #include "platform/render/camera.h"
 
 namespace pm::menus {

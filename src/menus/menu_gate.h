@@ -7,7 +7,7 @@
 
 #include "ads/channel/ad_empty.h"
 #include "platform/audio/audio_clip.h"
-#include "platform/engine/engine.h"
+#include "platform/engine/engine_fwd.h"
 
 namespace pm::menus {
 

@@ -5,6 +5,7 @@
 #include "ads/channel/ad_empty.h"
 #include "menus/menu_gate.h"
 #include "game/progress_keys.h"
+#include "platform/engine/engine.h"
 #include "platform/render/skinned_mesh_renderer.h"
 
 namespace pm {

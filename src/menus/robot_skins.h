@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/engine.h"
+#include "platform/engine/engine_fwd.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/texture.h"
 

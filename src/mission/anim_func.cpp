@@ -2,6 +2,7 @@
 
 #include "mission/level_managers.h"
 #include "platform/anim/animator.h"
+#include "platform/engine/engine.h"
 #include "platform/ui/image.h"
 
 namespace pm {

@@ -1,6 +1,7 @@
 #include "mission/game_over.h"
 
 #include "ads/channel/ad_empty.h"
+#include "platform/engine/engine.h"
 
 namespace pm {
 

@@ -1,7 +1,7 @@
 // On the panel that ends a mission: every time the panel is shown it asks for an interstitial.
 #pragma once
 
-#include "platform/engine/engine.h"
+#include "platform/engine/engine_fwd.h"
 
 namespace pm {
 

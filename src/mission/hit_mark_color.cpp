@@ -1,5 +1,7 @@
 #include "mission/hit_mark_color.h"
 
+#include "platform/engine/engine.h"
+
 namespace pm {
 
 PM_DEFINE_COMPONENT(HitMarkColor, ::pm::Component, [](auto&) {})

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "platform/engine/engine.h"
+#include "platform/engine/engine_fwd.h"
 #include "platform/physics/physics_world.h"
 #include "platform/ui/image.h"
 

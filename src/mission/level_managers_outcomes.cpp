@@ -5,6 +5,7 @@
 #include "mission/level_managers.h"
 #include "mission/mission_catalogue.h"
 #include "game/progress_keys.h"
+#include "platform/engine/engine.h"
 #include "traffic/police_lights.h"
 
 namespace pm {

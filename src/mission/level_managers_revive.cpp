@@ -2,6 +2,7 @@
 #include "mission/level_managers.h"
 #include "mission/mission_catalogue.h"
 #include "mission/timer.h"
+#include "platform/engine/engine.h"
 
 namespace pm {
 

@@ -4,6 +4,7 @@
 #include "mission/mission_catalogue.h"
 #include "game/progress_keys.h"
 #include "mission/timer.h"
+#include "platform/engine/engine.h"
 #include "platform/ui/utf16.h"
 #include "platform/vehicle/vehicle_camera.h"
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "mission/level_managers.h"
+#include "platform/engine/engine.h"
 
 namespace pm {
 

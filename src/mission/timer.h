@@ -2,7 +2,7 @@
 // stands still whenever time is frozen. At zero the mission controller fails the mission.
 #pragma once
 
-#include "platform/engine/engine.h"
+#include "platform/engine/engine_fwd.h"
 #include "platform/ui/text.h"
 
 namespace pm {

@@ -1,5 +1,7 @@
 #include "promo/promo_config.h"
 
+#include "platform/engine/engine.h"
+
 #include <algorithm>
 #include <cctype>
 

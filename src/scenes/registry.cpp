@@ -6,6 +6,7 @@
 #include "ads/mediation/s_rewardedvideo.h"
 #include "avatar/shooter_hooks.h"
 #include "mission/level_managers.h"
+#include "platform/engine/engine.h"
 #include "scenes/gameplay/gameplay_parts.h"
 #include "traffic/s_traffic_manager.h"
 #include "traffic/traffic_prefabs.h"

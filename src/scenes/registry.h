@@ -4,7 +4,7 @@
 // fixture calls it on its engine and resetGameClassState before and after its run.
 #pragma once
 
-#include "platform/engine/engine.h"
+#include "platform/engine/engine_fwd.h"
 
 namespace pm {
 

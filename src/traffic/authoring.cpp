@@ -1,5 +1,7 @@
 #include "traffic/authoring.h"
 
+#include "platform/engine/engine.h"
+
 #include <vector>
 
 namespace pm {

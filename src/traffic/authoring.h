@@ -5,7 +5,7 @@
 // frame. During play nothing here runs.
 #pragma once
 
-#include "platform/engine/engine.h"
+#include "platform/engine/engine_fwd.h"
 
 namespace pm {
 

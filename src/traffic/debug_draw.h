@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "platform/engine/engine.h"
+#include "platform/engine/engine_fwd.h"
 #include "platform/engine/math.h"
 
 namespace pm {

@@ -1,5 +1,7 @@
 #include "traffic/police_lights.h"
 
+#include "platform/engine/engine.h"
+
 #include <algorithm>
 #include <random>
 

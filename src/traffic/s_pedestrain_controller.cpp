@@ -1,5 +1,6 @@
 #include "traffic/s_pedestrain_controller.h"
 
+#include "platform/engine/engine.h"
 #include "traffic/s_traffic_manager.h"
 #include "traffic/s_waypoint_manager.h"
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "platform/anim/animator.h"
-#include "platform/engine/engine.h"
+#include "platform/engine/engine_fwd.h"
 #include "platform/physics/rigidbody.h"
 
 namespace pm {

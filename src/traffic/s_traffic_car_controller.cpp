@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "platform/audio/audio_source.h"
+#include "platform/engine/engine.h"
 #include "traffic/s_traffic_manager.h"
 #include "traffic/s_waypoint_manager.h"
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "platform/audio/audio_clip.h"
-#include "platform/engine/engine.h"
+#include "platform/engine/engine_fwd.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/wheel_collider.h"
 

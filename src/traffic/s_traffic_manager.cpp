@@ -1,5 +1,6 @@
 #include "traffic/s_traffic_manager.h"
 
+#include "platform/engine/engine.h"
 #include "traffic/debug_draw.h"
 
 namespace pm {

@@ -3,7 +3,7 @@
 // first frame; the centre follows the manager every frame.
 #pragma once
 
-#include "platform/engine/engine.h"
+#include "platform/engine/engine_fwd.h"
 
 namespace pm {
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/engine/engine.h"
 #include "traffic/debug_draw.h"
 
 namespace pm {

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "platform/engine/engine.h"
+#include "platform/engine/engine_fwd.h"
 #include "traffic/authoring.h"
 
 namespace pm {

@@ -2,6 +2,7 @@
 
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
+#include "platform/engine/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/wheel_collider.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/audio/audio_clip.h"
-#include "platform/engine/engine.h"
+#include "platform/engine/engine_fwd.h"
 #include "traffic/s_pedestrain_controller.h"
 #include "traffic/s_traffic_car_controller.h"
 

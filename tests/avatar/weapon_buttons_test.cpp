@@ -5,6 +5,7 @@
 #include "avatar/edge_climb_trigger.h"
 #include "avatar/fire_button.h"
 #include "avatar/missile.h"
+#include "platform/engine/engine.h"
 #include "platform/ui/button.h"
 #include "scenes/registry.h"
 

@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/engine/engine.h"
 #include "traffic/police_lights.h"
 
 namespace pm::test {

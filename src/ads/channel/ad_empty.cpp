@@ -2,6 +2,7 @@
 #include "ads/channel/ad_empty.h"
 
 #include "ads/channel/advertising_system.h"
+#include "platform/engine/engine.h"
 #include "platform/host/host_link.h"
 
 namespace pm {

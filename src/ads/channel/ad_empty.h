@@ -9,7 +9,7 @@
 #include <string>
 
 #include "ads/channel/platform_name.h"
-#include "platform/engine/engine.h"
+#include "platform/engine/engine_fwd.h"
 #include "platform/ui/text.h"
 
 namespace pm {

@@ -1,5 +1,6 @@
 // The facade's reward and loop dialogs, the loading-panel gate and the reward answer.
 #include "ads/channel/ad_empty.h"
+#include "platform/engine/engine.h"
 #include "platform/ui/button.h"
 
 namespace pm {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "ads/channel/ad_empty.h"
+#include "platform/engine/engine.h"
 #include "platform/host/host_link.h"
 
 namespace pm {

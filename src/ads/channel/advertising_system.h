@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/engine/engine.h"
+#include "platform/engine/engine_fwd.h"
 
 namespace pm {
 

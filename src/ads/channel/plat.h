@@ -2,7 +2,7 @@
 // deactivates itself before its first frame.
 #pragma once
 
-#include "platform/engine/engine.h"
+#include "platform/engine/engine_fwd.h"
 
 namespace pm {
 

@@ -1,5 +1,7 @@
 #include "ads/mediation/mediation_config.h"
 
+#include "platform/engine/engine.h"
+
 namespace pm {
 
 void configureMediation(Engine& engine, std::string appId, std::string clientKey) {

@@ -2,6 +2,7 @@
 
 #include "ads/mediation/s_ads_setting.h"
 #include "game/progress_keys.h"
+#include "platform/engine/engine.h"
 #include "platform/mediation/mediation_link.h"
 
 namespace pm {

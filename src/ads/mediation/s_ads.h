@@ -4,7 +4,7 @@
 // ad-free flag suppresses everything but rewarded videos and hiding the banner.
 #pragma once
 
-#include "platform/engine/engine.h"
+#include "platform/engine/engine_fwd.h"
 #include "platform/mediation/mediation_sdk.h"
 
 namespace pm {

@@ -3,6 +3,7 @@
 #include "ads/mediation/mediation_config.h"
 #include "ads/mediation/s_ads.h"
 #include "ads/mediation/s_rewardedvideo.h"
+#include "platform/engine/engine.h"
 
 namespace pm {
 

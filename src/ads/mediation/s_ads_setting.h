@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "platform/engine/engine.h"
+#include "platform/engine/engine_fwd.h"
 #include "platform/mediation/mediation_sdk.h"
 
 namespace pm {

@@ -1,6 +1,7 @@
 #include "ads/mediation/s_ads_triggers.h"
 
 #include "ads/mediation/s_ads.h"
+#include "platform/engine/engine.h"
 
 namespace pm {
 

@@ -4,6 +4,7 @@
 #include "ads/mediation/s_ads_setting.h"
 #include "menus/level_selection.h"
 #include "mission/level_managers.h"
+#include "platform/engine/engine.h"
 
 namespace pm {
 

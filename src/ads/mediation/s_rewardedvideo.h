@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/engine/engine.h"
+#include "platform/engine/engine_fwd.h"
 
 namespace pm {
 

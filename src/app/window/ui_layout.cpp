@@ -6,6 +6,7 @@
 #include <optional>
 #include <unordered_map>
 
+#include "platform/engine/engine.h"
 #include "platform/minimap/minimap.h"
 #include "platform/shooter/enemy_ai.h"
 #include "platform/ui/ad_overlay.h"

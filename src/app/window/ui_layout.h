@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/engine.h"
+#include "platform/engine/engine_fwd.h"
 #include "platform/render/sprite.h"
 #include "platform/ui/button.h"
 

@@ -17,6 +17,7 @@
 #include "app/window/window_input.h"
 #include "platform/audio/mixer.h"
 #include "platform/audio/sdl/sdl_audio.h"
+#include "platform/engine/engine.h"
 #include "platform/input/input_state.h"
 #include "platform/render/gl/gl_renderer.h"
 #include "platform/scenario/scenario_runner.h"

@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "app/options.h"
-#include "platform/engine/engine.h"
+#include "platform/engine/engine_fwd.h"
 
 namespace pm {
 

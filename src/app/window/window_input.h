@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/window/ui_layout.h"
-#include "platform/engine/engine.h"
+#include "platform/engine/engine_fwd.h"
 
 namespace pm {
 

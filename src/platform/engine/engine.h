@@ -20,12 +20,14 @@
 #include <vector>
 
 #include "platform/engine/component.h"
+#include "platform/engine/engine_extension.h"
 #include "platform/engine/game_object.h"
 #include "platform/engine/handle.h"
 #include "platform/engine/scheduler.h"
 #include "platform/engine/services.h"
 #include "platform/engine/settings.h"
 #include "platform/engine/slot_table.h"
+#include "platform/engine/template_ref.h"
 #include "platform/engine/value.h"
 
 namespace pm {
@@ -37,20 +39,6 @@ struct EngineConfig {
   bool echoLog = false;      // copy log lines to standard error
   bool echoErrors = false;   // copy error-channel lines to standard error
   uint32_t seed = 20261222;  // the game's random numbers, so runs repeat
-};
-
-// A service of a platform layer that lives as long as the engine (the physics world, the HTTP
-// client, the host bridge...). Made on first use by Engine::extension<T>(); destroyed after every
-// component, so components may still reach it from their destructors.
-class EngineExtension {
- public:
-  virtual ~EngineExtension() = default;
-};
-
-// A template (or resource) by name: a builder of an object tree that can be spawned.
-struct Template {
-  std::string name;
-  bool empty() const { return name.empty(); }
 };
 
 class Engine {

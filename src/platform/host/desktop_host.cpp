@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/engine/engine.h"
 #include "platform/ui/ad_overlay.h"
 
 namespace pm {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/engine/engine.h"
+#include "platform/engine/engine_fwd.h"
 #include "platform/host/host_activity.h"
 
 namespace pm {

@@ -1,5 +1,7 @@
 #include "platform/input/input_state.h"
 
+#include "platform/engine/engine.h"
+
 #include <algorithm>
 #include <cmath>
 

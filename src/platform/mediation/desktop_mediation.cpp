@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "platform/engine/engine.h"
 #include "platform/ui/ad_overlay.h"
 
 namespace pm {

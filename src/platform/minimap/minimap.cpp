@@ -1,5 +1,7 @@
 #include "platform/minimap/minimap.h"
 
+#include "platform/engine/engine.h"
+
 #include <cmath>
 
 namespace pm {

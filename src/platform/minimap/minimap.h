@@ -2,7 +2,7 @@
 // The windowed game draws them from these fields.
 #pragma once
 
-#include "platform/engine/engine.h"
+#include "platform/engine/engine_fwd.h"
 
 namespace pm {
 

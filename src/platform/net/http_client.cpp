@@ -1,5 +1,7 @@
 #include "platform/net/http_client.h"
 
+#include "platform/engine/engine.h"
+
 #include <algorithm>
 #include <cmath>
 #include <mutex>

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/dynamics_world.h"
 #include "platform/physics/rigidbody.h"

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/engine/engine.h"
+#include "platform/engine/engine_fwd.h"
 #include "platform/scenario/scenario_parser.h"
 
 namespace pm {

@@ -1,5 +1,7 @@
 #include "platform/shooter/character_damage.h"
 
+#include "platform/engine/engine.h"
+
 namespace pm {
 
 PM_DEFINE_COMPONENT(CharacterDamage, ::pm::Component, [](auto& c) {

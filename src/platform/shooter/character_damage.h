@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "platform/engine/engine.h"
+#include "platform/engine/engine_fwd.h"
 
 namespace pm {
 

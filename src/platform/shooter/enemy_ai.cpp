@@ -1,6 +1,7 @@
 #include "platform/shooter/enemy_ai.h"
 
 #include "platform/anim/animator.h"
+#include "platform/engine/engine.h"
 #include "platform/physics/nav_mesh_agent.h"
 #include "platform/shooter/character_damage.h"
 #include "platform/shooter/fps_player.h"

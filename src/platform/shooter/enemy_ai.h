@@ -3,7 +3,7 @@
 // does not go after the car: touching the car is how an enemy gets run over.
 #pragma once
 
-#include "platform/engine/engine.h"
+#include "platform/engine/engine_fwd.h"
 
 namespace pm {
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/engine/engine.h"
 #include "platform/input/input_state.h"
 #include "platform/physics/rigidbody.h"
 

@@ -7,7 +7,7 @@
 
 #include <functional>
 
-#include "platform/engine/engine.h"
+#include "platform/engine/engine_fwd.h"
 
 namespace pm {
 

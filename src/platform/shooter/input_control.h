@@ -2,7 +2,7 @@
 // raises the select-next-weapon request; the weapon list serves it and clears it.
 #pragma once
 
-#include "platform/engine/engine.h"
+#include "platform/engine/engine_fwd.h"
 
 namespace pm {
 

@@ -1,5 +1,6 @@
 #include "platform/shooter/weapons.h"
 
+#include "platform/engine/engine.h"
 #include "platform/input/input_state.h"
 #include "platform/physics/physics_world.h"
 #include "platform/shooter/character_damage.h"

@@ -1,5 +1,7 @@
 #include "platform/ui/ad_overlay.h"
 
+#include "platform/engine/engine.h"
+
 #include <cmath>
 
 namespace pm {

@@ -1,5 +1,6 @@
 #include "platform/vehicle/car_controller.h"
 
+#include "platform/engine/engine.h"
 #include "platform/input/input_state.h"
 #include "platform/physics/rigidbody.h"
 

@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "platform/engine/engine.h"
+#include "platform/engine/engine_fwd.h"
 #include "platform/physics/wheel_collider.h"
 #include "platform/vehicle/mobile_controls.h"
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/engine/engine.h"
 #include "platform/input/input_state.h"
 
 namespace pm {

@@ -3,7 +3,7 @@
 // keyboard ("Horizontal") steers under every scheme, and "Vertical" is throttle and reverse.
 #pragma once
 
-#include "platform/engine/engine.h"
+#include "platform/engine/engine_fwd.h"
 
 namespace pm {
 

@@ -1,5 +1,7 @@
 #include "platform/vehicle/vehicle_camera.h"
 
+#include "platform/engine/engine.h"
+
 #include <algorithm>
 
 namespace pm {

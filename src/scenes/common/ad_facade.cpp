@@ -1,5 +1,6 @@
 #include "scenes/common/ad_facade.h"
 
+#include "platform/engine/engine.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_placement.h"

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "ads/channel/ad_empty.h"
-#include "platform/engine/engine.h"
+#include "platform/engine/engine_fwd.h"
 
 namespace pm {
 

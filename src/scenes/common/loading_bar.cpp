@@ -1,5 +1,6 @@
 #include "scenes/common/loading_bar.h"
 
+#include "platform/engine/engine.h"
 #include "platform/ui/image.h"
 
 namespace pm {

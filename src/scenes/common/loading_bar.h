@@ -3,7 +3,7 @@
 // panel is shown; frozen time holds it, as it holds the gate behind it.
 #pragma once
 
-#include "platform/engine/engine.h"
+#include "platform/engine/engine_fwd.h"
 
 namespace pm {
 

@@ -1,5 +1,6 @@
 #include "scenes/common/ui_parts.h"
 
+#include "platform/engine/engine.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/engine/engine.h"
+#include "platform/engine/engine_fwd.h"
 #include "platform/engine/math.h"
 
 namespace pm::ui {

@@ -1,5 +1,6 @@
 #include "scenes/demo/demo_scene.h"
 
+#include "platform/engine/engine.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "promo/s_more_games.h"

@@ -2,7 +2,7 @@
 // stored setting, a banner revealed by a deferred call, and a greeting typed in real time.
 #pragma once
 
-#include "platform/engine/engine.h"
+#include "platform/engine/engine_fwd.h"
 #include "platform/ui/text.h"
 
 namespace pm {

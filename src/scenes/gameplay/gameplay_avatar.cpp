@@ -3,6 +3,7 @@
 #include "avatar/vehicle.h"
 #include "menus/robot_skins.h"
 #include "platform/anim/animator.h"
+#include "platform/engine/engine.h"
 #include "platform/minimap/minimap.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"

@@ -9,6 +9,7 @@
 #include "mission/game_over.h"
 #include "mission/hit_mark_color.h"
 #include "platform/anim/animator.h"
+#include "platform/engine/engine.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"

@@ -2,6 +2,7 @@
 #include "avatar/projectiles.h"
 #include "mission/timer.h"
 #include "platform/anim/animator.h"
+#include "platform/engine/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/nav_mesh_agent.h"
 #include "platform/render/mesh_renderer.h"

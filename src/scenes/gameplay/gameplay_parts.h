@@ -9,7 +9,7 @@
 
 #include "mission/level_managers.h"
 #include "platform/audio/audio_clip.h"
-#include "platform/engine/engine.h"
+#include "platform/engine/engine_fwd.h"
 #include "platform/render/texture.h"
 
 namespace pm::gameplay {

@@ -1,6 +1,7 @@
 #include "scenes/gameplay/gameplay_scene.h"
 
 #include "ads/mediation/s_ads_setting.h"
+#include "platform/engine/engine.h"
 #include "scenes/common/ad_facade.h"
 #include "scenes/gameplay/gameplay_parts.h"
 

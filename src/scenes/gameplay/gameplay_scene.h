@@ -2,7 +2,7 @@
 // panels, and the ten missions side by side (the mission controller sets up the stored one).
 #pragma once
 
-#include "platform/engine/engine.h"
+#include "platform/engine/engine_fwd.h"
 
 namespace pm {
 

@@ -1,5 +1,6 @@
 // The city, the police station, the projectile and effect templates, and the traffic.
 #include "avatar/projectiles.h"
+#include "platform/engine/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/mesh_renderer.h"

@@ -4,6 +4,7 @@
 #include "ads/mediation/s_rewardedvideo.h"
 #include "menus/level_selection.h"
 #include "platform/anim/animation.h"
+#include "platform/engine/engine.h"
 #include "platform/ui/image.h"
 #include "platform/ui/ui_placement.h"
 #include "scenes/common/loading_bar.h"

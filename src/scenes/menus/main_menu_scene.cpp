@@ -8,6 +8,7 @@
 #include "ads/mediation/s_ads_triggers.h"
 #include "menus/main_menus.h"
 #include "platform/audio/audio_source.h"
+#include "platform/engine/engine.h"
 #include "platform/ui/image.h"
 #include "platform/ui/ui_placement.h"
 #include "platform/ui/ui_toggle.h"

@@ -1,6 +1,7 @@
 #include "scenes/menus/menu_scenes.h"
 
 #include "platform/audio/audio_source.h"
+#include "platform/engine/engine.h"
 #include "platform/render/camera.h"
 #include "scenes/common/skins.h"
 #include "scenes/common/ui_parts.h"

@@ -2,7 +2,7 @@
 // the channel ad facade and the mediation settings), "RobotSelection" and "LevelSelections".
 #pragma once
 
-#include "platform/engine/engine.h"
+#include "platform/engine/engine_fwd.h"
 
 namespace pm {
 

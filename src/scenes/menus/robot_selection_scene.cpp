@@ -2,6 +2,7 @@
 // together, and the way on to level selection or back to the main menu.
 #include "menus/robot_skins.h"
 #include "platform/audio/audio_source.h"
+#include "platform/engine/engine.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/skinned_mesh_renderer.h"
 #include "platform/ui/ui_placement.h"

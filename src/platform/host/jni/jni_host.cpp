@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "platform/engine/engine.h"
 #include "platform/host/host_link.h"
 
 namespace pm::jni {

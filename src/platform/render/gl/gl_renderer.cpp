@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 
+#include "platform/engine/engine.h"
 #include "platform/render/gl/gl_program.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"

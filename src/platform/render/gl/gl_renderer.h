@@ -15,7 +15,7 @@
 
 #include "app/window/ui_layout.h"
 #include "platform/render/gl/gl_text.h"
-#include "platform/engine/engine.h"
+#include "platform/engine/engine_fwd.h"
 #include "platform/render/texture.h"
 
 namespace pm {
