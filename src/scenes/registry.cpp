@@ -16,10 +16,9 @@ namespace pm {
 namespace {
 // A tag's id is its place in registration order, after the engine's own.
 constexpr const char* kGameTags[] = {
-    "CustomCanvas",                          // the channel's ad facade
-    "RobotGun",      "Missile", "Gun1", "Gun2",  // the robot's skinned parts
-    "Flesh",                                 // the crosshair turns red on it
-    "Roads",         kTrafficTag, "BulletCollide", "L1_Complete", "Count", "LevelL",
+    // the channel's ad facade; the robot's skinned parts; the crosshair turns red on "Flesh"
+    "CustomCanvas", "RobotGun",  "Missile",       "Gun1",        "Gun2",  "Flesh",
+    "Roads",        kTrafficTag, "BulletCollide", "L1_Complete", "Count", "LevelL",
 };
 }  // namespace
 

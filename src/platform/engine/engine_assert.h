@@ -13,7 +13,8 @@ class EngineFault : public std::logic_error {
   using std::logic_error::logic_error;
 };
 
-[[noreturn]] inline void engineFault(const char* condition, const char* file, int line, const std::string& what) {
+[[noreturn]] inline void engineFault(const char* condition, const char* file, int line,
+                                     const std::string& what) {
   throw EngineFault(what + " (" + condition + " failed at " + file + ":" + std::to_string(line) + ")");
 }
 
