@@ -52,24 +52,32 @@ endfunction()
 cmake_language(DEFER CALL pm_install_host_jar)
 
 # The Debian package: patrolmech_<version>_<arch>.deb. Depends come from the libraries the program
-# links (dpkg-shlibdeps) and the CJK font of its labels; a Java runtime is only needed by
-# --host jni, whose libjvm is opened at run time.
-set(CPACK_GENERATOR DEB)
-set(CPACK_PACKAGE_NAME patrolmech)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_CONTACT "The Patrol Mech developers <developers@patrolmech.com>")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "3D action game: a police car that turns into a fighting robot")
-set(CPACK_PACKAGE_DESCRIPTION "You drive a police car through a city full of traffic and pedestrians, and the car
-transforms into a walking robot with a gun and missiles, and back. Ten missions play against a
-countdown; progress is kept between runs.")
-set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-set(CPACK_DEBIAN_PACKAGE_SECTION games)
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wqy-microhei | fonts-noto-cjk")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "openjdk-17-jre-headless | default-jre-headless")
-set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/package)
-include(CPack)
+# links (dpkg-shlibdeps), the CJK font of its labels and, with the window, the EGL that SDL opens
+# at run time; a Java runtime is only needed by --host jni, whose libjvm is opened at run time.
+# A macro deferred to the end, so the layers' own cmake files have said what they build.
+macro(pm_package)
+  set(CPACK_GENERATOR DEB)
+  set(CPACK_PACKAGE_NAME patrolmech)
+  set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+  set(CPACK_PACKAGE_CONTACT "The Patrol Mech developers <developers@patrolmech.com>")
+  set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "3D action game: a police car that turns into a fighting robot")
+  set(CPACK_PACKAGE_DESCRIPTION "You drive a police car through a city full of traffic and pedestrians,
+and the car transforms into a walking robot with a gun and missiles, and back.
+Ten missions play against a countdown; progress is kept between runs.")
+  set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+  set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+  set(CPACK_DEBIAN_PACKAGE_SECTION games)
+  set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-wqy-microhei | fonts-noto-cjk")
+  set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "openjdk-17-jre-headless | default-jre-headless")
+  if(TARGET patrolmech_window)
+    string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libegl1")
+    string(APPEND CPACK_DEBIAN_PACKAGE_RECOMMENDS ", libgl1-mesa-dri")
+  endif()
+  set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/package)
+  include(CPack)
+endmacro()
+cmake_language(DEFER CALL pm_package)
 
 if(PM_TESTS)
   # Installed into a temporary prefix, the program runs from there; the .deb holds what it must.

@@ -39,7 +39,10 @@ for size in 48 128 256; do
 done
 
 depends=$(dpkg-deb -f "$deb" Depends)
-for lib in libsdl2 libbullet libsqlite3 libcurl "fonts-wqy-microhei | fonts-noto-cjk"; do
+libs='libbullet libsqlite3 libcurl'
+# With the window: SDL, and the EGL that SDL opens at run time.
+readelf -d "$build/patrolmech" | grep -q 'libSDL2' && libs="$libs libsdl2 libegl1"
+for lib in $libs "fonts-wqy-microhei | fonts-noto-cjk"; do
   case "$depends" in *"$lib"*) ;; *) fail "Depends lacks $lib: $depends" ;; esac
 done
 case "$depends" in *jre* | *jdk* | *java*) fail "Depends names a Java runtime: $depends" ;; esac
