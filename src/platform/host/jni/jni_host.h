@@ -1,6 +1,6 @@
 // The host activity over JNI: the Android build's bridge, and on desktop the same bridge against a
 // Java host in an embedded JVM. A target of its own, patrolmech_jni, over the platform layer: it
-// needs jni.h and libjvm, and builds only where a JDK is found.
+// needs jni.h (libjvm is opened at run time), and builds only where a JDK is found.
 #pragma once
 
 #include <jni.h>
