@@ -98,7 +98,7 @@ void RobotConvert::Avi() { Invoke("GiveWeapon", 1); }
 
 void RobotConvert::GiveWeapon() {
   // Back in the car before the robot drew its weapon: there is no robot to hand it to.
-  if (value != 1 || !WalkingRobot->activeInHierarchy()) return;
+  if (!WalkingRobot->activeInHierarchy()) return;
   inp = engine().findObjectOfType<InputControl>();
   inp->selectNextWeapon = true;
 }
