@@ -61,10 +61,11 @@ void LevelManagers::Pause() {
   engine().setTimeScale(0);
 }
 
-// Back to what held before the pause: an end panel keeps time frozen and its lights off.
+// Back to what held before the pause: a panel that holds time keeps it frozen, and an end panel
+// keeps the lights off.
 void LevelManagers::Resume() {
   holds_ &= ~kPaused;
-  setLights((holds_ & (kComplete | kFailed)) == 0);
+  setLights(!LevelCompleteDialouge->activeSelf() && !Levelfield->activeSelf());
   resumeTime();
   Pause_Dialouge_Box->setActive(false);
 }

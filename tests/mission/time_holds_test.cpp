@@ -84,6 +84,15 @@ TEST_F(TimeHolds, PauseAndTheRewardWaitEachHoldUntilTheirOwnEnd) {
   EXPECT_EQ(engine.timeScale(), 0);
   next.Resume();
   EXPECT_EQ(engine.timeScale(), 1);
+  // On the failed panel before its freeze: time runs on after Resume, the lights stay off.
+  LevelManagers& failing = on("running");
+  failing.LevelField();
+  failing.Pause();
+  failing.Resume();
+  EXPECT_EQ(engine.timeScale(), 1);
+  EXPECT_FALSE(lights().activeLight);
+  seconds(1.6);
+  EXPECT_EQ(engine.timeScale(), 0);
 }
 
 TEST_F(TimeHolds, LeavingInTheLastSecondReachesTheMainMenuOnce) {
