@@ -54,7 +54,10 @@ void HlsClass::changeTexture(int value) {
   // The action holds handles, not this screen; the facade drops it if this screen goes first.
   std::vector<Ref<RobotSelection>> parts = robotSelectionObj;
   AdEmpty::Instance->ShowRewardPanel(
-      kDialogText, [parts, value] { for (const Ref<RobotSelection>& part : parts) part->changeTexture(value); },
+      kDialogText,
+      [parts, value] {
+        for (const Ref<RobotSelection>& part : parts) part->changeTexture(value);
+      },
       self<Component>());
 }
 

@@ -26,7 +26,9 @@ void LevelManagers::resumeTime() {
 bool LevelManagers::leave() {
   if (leaving_) return false;
   leaving_ = true;
-  for (const char* freeze : {"CompleteTimescaledelay", "levelcomoletedilaouge", "fieldDelay"}) CancelInvoke(freeze);
+  for (const char* freeze : {"CompleteTimescaledelay", "levelcomoletedilaouge", "fieldDelay"}) {
+    CancelInvoke(freeze);
+  }
   for (const Ref<Timer>& t : engine().findObjectsOfType<Timer>()) t->Halt();
   return true;
 }

@@ -51,8 +51,9 @@ void LevelManagers::AfterTimerWatchVideo() {
   CancelInvoke("fieldDelay");
   Levelfield->setActive(false);
   holds_ &= ~kFailed;
-  if (!(holds_ & kPaused)) setLights(true);  // else Resume turns them on
-  resumeTime();  // a revive that lands while paused waits for Resume
+  // A revive that lands while paused waits for Resume, which turns the lights on.
+  if (!(holds_ & kPaused)) setLights(true);
+  resumeTime();
 }
 
 void LevelManagers::OkButtonNoVideoAvailable() {

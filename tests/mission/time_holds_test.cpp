@@ -29,7 +29,8 @@ class TimeHolds : public MissionRun {
 };
 
 TEST_F(TimeHolds, NothingThePlayerDoesOnAHoldingPanelLetsTimeRun) {
-  for (std::string panel : {"Objective", "LevelCompleteDialouge", "Levelfield after its delay", "Levelfield at time-up"}) {
+  for (std::string panel :
+       {"Objective", "LevelCompleteDialouge", "Levelfield after its delay", "Levelfield at time-up"}) {
     SCOPED_TRACE(panel);
     LevelManagers& lm = on(panel);
     const std::string shown = panel.substr(0, panel.find(' '));
@@ -54,7 +55,8 @@ TEST_F(TimeHolds, NothingThePlayerDoesOnAHoldingPanelLetsTimeRun) {
     if (panel == "Objective") {
       EXPECT_FALSE(active("L2_Enemy")) << "the start sequence waits for OK";
     } else {
-      EXPECT_EQ(active("Levelfield"), panel.starts_with("Levelfield")) << "no failure over the complete panel";
+      EXPECT_EQ(active("Levelfield"), panel.starts_with("Levelfield"))
+          << "no failure over the complete panel";
     }
   }
   EXPECT_EQ(engine.errors().sceneErrorCount(), 0);
@@ -102,11 +104,13 @@ TEST_F(TimeHolds, LeavingInTheLastSecondReachesTheMainMenuOnce) {
   };
   std::vector<Case> cases = {
       {"countdown about to run out", [&](LevelManagers&) { seconds(2.5); }},
-      {"failure's freeze pending", [&](LevelManagers& lm) {
+      {"failure's freeze pending",
+       [&](LevelManagers& lm) {
          lm.LevelField();
          seconds(0.8);
        }},
-      {"complete panel pending", [&](LevelManagers& lm) {
+      {"complete panel pending",
+       [&](LevelManagers& lm) {
          lm.onComplete();
          seconds(1.5);
        }},

@@ -108,8 +108,8 @@ class AdEmpty : public Component {
   void dropAbandonedRequest();
   bool timeHeld();
 
-  Ref<Component> requester_;       // who asked for the pending action, when a scene component did
-  bool awaitingReward_ = false;    // Yes pressed, the host has not answered yet
+  Ref<Component> requester_;     // who asked for the pending action, when a scene component did
+  bool awaitingReward_ = false;  // Yes pressed, the host has not answered yet
   Ref<Component> timeHolder_;
   std::function<bool()> holdsTime_;
   ObjRef lookUpDialog(ObjRef& cache, const char* path, void (AdEmpty::*no)(), void (AdEmpty::*yes)());

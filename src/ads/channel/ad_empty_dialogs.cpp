@@ -53,7 +53,9 @@ ObjRef AdEmpty::m_Canvas() {
   return canvas;
 }
 
-void AdEmpty::ShowRewardPanel(std::string dialog, Action action) { ShowRewardPanel(std::move(dialog), std::move(action), {}); }
+void AdEmpty::ShowRewardPanel(std::string dialog, Action action) {
+  ShowRewardPanel(std::move(dialog), std::move(action), {});
+}
 
 void AdEmpty::ShowRewardPanel(std::string dialog, Action action, Ref<Component> requester) {
   AdEmpty& facade = inst();
