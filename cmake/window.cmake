@@ -30,8 +30,8 @@ gtest_discover_tests(patrolmech_window_tests DISCOVERY_TIMEOUT 60)
 
 # The menus to mission 1 in a window on SDL's offscreen driver (Mesa's llvmpipe, no X server):
 # every screenshot must show a picture, each screen a different one; the reward dialog and the
-# objective panel must change the pixels inside their rectangles, and the police car's red step
-# must show red lamps.
+# objective panel must change the pixels inside their rectangles, the police car's red step
+# must show red lamps, and the city's traffic and pedestrians must be among the 3D items drawn.
 add_executable(patrolmech_shot_check ${CMAKE_SOURCE_DIR}/tests/window/shot_check.cc)
 target_link_libraries(patrolmech_shot_check PRIVATE PkgConfig::STB nlohmann_json::nlohmann_json)
 add_test(NAME window.menus_to_mission1
@@ -41,7 +41,8 @@ add_test(NAME window.menus_to_mission1
                  pictures main_menu.png robot_selection.png level_selection.png mission1.png
                  drawn AdEmpty/CustomCanvas/Panel/RewardDialog reward_dialog.png robot_selection.png
                  drawn HUD/Objective mission1.png lights_red.png
-                 red lights_red.png lights_blue.png)
+                 red lights_red.png lights_blue.png
+                 world TrafficCar mission1.png world Pedestrian mission1.png)
 # Mission 2 won with the gun after a paid form switch, played in the window: the same checks as
 # headless, through the windowed frame loop, layout and drawing.
 add_test(NAME window.mission2_gun

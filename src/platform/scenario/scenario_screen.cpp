@@ -93,12 +93,9 @@ void ScenarioRunner::addScreenCommands() {
                        }});
   auto drawnCheck = [this](bool want) {
     return [this, want](const Args& a) {
-      std::vector<ObjRef> found = matches(a[0].text);
-      if (found.empty()) bad("no object for path \"" + a[0].text + "\"");
+      ObjRef obj = first(a[0].text);
       View v = view_ ? view_() : View{};
-      DrawList frame = frameOf(engine_, v);
-      bool seen = false;
-      for (const ObjRef& ref : found) seen = seen || isDrawn(frame, *ref);
+      bool seen = isDrawn(frameOf(engine_, v), *obj);
       expectation(seen == want, std::string(want ? "drawn " : "undrawn ") + a[0].text, seen ? "drawn" : "not drawn");
     };
   };
