@@ -22,6 +22,8 @@
 namespace pm::test {
 namespace {
 
+// What may stay unseen: trigger volumes and sensors (mission goals, traffic sensors, projectiles
+// contact spheres), which are all trigger colliders; a rigid body is always something that moves.
 bool solid(const GameObject& g) {
   if (g.getComponent<Rigidbody>()) return true;
   for (const Ref<Collider>& c : g.getComponents<Collider>()) {
@@ -36,9 +38,6 @@ bool rendered(const GameObject& g) {
   }
   return false;
 }
-
-// Meant to be unseen: volumes that only sense (every trigger is skipped anyway).
-const std::set<std::string> kUnseen = {};
 
 TEST(GameplayDrawn, EveryActiveSolidObjectHasARenderer) {
   AdEmpty::ResetClassState();
@@ -62,7 +61,7 @@ TEST(GameplayDrawn, EveryActiveSolidObjectHasARenderer) {
   std::set<std::string> invisible;
   for (const ObjRef& ref : engine.allObjects()) {
     const GameObject& g = *ref;
-    if (!g.activeInHierarchy() || !solid(g) || kUnseen.count(g.name())) continue;
+    if (!g.activeInHierarchy() || !solid(g)) continue;
     ++checked;
     if (!rendered(g)) invisible.insert(objectPath(g));
   }
