@@ -34,7 +34,8 @@ nlohmann::json drawListJson(const DrawList& list) {
                      {"color", {it.material.color.r, it.material.color.g, it.material.color.b, it.material.color.a}},
                      {"position", {at.x, at.y, at.z}},
                      {"rect", {it.screen.x, it.screen.y, it.screen.w, it.screen.h}},
-                     {"pixels", it.pixels}});
+                     {"pixels", it.pixels},
+                     {"occluded", it.occluded}});
   }
   const DrawCamera& c = list.camera;
   return {{"size", {list.width, list.height}},

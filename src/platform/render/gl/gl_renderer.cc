@@ -379,6 +379,7 @@ void GlRenderer::drawScene(const DrawList& list) {
   glFrontFace(GL_CW);  // the scenes are left-handed
   float pos[4 * kMaxLights], col[4 * kMaxLights];
   for (const DrawItem& item : list.items) {
+    if (item.occluded) continue;
     // A few pixels across, a round shape shows no more of its facets than a coarse mesh has; the
     // software rasteriser pays for every vertex.
     const bool coarse = item.pixels < kCoarsePixels;
