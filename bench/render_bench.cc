@@ -100,8 +100,8 @@ void play(Engine& engine, double seconds) {
 }
 
 // What a frame holds: every component, the renderers that are on, the draw calls the draw list
-// keeps of them (those with a pixel on screen and not occluded), and the lights that are on (each one also a lamp
-// ball, and a term of every lit fragment up to four).
+// keeps of them (those with a pixel on screen and not occluded), and the lights that are on (each
+// one also a lamp ball, and a term of every lit fragment up to four).
 struct SceneCount {
   size_t components = 0, renderers = 0, drawCalls = 0, lights = 0;
 };
