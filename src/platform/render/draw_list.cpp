@@ -14,7 +14,8 @@ Mat4 operator*(const Mat4& a, const Mat4& b) {
   for (int c = 0; c < 4; ++c)
     for (int row = 0; row < 4; ++row) {
       float s = 0;
-      for (int k = 0; k < 4; ++k) s += a[static_cast<size_t>(k * 4 + row)] * b[static_cast<size_t>(c * 4 + k)];
+      for (int k = 0; k < 4; ++k)
+        s += a[static_cast<size_t>(k * 4 + row)] * b[static_cast<size_t>(c * 4 + k)];
       r[static_cast<size_t>(c * 4 + row)] = s;
     }
   return r;
@@ -95,8 +96,8 @@ UiRect project(const Mat4& mvp, float width, float height, float nearClip, float
 // Whether the segment from `eye` to `to` meets the unit box of `world` (a general affine transform).
 bool segmentHitsBox(const Mat4& world, Vec3 eye, Vec3 to) {
   // Into the box's own space: the inverse of the 3x3 part, then the slabs of [-0.5, 0.5]^3.
-  const float a = world[0], b = world[4], c = world[8], d = world[1], e = world[5], f = world[9], g = world[2],
-              h = world[6], i = world[10];
+  const float a = world[0], b = world[4], c = world[8], d = world[1], e = world[5], f = world[9],
+              g = world[2], h = world[6], i = world[10];
   const float det = a * (e * i - f * h) - b * (d * i - f * g) + c * (d * h - e * g);
   if (std::abs(det) < 1e-12f) return false;
   const float inv[9] = {(e * i - f * h) / det, (c * h - b * i) / det, (b * f - c * e) / det,
@@ -124,7 +125,9 @@ bool segmentHitsBox(const Mat4& world, Vec3 eye, Vec3 to) {
   return true;
 }
 
-bool inside(const Mat4& world, Vec3 p) { return segmentHitsBox(world, p, p); }
+bool inside(const Mat4& world, Vec3 p) {
+  return segmentHitsBox(world, p, p);
+}
 
 // An item whose eight corners all lie behind one convex occluder is hidden whole: what a convex
 // body hides from a point is itself convex. Only the largest few opaque boxes are tried, so this
@@ -138,7 +141,8 @@ void markOccluded(std::vector<DrawItem>& items, Vec3 eye, float screenPixels) {
       occluders.push_back(&it);
     }
   }
-  std::sort(occluders.begin(), occluders.end(), [](const DrawItem* a, const DrawItem* b) { return a->pixels > b->pixels; });
+  std::sort(occluders.begin(), occluders.end(),
+            [](const DrawItem* a, const DrawItem* b) { return a->pixels > b->pixels; });
   if (occluders.size() > kOccluders) occluders.resize(kOccluders);
   for (DrawItem& it : items) {
     for (const DrawItem* o : occluders) {
@@ -179,13 +183,15 @@ DrawList buildDrawList(const Engine& engine, int width, int height, float uiScal
     cam.nearClip = k->nearClip;
     cam.farClip = k->farClip;
   }
-  cam.viewProjection = perspectiveMatrix(cam.fieldOfView, w / h, cam.nearClip, cam.farClip) * viewMatrix(cam.eye, cam.rotation);
+  cam.viewProjection = perspectiveMatrix(cam.fieldOfView, w / h, cam.nearClip, cam.farClip) *
+                       viewMatrix(cam.eye, cam.rotation);
 
   for (const Component* c : engine.allComponents()) {
     if (auto* l = dynamic_cast<const Light*>(c)) {
       if (!l->on() || !l->gameObject().activeInHierarchy()) continue;
       Vec3 at = l->gameObject().position();
-      list.lights.push_back({l->gameObject().ref(), at, l->color, l->intensity, std::max(l->range, 0.01f), (at - cam.eye).length()});
+      list.lights.push_back({l->gameObject().ref(), at, l->color, l->intensity, std::max(l->range, 0.01f),
+                             (at - cam.eye).length()});
       continue;
     }
     auto* r = dynamic_cast<const Renderer*>(c);
@@ -208,7 +214,8 @@ DrawList buildDrawList(const Engine& engine, int width, int height, float uiScal
                    [](const DrawLight& a, const DrawLight& b) { return a.distance < b.distance; });
 
   if (const DebugDraw* debug = engine.findExtension<DebugDraw>()) list.lines = debug->lines();
-  list.ui = layoutUi(engine, static_cast<int>(std::lround(w / list.uiScale)), static_cast<int>(std::lround(h / list.uiScale)));
+  list.ui = layoutUi(engine, static_cast<int>(std::lround(w / list.uiScale)),
+                     static_cast<int>(std::lround(h / list.uiScale)));
   return list;
 }
 
@@ -222,7 +229,8 @@ bool isDrawn(const DrawList& list, const GameObject& object) {
   for (const DrawItem& it : list.items) {
     if (!it.occluded && under(it.object)) return true;
   }
-  const UiRect screen{0, 0, static_cast<float>(list.width) / list.uiScale, static_cast<float>(list.height) / list.uiScale};
+  const UiRect screen{0, 0, static_cast<float>(list.width) / list.uiScale,
+                      static_cast<float>(list.height) / list.uiScale};
   for (const UiItem& it : list.ui) {
     float x0 = std::max(it.rect.x, screen.x), y0 = std::max(it.rect.y, screen.y);
     float x1 = std::min(it.rect.x + it.rect.w, screen.w), y1 = std::min(it.rect.y + it.rect.h, screen.h);

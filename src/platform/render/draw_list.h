@@ -46,7 +46,7 @@ struct DrawItem {
   ObjRef object;     // the renderer's object
   std::string path;  // its names from the root, joined by '/'
   MeshShape mesh = MeshShape::Box;
-  Vec3 size;         // of the unit shape, before the object's transform
+  Vec3 size;  // of the unit shape, before the object's transform
   Material material;
   bool skinned = false;
   Mat4 world{};      // the object's whole transform times the shape's size
@@ -64,7 +64,7 @@ struct DrawList {
   std::vector<DrawLight> lights;
   std::vector<DrawItem> items;  // only those with a pixel on screen, in creation order (occluded too)
   std::vector<DebugDraw::Line> lines;
-  std::vector<UiItem> ui;       // in UI units, later ones on top
+  std::vector<UiItem> ui;  // in UI units, later ones on top
 };
 
 // The frame for a framebuffer of width x height pixels, the UI laid out in units of `uiScale`.
