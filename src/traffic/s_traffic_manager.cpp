@@ -1,7 +1,7 @@
 #include "traffic/s_traffic_manager.h"
 
 #include "platform/engine/engine.h"
-#include "traffic/debug_draw.h"
+#include "platform/render/debug_draw.h"
 
 namespace pm {
 

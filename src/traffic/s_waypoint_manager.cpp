@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/engine/engine.h"
-#include "traffic/debug_draw.h"
+#include "platform/render/debug_draw.h"
 
 namespace pm {
 

@@ -10,8 +10,8 @@
 #include <map>
 #include <vector>
 
-#include "app/window/ui_layout.h"
 #include "platform/engine/engine_fwd.h"
+#include "platform/ui/ui_layout.h"
 
 namespace pm {
 
