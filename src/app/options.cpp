@@ -17,7 +17,8 @@ const std::set<std::string> kValueOptions = {"scenario",       "data-dir",      
                                              "mediation-client-key", "config",
                                              "host",           "host-classpath",   "host-class",
                                              "window",         "vsync",            "volume",
-                                             "fullscreen",     "debug-paths",      "font"};
+                                             "fullscreen",     "debug-paths",      "font",
+                                             "music-volume",   "audio-file"};
 // Switches: a bare flag on the command line, "on" or "off" in the configuration file.
 const std::set<std::string> kSwitches = {"fullscreen", "debug-paths"};
 
@@ -146,14 +147,23 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
     }
   }
   if (auto v = take("font")) o.font = *v;
-  if (auto v = take("volume")) {
-    int n = -1;
-    char rest = 0;
-    if (std::sscanf(v->c_str(), "%d%c", &n, &rest) != 1 || n < 0 || n > 100) {
-      r.error = "--volume takes a whole number from 0 to 100, not \"" + *v + "\"";
+  for (const char* key : {"volume", "music-volume"}) {
+    if (auto v = take(key)) {
+      int n = -1;
+      char rest = 0;
+      if (std::sscanf(v->c_str(), "%d%c", &n, &rest) != 1 || n < 0 || n > 100) {
+        r.error = "--" + std::string(key) + " takes a whole number from 0 to 100, not \"" + *v + "\"";
+        return r;
+      }
+      (std::string(key) == "volume" ? o.volume : o.musicVolume) = n;
+    }
+  }
+  if (auto v = take("audio-file")) {
+    if (o.scenario.empty()) {
+      r.error = "--audio-file needs --scenario FILE";
       return r;
     }
-    o.volume = n;
+    o.audioFile = *v;
   }
   return r;
 }
@@ -209,6 +219,9 @@ std::string usage() {
          "  --fullscreen                a full-screen window\n"
          "  --vsync on|off              wait for the display's refresh (default on)\n"
          "  --volume 0-100              the sound's volume (default 100)\n"
+         "  --music-volume 0-100        the music's volume against its usual level (default 100)\n"
+         "  --audio-file FILE.wav       with --scenario: mix the run's sound at its fixed frame into\n"
+         "                              a WAV file (no sound device)\n"
          "  --debug-paths               draw the traffic's waypoint curves\n"
          "  --font FILE                 the labels' font (default: PATROLMECH_FONT, else the CJK\n"
          "                              fonts of fonts-wqy-microhei or fonts-noto-cjk)\n"
