@@ -48,7 +48,7 @@ S_Traffic_CarController& buildTrafficCar(Engine& engine, const TrafficCarSetup& 
   sensor.setSize(b.sensorSize);
   sensor.setCenter(b.sensorCenter);
   sensor.setTrigger(true);
-  car.addComponent<AudioSource>();
+  car.addComponent<AudioSource>().spatial = true;
   auto& controller = car.addComponent<S_Traffic_CarController>();
   controller.path = setup.path;
   controller.startNode = setup.startNode;

@@ -62,7 +62,7 @@ void AudioSource::record(const AudioClip& c, bool oneShot) {
 }
 
 void AudioSource::announce(const Sound& s, bool oneShot) {
-  if (AudioFeed* feed = engine().findExtension<AudioFeed>()) feed->add({id(), s, oneShot ? false : loop, mute});
+  if (AudioFeed* feed = engine().findExtension<AudioFeed>()) feed->add({id(), s, oneShot ? false : loop, mute, spatial, gameObject().position()});
 }
 
 }  // namespace pm

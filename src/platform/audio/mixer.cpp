@@ -136,8 +136,9 @@ void AudioMixer::update(Engine& engine) {
     if (engine.componentAt(s.source) || s.loop) continue;  // a live source speaks for itself
     AudioGroup group = audioGroupFor(synthVoiceFor(s.sound.clip->name));
     float v = s.mute ? 0.0f : s.sound.volume;
-    wanted_.push_back({s.source, s.sound.serial, synth_.samples(*s.sound.clip), group, s.sound.startedAt, {v, v},
-                       false, true, false});
+    Gains g = s.spatial ? placed(ear, s.at, v) : Gains{v, v};
+    wanted_.push_back({s.source, s.sound.serial, synth_.samples(*s.sound.clip), group, s.sound.startedAt, g, false,
+                       true, false});
   }
   auto find = [&](const Voice& v) -> Wanted* {
     for (Wanted& w : wanted_) {
