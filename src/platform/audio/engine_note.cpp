@@ -45,10 +45,10 @@ float EngineSynth::next() {
     tone2_.setCutoff(cutoff, kAudioRate);
   }
   const double revs = std::clamp((rpm - 800) / 5200, 0.0, 1.0);
-  const double engine = (0.35 + 0.3 * revs + 0.25 * load) * tone2_(tone1_(x));
+  const double engine = (0.16 + 0.14 * revs + 0.12 * load) * tone2_(tone1_(x));
 
   const double n = noise_.next();
-  const double tyres = std::pow(slip, 1.5) * (3.0 * squeal_(n) + 2.0 * squeal2_(n));
+  const double tyres = std::pow(slip, 1.5) * (1.5 * squeal_(n) + 1.0 * squeal2_(n));
   return static_cast<float>(engine + tyres);
 }
 

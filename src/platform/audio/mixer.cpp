@@ -37,7 +37,7 @@ float step(float now, float target, float most) { return now + std::clamp(target
 
 // Each group's usual level: music under the effects, the siren well under the engine and the
 // weapons (it plays all mission long), the UI clear but not sharp. Indexed by AudioGroup.
-constexpr std::array<float, kAudioGroups> kGroupBase = {0.45f, 1.0f, 0.4f, 0.8f};
+constexpr std::array<float, kAudioGroups> kGroupBase = {0.6f, 1.0f, 0.3f, 0.8f};
 
 AudioMixer::AudioMixer() {
   level_.fill(1.0f);
