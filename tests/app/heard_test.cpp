@@ -49,12 +49,21 @@ class GameRun {
     ScenarioRunner runner(engine_, out, err);
     registerScenarioCommands(runner);
     EXPECT_EQ(runner.runText(scenario, "heard.scn"), 0) << err.str();
+    transcript_ = out.str();
     EXPECT_EQ(recorder_->finish(), "");
     std::optional<Wav> wav = readWav(file_.string());
     EXPECT_TRUE(wav) << "the recording is a WAV file";
     return wav.value_or(Wav{});
   }
   Engine& engine() { return engine_; }
+  // The real time (seconds into the recording) at which `clip` first started; -1 if it never did.
+  double started(const std::string& clip) const {
+    size_t at = transcript_.find("\"clip\":\"" + clip + "\"");
+    if (at == std::string::npos) return -1;
+    size_t line = transcript_.rfind('\n', at);
+    size_t real = transcript_.find("\"real\":", line == std::string::npos ? 0 : line);
+    return std::stod(transcript_.substr(real + 7));
+  }
 
  private:
   static std::filesystem::path fileFor() {
@@ -66,6 +75,7 @@ class GameRun {
   Engine engine_;
   std::filesystem::path file_ = fileFor();
   std::unique_ptr<AudioRecorder> recorder_;
+  std::string transcript_;
 };
 
 // Only the listed groups sound.
@@ -103,7 +113,6 @@ TEST(HeardTest, DrivingAtSpeedRaisesTheEngineBandOverStandingStill) {
   double driving = bandPower(wav.mono(kFullFrom, kFullTo), wav.rate, 20, 400);
   EXPECT_GT(standing, 1e-5) << "the engine idles audibly";
   EXPECT_GT(driving, 2 * standing);
-  printf("DBG standing %g driving %g speed %g\n", standing, driving, car->speedKmh());
 }
 
 TEST(HeardTest, AtFullThrottleTheEngineCarriesMoreOfTheLowBandThanTheSiren) {
@@ -114,7 +123,68 @@ TEST(HeardTest, AtFullThrottleTheEngineCarriesMoreOfTheLowBandThanTheSiren) {
   double sirenAll = bandPower(siren.mono(kFullFrom, kFullTo), siren.rate, 20, 20000);
   EXPECT_GT(sirenAll, 1e-4) << "the siren is on";
   EXPECT_GT(engineLow, 4 * sirenLow);
-  printf("DBG engineLow %g sirenLow %g sirenAll %g\n", engineLow, sirenLow, sirenAll);
+}
+
+TEST(HeardTest, AMissileKillPutsEnergyBelow150Hz) {
+  GameRun run(only({AudioGroup::Effects}));
+  Wav wav = run.play(R"(clear-settings
+setting LevelNo 2
+start
+load GamePlay
+frames 1
+wait 1.7
+press Objective/OK
+wait 2.5
+press carUI/FormSwitch
+press RewardDialog/Button_Yes
+wait 6
+press robotUI/MissileBtn
+frames 4
+trigger Rocket L2_Enemy/RobotNPC/HitZone
+wait 2
+expect text Level-2Text "1/2"
+)");
+  double launch = run.started("MissileLaunch"), kill = run.started("Explosion");
+  ASSERT_GT(launch, 0);
+  ASSERT_GT(kill, launch);
+  double before = bandPower(wav.mono(launch - 1.0, launch), wav.rate, 20, 150);
+  double after = bandPower(wav.mono(kill, kill + 1.0), wav.rate, 20, 150);
+  EXPECT_GT(after, 1e-4);
+  EXPECT_GT(after, 10 * before);
+}
+
+TEST(HeardTest, TheMenusHaveMusicAndNothingElseWhileIdle) {
+  const char* menu = "start\nwait 3\n";
+  Wav music = GameRun().play(menu);
+  Wav without = GameRun(only({AudioGroup::Effects, AudioGroup::Siren, AudioGroup::UI})).play(menu);
+  std::vector<float> heard = music.mono(0.5, 3);
+  EXPECT_GT(rms(heard), 0.02);
+  EXPECT_GT(bandPower(heard, music.rate, 30, 200), 1e-5) << "drums and bass";
+  EXPECT_GT(bandPower(heard, music.rate, 400, 2000), 1e-5) << "a lead";
+  EXPECT_LT(rms(without.mono(0.5, 3)), 1e-3);
+}
+
+TEST(HeardTest, ThePausePanelDucksTheGameButNotTheMusic) {
+  const char* pause = R"(clear-settings
+setting LevelNo 1
+start
+load GamePlay
+frames 1
+wait 1.7
+press Objective/OK
+wait 3
+press carUI/Pause
+expect active Pause_Dialouge_Box
+wait 2
+)";
+  GameRun game(only({AudioGroup::Effects}));
+  Wav effects = game.play(pause);
+  Wav music = GameRun(only({AudioGroup::Music})).play(pause);
+  const double at = 1.0 / 60 * 2 + 1.7 + 3;  // the frame the pause was pressed
+  auto ratio = [&](const Wav& w) { return rms(w.mono(at + 0.5, at + 1.5)) / rms(w.mono(at - 1.5, at - 0.5)); };
+  EXPECT_LT(ratio(effects), 0.5) << "the engine and the city go down";
+  EXPECT_GT(ratio(effects), 0.1) << "but stay faintly there";
+  EXPECT_NEAR(ratio(music), 1.0, 0.25);
 }
 
 }  // namespace

@@ -19,8 +19,8 @@ constexpr float kGainStep = 1.0f / (0.005f * kAudioRate);
 // Groups move slower: a duck takes about a fifth of a second, as a fader would.
 constexpr float kGroupStep = 1.0f / (0.2f * kAudioRate);
 
-// Full level within kNear metres of the ear, then falling with distance, silent past kFar.
-constexpr float kNear = 8, kFar = 160;
+// Full level within a voice's reach of the ear, then falling with distance, silent past kFar.
+constexpr float kFar = 200;
 
 // Linear up to the knee, then bends smoothly towards 1, so a pile of explosions never clips.
 float softClip(float x) {
@@ -56,11 +56,11 @@ float AudioMixer::groupLevel(AudioGroup group) const {
   return level_[static_cast<int>(group)];
 }
 
-AudioMixer::Gains AudioMixer::placed(const Ear& ear, Vec3 position, float volume) {
+AudioMixer::Gains AudioMixer::placed(const Ear& ear, Vec3 position, float volume, float reach) {
   if (!ear.present) return {volume, volume};
   Vec3 to = position - ear.position;
   float d = to.length();
-  float attenuation = d <= kNear ? 1.0f : d >= kFar ? 0.0f : kNear / d * (1 - (d - kNear) / (kFar - kNear));
+  float attenuation = d <= reach ? 1.0f : d >= kFar ? 0.0f : reach / d * (1 - (d - reach) / (kFar - reach));
   // Equal-power panning, centred at full level on both sides; a sound right at the ear is centred.
   float pan = d > 1e-3f ? std::clamp(dot(to, ear.right) / d, -1.0f, 1.0f) * std::min(1.0f, d / 3) : 0.0f;
   float angle = (pan + 1) * std::numbers::pi_v<float> / 4;
@@ -97,20 +97,18 @@ void AudioMixer::gather(Engine& engine, const Ear& ear) {
   for (Component* c : engine.allComponents()) {
     if (!c->isActiveAndEnabled()) continue;
     if (auto* note = dynamic_cast<EngineNote*>(c)) {
-      Gains g = note->spatial ? placed(ear, note->gameObject().position(), 1) : Gains{};
+      Gains g = note->spatial ? placed(ear, note->gameObject().position(), 1, synthReach(SynthVoice::Engine)) : Gains{};
       liveWanted_.push_back({note->id(), {note->rpm, note->load, note->slip}, g, false});
       continue;
     }
     auto* src = dynamic_cast<AudioSource*>(c);
     if (!src) continue;
-    Gains here = src->spatial ? placed(ear, src->gameObject().position(), 1) : Gains{};
-    auto gains = [&](float volume) {
-      return src->mute ? Gains{0, 0} : Gains{here.left * volume, here.right * volume};
-    };
+    const Vec3 at = src->gameObject().position();
     auto want = [&](const AudioSource::Sound& s, bool loop) {
       SynthCache::Samples samples = synth_.samples(*s.clip);
-      AudioGroup group = audioGroupFor(synthVoiceFor(s.clip->name));
-      wanted_.push_back({src->id(), s.serial, samples, group, s.startedAt, gains(s.volume), loop, false, false});
+      SynthVoice voice = synthVoiceFor(s.clip->name);
+      Gains g = src->mute ? Gains{0, 0} : src->spatial ? placed(ear, at, s.volume, synthReach(voice)) : Gains{s.volume, s.volume};
+      wanted_.push_back({src->id(), s.serial, samples, audioGroupFor(voice), s.startedAt, g, loop, false, false});
     };
     if (const AudioSource::Sound& cur = src->current(); cur.clip) want(cur, src->loop);
     for (const AudioSource::Sound& shot : src->oneShots()) want(shot, false);
@@ -134,9 +132,10 @@ void AudioMixer::update(Engine& engine) {
   gather(engine, ear);
   for (AudioFeed::Start& s : engine.extension<AudioFeed>().take()) {
     if (engine.componentAt(s.source) || s.loop) continue;  // a live source speaks for itself
-    AudioGroup group = audioGroupFor(synthVoiceFor(s.sound.clip->name));
+    SynthVoice voice = synthVoiceFor(s.sound.clip->name);
+    AudioGroup group = audioGroupFor(voice);
     float v = s.mute ? 0.0f : s.sound.volume;
-    Gains g = s.spatial ? placed(ear, s.at, v) : Gains{v, v};
+    Gains g = s.spatial ? placed(ear, s.at, v, synthReach(voice)) : Gains{v, v};
     wanted_.push_back({s.source, s.sound.serial, synth_.samples(*s.sound.clip), group, s.sound.startedAt, g, false,
                        true, false});
   }

@@ -91,7 +91,7 @@ class AudioMixer {
   };
 
   Voice start(const Wanted& w, double now, double since) const;
-  static Gains placed(const Ear& ear, Vec3 position, float volume);
+  static Gains placed(const Ear& ear, Vec3 position, float volume, float reach);
   void gather(Engine& engine, const Ear& ear);
 
   SynthCache synth_;  // main thread only

@@ -61,7 +61,7 @@ double level(SynthVoice v) {
     case SynthVoice::Footstep: return 0.5;
     case SynthVoice::Servo: return 0.45;
     case SynthVoice::Music: return 0.5;
-    case SynthVoice::Ambience: return 0.25;
+    case SynthVoice::Ambience: return 0.12;
     case SynthVoice::Engine:
     case SynthVoice::Tone: return 0.35;
     default: return 0.4;
@@ -133,8 +133,8 @@ void render(SynthVoice v, const std::vector<std::string>& ws, const std::string&
           double n = noise.next();
           double env = std::min(1.0, t / 0.004) * std::exp(-t / (0.3 * len));
           phase += kTwoPi * (35 + 60 * std::exp(-t / 0.25)) * dt;
-          double sub = 0.9 * std::sin(phase) * std::min(1.0, t / 0.004) * std::exp(-t / (0.22 * len));
-          double blast = 0.5 * n * std::exp(-t / 0.03);
+          double sub = 1.4 * std::sin(phase) * std::min(1.0, t / 0.004) * std::exp(-t / (0.22 * len));
+          double blast = 0.3 * n * std::exp(-t / 0.03);
           // Sparse clicks whose density falls as the pieces land.
           if (t > 0.08 && noise.next() > 1 - 0.004 * std::exp(-t / (0.4 * len)) * 2) grit = noise.next();
           grit *= 0.995;
@@ -301,6 +301,17 @@ AudioGroup audioGroupFor(SynthVoice voice) {
 bool synthVoiceSustained(SynthVoice voice) {
   return voice == SynthVoice::Siren || voice == SynthVoice::Engine || voice == SynthVoice::Alarm ||
          voice == SynthVoice::Music || voice == SynthVoice::Ambience;
+}
+
+float synthReach(SynthVoice voice) {
+  switch (voice) {
+    case SynthVoice::Rumble: return 40;
+    case SynthVoice::Siren: return 20;
+    case SynthVoice::Horn:
+    case SynthVoice::Alarm:
+    case SynthVoice::Shot: return 15;
+    default: return 8;
+  }
 }
 
 double synthDefaultLength(SynthVoice voice) {

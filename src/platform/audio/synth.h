@@ -43,6 +43,10 @@ AudioGroup audioGroupFor(SynthVoice voice);
 // Sustained voices end where they began, so a looping source repeats without a click.
 bool synthVoiceSustained(SynthVoice voice);
 
+// How near (metres) the listener must be to hear a spatial sound at its full level: a blast
+// carries further than a footstep.
+float synthReach(SynthVoice voice);
+
 // The length a clip of unknown length (0) gets, in seconds.
 double synthDefaultLength(SynthVoice voice);
 

@@ -31,7 +31,7 @@ struct Sounds {
   std::shared_ptr<AudioClip> horn = AudioClip::create("TrafficHorn", 0.8);
   std::shared_ptr<AudioClip> alarm = AudioClip::create("HitAlarm", 2.0);
   std::shared_ptr<AudioClip> siren1 = AudioClip::create("Siren1", 3.0);
-  std::shared_ptr<AudioClip> siren2 = AudioClip::create("Siren2", 3.0);
+  std::shared_ptr<AudioClip> siren2 = AudioClip::create("Siren2", 5.0);  // a wail: one slow rise and fall
   std::shared_ptr<AudioClip> click = AudioClip::create("ButtonClick", 0.1);
   std::shared_ptr<AudioClip> thump = AudioClip::create("CollisionThump", 0.4);
   std::shared_ptr<AudioClip> servo = AudioClip::create("TransformServo", 2.0);
