@@ -169,6 +169,22 @@ void AudioMixer::update(Engine& engine) {
     if (v.leaving) v.target = {0, 0};
   }
   std::erase_if(voices_, [](const Voice& v) { return v.done && (v.orphan || v.leaving); });
+  for (Wanted& w : wanted_) {
+    if (w.taken || !w.loop) continue;
+    // A loop that one source lets go of as another starts it (the menus' music from one screen to
+    // the next) carries on where it was instead of starting over.
+    for (Voice& v : voices_) {
+      if (v.leaving && v.loop && !v.done && v.samples == w.samples) {
+        v.source = w.source;
+        v.serial = w.serial;
+        v.group = w.group;
+        v.target = w.gain;
+        v.leaving = false;
+        w.taken = true;
+        break;
+      }
+    }
+  }
   for (const Wanted& w : wanted_) {
     if (!w.taken) voices_.push_back(start(w, now, since));
   }

@@ -2,7 +2,8 @@
 // a snapshot after each frame (update); the device's thread pulls samples (mix) in between. Each
 // sound keeps its own play position in samples, so an uneven frame never makes a sound jump.
 // A sound whose source is destroyed plays to its end (an explosion on a missile that is gone);
-// Stop, deactivation or a looping sound losing its source end it, with a short fade.
+// Stop, deactivation or a looping sound losing its source end it, with a short fade, unless another
+// source starts the same loop at that moment: then it plays on from where it was.
 //
 // Every sound belongs to a group by its voice (music, effects, siren, UI), each with its own
 // level; spatial sources are attenuated with their distance from the listener and panned to its

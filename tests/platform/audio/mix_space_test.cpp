@@ -150,5 +150,31 @@ TEST(MixSpaceTest, TheEngineNoteFollowsRevolutionsAndSlipAndStopsWithItsObject) 
   EXPECT_EQ(rms(tail(off.left, 0.1)), 0) << "a switched-off car is silent";
 }
 
+TEST(MixSpaceTest, ALoopStartedAsAnotherSourceDropsItCarriesOnAcrossAScreenChange) {
+  auto music = AudioClip::create("MenuMusic", 4.0);
+  auto play = [&](Engine& e, const char* name) {
+    AudioSource& s = e.createObject(name).addComponent<AudioSource>();
+    s.clip = music;
+    s.loop = true;
+    s.Play();
+    return s.gameObject().ref();
+  };
+  Room steady;
+  play(steady.engine, "Screen1");
+  Stereo through = steady.run(1.0);
+
+  Room changing;
+  ObjRef first = play(changing.engine, "Screen1");
+  Stereo before = changing.run(0.5);
+  changing.engine.destroy(first);
+  play(changing.engine, "Screen2");
+  Stereo after = changing.run(0.5);
+  before.left.insert(before.left.end(), after.left.begin(), after.left.end());
+  ASSERT_EQ(before.left.size(), through.left.size());
+  double diff = 0;
+  for (size_t i = 0; i < through.left.size(); ++i) diff = std::max(diff, double(std::abs(before.left[i] - through.left[i])));
+  EXPECT_LT(diff, 1e-6) << "no restart, no gap";
+}
+
 }  // namespace
 }  // namespace pm::test
