@@ -69,6 +69,15 @@ void BM_SnapshotAfterAFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_SnapshotAfterAFrame)->Arg(1000)->Arg(5000)->Unit(benchmark::kMicrosecond);
 
+// Generating a clip happens on the main thread the first time a scene plays it: the longest ones
+// are the tunes, made while their scene loads.
+void BM_SynthesizeClip(benchmark::State& state, const char* clip, double length) {
+  for (auto _ : state) benchmark::DoNotOptimize(synthesize(clip, length));
+}
+BENCHMARK_CAPTURE(BM_SynthesizeClip, menu_music, "MenuMusic", 19.2)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SynthesizeClip, mission_music, "MissionMusic", 15.0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_SynthesizeClip, explosion, "Explosion", 1.5)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace pm
 

@@ -13,8 +13,9 @@ namespace pm {
 PM_DEFINE_COMPONENT(Vehicle, ::pm::Component, [](auto&) {})
 
 namespace {
-// Overall ratios (gear times final drive) of the five gears.
-constexpr std::array<float, 5> kRatio = {11.5f, 7.4f, 5.2f, 4.0f, 3.2f};
+// Overall ratios (gear times final drive) of the five gears: first runs to about 45 km/h on the
+// police car's wheels, fifth to over 200.
+constexpr std::array<float, 5> kRatio = {18.0f, 11.0f, 7.8f, 6.0f, 4.8f};
 // Below this impact speed (m/s) a touch makes no sound; at kLoudImpact it is at full level.
 constexpr float kQuietImpact = 1.0f, kLoudImpact = 14.0f;
 }  // namespace

@@ -310,7 +310,7 @@ float synthReach(SynthVoice voice) {
     case SynthVoice::Horn:
     case SynthVoice::Alarm:
     case SynthVoice::Shot: return 15;
-    default: return 8;
+    default: return 10;  // the chase camera rides about 9 m from the car
   }
 }
 

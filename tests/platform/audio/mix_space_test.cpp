@@ -71,8 +71,8 @@ TEST(MixSpaceTest, SpatialSoundsArePannedToTheirSideAndFadeWithDistance) {
       {"in front, near", {0, 0, 5}, true, Centre, 1.0},
       {"to the right, near", {6, 0, 0}, true, Right, std::sqrt(2.0)},  // all of it on one side
       {"to the left, near", {-6, 0, 0}, true, Left, std::sqrt(2.0)},
-      // 8 m of full level, then reach / distance, tapering to nothing at 200 m
-      {"in front, far", {0, 0, 80}, true, Centre, 8.0 / 80 * (1 - 72.0 / 192)},
+      // 10 m of full level, then reach / distance, tapering to nothing at 200 m
+      {"in front, far", {0, 0, 80}, true, Centre, 10.0 / 80 * (1 - 70.0 / 190)},
       {"far but not spatial", {0, 0, 80}, false, Centre, 1.0},
   };
   Room reference;
