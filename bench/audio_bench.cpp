@@ -58,7 +58,8 @@ void BM_MixOneDeviceBuffer(benchmark::State& state) {
   }
   state.counters["voices"] = static_cast<double>(state.range(0) + 4);
   // Real time the buffer lasts against the time spent making it.
-  state.counters["x_realtime"] = benchmark::Counter(1024.0 / kAudioRate, benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["x_realtime"] =
+      benchmark::Counter(1024.0 / kAudioRate, benchmark::Counter::kIsIterationInvariantRate);
 }
 BENCHMARK(BM_MixOneDeviceBuffer)->Arg(0)->Arg(16)->Arg(64)->Unit(benchmark::kMicrosecond);
 

@@ -181,7 +181,9 @@ wait 2
   Wav effects = game.play(pause);
   Wav music = GameRun(only({AudioGroup::Music})).play(pause);
   const double at = 1.0 / 60 * 2 + 1.7 + 3;  // the frame the pause was pressed
-  auto ratio = [&](const Wav& w) { return rms(w.mono(at + 0.5, at + 1.5)) / rms(w.mono(at - 1.5, at - 0.5)); };
+  auto ratio = [&](const Wav& w) {
+    return rms(w.mono(at + 0.5, at + 1.5)) / rms(w.mono(at - 1.5, at - 0.5));
+  };
   EXPECT_LT(ratio(effects), 0.5) << "the engine and the city go down";
   EXPECT_GT(ratio(effects), 0.1) << "but stay faintly there";
   EXPECT_NEAR(ratio(music), 1.0, 0.25);

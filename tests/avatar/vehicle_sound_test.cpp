@@ -45,7 +45,8 @@ TEST(VehicleSoundTest, ACollisionThumpsWithItsImpactSpeed) {
   Vehicle& vehicle = car.addComponent<Vehicle>();
   vehicle.bodySound = body.self<AudioSource>();
   vehicle.thump = AudioClip::create("CollisionThump", 0.4);
-  for (float speed : {0.5f, 4.0f, 12.0f, 40.0f}) vehicle.OnCollisionEnter(Collision{{}, {}, {}, {speed, 0, 0}});
+  for (float speed : {0.5f, 4.0f, 12.0f, 40.0f})
+    vehicle.OnCollisionEnter(Collision{{}, {}, {}, {speed, 0, 0}});
   ASSERT_EQ(body.oneShots().size(), 3u) << "a touch at walking pace makes no sound";
   EXPECT_LT(body.oneShots()[0].volume, body.oneShots()[1].volume);
   EXPECT_LT(body.oneShots()[1].volume, body.oneShots()[2].volume);

@@ -12,7 +12,8 @@ constexpr int kChannels = 2;
 constexpr int kChunk = 4096;
 
 void put32(std::ostream& o, uint32_t v) {
-  char b[4] = {static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16), static_cast<char>(v >> 24)};
+  char b[4] = {static_cast<char>(v), static_cast<char>(v >> 8), static_cast<char>(v >> 16),
+               static_cast<char>(v >> 24)};
   o.write(b, 4);
 }
 void put16(std::ostream& o, uint16_t v) {
@@ -47,7 +48,9 @@ AudioRecorder::AudioRecorder(Engine& engine, std::string file) : engine_(engine)
   hook_ = engine_.addHook(Engine::Hook::FrameEnd, [this](double) { frame(); });
 }
 
-AudioRecorder::~AudioRecorder() { finish(); }
+AudioRecorder::~AudioRecorder() {
+  finish();
+}
 
 void AudioRecorder::frame() {
   mixer_.update(engine_);

@@ -15,7 +15,9 @@ const double kFollowRpm = 1 - std::exp(-kDt / 0.06);
 const double kFollowLoad = 1 - std::exp(-kDt / 0.08);
 const double kFollowSlip = 1 - std::exp(-kDt / 0.04);
 
-double wrap(double p) { return p - std::floor(p); }
+double wrap(double p) {
+  return p - std::floor(p);
+}
 }  // namespace
 
 float EngineSynth::next() {

@@ -12,9 +12,9 @@ namespace pm {
 class EngineNote : public Component {
   PM_COMPONENT(EngineNote)
  public:
-  float rpm = 800;   // engine revolutions per minute
-  float load = 0;    // 0 coasting .. 1 full throttle
-  float slip = 0;    // 0 gripping .. 1 tyres squealing
+  float rpm = 800;  // engine revolutions per minute
+  float load = 0;   // 0 coasting .. 1 full throttle
+  float slip = 0;   // 0 gripping .. 1 tyres squealing
   bool spatial = true;
 };
 

@@ -70,9 +70,15 @@ class Biquad {
     double w = kTwoPi * std::clamp(f, 10.0, 0.45 * rate) / rate;
     double alpha = std::sin(w) / (2 * q), c = std::cos(w), a0 = 1 + alpha;
     switch (kind) {
-      case Kind::Low: b.b0_ = (1 - c) / 2, b.b1_ = 1 - c, b.b2_ = (1 - c) / 2; break;
-      case Kind::High: b.b0_ = (1 + c) / 2, b.b1_ = -(1 + c), b.b2_ = (1 + c) / 2; break;
-      case Kind::Band: b.b0_ = alpha, b.b1_ = 0, b.b2_ = -alpha; break;
+      case Kind::Low:
+        b.b0_ = (1 - c) / 2, b.b1_ = 1 - c, b.b2_ = (1 - c) / 2;
+        break;
+      case Kind::High:
+        b.b0_ = (1 + c) / 2, b.b1_ = -(1 + c), b.b2_ = (1 + c) / 2;
+        break;
+      case Kind::Band:
+        b.b0_ = alpha, b.b1_ = 0, b.b2_ = -alpha;
+        break;
     }
     b.b0_ /= a0, b.b1_ /= a0, b.b2_ /= a0;
     b.a1_ = -2 * c / a0, b.a2_ = (1 - alpha) / a0;

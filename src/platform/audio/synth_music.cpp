@@ -13,7 +13,9 @@ namespace {
 using dsp::Biquad;
 using dsp::kTwoPi;
 
-double midiHz(int note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
+double midiHz(int note) {
+  return 440.0 * std::pow(2.0, (note - 69) / 12.0);
+}
 
 enum class Part { Kick, Snare, Hat, Bass, Lead, Pad };
 
@@ -26,17 +28,25 @@ struct Note {
 
 struct Style {
   double bpm;
-  int chords[4];      // bar roots, MIDI
+  int chords[4];  // bar roots, MIDI
   bool minor[4];
-  int melody[16];     // per eighth note of a two-bar phrase: scale steps above the root, -1 rest
+  int melody[16];  // per eighth note of a two-bar phrase: scale steps above the root, -1 rest
   bool fourOnFloor;
   bool sixteenthBass;
 };
 
-const Style kMenu{100, {57, 53, 48, 55}, {true, false, false, false},
-                  {0, -1, 2, 3, 4, -1, 3, 2, 0, -1, -1, 2, 1, -1, 0, -1}, false, false};
-const Style kMission{128, {50, 50, 46, 48}, {true, true, false, false},
-                     {0, 0, -1, 3, -1, 2, 0, -1, 4, -1, 3, -1, 2, -1, -1, -1}, true, true};
+const Style kMenu{100,
+                  {57, 53, 48, 55},
+                  {true, false, false, false},
+                  {0, -1, 2, 3, 4, -1, 3, 2, 0, -1, -1, 2, 1, -1, 0, -1},
+                  false,
+                  false};
+const Style kMission{128,
+                     {50, 50, 46, 48},
+                     {true, true, false, false},
+                     {0, 0, -1, 3, -1, 2, 0, -1, 4, -1, 3, -1, 2, -1, -1, -1},
+                     true,
+                     true};
 
 // A minor pentatonic above the bar's root.
 int scaleStep(int root, int step) {

@@ -88,9 +88,15 @@ TEST(MixSpaceTest, SpatialSoundsArePannedToTheirSideAndFadeWithDistance) {
     double louder = std::max(l, r);
     EXPECT_NEAR(louder / centred, c.level, 0.1 * c.level);
     switch (c.side) {
-      case Right: EXPECT_LT(l, 0.1 * r); break;
-      case Left: EXPECT_LT(r, 0.1 * l); break;
-      case Centre: EXPECT_NEAR(l / r, 1.0, 0.1); break;
+      case Right:
+        EXPECT_LT(l, 0.1 * r);
+        break;
+      case Left:
+        EXPECT_LT(r, 0.1 * l);
+        break;
+      case Centre:
+        EXPECT_NEAR(l / r, 1.0, 0.1);
+        break;
     }
   }
 }
@@ -138,7 +144,7 @@ TEST(MixSpaceTest, TheEngineNoteFollowsRevolutionsAndSlipAndStopsWithItsObject) 
     std::vector<float> s = tail(room.run(0.6).left, 0.4);
     return std::pair{bandPower(s, kAudioRate, 150, 260), bandPower(s, kAudioRate, 1500, 3500)};
   };
-  auto idle = measure(900, 0, 0);  // firing at 30 Hz
+  auto idle = measure(900, 0, 0);   // firing at 30 Hz
   auto high = measure(6000, 1, 0);  // firing at 200 Hz
   auto sliding = measure(6000, 1, 1);
   EXPECT_GT(idle.first, 0);
@@ -172,7 +178,8 @@ TEST(MixSpaceTest, ALoopStartedAsAnotherSourceDropsItCarriesOnAcrossAScreenChang
   before.left.insert(before.left.end(), after.left.begin(), after.left.end());
   ASSERT_EQ(before.left.size(), through.left.size());
   double diff = 0;
-  for (size_t i = 0; i < through.left.size(); ++i) diff = std::max(diff, double(std::abs(before.left[i] - through.left[i])));
+  for (size_t i = 0; i < through.left.size(); ++i)
+    diff = std::max(diff, double(std::abs(before.left[i] - through.left[i])));
   EXPECT_LT(diff, 1e-6) << "no restart, no gap";
 }
 
