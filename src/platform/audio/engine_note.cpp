@@ -20,6 +20,11 @@ double wrap(double p) {
 }
 }  // namespace
 
+void EngineSynth::setTarget(Params p) {
+  auto keep = [](float next, float now) { return std::isfinite(next) ? next : now; };
+  target_ = {keep(p.rpm, target_.rpm), keep(p.load, target_.load), keep(p.slip, target_.slip)};
+}
+
 float EngineSynth::next() {
   if (!started_) {
     now_ = target_;

@@ -25,7 +25,8 @@ class EngineSynth {
   struct Params {
     float rpm = 800, load = 0, slip = 0;
   };
-  void setTarget(Params p) { target_ = p; }
+  // A value that is not a number keeps the one before: one bad frame must not silence the car.
+  void setTarget(Params p);
   // The next mono sample, in about [-0.5, 0.5].
   float next();
 

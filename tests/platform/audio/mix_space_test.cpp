@@ -151,6 +151,11 @@ TEST(MixSpaceTest, TheEngineNoteFollowsRevolutionsAndSlipAndStopsWithItsObject) 
   EXPECT_GT(high.first, 10 * idle.first) << "the note's pitch rises with the revolutions";
   EXPECT_GT(sliding.second, 10 * high.second) << "the tyres squeal when they slip";
 
+  note.rpm = std::nanf("");
+  std::vector<float> bad = tail(room.run(0.3).left, 0.2);
+  for (float x : bad) ASSERT_TRUE(std::isfinite(x));
+  EXPECT_GT(rms(bad), 0.01) << "a bad value keeps the note going";
+
   car.setActive(false);
   Stereo off = room.run(0.3);
   EXPECT_EQ(rms(tail(off.left, 0.1)), 0) << "a switched-off car is silent";
