@@ -12,6 +12,7 @@
 #include "app/game.h"
 #include "mission/level_managers.h"
 #include "platform/audio/audio_recorder.h"
+#include "platform/input/input_state.h"
 #include "platform/vehicle/car_controller.h"
 #include "support/sound_analysis.h"
 #include "traffic/s_traffic_manager.h"
@@ -44,11 +45,16 @@ class GameRun {
   }
 
   // Runs the scenario; the recording can be read afterwards (the engine is still there to look at).
-  Wav play(const std::string& scenario) {
+  // `then`, when given, runs after it and before a second scenario text.
+  Wav play(const std::string& scenario, const std::function<void(Engine&)>& then = {}, const std::string& more = "") {
     std::ostringstream out, err;
     ScenarioRunner runner(engine_, out, err);
     registerScenarioCommands(runner);
     EXPECT_EQ(runner.runText(scenario, "heard.scn"), 0) << err.str();
+    if (then) {
+      then(engine_);
+      EXPECT_EQ(runner.runText(more, "heard-more.scn"), 0) << err.str();
+    }
     transcript_ = out.str();
     EXPECT_EQ(recorder_->finish(), "");
     std::optional<Wav> wav = readWav(file_.string());
@@ -56,13 +62,20 @@ class GameRun {
     return wav.value_or(Wav{});
   }
   Engine& engine() { return engine_; }
-  // The real time (seconds into the recording) at which `clip` first started; -1 if it never did.
+  // The real times (seconds into the recording) at which `clip` started.
+  std::vector<double> starts(const std::string& clip) const {
+    std::vector<double> out;
+    for (size_t at = transcript_.find("\"clip\":\"" + clip + "\""); at != std::string::npos;
+         at = transcript_.find("\"clip\":\"" + clip + "\"", at + 1)) {
+      size_t line = transcript_.rfind('\n', at);
+      size_t real = transcript_.find("\"real\":", line == std::string::npos ? 0 : line);
+      out.push_back(std::stod(transcript_.substr(real + 7)));
+    }
+    return out;
+  }
   double started(const std::string& clip) const {
-    size_t at = transcript_.find("\"clip\":\"" + clip + "\"");
-    if (at == std::string::npos) return -1;
-    size_t line = transcript_.rfind('\n', at);
-    size_t real = transcript_.find("\"real\":", line == std::string::npos ? 0 : line);
-    return std::stod(transcript_.substr(real + 7));
+    std::vector<double> s = starts(clip);
+    return s.empty() ? -1 : s.front();
   }
 
  private:
@@ -151,6 +164,32 @@ expect text Level-2Text "1/2"
   double after = bandPower(wav.mono(kill, kill + 1.0), wav.rate, 20, 150);
   EXPECT_GT(after, 1e-4);
   EXPECT_GT(after, 10 * before);
+}
+
+TEST(HeardTest, TheWalkingRobotsFootstepsKeepAnEvenBeat) {
+  GameRun run(only({AudioGroup::Effects}));
+  Wav wav = run.play(R"(clear-settings
+setting LevelNo 2
+start
+load GamePlay
+frames 1
+wait 1.7
+press Objective/OK
+wait 2.5
+press carUI/FormSwitch
+press RewardDialog/Button_Yes
+wait 6
+expect active WalkingRobot
+)",
+                     [](Engine& e) { e.extension<InputState>().setAxis("Vertical", 1); }, "wait 3\n");
+  std::vector<double> steps = run.starts("RobotFootstep");
+  ASSERT_GE(steps.size(), 6u) << "a step every 2 m at walking speed";
+  std::vector<double> gaps;
+  for (size_t i = 2; i < steps.size(); ++i) gaps.push_back(steps[i] - steps[i - 1]);  // from full speed on
+  for (double gap : gaps) EXPECT_NEAR(gap, gaps.front(), 1.5 / 60) << "steps at an even pace";
+  double at = steps[steps.size() / 2];
+  EXPECT_GT(bandPower(wav.mono(at, at + 0.1), wav.rate, 20, 200), 4 * bandPower(wav.mono(at - 0.12, at - 0.02), wav.rate, 20, 200))
+      << "each step lands with a thud";
 }
 
 TEST(HeardTest, TheMenusHaveMusicAndNothingElseWhileIdle) {
