@@ -54,12 +54,29 @@ int scaleStep(int root, int step) {
   return root + 12 + steps[std::clamp(step, 0, 5)];
 }
 
+// Decays multiply a factor per sample and the pad turns a phasor, so a whole tune takes a few
+// tens of milliseconds to make instead of an exp() and several sin() calls per sample and note.
+double perSample(double tau) { return std::exp(-1.0 / (tau * kAudioRate)); }
+
 void render(const Note& n, std::vector<float>& s, double start, dsp::Noise& noise) {
   const double dt = 1.0 / kAudioRate;
   size_t first = static_cast<size_t>(std::max(0.0, start * kAudioRate));
   size_t count = static_cast<size_t>(n.length * kAudioRate);
   double phase = 0, phase2 = 0;
-  double f = midiHz(n.pitch);
+  const double f = midiHz(n.pitch);
+  double tau = 0.1;
+  switch (n.part) {
+    case Part::Kick: tau = 0.09; break;
+    case Part::Snare: tau = 0.06; break;
+    case Part::Hat: tau = 0.015; break;
+    case Part::Bass: tau = 0.4; break;
+    case Part::Lead: tau = 0.6; break;
+    case Part::Pad: tau = 1e9; break;
+  }
+  const double decay = perSample(tau), drop = perSample(0.03);
+  double env = 1, pitch = 1;
+  const double turnC = std::cos(kTwoPi * f * dt), turnS = std::sin(kTwoPi * f * dt);
+  double re = 1, im = 0;  // the pad's phasor
   Biquad snare = Biquad::bandPass(1800, 0.9, kAudioRate);
   Biquad hat = Biquad::highPass(7000, 0.7, kAudioRate);
   Biquad bassTone = Biquad::lowPass(650, 1.2, kAudioRate);
@@ -70,36 +87,42 @@ void render(const Note& n, std::vector<float>& s, double start, dsp::Noise& nois
     double x = 0;
     switch (n.part) {
       case Part::Kick:
-        phase += kTwoPi * (48 + 90 * std::exp(-t / 0.03)) * dt;
-        x = std::sin(phase) * std::exp(-t / 0.09);
+        phase += kTwoPi * (48 + 90 * pitch) * dt;
+        pitch *= drop;
+        x = std::sin(phase) * env;
         break;
       case Part::Snare:
         phase += kTwoPi * 190 * dt;
-        x = (0.8 * snare(noise.next()) * 2 + 0.4 * std::sin(phase)) * std::exp(-t / 0.06);
+        x = (1.6 * snare(noise.next()) + 0.4 * std::sin(phase)) * env;
         break;
       case Part::Hat:
-        x = 0.5 * hat(noise.next()) * std::exp(-t / 0.015);
+        x = 0.5 * hat(noise.next()) * env;
         break;
       case Part::Bass: {
         phase += f * dt;
         double saw = 2 * (phase - std::floor(phase)) - 1;
-        x = 0.7 * bassTone(saw) * std::min(1.0, t / 0.005) * std::exp(-t / 0.4);
+        x = 0.7 * bassTone(saw) * std::min(1.0, t / 0.005) * env;
         break;
       }
       case Part::Lead: {
         double vib = 1 + 0.004 * std::sin(kTwoPi * 5.5 * t) * std::min(1.0, t / 0.15);
         phase += kTwoPi * f * vib * dt;
         phase2 += kTwoPi * f * 1.005 * dt;
-        double sq = std::sin(phase) + std::sin(3 * phase) / 3 + std::sin(5 * phase) / 5;
-        x = 0.35 * leadTone(sq + 0.5 * std::sin(phase2)) * std::min(1.0, t / 0.02) * std::exp(-t / 0.6);
+        // Odd harmonics from the fundamental alone: sin 3x and sin 5x as polynomials of sin x.
+        double s1 = std::sin(phase), s2 = s1 * s1, s3 = s2 * s1;
+        double sq = s1 + (3 * s1 - 4 * s3) / 3 + (16 * s3 * s2 - 20 * s3 + 5 * s1) / 5;
+        x = 0.35 * leadTone(sq + 0.5 * std::sin(phase2)) * std::min(1.0, t / 0.02) * env;
         break;
       }
       case Part::Pad: {
-        phase += kTwoPi * f * dt;
-        x = 0.12 * std::sin(phase) * std::min(1.0, t / 0.3) * std::min(1.0, (n.length - t) / 0.3);
+        double r = re * turnC - im * turnS;
+        im = re * turnS + im * turnC;
+        re = r;
+        x = 0.12 * im * std::min(1.0, t / 0.3) * std::min(1.0, (n.length - t) / 0.3);
         break;
       }
     }
+    env *= decay;
     s[first + i] += static_cast<float>(n.level * rel * x);
   }
 }
