@@ -204,6 +204,7 @@ class EngineCity {
         s.startNode = s.path->child(p.startNode);
         s.sensorTags = kSensorTags;
         s.body = city.car;
+        s.maxSpeed = kCarMaxSpeed;
         S_Traffic_CarController& car = buildTrafficCar(engine_, s);
         car.maxSpeed = kCarMaxSpeed;
         cars_.push_back(&car);
@@ -277,7 +278,7 @@ class DirectCity {
 
     const TrafficCarBody& cb = city.car;
     chassis_ = box(cb.chassisSize);
-    sensorShape_ = box(cb.sensorSize);
+    sensorShape_ = box(cb.sensorSize(sensorReach()));
     cars_.reserve(static_cast<size_t>(o.cars));
     for (int k = 0; k < o.cars; ++k) addCar(city.carAt(k), k);
 
@@ -480,7 +481,7 @@ class DirectCity {
     for (int i = 0; i < 4; ++i) c.vehicle->updateWheelTransform(i, false);
     world_.addAction(c.vehicle.get());
 
-    c.sensorOffset = btTransform(btQuaternion::getIdentity(), bt(cb.sensorCenter));
+    c.sensorOffset = btTransform(btQuaternion::getIdentity(), bt(cb.sensorCenter(sensorReach())));
     c.sensor = std::make_unique<btCollisionObject>();
     c.sensor->setCollisionShape(sensorShape_);
     c.sensor->setUserPointer(c.sensorHandle.get());
@@ -510,6 +511,8 @@ class DirectCity {
     w.currentNode = p.startNode;
     walkers_.push_back(std::move(w));
   }
+
+  float sensorReach() const { return city_.car.sensorReach(kMaxSpeed, kMaxBrake); }
 
   bool listed(Tag t) const { return std::find(sensorTags_.begin(), sensorTags_.end(), t) != sensorTags_.end(); }
 

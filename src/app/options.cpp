@@ -209,7 +209,7 @@ std::string usage() {
          "  --fullscreen                a full-screen window\n"
          "  --vsync on|off              wait for the display's refresh (default on)\n"
          "  --volume 0-100              the sound's volume (default 100)\n"
-         "  --debug-paths               draw the traffic's waypoint curves\n"
+         "  --debug-paths               draw the traffic's waypoint curves and zone\n"
          "  --font FILE                 the labels' font (default: PATROLMECH_FONT, else the CJK\n"
          "                              fonts of fonts-wqy-microhei or fonts-noto-cjk)\n"
          "  --config FILE               a JSON object with defaults for the options above\n"

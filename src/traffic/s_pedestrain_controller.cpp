@@ -13,7 +13,22 @@ PM_DEFINE_COMPONENT(S_PedestrainController, ::pm::Component, [](auto& c) {
 namespace {
 // At or above this relative speed a bump knocks the pedestrian down.
 constexpr float kKnockDownSpeed = 1.0f;
+constexpr float kStandingFriction = 0.5f;
+// Contacts this close above the feet are the ground the figure stands on.
+constexpr float kFootContact = 0.15f;
+
+bool onABody(const GameObject& g) {
+  for (const GameObject* o = &g; o; o = o->parent().get()) {
+    if (o->getComponent<Rigidbody>()) return true;
+  }
+  return false;
+}
 }  // namespace
+
+bool S_PedestrainController::isGround(const Collision& collision) const {
+  // Whatever its tag ("Roads" in the city): something fixed that the figure touches at its feet.
+  return collision.point.y <= gameObject().position().y + kFootContact && !onABody(*collision.other);
+}
 
 void S_PedestrainController::UpdateAnimator(std::string st) {
   anim_->SetTrigger(st);
@@ -21,6 +36,9 @@ void S_PedestrainController::UpdateAnimator(std::string st) {
 }
 
 void S_PedestrainController::Is_Stop(bool flag) {
+  // Walking, the velocity is set every step and friction with the ground would only hold it below
+  // its speed; standing, friction is what brings the figure to rest.
+  rb_->setFriction(flag ? kStandingFriction : 0.0f);
   if (flag) {
     animation_State = "idle";
     UpdateAnimator("idle");
@@ -39,6 +57,7 @@ void S_PedestrainController::Start() {
   rb_ = getComponent<Rigidbody>();
   animation_State = "walk";
   rb_->setFreezeRotation(true, true, true);
+  rb_->setFriction(0);
   UpdateAnimator("walk");
   nodes = waypoints::nodeList(*path);
 }
@@ -67,9 +86,11 @@ void S_PedestrainController::FixedUpdate() {
 
 void S_PedestrainController::OnCollisionEnter(const Collision& collision) {
   const GameObject* other = collision.other.get();
-  if (!other || other->compareTag("Untagged")) return;
+  if (!other || other->compareTag("Untagged") || isGround(collision)) return;
   isStop = true;
-  if (collision.relativeVelocity.length() < kKnockDownSpeed) {
+  // Only something that moves knocks a figure down (a car, the player, a projectile): walking into
+  // a fixed thing, a wall or a robot standing on the pavement, is a bump at its own walking speed.
+  if (collision.relativeVelocity.length() < kKnockDownSpeed || !onABody(*other)) {
     UpdateAnimator("hit");
     return;
   }

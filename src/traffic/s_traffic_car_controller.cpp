@@ -9,7 +9,8 @@
 
 namespace pm {
 
-PM_DEFINE_COMPONENT(S_Traffic_CarController, ::pm::Component, [](auto&) {})
+PM_DEFINE_COMPONENT(S_Traffic_CarController, ::pm::Component,
+                    [](auto& c) { c.op("HeadLights", &S_Traffic_CarController::HeadLightsOf); })
 
 namespace {
 
@@ -55,12 +56,16 @@ void S_Traffic_CarController::FixedUpdate() {
   Vec3 node;
   if (driving) {
     node = waypoints::nodePosition(nodes, currentNode);
-    const Vec3 target = pose.inverseTransformPoint(node);
-    const float length = target.length();
-    // On top of the node there is no direction to steer to.
-    const float steer = length > 0 ? target.x / length * maxSteerAngle : 0.0f;
-    FL_Wheel->steerAngle = steer;
-    FR_Wheel->steerAngle = steer;
+    Vec3 target = pose.inverseTransformPoint(node);
+    // A node behind the car has been driven past (the car coasted over it while parked outside
+    // the zone): it is done with, and the car heads on round its loop.
+    if (target.z < 0 && passedNode(position, node)) {
+      waypoints::advance(nodes, currentNode);
+      node = waypoints::nodePosition(nodes, currentNode);
+      target = pose.inverseTransformPoint(node);
+    }
+    FL_Wheel->steerAngle = steerTowards(target);
+    FR_Wheel->steerAngle = FL_Wheel->steerAngle;
   }
 
   currSpeed = kTwoPi * FL_Wheel->radius * FL_Wheel->rpm() * 60 / 1000;
@@ -70,6 +75,25 @@ void S_Traffic_CarController::FixedUpdate() {
   FR_Wheel->motorTorque = torque;
 
   if (driving) waypoints::moveOn(position, node, nodes, currentNode);
+}
+
+float S_Traffic_CarController::steerTowards(Vec3 target) const {
+  const float length = target.length();
+  // On top of the node there is no direction to steer to.
+  if (!(length > 0)) return 0.0f;
+  const float steer = target.x / length * maxSteerAngle;
+  if (target.z >= 0) return steer;
+  // Behind: full lock towards it (to the right when dead astern), never straight on away from it.
+  return target.x < 0 ? -maxSteerAngle : maxSteerAngle;
+}
+
+bool S_Traffic_CarController::passedNode(Vec3 position, Vec3 node) const {
+  // Past the node, and nearer to it than to the node after it: not a node far back on the loop
+  // that the car is still to drive round to.
+  const size_t n = nodes.size();
+  if (n < 2) return false;
+  const Vec3 next = waypoints::nodePosition(nodes, static_cast<int>((static_cast<size_t>(currentNode) + 1) % n));
+  return distance(position, node) < distance(node, next);
 }
 
 void S_Traffic_CarController::Update() {
@@ -107,7 +131,18 @@ void S_Traffic_CarController::OnTriggerEnter(const Contact& contact) {
 
 void S_Traffic_CarController::OnTriggerStay(const Contact& contact) {
   const GameObject* other = contact.other.get();
-  if (other && inSensorList(other->tag())) isBreaking = true;
+  if (other && holdsFor(*other)) isBreaking = true;
+}
+
+bool S_Traffic_CarController::holdsFor(const GameObject& other) const {
+  if (!inSensorList(other.tag())) return false;
+  if (lowerCase(other.tag()) != "traffic") return true;
+  // A traffic car ahead going our way, or across, is queued behind. One coming the other way
+  // holds nothing: it passes in its own lane, and two cars nose to nose that each waited for the
+  // other would wait for good.
+  const Vec3 ours = gameObject().worldPose().rotation.forward();
+  const Vec3 theirs = other.worldPose().rotation.forward();
+  return dot(ours, theirs) > -0.5f;
 }
 
 void S_Traffic_CarController::OnTriggerExit(const Contact&) {
@@ -121,6 +156,12 @@ void S_Traffic_CarController::OnCollisionEnter(const Collision& collision) {
   isLight = true;
   getComponent<AudioSource>()->PlayOneShot(hitAlarm);
   StartCoroutine(HeadLights(breakLights));
+}
+
+void S_Traffic_CarController::HeadLightsOf(std::string path) {
+  ObjRef obj = gameObject().find(path);
+  if (!obj) throw SceneError("no object \"" + path + "\" below " + gameObject().name() + " to flash");
+  StartCoroutine(HeadLights(obj));
 }
 
 Routine S_Traffic_CarController::HeadLights(ObjRef obj) {

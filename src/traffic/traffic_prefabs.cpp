@@ -1,5 +1,7 @@
 #include "traffic/traffic_prefabs.h"
 
+#include <algorithm>
+
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
 #include "platform/physics/collider.h"
@@ -36,6 +38,16 @@ GameObject& layOutPath(Engine& engine, std::string name, const std::vector<Vec3>
   return path;
 }
 
+float TrafficCarBody::stoppingDistance(float kmh, float brakeTorque) const {
+  const float v = kmh / 3.6f;
+  const float deceleration = 2 * brakeTorque / wheelRadius / mass;
+  return deceleration > 0 ? v * v / (2 * deceleration) : 1e6f;
+}
+
+float TrafficCarBody::sensorReach(float maxSpeed, float brakeTorque) const {
+  return std::max(sensorMinReach, stoppingDistance(maxSpeed, brakeTorque) + 1.0f);
+}
+
 S_Traffic_CarController& buildTrafficCar(Engine& engine, const TrafficCarSetup& setup) {
   const TrafficCarBody& b = setup.body;
   GameObject& car = engine.createObject(setup.name);
@@ -45,14 +57,17 @@ S_Traffic_CarController& buildTrafficCar(Engine& engine, const TrafficCarSetup& 
   car.addComponent<Rigidbody>().setMass(b.mass);
   car.addComponent<BoxCollider>().setSize(b.chassisSize);
   auto& sensor = car.addComponent<BoxCollider>();
-  sensor.setSize(b.sensorSize);
-  sensor.setCenter(b.sensorCenter);
+  const float reach = b.sensorReach(setup.maxSpeed, setup.maxBreakTorque);
+  sensor.setSize(b.sensorSize(reach));
+  sensor.setCenter(b.sensorCenter(reach));
   sensor.setTrigger(true);
   car.addComponent<AudioSource>();
   auto& controller = car.addComponent<S_Traffic_CarController>();
   controller.path = setup.path;
   controller.startNode = setup.startNode;
   controller.SensorTags = setup.sensorTags;
+  controller.maxSpeed = setup.maxSpeed;
+  controller.maxBreakTorque = setup.maxBreakTorque;
   controller.trafficHorn = setup.horn;
   controller.hitAlarm = setup.alarm;
 

@@ -29,9 +29,10 @@ GameObject& layOutPath(Engine& engine, std::string name, const std::vector<Vec3>
 struct TrafficCarBody {
   float mass = 150;
   Vec3 chassisSize{1.8f, 0.6f, 4.0f};
-  // The sensor reaches 4 units ahead of the bumper and stays clear of the ground.
-  Vec3 sensorCenter{0, 0.1f, 4.0f};
-  Vec3 sensorSize{2.0f, 0.8f, 4.0f};
+  // The sensor reaches at least 4 units ahead of the bumper, and as far as the car needs to stop
+  // from its top speed (sensorReach); it stays clear of the ground.
+  float sensorMinReach = 4.0f;
+  float sensorWidth = 1.8f, sensorHeight = 0.8f, sensorY = 0.1f;
   float wheelX = 0.8f, wheelY = -0.2f, wheelZ = 1.3f;  // suspension tops
   float wheelRadius = 0.35f;
   float suspensionDistance = 0.3f;
@@ -40,6 +41,14 @@ struct TrafficCarBody {
   float friction = 1.2f;
   // Height of the car's origin above the ground with the suspension at rest.
   float rideHeight() const { return -wheelY + suspensionDistance + wheelRadius; }
+  // Distance to a stop from `kmh` with `brakeTorque` on each front wheel (the back ones never brake).
+  float stoppingDistance(float kmh, float brakeTorque) const;
+  // How far past the bumper the sensor reaches: the stop from `maxSpeed`, plus a unit for the step
+  // or two between something entering the sensor and the brakes holding.
+  float sensorReach(float maxSpeed, float brakeTorque) const;
+  // The sensor box in the car's frame, reaching from the bumper.
+  Vec3 sensorCenter(float reach) const { return {0, sensorY, chassisSize.z / 2 + reach / 2}; }
+  Vec3 sensorSize(float reach) const { return {sensorWidth, sensorHeight, reach}; }
 };
 
 struct TrafficCarSetup {
@@ -48,6 +57,8 @@ struct TrafficCarSetup {
   ObjRef path;
   ObjRef startNode;
   std::vector<std::string> sensorTags;
+  float maxSpeed = 30;         // km/h
+  float maxBreakTorque = 150;  // per front wheel
   std::shared_ptr<AudioClip> horn = AudioClip::create("TrafficHorn", 0.8);
   std::shared_ptr<AudioClip> alarm = AudioClip::create("HitAlarm", 2.0);
   TrafficCarBody body;
