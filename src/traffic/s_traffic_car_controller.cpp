@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "platform/audio/audio_source.h"
+#include "platform/physics/collider.h"
 #include "traffic/s_traffic_manager.h"
 #include "traffic/s_waypoint_manager.h"
 
@@ -122,16 +123,26 @@ void S_Traffic_CarController::Update() {
   FR_Wheel->brakeTorque = brake;
 }
 
+namespace {
+// Trigger contacts reach both sides: a car whose body is inside another car's sensor hears of it
+// too. Only what is inside this car's own sensor counts; otherwise a car would wait for the one
+// behind it, which waits for it in turn.
+bool inOwnSensor(const Contact& contact) {
+  const auto* collider = dynamic_cast<const Collider*>(contact.collider.get());
+  return !collider || !collider->isTrigger();
+}
+}  // namespace
+
 void S_Traffic_CarController::OnTriggerEnter(const Contact& contact) {
   const GameObject* other = contact.other.get();
-  if (!other || !worthHonking(other->tag())) return;
+  if (!other || !inOwnSensor(contact) || !worthHonking(other->tag())) return;
   getComponent<AudioSource>()->PlayOneShot(trafficHorn);
   if (headLights) StartCoroutine(HeadLights(headLights));
 }
 
 void S_Traffic_CarController::OnTriggerStay(const Contact& contact) {
   const GameObject* other = contact.other.get();
-  if (other && holdsFor(*other)) isBreaking = true;
+  if (other && inOwnSensor(contact) && holdsFor(*other)) isBreaking = true;
 }
 
 bool S_Traffic_CarController::holdsFor(const GameObject& other) const {

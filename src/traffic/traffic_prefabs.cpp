@@ -1,6 +1,7 @@
 #include "traffic/traffic_prefabs.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
@@ -36,6 +37,23 @@ GameObject& layOutPath(Engine& engine, std::string name, const std::vector<Vec3>
   }
   S_WayPointManager::AuthoringPass(engine);
   return path;
+}
+
+std::vector<Vec3> roundedLoop(const std::vector<Vec3>& corners, float radius, int perCorner) {
+  std::vector<Vec3> loop;
+  const size_t n = corners.size();
+  const int steps = std::max(perCorner, 2) - 1;
+  for (size_t i = 0; i < n; ++i) {
+    const Vec3 c = corners[i];
+    const Vec3 in = (corners[(i + n - 1) % n] - c).normalized() * radius;
+    const Vec3 out = (corners[(i + 1) % n] - c).normalized() * radius;
+    const Vec3 centre = c + in + out;
+    for (int k = 0; k <= steps; ++k) {
+      const float a = 1.5707964f * static_cast<float>(k) / static_cast<float>(steps);
+      loop.push_back(centre - out * std::cos(a) - in * std::sin(a));
+    }
+  }
+  return loop;
 }
 
 float TrafficCarBody::stoppingDistance(float kmh, float brakeTorque) const {

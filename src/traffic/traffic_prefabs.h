@@ -25,6 +25,12 @@ void registerTraffic(Engine& engine);
 // Path_0, Path_1... by an authoring pass.
 GameObject& layOutPath(Engine& engine, std::string name, const std::vector<Vec3>& points, ObjRef parent = {});
 
+// A loop round a block with rounded corners: `perCorner` nodes (at least 2) on a quarter circle of
+// `radius` at each of the square's `corners`, from where it leaves the side before to where it
+// joins the next. Movers head for the next node 2 units early: on a bare square they cut every
+// corner by that much, into the building (walkers) or out across the oncoming lane (cars).
+std::vector<Vec3> roundedLoop(const std::vector<Vec3>& corners, float radius, int perCorner);
+
 // The physical build of a traffic car, in the car's frame (x right, y up, z ahead).
 struct TrafficCarBody {
   float mass = 150;

@@ -1,6 +1,4 @@
 // The city, the police station, the projectile and effect templates, and the traffic.
-#include <cmath>
-
 #include "avatar/projectiles.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
@@ -102,32 +100,12 @@ void buildCity(Engine& e, Built&) {
 }
 
 namespace {
-// A square loop round a block with its corners rounded: `perCorner` nodes on a quarter circle of
-// `radius` round each corner, from where it leaves the side before to where it joins the next.
-// Movers head for the next node 2 units early; on a bare square they cut every corner by that
-// much, into the building (walkers) or across the oncoming lane (cars swinging out after it).
-std::vector<Vec3> roundedLoop(const std::vector<Vec3>& corners, float radius, int perCorner) {
-  std::vector<Vec3> loop;
-  const size_t n = corners.size();
-  for (size_t i = 0; i < n; ++i) {
-    const Vec3 c = corners[i];
-    const Vec3 in = (corners[(i + n - 1) % n] - c).normalized() * radius;
-    const Vec3 out = (corners[(i + 1) % n] - c).normalized() * radius;
-    const Vec3 centre = c + in + out;
-    for (int k = 0; k < perCorner; ++k) {
-      const float a = 1.5707964f * static_cast<float>(k) / static_cast<float>(perCorner - 1);
-      loop.push_back(centre - out * std::cos(a) - in * std::sin(a));
-    }
-  }
-  return loop;
-}
-
 // Lanes 5 units out from the buildings: two loops sharing a road pass 6 apart, and a car stopped
 // in the middle of a crossing still leaves both lanes of the other road clear.
 constexpr float kLaneFromCentre = kBuilding / 2 + 5;
 constexpr int kCarNodesPerCorner = 4;
-// Pavements 2.5 units out, corners cut 3 units from the building's: a walker heading for the next
-// node early passes a corner with room to spare, and keeps clear of the lane.
+// Pavements 3 units out, their corners cut 3 units short of the square's: a walker heading for the
+// next node early passes a corner with room to spare, and keeps clear of the lane.
 constexpr float kPavementFromCentre = kBuilding / 2 + 3;
 constexpr int kWalkNodesPerCorner = 2;
 // City speed: a car stops from it well within its sensor's reach, and takes corners in its lane.
@@ -147,6 +125,8 @@ void buildTraffic(Engine& e, Built& b) {
     for (int bz = 0; bz < kBlocks; ++bz) {
       Vec3 c = blockCentre(bx, bz);
       int k = bx * kBlocks + bz;
+      // A block's movers under one object, so that "Block3_4/Pedestrian" names one of them.
+      GameObject& block = e.createObject("Block" + std::to_string(bx) + "_" + std::to_string(bz), traffic.ref());
       // Cars round every other block; pedestrians on every block.
       if (k % 2 == 0 && cars < 32) {
         const float h = kLaneFromCentre;
@@ -164,7 +144,7 @@ void buildTraffic(Engine& e, Built& b) {
         s.rotation = Quat::lookRotation(to - from);
         s.sensorTags = sensorTags;
         s.maxSpeed = kCitySpeed;
-        buildTrafficCar(e, s).gameObject().setParent(traffic.ref());
+        buildTrafficCar(e, s).gameObject().setParent(block.ref());
         ++cars;
       }
       const float w = kPavementFromCentre;
@@ -179,7 +159,7 @@ void buildTraffic(Engine& e, Built& b) {
         const Vec3 from = corners[static_cast<size_t>(side)], to = corners[static_cast<size_t>((side + 1) % 4)];
         s.position = (from + to) * 0.5f;  // the figure's feet
         s.rotation = Quat::lookRotation(to - from);
-        buildPedestrian(e, s).gameObject().setParent(traffic.ref());
+        buildPedestrian(e, s).gameObject().setParent(block.ref());
         ++walkers;
       }
     }
