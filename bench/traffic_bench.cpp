@@ -1,8 +1,8 @@
 // City traffic at scale: B × B blocks of 40 × 40 units on flat ground, a 24 × 20 × 24 building in
-// the middle of each, N traffic cars driving loops round their blocks in lanes 5 units out from the
-// buildings and M pedestrians walking pavements 3 units out, laid out as in the game's city (corners
+// the middle of each, N traffic cars driving loops round their blocks in lanes 5.5 units out from the
+// buildings and M pedestrians walking pavements 3.5 units out, laid out as in the game's city (corners
 // rounded), all in the traffic zone. Frames of 1/60 s with fixed steps of 0.02 s; 60 frames of
-// warm-up, then F timed frames.
+// warm-up, then F timed frames, timed in the thread's processor time.
 //
 //   traffic_bench --blocks B --cars N --pedestrians M --frames F [--direct [--slab]]
 //   traffic_bench --table [--frames F] [--repeats R]
@@ -24,7 +24,7 @@
 
 #include <algorithm>
 #include <array>
-#include <chrono>
+#include <ctime>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -176,16 +176,23 @@ class EngineCity {
   long nodesPassed_ = 0;
 };
 
+// The thread's processor time: on a shared machine, wall time also counts the other programs.
+double cpuMicros() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
+
 template <class World>
 Result run(const City& city, const Options& o) {
   World world(city, o);
   for (int i = 0; i < kWarmUpFrames; ++i) world.frame();
-  const auto start = std::chrono::steady_clock::now();
+  const double start = cpuMicros();
   for (int i = 0; i < o.frames; ++i) world.frame();
-  const auto end = std::chrono::steady_clock::now();
+  const double end = cpuMicros();
   benchmark::ClobberMemory();
   Result r;
-  r.usPerFrame = std::chrono::duration<double, std::micro>(end - start).count() / o.frames;
+  r.usPerFrame = (end - start) / o.frames;
   r.carsMoving = world.carsMoving();
   r.nodesPassed = world.nodesPassed();
   if (int n = world.problems()) std::fprintf(stderr, "traffic_bench: %d scene errors\n", n);

@@ -26,10 +26,10 @@ struct Options {
 // ---- the city both worlds are built from
 
 constexpr float kBlock = 40;
-// As the game's city: lanes 5 units out from the buildings, rounded round each corner on four
-// nodes; pavements 3 units out, their corners cut on two.
-constexpr float kCarInset = 3, kPedestrianInset = 5;
-constexpr float kCarCornerRadius = 5, kPedestrianCornerRadius = 3;
+// As the game's city: lanes 5.5 units out from the buildings, rounded round each corner on four
+// nodes; pavements 3.5 units out, their corners cut on two.
+constexpr float kCarInset = 2.5f, kPedestrianInset = 4.5f;
+constexpr float kCarCornerRadius = 5.5f, kPedestrianCornerRadius = 3;
 constexpr int kCarNodesPerCorner = 4, kPedestrianNodesPerCorner = 2;
 constexpr float kCarNodeHeight = 0.5f;
 const Vec3 kBuilding{24, 20, 24};

@@ -398,6 +398,8 @@ class DirectCity {
     const btVector3& node = (*w.nodes)[static_cast<size_t>(w.currentNode)];
     const Quat look = Quat::lookRotation(Vec3{node.x(), node.y(), node.z()} - Vec3{at.x(), at.y(), at.z()});
     const btQuaternion turned = bt(look);
+    // Walking straight at the node, the heading does not change and the body is left alone.
+    if (std::abs(turned.dot(b.getOrientation())) > 1 - 1e-7f) return;
     const btTransform pose(turned, at + quatRotate(turned, standUp_));
     b.setWorldTransform(pose);
     b.setInterpolationWorldTransform(pose);

@@ -1,5 +1,7 @@
 #include "traffic/s_pedestrain_controller.h"
 
+#include <cmath>
+
 #include "traffic/s_traffic_manager.h"
 #include "traffic/s_waypoint_manager.h"
 
@@ -16,6 +18,11 @@ constexpr float kKnockDownSpeed = 1.0f;
 constexpr float kStandingFriction = 0.5f;
 // Contacts this close above the feet are the ground the figure stands on.
 constexpr float kFootContact = 0.15f;
+
+// Rotations within a few hundredths of a degree of each other.
+bool sameHeading(Quat a, Quat b) {
+  return std::abs(a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w) > 1 - 1e-7f;
+}
 
 bool onABody(const GameObject& g) {
   for (const GameObject* o = &g; o; o = o->parent().get()) {
@@ -79,9 +86,13 @@ void S_PedestrainController::FixedUpdate() {
   rb_->setVelocity(pose.rotation.forward() * speed);
   Vec3 node = waypoints::nodePosition(nodes, currentNode);
   if (waypoints::moveOn(position, node, nodes, currentNode)) node = waypoints::nodePosition(nodes, currentNode);
-  // Looks at the node as GameObject::lookAt does, from the pose already read.
+  // Looks at the node as GameObject::lookAt does, from the pose already read. Walking straight at
+  // it, the heading does not change: the object is left alone, and so is its body.
   const Vec3 toNode = node - position;
-  if (toNode.length() > 1e-6f) self.setRotation(Quat::lookRotation(toNode));
+  if (toNode.length() > 1e-6f) {
+    const Quat look = Quat::lookRotation(toNode);
+    if (!sameHeading(look, pose.rotation)) self.setRotation(look);
+  }
 }
 
 void S_PedestrainController::OnCollisionEnter(const Collision& collision) {

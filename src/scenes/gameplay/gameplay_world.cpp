@@ -100,13 +100,14 @@ void buildCity(Engine& e, Built&) {
 }
 
 namespace {
-// Lanes 5 units out from the buildings: two loops sharing a road pass 6 apart, and a car stopped
-// in the middle of a crossing still leaves both lanes of the other road clear.
-constexpr float kLaneFromCentre = kBuilding / 2 + 5;
+// Lanes 5.5 units out from the buildings, 2.5 either side of the road's middle: two loops sharing
+// a road pass 5 apart.
+constexpr float kLaneFromCentre = kBuilding / 2 + 5.5f;
 constexpr int kCarNodesPerCorner = 4;
-// Pavements 3 units out, their corners cut 3 units short of the square's: a walker heading for the
-// next node early passes a corner with room to spare, and keeps clear of the lane.
-constexpr float kPavementFromCentre = kBuilding / 2 + 3;
+// Pavements 3.5 units out, their corners cut 3 units short of the square's: a walker heading for
+// the next node early passes a corner with room to spare, keeps clear of the lane, and passes the
+// spots 6 units from the road's middle where the missions' robots wait.
+constexpr float kPavementFromCentre = kBuilding / 2 + 3.5f;
 constexpr int kWalkNodesPerCorner = 2;
 // City speed: a car stops from it well within its sensor's reach, and takes corners in its lane.
 constexpr float kCitySpeed = 20;
