@@ -49,6 +49,9 @@ void S_Traffic_CarController::Start() {
 }
 
 void S_Traffic_CarController::FixedUpdate() {
+  // Each handle looked up once a step: hundreds of cars run this every step.
+  WheelCollider& fl = *FL_Wheel;
+  WheelCollider& fr = *FR_Wheel;
   const GameObject::Pose pose = gameObject().worldPose();
   const Vec3 position = pose.position;
   inRadius = distance(position, S_TrafficManager::center) <= S_TrafficManager::radius;
@@ -65,15 +68,15 @@ void S_Traffic_CarController::FixedUpdate() {
       node = waypoints::nodePosition(nodes, currentNode);
       target = pose.inverseTransformPoint(node);
     }
-    FL_Wheel->steerAngle = steerTowards(target);
-    FR_Wheel->steerAngle = FL_Wheel->steerAngle;
+    fl.steerAngle = steerTowards(target);
+    fr.steerAngle = fl.steerAngle;
   }
 
-  currSpeed = kTwoPi * FL_Wheel->radius * FL_Wheel->rpm() * 60 / 1000;
+  currSpeed = kTwoPi * fl.radius * fl.rpm() * 60 / 1000;
   rig->setKinematic(currSpeed < 2 && (isBreaking || !inRadius));
   const float torque = currSpeed < maxSpeed && (!isBreaking || inRadius) ? enginePower : 0.0f;
-  FL_Wheel->motorTorque = torque;
-  FR_Wheel->motorTorque = torque;
+  fl.motorTorque = torque;
+  fr.motorTorque = torque;
 
   if (driving) waypoints::moveOn(position, node, nodes, currentNode);
 }
@@ -98,8 +101,9 @@ bool S_Traffic_CarController::passedNode(Vec3 position, Vec3 node) const {
 }
 
 void S_Traffic_CarController::Update() {
+  WheelCollider& fl = *FL_Wheel;
   if (!isBreaking && inRadius) {
-    FL_Wheel->getWorldPose(F_wheelPosition, F_wheelRotation);
+    fl.getWorldPose(F_wheelPosition, F_wheelRotation);
     BL_Wheel->getWorldPose(B_wheelPosition, B_wheelRotation);
     // The models usually share a parent (the car): its pose is read once for all four.
     const GameObject* parent = nullptr;
@@ -119,7 +123,7 @@ void S_Traffic_CarController::Update() {
     turn(*wheel_BR, B_wheelRotation);
   }
   const float brake = isBreaking || !inRadius ? maxBreakTorque : 0.0f;
-  FL_Wheel->brakeTorque = brake;
+  fl.brakeTorque = brake;
   FR_Wheel->brakeTorque = brake;
 }
 
