@@ -15,6 +15,9 @@ PM_DEFINE_COMPONENT(S_Traffic_CarController, ::pm::Component,
 
 namespace {
 
+// A node this close behind a car has been driven over.
+constexpr float kPassedNear = 5.0f;
+
 // 2π as a 32-bit float, so the speed reads as the game always computed it.
 constexpr float kTwoPi = 6.2831855f;
 
@@ -61,9 +64,9 @@ void S_Traffic_CarController::FixedUpdate() {
   if (driving) {
     node = waypoints::nodePosition(nodes, currentNode);
     Vec3 target = pose.inverseTransformPoint(node);
-    // A node behind the car has been driven past (the car coasted over it while parked outside
-    // the zone): it is done with, and the car heads on round its loop.
-    if (target.z < 0 && passedNode(position, node)) {
+    // Nodes behind the car that it has driven past (it coasted over them while parked outside
+    // the zone) are done with, and the car heads on round its loop.
+    for (size_t skipped = 0; target.z < 0 && skipped < nodes.size() && passedNode(position, node); ++skipped) {
       waypoints::advance(nodes, currentNode);
       node = waypoints::nodePosition(nodes, currentNode);
       target = pose.inverseTransformPoint(node);
@@ -92,12 +95,13 @@ float S_Traffic_CarController::steerTowards(Vec3 target) const {
 }
 
 bool S_Traffic_CarController::passedNode(Vec3 position, Vec3 node) const {
-  // Past the node, and nearer to it than to the node after it: not a node far back on the loop
-  // that the car is still to drive round to.
+  // Behind the car and either near (a car stops within a few units of where it was caught) or
+  // farther from the next node than the car is: not a node far back on the loop that the car is
+  // still to drive round to.
   const size_t n = nodes.size();
   if (n < 2) return false;
   const Vec3 next = waypoints::nodePosition(nodes, static_cast<int>((static_cast<size_t>(currentNode) + 1) % n));
-  return distance(position, node) < distance(node, next);
+  return distance(position, node) < kPassedNear || distance(position, next) < distance(node, next);
 }
 
 void S_Traffic_CarController::Update() {
