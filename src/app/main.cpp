@@ -1,10 +1,13 @@
 // The Patrol Mech program.
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/game.h"
+#include "app/game_files.h"
 #include "app/options.h"
+#include "platform/audio/audio_recorder.h"
 #include "platform/engine/engine.h"
 #include "platform/scenario/scenario_runner.h"
 #include "platform/settings/data_dir.h"
@@ -22,8 +25,13 @@ bool chooseHost(pm::Engine& engine, const pm::Options& opt) {
 #ifdef PM_HAS_JNI
   std::vector<std::string> vmOptions;
   if (opt.channel) vmOptions.push_back("-Dpatrolmech.channel=" + *opt.channel);
+  std::string classpath = opt.hostClasspath.empty() ? pm::gameFile("patrolmech-host.jar").string() : opt.hostClasspath;
+  if (classpath.empty()) {
+    std::cerr << "patrolmech: the Java host's patrolmech-host.jar is not installed; give --host-classpath\n";
+    return false;
+  }
   std::string error;
-  if (pm::installJniHost(engine, opt.hostClasspath, opt.hostClass, error, vmOptions)) return true;
+  if (pm::installJniHost(engine, classpath, opt.hostClass, error, vmOptions)) return true;
   std::cerr << "patrolmech: the Java host could not start: " << error << "\n";
 #else
   (void)engine;
@@ -43,6 +51,10 @@ int main(int argc, char** argv) {
   const pm::Options& opt = parsed.options;
   if (opt.help) {
     std::cout << pm::usage();
+    return 0;
+  }
+  if (opt.version) {
+    std::cout << "patrolmech " PM_VERSION "\n";
     return 0;
   }
 #ifdef PM_HAS_WINDOW
@@ -65,7 +77,17 @@ int main(int argc, char** argv) {
   pm::Engine engine(config);
   pm::registerGame(engine, opt);
   if (!chooseHost(engine, opt)) return 2;
+  std::unique_ptr<pm::AudioRecorder> recorder;
+  if (!opt.audioFile.empty()) {
+    recorder = pm::recordAudio(engine, opt);
+    if (!recorder) return 2;
+  }
   pm::ScenarioRunner runner(engine, std::cout, std::cerr);
   pm::registerScenarioCommands(runner);
-  return runner.runFile(opt.scenario);
+  int code = runner.runFile(opt.scenario);
+  if (recorder && !recorder->finish().empty()) {
+    std::cerr << "patrolmech: " << recorder->error() << "\n";
+    return code == 0 ? 2 : code;
+  }
+  return code;
 }

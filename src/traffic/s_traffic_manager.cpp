@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "traffic/debug_draw.h"
+#include "platform/render/debug_draw.h"
 
 namespace pm {
 
