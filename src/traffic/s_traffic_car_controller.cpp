@@ -109,11 +109,14 @@ void S_Traffic_CarController::Update() {
   if (!isBreaking && inRadius) {
     fl.getWorldPose(F_wheelPosition, F_wheelRotation);
     BL_Wheel->getWorldPose(B_wheelPosition, B_wheelRotation);
-    // The models usually share a parent (the car): its pose is read once for all four.
+    // The models usually share a parent (the car): its pose is read once for all four, and a
+    // model on the car itself needs no look-up of its parent at all.
+    const GameObject& car = gameObject();
     const GameObject* parent = nullptr;
     Quat toParent;
     auto turn = [&](GameObject& model, Quat rotation) {
-      const GameObject* p = model.parent().get();
+      const ObjRef parentRef = model.parent();
+      const GameObject* p = parentRef.id() == car.id() ? &car : parentRef.get();
       if (!p) return model.setLocalRotation(rotation);
       if (p != parent) {
         parent = p;
