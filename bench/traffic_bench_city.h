@@ -18,7 +18,7 @@ struct Options {
   int pedestrians = 16;
   int frames = 360;
   bool direct = false;
-  bool slab = false;  // the reference on the engine's ground slab instead of a plane
+  bool slab = false;   // the reference on the engine's ground slab instead of a plane
   bool table = false;  // every size, both worlds, side by side
   int repeats = 3;     // with --table: the best of this many runs of each
 };
@@ -59,7 +59,9 @@ struct City {
   PedestrianBody figure;
 
   int blocks() const { return B * B; }
-  Vec3 origin(int b) const { return {static_cast<float>(b % B) * kBlock, 0, static_cast<float>(b / B) * kBlock}; }
+  Vec3 origin(int b) const {
+    return {static_cast<float>(b % B) * kBlock, 0, static_cast<float>(b / B) * kBlock};
+  }
   float size() const { return static_cast<float>(B) * kBlock; }
   Vec3 centre() const { return {size() / 2, 0, size() / 2}; }
   float zoneRadius() const { return size(); }  // well past the corners
@@ -70,7 +72,8 @@ struct City {
   std::vector<Vec3> square(int b, float inset, float height) const {
     const Vec3 o = origin(b);
     const float lo = inset, hi = kBlock - inset;
-    return {o + Vec3{lo, height, lo}, o + Vec3{hi, height, lo}, o + Vec3{hi, height, hi}, o + Vec3{lo, height, hi}};
+    return {o + Vec3{lo, height, lo}, o + Vec3{hi, height, lo}, o + Vec3{hi, height, hi},
+            o + Vec3{lo, height, hi}};
   }
   std::vector<Vec3> carLoop(int b) const {
     return roundedLoop(square(b, kCarInset, kCarNodeHeight), kCarCornerRadius, kCarNodesPerCorner);
@@ -81,7 +84,8 @@ struct City {
 
   // Mover k on block k mod B², heading for corner k mod 4 (the first node round it), on the side
   // that leads there; movers of one side are spread along it.
-  Placement place(int k, const std::vector<Vec3>& corners, int perCorner, float first, float spacing, float height) const {
+  Placement place(int k, const std::vector<Vec3>& corners, int perCorner, float first, float spacing,
+                  float height) const {
     Placement p;
     p.block = k % blocks();
     const int corner = k % 4;
@@ -96,7 +100,8 @@ struct City {
     return p;
   }
   Placement carAt(int k) const {
-    return place(k, square(k % blocks(), kCarInset, 0), kCarNodesPerCorner, kCarFirst, kCarSpacing, car.rideHeight());
+    return place(k, square(k % blocks(), kCarInset, 0), kCarNodesPerCorner, kCarFirst, kCarSpacing,
+                 car.rideHeight());
   }
   Placement pedestrianAt(int m) const {
     return place(m, square(m % blocks(), kPedestrianInset, 0), kPedestrianNodesPerCorner, kPedestrianFirst,
@@ -112,7 +117,6 @@ struct Result {
   int carsMoving = 0;
   long nodesPassed = 0;
 };
-
 
 }  // namespace
 }  // namespace pm

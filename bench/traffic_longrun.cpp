@@ -11,20 +11,19 @@
 //
 // Prints the figures and each failure; exits 0 when every check holds, 1 otherwise. Slow in a
 // sanitizer build: run it from a Release build.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <unistd.h>
-
-#include <nlohmann/json.hpp>
 
 #include "app/game.h"
 #include "app/options.h"
@@ -41,7 +40,9 @@ std::string where(P p) {
   std::snprintf(buf, sizeof buf, "(%.1f, %.1f, %.1f)", p.x, p.y, p.z);
   return buf;
 }
-float flat(P a, P b) { return std::hypot(a.x - b.x, a.z - b.z); }
+float flat(P a, P b) {
+  return std::hypot(a.x - b.x, a.z - b.z);
+}
 
 // Distance in the ground plane from p to the closed polygon through `loop`.
 float offLoop(P p, const std::vector<P>& loop) {
@@ -104,7 +105,8 @@ int main(int argc, char** argv) {
   }
   if (seconds < 1) seconds = 1;
 
-  const std::filesystem::path dir = std::filesystem::temp_directory_path() / ("traffic_longrun." + std::to_string(::getpid()));
+  const std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("traffic_longrun." + std::to_string(::getpid()));
   std::filesystem::create_directories(dir);
   pm::EngineConfig config;
   config.settingsFile = (dir / "settings.sqlite").string();
@@ -117,7 +119,8 @@ int main(int argc, char** argv) {
     pm::registerGame(engine, options);
     pm::ScenarioRunner runner(engine, out, err);
     pm::registerScenarioCommands(runner);
-    const std::vector<std::string> queries = {"Traffic/TrafficCar", "Traffic/Pedestrian", "Ragdoll", "Bullet", "Rocket"};
+    const std::vector<std::string> queries = {"Traffic/TrafficCar", "Traffic/Pedestrian", "Ragdoll", "Bullet",
+                                              "Rocket"};
     code = runner.runText(scenario(seconds, queries), "traffic_longrun");
   }
   std::filesystem::remove_all(dir);
@@ -192,7 +195,8 @@ int main(int argc, char** argv) {
   // The player's car: the last `show-all` of "Car" is not sampled, so the zone centre is taken as
   // the crossing it was placed on, which the samples' walkers are measured against.
   auto zoneCentre = [&](int t) {
-    const int crossings[][2] = {{4, 4}, {2, 2}, {6, 3}, {3, 6}, {5, 1}, {1, 5}, {2, 4}, {5, 5}, {3, 2}, {6, 5}};
+    const int crossings[][2] = {{4, 4}, {2, 2}, {6, 3}, {3, 6}, {5, 1},
+                                {1, 5}, {2, 4}, {5, 5}, {3, 2}, {6, 5}};
     const int* c = crossings[(t / 30) % std::size(crossings)];
     return P{c[0] * kBlock, 0, c[1] * kBlock};
   };
@@ -204,16 +208,20 @@ int main(int argc, char** argv) {
     for (size_t c = 0; c < std::min(cars, now["car"].size()); ++c) {
       const Thing& car = now["car"][c].second;
       const Thing& was = before["car"][c].second;
-      if (car.at.y < -0.5f || car.at.y > 2.5f) fail(t, "car " + std::to_string(c) + " off the street, y " + std::to_string(car.at.y));
+      if (car.at.y < -0.5f || car.at.y > 2.5f)
+        fail(t, "car " + std::to_string(c) + " off the street, y " + std::to_string(car.at.y));
       const float off = offLoop(car.at, loops[c]);
       worstOff = std::max(worstOff, off);
       offFor[c] = off > 2 ? offFor[c] + 1 : 0;
-      if (offFor[c] == 4) fail(t, "car " + std::to_string(c) + " more than 2 units off its loop for over 3 s (" + std::to_string(off) + ")");
+      if (offFor[c] == 4)
+        fail(t, "car " + std::to_string(c) + " more than 2 units off its loop for over 3 s (" +
+                    std::to_string(off) + ")");
       const bool still = flat(car.at, was.at) < 0.5f && car.inRadius && !car.isBreaking;
       stillFor[c] = still ? stillFor[c] + 1 : 0;
       worstStill = std::max(worstStill, stillFor[c]);
       if (stillFor[c] == 11) {
-        fail(t, "car " + std::to_string(c) + " standing for over 10 s with nothing in its sensor at " + where(car.at));
+        fail(t, "car " + std::to_string(c) + " standing for over 10 s with nothing in its sensor at " +
+                    where(car.at));
       }
     }
     // Pedestrians by path are all "Traffic/Pedestrian": match them by creation order, which the
@@ -228,8 +236,10 @@ int main(int argc, char** argv) {
       // The one still there is the nearest of the remaining, within a second's walk.
       if (j < walkNow.size() && flat(walkNow[j].second.at, was.at) < 3) {
         const Thing& w = walkNow[j++].second;
-        if (w.at.y < -0.5f || w.at.y > 2.5f) fail(t, "a pedestrian off the street, y " + std::to_string(w.at.y));
-        if (!zoneMoved && flat(w.at, zoneCentre(t)) < kZoneRadius - 2 && flat(was.at, zoneCentre(t)) < kZoneRadius - 2) {
+        if (w.at.y < -0.5f || w.at.y > 2.5f)
+          fail(t, "a pedestrian off the street, y " + std::to_string(w.at.y));
+        if (!zoneMoved && flat(w.at, zoneCentre(t)) < kZoneRadius - 2 &&
+            flat(was.at, zoneCentre(t)) < kZoneRadius - 2) {
           ++inZone;
           if (flat(w.at, was.at) >= 0.5f) {
             ++walking;
@@ -240,7 +250,8 @@ int main(int argc, char** argv) {
         continue;
       }
       ++knockedDown;
-      if (std::getenv("TRAFFIC_LONGRUN_VERBOSE")) std::printf("t=%d s: knocked down at %s\n", t, where(was.at).c_str());
+      if (std::getenv("TRAFFIC_LONGRUN_VERBOSE"))
+        std::printf("t=%d s: knocked down at %s\n", t, where(was.at).c_str());
       bool cause = false;
       for (const auto* s : {&samples[i], &samples[i - 1]}) {
         for (const char* kind : {"car", "other", "player"}) {
@@ -254,19 +265,24 @@ int main(int argc, char** argv) {
       }
       const float d = flat(zoneCentre(t), was.at);
       cause |= d < 8;  // the player's car
-      if (!cause) fail(t, "a pedestrian knocked down at " + where(was.at) + " with nothing that may knock it down near it");
+      if (!cause)
+        fail(t, "a pedestrian knocked down at " + where(was.at) +
+                    " with nothing that may knock it down near it");
     }
     if (inZone > 0) {
       const float share = static_cast<float>(walking) / static_cast<float>(inZone);
       worstShare = std::min(worstShare, share);
       shareSum += share;
       ++shareSamples;
-      if (share < 0.9f) fail(t, "only " + std::to_string(walking) + " of " + std::to_string(inZone) + " pedestrians in the zone walking; standing:" + standing);
+      if (share < 0.9f)
+        fail(t, "only " + std::to_string(walking) + " of " + std::to_string(inZone) +
+                    " pedestrians in the zone walking; standing:" + standing);
     }
   }
-  std::printf("seconds=%zu cars=%zu pedestrians=%zu knocked_down=%d worst_off_loop=%.2f worst_still_s=%d "
-              "walking_share_min=%.3f walking_share_mean=%.3f failures=%d\n",
-              samples.size() - 1, cars, walkers, knockedDown, worstOff, worstStill, worstShare,
-              shareSamples ? shareSum / static_cast<float>(shareSamples) : 0.0f, failures);
+  std::printf(
+      "seconds=%zu cars=%zu pedestrians=%zu knocked_down=%d worst_off_loop=%.2f worst_still_s=%d "
+      "walking_share_min=%.3f walking_share_mean=%.3f failures=%d\n",
+      samples.size() - 1, cars, walkers, knockedDown, worstOff, worstStill, worstShare,
+      shareSamples ? shareSum / static_cast<float>(shareSamples) : 0.0f, failures);
   return failures ? 1 : 0;
 }

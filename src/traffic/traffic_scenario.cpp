@@ -50,21 +50,22 @@ void registerTrafficShowFields(ScenarioRunner& runner) {
                                                    static_cast<float>(*ScenarioRunner::number(a[3].text))};
                                    const double within = *ScenarioRunner::number(a[4].text);
                                    const Vec3 at = g.position();
-                                   runner.expectation(distance(at, want) <= within,
-                                                      "near " + a[0].text + " " + where(want) + " " + a[4].text,
-                                                      where(at));
+                                   runner.expectation(
+                                       distance(at, want) <= within,
+                                       "near " + a[0].text + " " + where(want) + " " + a[4].text, where(at));
                                  }});
-  runner.addExpectation("traffic", {3, 3, nullptr, [&runner](const ScenarioRunner::Args& a) {
-                                      const GameObject& g = *runner.first(a[0].text);
-                                      const nlohmann::json f = trafficFields(g);
-                                      if (!f.contains(a[1].text)) {
-                                        runner.bad("\"" + a[0].text + "\" has no traffic field \"" + a[1].text + "\"");
-                                      }
-                                      const nlohmann::json& value = f[a[1].text];
-                                      const std::string seen = value.dump();
-                                      runner.expectation(seen == a[2].text,
-                                                         "traffic " + a[0].text + " " + a[1].text + " " + a[2].text, seen);
-                                    }});
+  runner.addExpectation(
+      "traffic", {3, 3, nullptr, [&runner](const ScenarioRunner::Args& a) {
+                    const GameObject& g = *runner.first(a[0].text);
+                    const nlohmann::json f = trafficFields(g);
+                    if (!f.contains(a[1].text)) {
+                      runner.bad("\"" + a[0].text + "\" has no traffic field \"" + a[1].text + "\"");
+                    }
+                    const nlohmann::json& value = f[a[1].text];
+                    const std::string seen = value.dump();
+                    runner.expectation(seen == a[2].text,
+                                       "traffic " + a[0].text + " " + a[1].text + " " + a[2].text, seen);
+                  }});
 }
 
 }  // namespace pm

@@ -63,8 +63,9 @@ TEST_P(TrafficStopping, StopsShortOfAParkedCarFromTopSpeed) {
   EXPECT_EQ(sceneErrors(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(TopSpeeds, TrafficStopping, ::testing::Values(20.0f, 30.0f),
-                         [](const auto& info) { return std::to_string(static_cast<int>(info.param)) + "kmh"; });
+INSTANTIATE_TEST_SUITE_P(TopSpeeds, TrafficStopping, ::testing::Values(20.0f, 30.0f), [](const auto& info) {
+  return std::to_string(static_cast<int>(info.param)) + "kmh";
+});
 
 TEST_F(TrafficCity, ACarParkedPastItsNodeHeadsOnRoundItsLoop) {
   // Parked 3 units past node 1 of a square loop, facing straight on away from it: the node lies
@@ -90,14 +91,17 @@ struct QueueCase {
   bool holds;
 };
 
-void PrintTo(const QueueCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const QueueCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class TrafficQueue : public TrafficCity, public ::testing::WithParamInterface<QueueCase> {};
 
 TEST_P(TrafficQueue, HoldsForTrafficAheadOnly) {
   const QueueCase& q = GetParam();
   S_Traffic_CarController& c = car({{0, 0.5f, 0}, {0, 0.5f, 400}}, 1, {}, {0, 0, 1}, {"traffic"});
-  S_Traffic_CarController& other = car({{10, 0.5f, 0}, {10, 0.5f, 400}}, 1, {0, 0, 8}, q.theirHeading, {"traffic"});
+  S_Traffic_CarController& other =
+      car({{10, 0.5f, 0}, {10, 0.5f, 400}}, 1, {0, 0, 8}, q.theirHeading, {"traffic"});
   Ref<Component> sensor;
   for (const Ref<BoxCollider>& collider : other.gameObject().getComponents<BoxCollider>()) {
     if (collider->isTrigger() == q.inTheirSensor) sensor = collider->self<Component>();
@@ -130,7 +134,12 @@ TEST_F(TrafficCity, TwoCarsInOneLaneQueueAndDriveOn) {
   parked.setTag("Player");
   parked.setPosition({0, 0.8f, 90});
   parked.addComponent<BoxCollider>().setSize({1.8f, 1.2f, 4});
-  ASSERT_TRUE(stepUntil([&] { return leader.getComponent<Rigidbody>()->isKinematic() && follower.getComponent<Rigidbody>()->isKinematic(); }, 3000));
+  ASSERT_TRUE(stepUntil(
+      [&] {
+        return leader.getComponent<Rigidbody>()->isKinematic() &&
+               follower.getComponent<Rigidbody>()->isKinematic();
+      },
+      3000));
   EXPECT_FALSE(leader.isLight);
   EXPECT_FALSE(follower.isLight) << "the follower ran into the leader";
   EXPECT_LT(follower.gameObject().position().z + 2, leader.gameObject().position().z - 2);
@@ -153,7 +162,8 @@ TEST_F(TrafficCity, FlashesAnObjectBelowItByName) {
   EXPECT_FALSE(c.headLights->activeSelf()) << "the flash runs its pattern";
 
   const Value nothing[] = {std::string("NoSuchLights")};
-  EXPECT_THROW(engine.call(c, "HeadLights", nothing), SceneError) << "an object that is not there is a scene error";
+  EXPECT_THROW(engine.call(c, "HeadLights", nothing), SceneError)
+      << "an object that is not there is a scene error";
 }
 
 }  // namespace
