@@ -22,6 +22,7 @@
 #include "platform/scenario/scenario_runner.h"
 #include "platform/settings/data_dir.h"
 #include "platform/render/debug_draw.h"
+#include "traffic/s_traffic_manager.h"
 #include "traffic/s_waypoint_manager.h"
 
 namespace pm {
@@ -98,13 +99,14 @@ class WindowGame {
     return list;
   }
 
-  // The waypoint curves of every path in the scene, into the debug lines drawn this frame.
+  // The waypoint curves of every path and the traffic zone, into the debug lines drawn this frame.
   void drawPaths() {
     for (auto& path : engine_.findObjectsOfType<S_WayPointManager>()) {
       std::vector<Vec3> points;
       for (const ObjRef& node : waypoints::nodeList(path->gameObject())) points.push_back(node->position());
       if (points.size() >= 2) S_WayPointManager::DrawCurved(engine_, points);
     }
+    for (auto& zone : engine_.findObjectsOfType<S_TrafficManager>()) zone->OnDrawGizmos();
   }
 
   WindowInput::Actions actions() {
