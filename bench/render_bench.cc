@@ -1,7 +1,7 @@
 // What drawing costs a frame: mission 10's city (traffic, pedestrians, enemies) in a 1280x720
 // window with a GL ES 3.0 context, as the windowed game makes it. Frames of 1/60 s alternate
-// between drawn (engine frame + UI layout + GlRenderer::draw + glFinish) and undrawn (engine frame
-// + UI layout), so both sets see the same stretch of play; the medians and their difference are
+// between drawn (engine frame + draw list + GlRenderer::draw + glFinish) and undrawn (engine frame
+// + draw list), so both sets see the same stretch of play; the medians and their difference are
 // what drawing adds to a frame.
 //
 //   render_bench [--frames N] [--warmup SECONDS] [--size WxH] [--shot FILE.png] [--csv FILE]
@@ -26,7 +26,7 @@
 #include "app/game.h"
 #include "app/options.h"
 #include "app/window/gl_window.h"
-#include "app/window/ui_layout.h"
+#include "platform/ui/ui_layout.h"
 #include "mission/progress_keys.h"
 #include "platform/engine/engine.h"
 #include "platform/render/gl/gl_renderer.h"
@@ -157,7 +157,7 @@ int run(const BenchOptions& o) {
   GlRenderer gl;
   // The first draws compile llvmpipe's shader variants; keep them out of the figures.
   for (int i = 0; i < 10; ++i) {
-    gl.draw(engine, layoutUi(engine, width, height), width, height);
+    gl.draw(buildDrawList(engine, width, height));
     glFinish();
   }
   if (GLenum e = glGetError(); e != GL_NO_ERROR) {
@@ -183,13 +183,13 @@ int run(const BenchOptions& o) {
     auto t0 = Clock::now();
     engine.runFrame(Engine::kHeadlessFrame);
     auto t1 = Clock::now();
-    std::vector<UiItem> ui = layoutUi(engine, width, height);
+    DrawList list = buildDrawList(engine, width, height);
     auto t2 = Clock::now();
     if (!draw) {
       undrawn.push_back(ms(t2 - t0));
       continue;
     }
-    gl.draw(engine, ui, width, height);
+    gl.draw(list);
     auto t3 = Clock::now();
     glFinish();
     auto t4 = Clock::now();
@@ -198,7 +198,7 @@ int run(const BenchOptions& o) {
     layoutA.push_back(ms(t2 - t1));
     submitA.push_back(ms(t3 - t2));
     finishA.push_back(ms(t4 - t3));
-    uiItems = std::max(uiItems, ui.size());
+    uiItems = std::max(uiItems, list.ui.size());
     if (csv) {
       SceneCount now = countScene(engine);
       std::fprintf(csv.get(), "%d,%.4f,%.4f,%.4f,%.4f,%zu,%zu\n", i / 2, engineA.back(), layoutA.back(), submitA.back(),
@@ -237,12 +237,12 @@ int run(const BenchOptions& o) {
     std::printf("%-46s %9.3f %9.3f %9.3f\n", what, median(v), percentile(v, 0.9),
                 *std::max_element(v.begin(), v.end()));
   };
-  row("(a) engine + layout + draw + glFinish", drawn);
+  row("(a) engine + draw list + draw + glFinish", drawn);
   row("    engine frame", engineA);
-  row("    UI layout", layoutA);
+  row("    draw list (3D items and UI layout)", layoutA);
   row("    GlRenderer::draw (CPU, command submission)", submitA);
   row("    glFinish (llvmpipe rasterising)", finishA);
-  row("(b) engine + layout, no drawing", undrawn);
+  row("(b) engine + draw list, no drawing", undrawn);
   double diff = median(drawn) - median(undrawn);
   std::printf("%-46s %9.3f\n", "(a) - (b): drawing", diff);
   std::printf("\ndrawing %s the 16.7 ms frame budget (%.1f ms); the whole drawn frame takes %.1f ms\n",

@@ -22,9 +22,8 @@ if(NOT PM_TESTS)
   return()
 endif()
 
-# Layout, hit-testing and input handling need no display.
-add_executable(patrolmech_window_tests ${CMAKE_SOURCE_DIR}/tests/window/ui_layout_test.cc
-                                       ${CMAKE_SOURCE_DIR}/tests/window/window_input_test.cc)
+# Input handling needs no display.
+add_executable(patrolmech_window_tests ${CMAKE_SOURCE_DIR}/tests/window/window_input_test.cc)
 target_include_directories(patrolmech_window_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 target_link_libraries(patrolmech_window_tests PRIVATE patrolmech_window GTest::gtest GTest::gtest_main)
 gtest_discover_tests(patrolmech_window_tests DISCOVERY_TIMEOUT 60)
@@ -49,5 +48,14 @@ add_test(NAME window.mission2_gun
          COMMAND ${CMAKE_SOURCE_DIR}/tests/window/windowed_run.sh $<TARGET_FILE:patrolmech>
                  $<TARGET_FILE:patrolmech_shot_check> ${CMAKE_SOURCE_DIR}/tests/scenarios/game_mission2_gun.scn
                  ${CMAKE_BINARY_DIR}/window-data/mission2_gun)
+# Taps through the window's own layout and hit test, at a window half the reference size: the
+# layered dialogs and loading panels hold drawn as they do headless.
+foreach(scn ui_loading_gate_taps ui_mission_dialogs)
+  add_test(NAME window.${scn}
+           COMMAND ${CMAKE_SOURCE_DIR}/tests/window/windowed_run.sh $<TARGET_FILE:patrolmech>
+                   $<TARGET_FILE:patrolmech_shot_check> ${CMAKE_SOURCE_DIR}/tests/scenarios/${scn}.scn
+                   ${CMAKE_BINARY_DIR}/window-data/${scn})
+endforeach()
 # Mesa keeps driver allocations until exit, which LeakSanitizer would report as ours.
-set_tests_properties(window.menus_to_mission1 window.mission2_gun PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0" TIMEOUT 300)
+set_tests_properties(window.menus_to_mission1 window.mission2_gun window.ui_loading_gate_taps window.ui_mission_dialogs
+                     PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0" TIMEOUT 300)

@@ -2,6 +2,7 @@
 
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
+#include "platform/minimap/minimap.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/wheel_collider.h"
@@ -49,6 +50,7 @@ S_Traffic_CarController& buildTrafficCar(Engine& engine, const TrafficCarSetup& 
   sensor.setCenter(b.sensorCenter);
   sensor.setTrigger(true);
   car.addComponent<AudioSource>();
+  car.addComponent<MinimapBlip>().color = {0.8f, 0.8f, 0.8f, 1};
   auto& controller = car.addComponent<S_Traffic_CarController>();
   controller.path = setup.path;
   controller.startNode = setup.startNode;

@@ -55,6 +55,7 @@ ScenarioRunner::ScenarioRunner(Engine& engine, std::ostream& out, std::ostream& 
   };
   addBuiltins();
   addExpectations();
+  addScreenCommands();
 }
 
 ScenarioRunner::~ScenarioRunner() { engine_.transcript().removeSink(sink_); }
