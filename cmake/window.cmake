@@ -23,7 +23,8 @@ if(NOT PM_TESTS)
 endif()
 
 # Input handling needs no display.
-add_executable(patrolmech_window_tests ${CMAKE_SOURCE_DIR}/tests/window/window_input_test.cc)
+add_executable(patrolmech_window_tests ${CMAKE_SOURCE_DIR}/tests/window/window_input_test.cc
+               ${CMAKE_SOURCE_DIR}/tests/window/frame_pacer_test.cc)
 target_include_directories(patrolmech_window_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 target_link_libraries(patrolmech_window_tests PRIVATE patrolmech_window GTest::gtest GTest::gtest_main)
 gtest_discover_tests(patrolmech_window_tests DISCOVERY_TIMEOUT 60)

@@ -32,7 +32,9 @@ void enemy(Engine& e, ObjRef group, Vec3 at, ObjRef car) {
   agent.stoppingDistance = 2;
   root.addComponent<Animator>().setEnabled(false);
   root.addComponent<EnemyAI>();
-  root.addComponent<MinimapBlip>().color = Color::red();
+  MinimapBlip& blip = root.addComponent<MinimapBlip>();
+  blip.color = Color::red();
+  blip.goal = true;  // the enemies are what missions 2 to 10 are about
   root.addComponent<CharacterDamage>().Ragdoll = Template{"EnemyRagdoll"};
   GameObject& body = e.createObject("Body", root.ref());
   GameObject& zone = e.createObject("HitZone", body.ref());

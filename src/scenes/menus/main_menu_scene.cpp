@@ -11,6 +11,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/ui_canvas.h"
 #include "platform/ui/ui_placement.h"
+#include "platform/ui/ui_style.h"
 #include "platform/ui/ui_toggle.h"
 #include "promo/s_more_games.h"
 #include "scenes/common/ad_facade.h"
@@ -29,18 +30,25 @@ void buildMainMenu(Engine& e, const Assets& a) {
   MainMenus& menu = root.addComponent<MainMenus>();
   Ref<Component> m = menu.self<Component>();
   // The menu is a column in the middle of the screen.
-  root.addComponent<UiPlacement>().at(0.5f, 0.5f, 420, 680);
-  ui::label(e, root.ref(), "Title", "Patrol Mech");
-  clickButton(e, root.ref(), "Play", "开始游戏", click, m, "onPlay");
-  clickButton(e, root.ref(), "Exit", "退出游戏", click, m, "onExit");
-  clickButton(e, root.ref(), "RateUs", "评价我们", click, m, "onRateus");
-  clickButton(e, root.ref(), "MoreApps", "更多应用", click, m, "onMoreApp");
-  clickButton(e, root.ref(), "PrivacyPolicy", "隐私政策", click, facade, "YinSiZhengCe");
+  root.addComponent<UiPlacement>().at(0.5f, 0.5f, 420, 700);
+  ui::label(e, root.ref(), "Title", "Patrol Mech").addComponent<UiStyle>().role = UiRole::Title;
+  clickButton(e, root.ref(), "Play", "开始游戏", click, m, "onPlay").gameObject().addComponent<UiStyle>().icon = UiIcon::Play;
+  clickButton(e, root.ref(), "Exit", "退出游戏", click, m, "onExit").gameObject().addComponent<UiStyle>().role = UiRole::Secondary;
+  clickButton(e, root.ref(), "RateUs", "评价我们", click, m, "onRateus").gameObject().addComponent<UiStyle>().role = UiRole::Secondary;
+  clickButton(e, root.ref(), "MoreApps", "更多应用", click, m, "onMoreApp").gameObject().addComponent<UiStyle>().role = UiRole::Secondary;
+  clickButton(e, root.ref(), "PrivacyPolicy", "隐私政策", click, facade, "YinSiZhengCe")
+      .gameObject()
+      .addComponent<UiStyle>()
+      .role = UiRole::Secondary;
   // Only the OPPO build offers the host's "more exciting" page.
   clickButton(e, root.ref(), "MoreExciting", "更多精彩", click, facade, "ADShowMoreExciting")
       .gameObject()
-      .addComponent<plat>();
+      .addComponent<plat>()
+      .gameObject()
+      .addComponent<UiStyle>()
+      .role = UiRole::Secondary;
   GameObject& clear = ui::button(e, root.ref(), "ClearData", "清除数据");
+  clear.addComponent<UiStyle>().role = UiRole::Danger;
   clear.getComponent<Button>()->bind(click.source, click.op);
   clear.getComponent<Button>()->bind(clear.addComponent<S_AdsOnClick>().self<Component>(), "ClearPlayPref");
 
@@ -65,14 +73,21 @@ void buildMainMenu(Engine& e, const Assets& a) {
   for (size_t i = 0; i < std::size(lines); ++i) ui::label(e, help.ref(), "Line" + std::to_string(i + 1), lines[i]);
   UiToggle& helpToggle = root.addComponent<UiToggle>();
   helpToggle.target = help.ref();
-  clickButton(e, help.ref(), "Close", "关闭", click, helpToggle.self<Component>(), "Hide");
-  clickButton(e, root.ref(), "Help", "帮助", click, helpToggle.self<Component>(), "Show");
+  clickButton(e, help.ref(), "Close", "关闭", click, helpToggle.self<Component>(), "Hide")
+      .gameObject()
+      .addComponent<UiStyle>()
+      .icon = UiIcon::Close;
+  clickButton(e, root.ref(), "Help", "帮助", click, helpToggle.self<Component>(), "Show")
+      .gameObject()
+      .addComponent<UiStyle>()
+      .role = UiRole::Secondary;
 
   GameObject& dialog = ui::panel(e, root.ref(), "ExitDialouge", false, {0, 0, 0, 0.8f});
+  dialog.addComponent<UiPlacement>().at(0.5f, 0.5f, 520, 240);
   dialog.addComponent<UiCanvas>().in(UiLayer::Panels, true);
   ui::label(e, dialog.ref(), "Text", "确定要退出游戏吗?");
-  clickButton(e, dialog.ref(), "Yes", "退出", click, m, "Yes");
-  clickButton(e, dialog.ref(), "No", "取消", click, m, "No");
+  clickButton(e, dialog.ref(), "Yes", "退出", click, m, "Yes").gameObject().addComponent<UiStyle>().role = UiRole::Danger;
+  clickButton(e, dialog.ref(), "No", "取消", click, m, "No").gameObject().addComponent<UiStyle>().role = UiRole::Secondary;
   // The moment a player is about to leave is the one left for an interstitial.
   dialog.addComponent<S_AdsOnEnable>().Select_Ad = S_AdsOnEnable::Interstitial_Ads::Show;
   menu.ExitDialouge = dialog.ref();
