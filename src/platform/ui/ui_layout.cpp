@@ -45,6 +45,12 @@ float uiTextWidth(const std::string& text, float size) {
   return std::max(widest, line);
 }
 
+UiRect uiSafeArea(float width, float height) {
+  float scale = std::min(width / 1280, height / 720);
+  float side = std::min(std::max(0.0f, width - height * 16 / 9) / 2, 48 * scale);
+  return {side, 0, width - 2 * side, height};
+}
+
 namespace {
 constexpr float kMargin = kUiSafeMargin, kButtonW = 240, kButtonH = 52, kGap = 10, kBarW = 180, kBarH = 14, kLineH = 22;
 // A row of buttons along the bottom of a panel.
@@ -93,10 +99,7 @@ class Layout {
         w_(static_cast<float>(width)),
         h_(static_cast<float>(height)),
         scale_(std::min(w_ / kRefW, h_ / kRefH)) {
-    // A screen wider than 16:9 is a phone's: its notch or rounded corners take the sides.
-    float extra = std::max(0.0f, w_ - h_ * 16 / 9) / 2;
-    float side = std::min(extra, 48 * scale_);
-    inner_ = {side, 0, w_ - 2 * side, h_};
+    inner_ = uiSafeArea(w_, h_);
   }
 
   std::vector<UiItem> run() {
@@ -267,6 +270,10 @@ class Layout {
         item.centred = true;
       } else {
         item.rect = rightEdge(2 * kBarW, kLineH * lines);
+      }
+      // A line wider than its box is set smaller rather than spilling over the box's edges.
+      if (float wide = uiTextWidth(item.text, item.textSize); wide > item.rect.w && wide > 0) {
+        item.textSize = std::max(6.0f, item.textSize * item.rect.w / wide);
       }
       out_.push_back(std::move(item));
     }

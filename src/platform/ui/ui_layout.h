@@ -77,6 +77,10 @@ struct UiView {
 // The margin every element keeps from the screen's edges, in reference units.
 constexpr float kUiSafeMargin = 16;
 
+// The part of a width x height screen that a phone leaves clear: a screen wider than 16:9 is a
+// phone's, whose notch or rounded corners take some of each side.
+UiRect uiSafeArea(float width, float height);
+
 // A UI element that a package lays out its own way (the minimap, the compass). The layout calls
 // it once per frame while it is visible, after the elements of its layer; it appends its items.
 class UiWidget : public Component {
