@@ -257,6 +257,7 @@ class Layout {
         item.role = style->role;
         item.icon = style->icon;
         if (style->role == UiRole::Title) item.textSize = 36 * std::max(scale_, 0.6f);
+        if (style->role == UiRole::Readout) item.textSize = 28 * std::max(scale_, 0.6f);
       }
       float lines = static_cast<float>(1 + std::count(item.text.begin(), item.text.end(), '\n'));
       if (rect && !img) {

@@ -15,8 +15,9 @@ enum class UiIcon {
 };
 const char* uiIconName(UiIcon icon);
 
-// Auto: a button is a main action, a label plain text. Title: a screen's or panel's heading.
-enum class UiRole { Auto, Primary, Secondary, Danger, Title };
+// Auto: a button is a main action, a label plain text. Title: a screen's or panel's heading;
+// Readout: a HUD figure (the timer, the kill count) on a pill of its own.
+enum class UiRole { Auto, Primary, Secondary, Danger, Title, Readout };
 
 class UiStyle : public Component {
   PM_COMPONENT(UiStyle)

@@ -56,7 +56,7 @@ UiStyle& style(Component& c, UiIcon icon, UiRole role = UiRole::Auto) {
   return c.gameObject().addComponent<UiStyle>().with(icon, role);
 }
 // The dialogues sit in the middle of the screen: a heading, a line or two, a row of buttons.
-void dialogue(GameObject& g) { pin(g, 0.5f, 0.5f, 600, 300); }
+void dialogue(GameObject& g) { pin(g, 0.5f, 0.5f, 600, 230); }
 GameObject& heading(Engine& e, ObjRef parent, const std::string& text) {
   GameObject& t = label(e, "Title", parent, text);
   t.addComponent<UiStyle>().role = UiRole::Title;

@@ -363,7 +363,7 @@ void GlRenderer::drawUi(const std::vector<UiItem>& ui, float width, float height
         break;
       case UiItem::Kind::Button: buttonItem(it, width, height); break;
       case UiItem::Kind::Label:
-        if (it.layer == UiLayer::Hud && !it.text.empty()) {
+        if ((it.layer == UiLayer::Hud || it.role == UiRole::Readout) && !it.text.empty()) {
           // HUD read-outs (the timer, the kill count) sit on a pill over the 3D view.
           float tw = (text_ ? text_->width(it.text, it.textSize) : uiTextWidth(it.text, it.textSize)) + it.textSize * 1.4f;
           float th = it.textSize * 1.5f, px = it.centred ? r.x + (r.w - tw) / 2 : r.x;
