@@ -99,19 +99,22 @@ void play(Engine& engine, double seconds) {
   for (long i = 0, n = std::lround(seconds * 60); i < n; ++i) engine.runFrame(Engine::kHeadlessFrame);
 }
 
-// What GlRenderer walks: every component, the renderers it issues a draw call for, and the lights
-// that are on (each one also a lamp ball, and a term of every lit fragment up to eight).
+// What a frame holds: every component, the renderers that are on, the draw calls the draw list
+// keeps of them (those with a pixel on screen and not occluded), and the lights that are on (each
+// one also a lamp ball, and a term of every lit fragment up to four).
 struct SceneCount {
-  size_t components = 0, drawCalls = 0, lights = 0;
+  size_t components = 0, renderers = 0, drawCalls = 0, lights = 0;
 };
-SceneCount countScene(const Engine& engine) {
+SceneCount countScene(const Engine& engine, int width, int height) {
   SceneCount s;
   s.components = engine.allComponents().size();
   for (const Component* c : engine.allComponents()) {
     if (!c->enabled() || !c->gameObject().activeInHierarchy()) continue;
-    if (auto* r = dynamic_cast<const Renderer*>(c); r && r->shape != MeshShape::None) ++s.drawCalls;
-    if (dynamic_cast<const Light*>(c)) ++s.lights;
+    if (auto* r = dynamic_cast<const Renderer*>(c); r && r->shape != MeshShape::None) ++s.renderers;
   }
+  DrawList list = buildDrawList(engine, width, height);
+  for (const DrawItem& it : list.items) s.drawCalls += !it.occluded;
+  s.lights = list.lights.size();
   return s;
 }
 
@@ -165,7 +168,7 @@ int run(const BenchOptions& o) {
     return 1;
   }
 
-  SceneCount before = countScene(engine);
+  SceneCount before = countScene(engine, width, height);
   size_t errorsBefore = engine.errors().sceneErrorCount();
   std::vector<double> drawn, undrawn, engineA, layoutA, submitA, finishA;
   size_t uiItems = 0;
@@ -200,7 +203,7 @@ int run(const BenchOptions& o) {
     finishA.push_back(ms(t4 - t3));
     uiItems = std::max(uiItems, list.ui.size());
     if (csv) {
-      SceneCount now = countScene(engine);
+      SceneCount now = countScene(engine, width, height);
       std::fprintf(csv.get(), "%d,%.4f,%.4f,%.4f,%.4f,%zu,%zu\n", i / 2, engineA.back(), layoutA.back(), submitA.back(),
                    finishA.back(), now.drawCalls, now.lights);
     }
@@ -210,7 +213,7 @@ int run(const BenchOptions& o) {
     }
     SDL_GL_SwapWindow(w.window);  // as the game does, outside the timed part
   }
-  SceneCount after = countScene(engine);
+  SceneCount after = countScene(engine, width, height);
   csv.reset();
 
   if (GLenum e = glGetError(); e != GL_NO_ERROR) {
@@ -227,10 +230,10 @@ int run(const BenchOptions& o) {
   int usable = sched_getaffinity(0, sizeof cpus, &cpus) == 0 ? CPU_COUNT(&cpus) : -1;  // taskset narrows it
   std::printf("render_bench: mission 10, %dx%d, %s (%s driver), %d of %d CPUs, load average %.1f\n", width, height,
               renderer ? renderer : "?", SDL_GetCurrentVideoDriver(), usable, SDL_GetCPUCount(), load[0]);
-  std::printf("scene: %zu..%zu components, %zu..%zu mesh draw calls, %zu..%zu lights on, up to %zu UI items, "
-              "game time %.1f s, time scale %.2f, %zu scene errors while measuring\n",
-              before.components, after.components, before.drawCalls, after.drawCalls, before.lights, after.lights,
-              uiItems, engine.time(), engine.timeScale(), engine.errors().sceneErrorCount() - errorsBefore);
+  std::printf("scene: %zu..%zu components, %zu..%zu renderers on, %zu..%zu mesh draw calls (on screen), %zu..%zu "
+              "lights on, up to %zu UI items, game time %.1f s, time scale %.2f, %zu scene errors while measuring\n",
+              before.components, after.components, before.renderers, after.renderers, before.drawCalls, after.drawCalls,
+              before.lights, after.lights, uiItems, engine.time(), engine.timeScale(), engine.errors().sceneErrorCount() - errorsBefore);
   std::printf("%d frames of each kind, interleaved; milliseconds per frame\n\n", o.frames);
   std::printf("%-46s %9s %9s %9s\n", "", "median", "p90", "max");
   auto row = [](const char* what, const std::vector<double>& v) {

@@ -31,8 +31,8 @@ gtest_discover_tests(patrolmech_window_tests DISCOVERY_TIMEOUT 60)
 
 # The menus to mission 1 in a window on SDL's offscreen driver (Mesa's llvmpipe, no X server):
 # every screenshot must show a picture, each screen a different one; the reward dialog and the
-# objective panel must change the pixels inside their rectangles, and the police car's red step
-# must show red lamps.
+# objective panel must change the pixels inside their rectangles, the police car's red step
+# must show red lamps, and the city's traffic and pedestrians must be among the 3D items drawn.
 add_executable(patrolmech_shot_check ${CMAKE_SOURCE_DIR}/tests/window/shot_check.cc)
 target_link_libraries(patrolmech_shot_check PRIVATE PkgConfig::STB nlohmann_json::nlohmann_json)
 add_test(NAME window.menus_to_mission1
@@ -42,7 +42,8 @@ add_test(NAME window.menus_to_mission1
                  pictures main_menu.png robot_selection.png level_selection.png mission1.png
                  drawn AdEmpty/CustomCanvas/Panel/RewardDialog reward_dialog.png robot_selection.png
                  drawn HUD/Objective mission1.png lights_red.png
-                 red lights_red.png lights_blue.png)
+                 red lights_red.png lights_blue.png
+                 world TrafficCar mission1.png world Pedestrian mission1.png)
 # Mission 2 won with the gun after a paid form switch, played in the window: the same checks as
 # headless, through the windowed frame loop, layout and drawing.
 add_test(NAME window.mission2_gun
@@ -51,7 +52,9 @@ add_test(NAME window.mission2_gun
                  ${CMAKE_BINARY_DIR}/window-data/mission2_gun)
 # Taps through the window's own layout and hit test, at a window half the reference size: the
 # layered dialogs and loading panels hold drawn as they do headless.
-foreach(scn ui_loading_gate_taps ui_mission_dialogs)
+set(PM_WINDOW_TAP_SCENARIOS ui_help_panel ui_loading_gate_taps ui_mission_dialogs ui_skin_dialog_on_main_menu
+    ui_traffic_drawn)
+foreach(scn ${PM_WINDOW_TAP_SCENARIOS})
   add_test(NAME window.${scn}
            COMMAND ${CMAKE_SOURCE_DIR}/tests/window/windowed_run.sh $<TARGET_FILE:patrolmech>
                    $<TARGET_FILE:patrolmech_shot_check> ${CMAKE_SOURCE_DIR}/tests/scenarios/${scn}.scn
@@ -68,5 +71,6 @@ add_test(NAME window.ui_skin_phone
                  restyled HUD/carUI/ControlScheme lights_off.png tilt.png)
 set_tests_properties(window.ui_skin_phone PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0;PM_WINDOW=1560x720" TIMEOUT 300)
 # Mesa keeps driver allocations until exit, which LeakSanitizer would report as ours.
-set_tests_properties(window.menus_to_mission1 window.mission2_gun window.ui_loading_gate_taps window.ui_mission_dialogs
+list(TRANSFORM PM_WINDOW_TAP_SCENARIOS PREPEND window. OUTPUT_VARIABLE PM_WINDOW_TAP_TESTS)
+set_tests_properties(window.menus_to_mission1 window.mission2_gun ${PM_WINDOW_TAP_TESTS}
                      PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0" TIMEOUT 300)

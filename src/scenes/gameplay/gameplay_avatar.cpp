@@ -176,6 +176,7 @@ void buildAvatar(Engine& e, Built& b, const Sounds& sounds) {
   GameObject& map = e.createObject("Minimap");
   Minimap& minimap = map.addComponent<Minimap>();
   minimap.target = car.ref();
+  minimap.zoom = 120;  // three blocks across: the next crossings and where they lead
   // The streets between the blocks, each way across the city.
   const float road = kBlock - kBuilding;
   for (int i = 0; i <= kBlocks; ++i) {
