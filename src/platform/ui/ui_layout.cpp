@@ -209,7 +209,9 @@ class Layout {
       } else if (above && above->rowCount > 0) {
         item.rect = rowSlot(*above);
       } else {
-        item.rect = above ? stacked(*above, kButtonW * scale_, kButtonH * scale_) : column(g);
+        // A picture button (the promotion's icon) gets a taller slot, so a square icon is not a stamp.
+        float slotH = (img && img->sprite ? 2 * kButtonH : kButtonH) * scale_;
+        item.rect = above ? stacked(*above, kButtonW * scale_, slotH) : column(g);
       }
       item.color = img ? img->color : Color{0.3f, 0.3f, 0.35f, 1};
       item.sprite = img ? img->sprite : nullptr;
