@@ -97,10 +97,20 @@ const Screen kScreens[] = {
     {"objective", [](Game& g) { g.play(1); }},
     {"car HUD", [](Game& g) { g.play(1), g.press("Objective/OK"), g.seconds(2.5); }},
     {"car HUD, wheel",
-     [](Game& g) { g.play(1), g.press("Objective/OK"), g.seconds(2.5), g.press("carUI/ControlScheme"), g.press("carUI/ControlScheme"); }},
-    {"robot HUD", [](Game& g) { g.play(2), g.press("Objective/OK"), g.seconds(2.5), g.any("robotUI").setActive(true), g.any("carUI").setActive(false); }},
+     [](Game& g) {
+       g.play(1), g.press("Objective/OK"), g.seconds(2.5), g.press("carUI/ControlScheme"),
+           g.press("carUI/ControlScheme");
+     }},
+    {"robot HUD",
+     [](Game& g) {
+       g.play(2), g.press("Objective/OK"), g.seconds(2.5), g.any("robotUI").setActive(true),
+           g.any("carUI").setActive(false);
+     }},
     {"pause", [](Game& g) { g.play(2), g.press("Objective/OK"), g.seconds(2.5), g.press("carUI/Pause"); }},
-    {"complete", [](Game& g) { g.play(2), g.press("Objective/OK"), g.any("LevelCompleteDialouge").setActive(true), g.seconds(2.5); }},
+    {"complete",
+     [](Game& g) {
+       g.play(2), g.press("Objective/OK"), g.any("LevelCompleteDialouge").setActive(true), g.seconds(2.5);
+     }},
     {"failed", [](Game& g) { g.play(2), g.press("Objective/OK"), g.mission().LevelField(), g.seconds(0.1); }},
 };
 
@@ -108,7 +118,8 @@ struct Size {
   int w, h;
 };
 // 16:9, 19.5:9 and 4:3, from the reference screen down to a small phone's.
-const Size kSizes[] = {{1280, 720}, {1560, 720}, {960, 720}, {1024, 576}, {1040, 480}, {854, 480}, {640, 480}};
+const Size kSizes[] = {{1280, 720}, {1560, 720}, {960, 720}, {1024, 576},
+                       {1040, 480}, {854, 480},  {640, 480}};
 
 std::string nameOf(const UiItem& it) {
   const GameObject* g = it.object.get();
@@ -118,7 +129,8 @@ std::string nameOf(const UiItem& it) {
 }
 
 bool overlap(const UiRect& a, const UiRect& b) {
-  float w = std::min(a.x + a.w, b.x + b.w) - std::max(a.x, b.x), h = std::min(a.y + a.h, b.y + b.h) - std::max(a.y, b.y);
+  float w = std::min(a.x + a.w, b.x + b.w) - std::max(a.x, b.x),
+        h = std::min(a.y + a.h, b.y + b.h) - std::max(a.y, b.y);
   return w > 0.5f && h > 0.5f;
 }
 
@@ -147,7 +159,8 @@ void checkLayout(const std::vector<UiItem>& items, float w, float h) {
   EXPECT_FALSE(tappable.empty()) << "a screen with nothing to tap";
   for (size_t i = 0; i < tappable.size(); ++i) {
     for (size_t j = i + 1; j < tappable.size(); ++j) {
-      EXPECT_FALSE(overlap(tappable[i]->rect, tappable[j]->rect)) << nameOf(*tappable[i]) << " overlaps " << nameOf(*tappable[j]);
+      EXPECT_FALSE(overlap(tappable[i]->rect, tappable[j]->rect))
+          << nameOf(*tappable[i]) << " overlaps " << nameOf(*tappable[j]);
     }
   }
 }
@@ -156,7 +169,8 @@ TEST(ScreenLayout, EveryScreenFitsEverySize) {
   for (const Screen& s : kScreens) {
     Game game;
     s.reach(game);
-    ASSERT_EQ(game.engine.errors().sceneErrorCount(), 0) << s.name << ": " << game.engine.errors().lines().front();
+    ASSERT_EQ(game.engine.errors().sceneErrorCount(), 0)
+        << s.name << ": " << game.engine.errors().lines().front();
     for (const Size& z : kSizes) {
       SCOPED_TRACE(std::string(s.name) + " at " + std::to_string(z.w) + "x" + std::to_string(z.h));
       checkLayout(layoutUi(game.engine, z.w, z.h), static_cast<float>(z.w), static_cast<float>(z.h));

@@ -10,8 +10,24 @@
 namespace pm {
 
 enum class UiIcon {
-  None, Pause, Lights, FormSwitch, Gun, Missile, ControlScheme, Back, Next, Restart, Home,
-  Wheel, LeftRight, Tilt, Lock, Check, Play, Close
+  None,
+  Pause,
+  Lights,
+  FormSwitch,
+  Gun,
+  Missile,
+  ControlScheme,
+  Back,
+  Next,
+  Restart,
+  Home,
+  Wheel,
+  LeftRight,
+  Tilt,
+  Lock,
+  Check,
+  Play,
+  Close
 };
 const char* uiIconName(UiIcon icon);
 

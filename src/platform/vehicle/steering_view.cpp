@@ -15,7 +15,8 @@ void SteeringView::layout(const UiView& view, std::vector<UiItem>& out) const {
     item.rect = {view.safe.x + kUiSafeMargin * s, view.height - (kUiSafeMargin + 200) * s, 200 * s, 200 * s};
   } else {
     item.icon = UiIcon::Tilt;
-    item.rect = {view.safe.x + (kUiSafeMargin + 60) * s, view.height - (kUiSafeMargin + 170) * s, 110 * s, 110 * s};
+    item.rect = {view.safe.x + (kUiSafeMargin + 60) * s, view.height - (kUiSafeMargin + 170) * s, 110 * s,
+                 110 * s};
     item.text = "倾斜手机转向";
     item.textSize = 20 * s;
   }

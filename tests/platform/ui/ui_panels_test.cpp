@@ -75,7 +75,8 @@ TEST(UiPanels, APictureKeepsItsProportions) {
     menu.addComponent<UiPlacement>().at(0.5f, 0.5f, 420, 700);  // a column, as the main menu's
     GameObject& promo = s.engine.createObject("Promotion_Button", menu.ref());
     promo.addComponent<Image>().sprite =
-        Sprite::create(Texture::solid("icon", c.w, c.h, Color::white()), {0, 0, static_cast<float>(c.w), static_cast<float>(c.h)});
+        Sprite::create(Texture::solid("icon", c.w, c.h, Color::white()),
+                       {0, 0, static_cast<float>(c.w), static_cast<float>(c.h)});
     promo.addComponent<Button>();
     s.layout();
     const UiItem* it = s.item(promo);

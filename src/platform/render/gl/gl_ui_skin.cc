@@ -15,10 +15,18 @@ Color hex(unsigned rgb, float a = 1) {
   return {static_cast<float>((rgb >> 16) & 0xFF) / 255.0f, static_cast<float>((rgb >> 8) & 0xFF) / 255.0f,
           static_cast<float>(rgb & 0xFF) / 255.0f, a};
 }
-Color shade(Color c, float k) { return {c.r * k, c.g * k, c.b * k, c.a}; }
-Color faded(Color c, float k) { return {c.r, c.g, c.b, c.a * k}; }
-float luminance(Color c) { return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b; }
-bool isWhite(Color c) { return c.r > 0.97f && c.g > 0.97f && c.b > 0.97f; }
+Color shade(Color c, float k) {
+  return {c.r * k, c.g * k, c.b * k, c.a};
+}
+Color faded(Color c, float k) {
+  return {c.r, c.g, c.b, c.a * k};
+}
+float luminance(Color c) {
+  return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+}
+bool isWhite(Color c) {
+  return c.r > 0.97f && c.g > 0.97f && c.b > 0.97f;
+}
 
 const Color kPanel = hex(0x14181F, 0.88f), kBorder{1, 1, 1, 0.08f};
 const Color kPrimary = hex(0x1E4FD8), kSecondary = hex(0x2B313C), kDanger = hex(0xC8362E);
@@ -38,9 +46,10 @@ void GlRenderer::roundRect(UiRect r, float radius, Color c) {
   for (int k = 0; k < 4; ++k) {
     float start = kPi + static_cast<float>(k) * kPi / 2;
     for (int i = 0; i < kSeg; ++i) {
-      float a0 = start + kPi / 2 * static_cast<float>(i) / kSeg, a1 = start + kPi / 2 * static_cast<float>(i + 1) / kSeg;
-      tri(cx[k], cy[k], cx[k] + radius * std::cos(a0), cy[k] + radius * std::sin(a0), cx[k] + radius * std::cos(a1),
-          cy[k] + radius * std::sin(a1), c);
+      float a0 = start + kPi / 2 * static_cast<float>(i) / kSeg,
+            a1 = start + kPi / 2 * static_cast<float>(i + 1) / kSeg;
+      tri(cx[k], cy[k], cx[k] + radius * std::cos(a0), cy[k] + radius * std::sin(a0),
+          cx[k] + radius * std::cos(a1), cy[k] + radius * std::sin(a1), c);
     }
   }
 }
@@ -75,14 +84,18 @@ void GlRenderer::line(float x0, float y0, float x1, float y1, float width, Color
 
 // White glyphs in the square centred in `r`. Angles run clockwise from the right (y points down).
 void GlRenderer::icon(UiIcon kind, UiRect r, Color c, int lit) {
-  float s = std::min(r.w, r.h), cx = r.x + r.w / 2, cy = r.y + r.h / 2, u = s / 10, t = std::max(1.5f, s * 0.1f);
+  float s = std::min(r.w, r.h), cx = r.x + r.w / 2, cy = r.y + r.h / 2, u = s / 10,
+        t = std::max(1.5f, s * 0.1f);
   switch (kind) {
-    case UiIcon::None: break;
+    case UiIcon::None:
+      break;
     case UiIcon::Pause:
       roundRect({cx - 3 * u, cy - 3.5f * u, 2 * u, 7 * u}, u * 0.5f, c);
       roundRect({cx + u, cy - 3.5f * u, 2 * u, 7 * u}, u * 0.5f, c);
       break;
-    case UiIcon::Play: tri(cx - 2.5f * u, cy - 3.5f * u, cx + 3.5f * u, cy, cx - 2.5f * u, cy + 3.5f * u, c); break;
+    case UiIcon::Play:
+      tri(cx - 2.5f * u, cy - 3.5f * u, cx + 3.5f * u, cy, cx - 2.5f * u, cy + 3.5f * u, c);
+      break;
     case UiIcon::Next:
       tri(cx - 3.5f * u, cy - 3.5f * u, cx + 2 * u, cy, cx - 3.5f * u, cy + 3.5f * u, c);
       quad(cx + 2 * u, cy - 3.5f * u, 1.5f * u, 7 * u, c);
@@ -109,8 +122,8 @@ void GlRenderer::icon(UiIcon kind, UiRect r, Color c, int lit) {
       if (lit == 1) {
         for (float a : {-150.0f, -120.0f, -90.0f, -60.0f, -30.0f}) {
           float rad = a * kPi / 180;
-          line(cx + 4.2f * u * std::cos(rad), cy + u + 4.2f * u * std::sin(rad), cx + 5.2f * u * std::cos(rad),
-               cy + u + 5.2f * u * std::sin(rad), t * 0.7f, hex(0xFFE27A));
+          line(cx + 4.2f * u * std::cos(rad), cy + u + 4.2f * u * std::sin(rad),
+               cx + 5.2f * u * std::cos(rad), cy + u + 5.2f * u * std::sin(rad), t * 0.7f, hex(0xFFE27A));
         }
       } else if (lit == 0) {
         line(cx - 4 * u, cy + 3 * u, cx + 4 * u, cy - 3.5f * u, t * 0.8f, c);
@@ -136,7 +149,9 @@ void GlRenderer::icon(UiIcon kind, UiRect r, Color c, int lit) {
     case UiIcon::Missile: {
       // A body leaning up to the right with its nose and fins.
       float dx = 0.7071f, dy = -0.7071f, nx = -dy, ny = dx;
-      auto p = [&](float along, float side, float& x, float& y) { x = cx + dx * along * u + nx * side * u, y = cy + dy * along * u + ny * side * u; };
+      auto p = [&](float along, float side, float& x, float& y) {
+        x = cx + dx * along * u + nx * side * u, y = cy + dy * along * u + ny * side * u;
+      };
       float ax, ay, bx, by, ex, ey, fx, fy;
       p(-3, 0, ax, ay), p(2, 0, bx, by);
       line(ax, ay, bx, by, 2.2f * u, c);
@@ -205,7 +220,9 @@ void GlRenderer::panelItem(const UiItem& it, float width, float height) {
     return;
   }
   // Dark backdrops take the skin's panel colour; a coloured one (a marker) keeps its own.
-  Color body = luminance(it.color) < 0.3f ? Color{kPanel.r, kPanel.g, kPanel.b, std::max(kPanel.a, std::min(it.color.a, 0.95f))} : it.color;
+  Color body = luminance(it.color) < 0.3f
+                   ? Color{kPanel.r, kPanel.g, kPanel.b, std::max(kPanel.a, std::min(it.color.a, 0.95f))}
+                   : it.color;
   float rad = 12 * skin_;
   shadow(r, rad, 10 * skin_);
   roundRect({r.x - 2 * skin_, r.y - 2 * skin_, r.w + 4 * skin_, r.h + 4 * skin_}, rad + 2 * skin_, kBorder);
@@ -218,13 +235,18 @@ void GlRenderer::buttonItem(const UiItem& it, float width, float height) {
   bool round = it.layer == UiLayer::Hud && std::abs(r.w - r.h) < 0.15f * std::max(r.w, r.h);
   Color face = kPrimary;
   switch (it.role) {
-    case UiRole::Secondary: face = kSecondary; break;
-    case UiRole::Danger: face = kDanger; break;
+    case UiRole::Secondary:
+      face = kSecondary;
+      break;
+    case UiRole::Danger:
+      face = kDanger;
+      break;
     default:
       // A colour the game gave the button (not the image's plain white) is its state: keep it.
       if (!isWhite(it.color)) face = it.color;
       // The HUD's buttons sit over the 3D view: dark glass, so the city shows around them.
-      else if (it.layer == UiLayer::Hud) face = hex(0x14181F, 0.72f);
+      else if (it.layer == UiLayer::Hud)
+        face = hex(0x14181F, 0.72f);
       break;
   }
   if (it.lit == 1) face = kPrimary;
@@ -241,7 +263,8 @@ void GlRenderer::buttonItem(const UiItem& it, float width, float height) {
   }
   if (it.sprite) {
     // A picture button (the promotion): the picture itself, framed.
-    roundRect({r.x - 2 * skin_, r.y - 2 * skin_, r.w + 4 * skin_, r.h + 4 * skin_}, rad, faded(Color::white(), 0.8f * alpha));
+    roundRect({r.x - 2 * skin_, r.y - 2 * skin_, r.w + 4 * skin_, r.h + 4 * skin_}, rad,
+              faded(Color::white(), 0.8f * alpha));
     flushQuads(width, height);
     sprite(*it.sprite, r, faded(it.color, alpha), width, height);
   } else {
@@ -291,7 +314,8 @@ void GlRenderer::minimapItem(const UiItem& it) {
   const UiRect& r = it.rect;
   float rad = 12 * skin_;
   shadow(r, rad, 6 * skin_);
-  roundRect({r.x - 2 * skin_, r.y - 2 * skin_, r.w + 4 * skin_, r.h + 4 * skin_}, rad + 2 * skin_, {1, 1, 1, 0.25f});
+  roundRect({r.x - 2 * skin_, r.y - 2 * skin_, r.w + 4 * skin_, r.h + 4 * skin_}, rad + 2 * skin_,
+            {1, 1, 1, 0.25f});
   roundRect(r, rad, hex(0x1C2530, 0.9f));
   for (const UiItem::Line& l : it.lines) line(l.x0, l.y0, l.x1, l.y1, l.width, hex(0x6B7380, 0.95f));
   for (const UiDot& d : it.dots) {
@@ -302,7 +326,8 @@ void GlRenderer::minimapItem(const UiItem& it) {
     // The goal lies off the map: an arrow on the edge, pointing at it.
     float a = it.arrow * kPi / 180, dx = std::sin(a), dy = -std::cos(a);
     float cx = r.x + r.w / 2, cy = r.y + r.h / 2;
-    float k = std::min((r.w / 2 - 10 * skin_) / std::max(std::abs(dx), 1e-3f), (r.h / 2 - 10 * skin_) / std::max(std::abs(dy), 1e-3f));
+    float k = std::min((r.w / 2 - 10 * skin_) / std::max(std::abs(dx), 1e-3f),
+                       (r.h / 2 - 10 * skin_) / std::max(std::abs(dy), 1e-3f));
     float tx = cx + dx * k, ty = cy + dy * k, px = -dy, py = dx, len = 12 * skin_, wd = 7 * skin_;
     tri(tx + dx * 4 * skin_, ty + dy * 4 * skin_, tx - dx * len + px * wd, ty - dy * len + py * wd,
         tx - dx * len - px * wd, ty - dy * len - py * wd, hex(0xFFD84A));
@@ -361,11 +386,14 @@ void GlRenderer::drawUi(const std::vector<UiItem>& ui, float width, float height
           quad(r.x, r.y, r.w * it.fill, r.h, it.color);
         }
         break;
-      case UiItem::Kind::Button: buttonItem(it, width, height); break;
+      case UiItem::Kind::Button:
+        buttonItem(it, width, height);
+        break;
       case UiItem::Kind::Label:
         if ((it.layer == UiLayer::Hud || it.role == UiRole::Readout) && !it.text.empty()) {
           // HUD read-outs (the timer, the kill count) sit on a pill over the 3D view.
-          float tw = (text_ ? text_->width(it.text, it.textSize) : uiTextWidth(it.text, it.textSize)) + it.textSize * 1.4f;
+          float tw = (text_ ? text_->width(it.text, it.textSize) : uiTextWidth(it.text, it.textSize)) +
+                     it.textSize * 1.4f;
           float th = it.textSize * 1.5f, px = it.centred ? r.x + (r.w - tw) / 2 : r.x;
           roundRect({px, r.y + (r.h - th) / 2, tw, th}, th / 2, hex(0x14181F, 0.7f));
         }
@@ -378,7 +406,8 @@ void GlRenderer::drawUi(const std::vector<UiItem>& ui, float width, float height
         break;
       case UiItem::Kind::Icon:
         disc(r.x + r.w / 2, r.y + r.h / 2, std::min(r.w, r.h) / 2, hex(0x14181F, 0.55f));
-        icon(it.icon, {r.x + r.w * 0.2f, r.y + r.h * 0.2f, r.w * 0.6f, r.h * 0.6f}, faded(Color::white(), 0.9f), it.lit);
+        icon(it.icon, {r.x + r.w * 0.2f, r.y + r.h * 0.2f, r.w * 0.6f, r.h * 0.6f},
+             faded(Color::white(), 0.9f), it.lit);
         if (!it.text.empty()) {
           UiItem cap = it;
           cap.rect = {r.x - r.w, r.y + r.h, r.w * 3, it.textSize * 1.4f};
@@ -386,8 +415,12 @@ void GlRenderer::drawUi(const std::vector<UiItem>& ui, float width, float height
           outlinedLabel(cap, Color::white());
         }
         break;
-      case UiItem::Kind::Minimap: minimapItem(it); break;
-      case UiItem::Kind::Compass: compassItem(it); break;
+      case UiItem::Kind::Minimap:
+        minimapItem(it);
+        break;
+      case UiItem::Kind::Compass:
+        compassItem(it);
+        break;
     }
   }
   flushQuads(width, height);
