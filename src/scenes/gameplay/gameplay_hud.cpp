@@ -126,7 +126,8 @@ void buildHud(Engine& e, Built& b, const Sounds& sounds) {
   GameObject& robotUI = e.createObject("robotUI", hud.ref(), false);
   b.robotUI = robotUI.ref();
   convert.robotUI = robotUI.ref();
-  style(pin(bound(e, "FormSwitch", robotUI.ref(), convert, "OnclickCar", "变形"), 1, 0, 130, 64, -16, 16), UiIcon::FormSwitch);
+  style(pin(bound(e, "FormSwitch", robotUI.ref(), convert, "OnclickCar", "变形"), 1, 0, 130, 64, -92, 16), UiIcon::FormSwitch);
+  style(pin(bound(e, "Pause", robotUI.ref(), lm, "Pause", "暂停"), 1, 0, 64, 64, -16, 16), UiIcon::Pause);
   GameObject& eye = *b.robotPlayer->find("Eye");
   GameObject& gunPoint = e.createObject("Fireside", eye.find("Rifle"));
   gunPoint.setLocalPosition({0, 0, 0.8f});
