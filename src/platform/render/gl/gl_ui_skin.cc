@@ -220,9 +220,10 @@ void GlRenderer::panelItem(const UiItem& it, float width, float height) {
     return;
   }
   // Dark backdrops take the skin's panel colour; a coloured one (a marker) keeps its own.
-  Color body = luminance(it.color) < 0.3f
-                   ? Color{kPanel.r, kPanel.g, kPanel.b, std::max(kPanel.a, std::min(it.color.a, 0.95f))}
-                   : it.color;
+  // A panel over the 3D view lets a little of it through; one over other UI (a dialog on a menu)
+  // is nearly opaque, so the buttons under it do not read through its text.
+  const float opacity = it.layer == UiLayer::Hud ? kPanel.a : 0.97f;
+  Color body = luminance(it.color) < 0.3f ? Color{kPanel.r, kPanel.g, kPanel.b, opacity} : it.color;
   float rad = 12 * skin_;
   shadow(r, rad, 10 * skin_);
   roundRect({r.x - 2 * skin_, r.y - 2 * skin_, r.w + 4 * skin_, r.h + 4 * skin_}, rad + 2 * skin_, kBorder);
@@ -383,7 +384,10 @@ void GlRenderer::drawUi(const std::vector<UiItem>& ui, float width, float height
         } else if (it.track) {
           roundRect({r.x, r.y, r.w * it.fill, r.h}, r.h / 2, it.color);
         } else {
-          quad(r.x, r.y, r.w * it.fill, r.h, it.color);
+          // Whole pictures-in-colour (a lock over a button, an advertisement's card) round their
+          // corners like the rest; a part-filled bar keeps its square end.
+          float rad = it.fill >= 1 ? std::min(12 * skin_, r.h / 2) : 0;
+          roundRect({r.x, r.y, r.w * it.fill, r.h}, rad, it.color);
         }
         break;
       case UiItem::Kind::Button:
