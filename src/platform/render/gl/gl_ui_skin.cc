@@ -117,7 +117,6 @@ void GlRenderer::icon(UiIcon kind, UiRect r, Color c, int lit) {
       // A siren dome on its base; rays and a coloured lamp while it is on.
       Color lamp = lit == 1 ? hex(0xFF2D2D) : c;
       arc(cx, cy + u, 2.5f * u, 5 * u, kPi, 2 * kPi, lamp);
-      disc(cx, cy + u, 0.01f, lamp);
       quad(cx - 3.5f * u, cy + u, 7 * u, 1.6f * u, c);
       if (lit == 1) {
         for (float a : {-150.0f, -120.0f, -90.0f, -60.0f, -30.0f}) {
