@@ -49,6 +49,7 @@ void registerGameplayTemplates(Engine& engine, const Sounds& sounds) {
     GameObject& m = projectile(e, "Rocket", 0.3f);
     MissileScript& script = m.addComponent<MissileScript>();
     script.MissileS = m.addComponent<AudioSource>().self<AudioSource>();
+    script.MissileS->spatial = true;
     script.MissileExplosion = boom;
     GameObject& flare = e.createObject("flare", m.ref());
     flare.addComponent<MeshRenderer>().shape = MeshShape::Sphere;
