@@ -61,7 +61,11 @@ void buildMainMenu(Engine& e, const Assets& a) {
   Ref<AdEmpty> facade = sceneFacade(e, buildAdFacade(e));
   // The banner goes to the bottom, clear of the title and of the screens' back buttons.
   e.createObject("S_AdsSetting").addComponent<S_AdsSetting>().Banner_Position = Banner_Pos::Bottom;
-  const Click click{mainCamera(e, a).getComponent<AudioSource>(), "Play"};
+  GameObject& camera = mainCamera(e, a);
+  // A little above the street and looking down it, so the car reads as a car.
+  camera.setPosition({0, 3.2f, -6});
+  camera.setRotation(Quat::euler(8, 0, 0));
+  const Click click{camera.getComponent<AudioSource>(), "Play"};
 
   GameObject& root = e.createObject("MainMenus");
   MainMenus& menu = root.addComponent<MainMenus>();
