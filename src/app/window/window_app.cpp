@@ -3,13 +3,16 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "app/game.h"
+#include "app/window/frame_pacer.h"
 #include "app/window/gl_window.h"
 #include "platform/ui/ui_layout.h"
 #include "app/window/window_input.h"
@@ -196,13 +199,20 @@ int runWindowed(const Options& options, const std::function<bool(Engine&)>& setU
     game->attachAudio(&mixer);
     int sound = engine.addHook(Engine::Hook::FrameEnd, [&](double) { mixer.update(engine); });
     engine.loadSceneNow(0);
-    Uint64 last = SDL_GetPerformanceCounter();
+    const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
+    auto clock = [&] { return static_cast<double>(SDL_GetPerformanceCounter()) / ticks; };
+    SDL_DisplayMode mode{};
+    FramePacer pacer(SDL_GetCurrentDisplayMode(0, &mode) == 0 ? mode.refresh_rate : 60);
+    double last = clock();
     while (!game->quit()) {
-      Uint64 now = SDL_GetPerformanceCounter();
-      double dt = static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
+      double now = clock();
+      double dt = now - last;
       last = now;
       engine.runFrame(std::clamp(dt, 0.001, 0.1));  // a stall does not become one huge step
       if (engine.app().quitRequested()) break;
+      if (double wait = pacer.waitFor(now, clock()); wait > 0) {
+        std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+      }
     }
     engine.removeHook(sound);
     game->attachAudio(nullptr);

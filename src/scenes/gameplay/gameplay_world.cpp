@@ -93,7 +93,9 @@ void buildCity(Engine& e, Built&) {
         // The goal of mission 1: the forecourt in front of the station, on the road.
         GameObject& goal = e.createObject("L1_Complete", city.ref());
         goal.setTag("L1_Complete");
-        goal.addComponent<MinimapBlip>().color = {1, 0.85f, 0.1f, 1};
+        MinimapBlip& blip = goal.addComponent<MinimapBlip>();
+        blip.color = {1, 0.85f, 0.1f, 1};
+        blip.goal = true;
         goal.setPosition(c + Vec3{0, 1.5f, -(kBuilding / 2 + 4)});
         BoxCollider& trigger = goal.addComponent<BoxCollider>();
         trigger.setSize({10, 3, 6});
