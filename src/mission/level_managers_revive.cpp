@@ -2,6 +2,7 @@
 #include "mission/level_managers.h"
 #include "mission/mission_catalogue.h"
 #include "mission/timer.h"
+#include "platform/shooter/player_health.h"
 
 namespace pm {
 
@@ -27,6 +28,7 @@ void LevelManagers::RewardedVideoDialogueShow(std::string check) {
 
 void LevelManagers::AfterTimerWatchVideo() {
   reviveTimeBar->setFillAmount(1);
+  if (robotHealth) robotHealth->Restore();
   tc = engine().findObjectOfType<Timer>();
   engine().setTimeScale(1);
   Levelss = engine().findWithTag("LevelL");
@@ -49,6 +51,8 @@ void LevelManagers::AfterTimerWatchVideo() {
   Levelfield->setActive(false);
   setLights(true);
 }
+
+void LevelManagers::RobotHealthOut() { RewardedVideoDialogueShow("Time"); }
 
 void LevelManagers::OkButtonNoVideoAvailable() {
   engine().setTimeScale(1);

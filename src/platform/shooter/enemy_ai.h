@@ -1,6 +1,10 @@
 // The shooter kit's enemy robot: stands idle until the kit's player (the robot form) comes within
-// range, then chases it with its navigation agent and plays its attack when close enough. It
-// does not go after the car: touching the car is how an enemy gets run over.
+// `chaseRange`, then chases it with its navigation agent. Once the player is within `shootRange`
+// and in sight (no solid object on the line from the enemy's eyes to the player's chest, so it
+// never shoots through buildings) it stops, turns to the player and fires a visible shot every
+// `cooldown` seconds; within `meleeRange` it strikes instead. The first attack after coming into
+// range waits `windUp`, so a player who walks round a corner has a moment to answer. It does not
+// go after the car: touching the car is how an enemy gets run over, and the car cannot be hurt.
 #pragma once
 
 #include "platform/engine/engine.h"
@@ -12,16 +16,42 @@ class EnemyAI : public Component {
  public:
   enum class State { Idle, Chase, Attack };
   float chaseRange = 30;
-  float attackRange = 3;
-  float attackDamage = 5;       // per attack, on the player's character damage when it has one
-  float attackInterval = 1.5f;  // seconds between attacks
+  float shootRange = 18;
+  float meleeRange = 2.5f;
+  float shotDamage = 4;   // per shot that reaches the player
+  float meleeDamage = 8;  // per strike
+  float cooldown = 2.5f;  // seconds between two attacks of one enemy
+  float windUp = 1.0f;    // seconds from coming into range to the first attack
+  float eyeHeight = 1.8f;  // above the enemy's feet, where its shots leave
+  float aimHeight = 1.2f;  // above the player's feet, where they are aimed
+  Template Shot;           // the visible shot; carries EnemyShot. None: the shot hits at once
   State state = State::Idle;
+  int attacks = 0;  // shots fired and strikes made
 
   void Update() override;
+  // Whether nothing solid stands between this enemy's eyes and that point of the player.
+  bool inSight(const GameObject& player, Vec3 target) const;
 
  private:
   ObjRef findPlayer() const;
+  void attack(GameObject& player, Vec3 target, bool melee);
   double nextAttack_ = 0;
+  bool wasAttacking_ = false;
+};
+
+// A shot fired by an enemy: flies straight along its forward direction, hurts the player whose
+// health it touches, and is gone when it touches anything solid (a building, the street, a car)
+// or after `life` seconds. It passes through its own shooter and through triggers.
+class EnemyShot : public Component {
+  PM_COMPONENT(EnemyShot)
+ public:
+  float speed = 30;
+  float damage = 4;
+  float life = 2;
+  ObjRef shooter;
+
+  void Awake() override;
+  void OnTriggerEnter(const Contact& contact) override;
 };
 
 }  // namespace pm

@@ -30,7 +30,7 @@ void enemy(Engine& e, ObjRef group, Vec3 at, ObjRef car) {
   agent.speed = 3;
   agent.stoppingDistance = 2;
   root.addComponent<Animator>().setEnabled(false);
-  root.addComponent<EnemyAI>();
+  root.addComponent<EnemyAI>().Shot = Template{"EnemyShot"};
   root.addComponent<CharacterDamage>().Ragdoll = Template{"EnemyRagdoll"};
   GameObject& body = e.createObject("Body", root.ref());
   GameObject& zone = e.createObject("HitZone", body.ref());
@@ -44,6 +44,13 @@ void enemy(Engine& e, ObjRef group, Vec3 at, ObjRef car) {
   r.shape = MeshShape::Box;
   r.size = size;
   r.material().color = {0.6f, 0.1f, 0.1f, 1};
+  // The eye glow on its front, so a player sees which way it aims.
+  GameObject& eye = e.createObject("EyeGlow", armour.ref());
+  eye.setLocalPosition({0, 0.75f, size.z / 2 + 0.02f});
+  MeshRenderer& glow = eye.addComponent<MeshRenderer>();
+  glow.shape = MeshShape::Box;
+  glow.size = {0.8f, 0.16f, 0.06f};
+  glow.material().color = {1, 0.54f, 0.12f, 1};
 }
 }  // namespace
 

@@ -30,6 +30,7 @@ struct Sounds {
   std::shared_ptr<AudioClip> explosion = AudioClip::create("Explosion", 1.5);
   std::shared_ptr<AudioClip> horn = AudioClip::create("TrafficHorn", 0.8);
   std::shared_ptr<AudioClip> alarm = AudioClip::create("HitAlarm", 2.0);
+  std::shared_ptr<AudioClip> hurt = AudioClip::create("ArmourHitBlast", 0.35);  // the robot is hit
   std::shared_ptr<AudioClip> siren1 = AudioClip::create("Siren1", 3.0);
   std::shared_ptr<AudioClip> siren2 = AudioClip::create("Siren2", 3.0);
   std::shared_ptr<AudioClip> click = AudioClip::create("ButtonClick", 0.1);

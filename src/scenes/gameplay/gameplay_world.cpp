@@ -3,6 +3,8 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/shooter/enemy_ai.h"
+#include "scenes/gameplay/city_edge.h"
 #include "scenes/gameplay/gameplay_parts.h"
 #include "traffic/s_traffic_manager.h"
 #include "traffic/traffic_prefabs.h"
@@ -35,6 +37,34 @@ GameObject& projectile(Engine& e, const char* name, float radius) {
   r.size = Vec3::one() * (radius * 2);
   return p;
 }
+// The city's edge: a wall just outside the outer roads on all four sides, taller than a jump and
+// thicker than a fast car moves in a physics step, so neither form can leave; and the net below.
+void buildBorder(Engine& e, GameObject& city) {
+  const float span = kBlocks * kBlock;
+  const float out = kBlock / 2 - kBuilding / 2 + 2;  // past the outer road's far edge
+  const float thick = 2, high = 3, solid = 8;       // a 3-high wall that stops everything to 8
+  struct Side {
+    const char* name;
+    Vec3 centre, size;
+  };
+  const Side sides[] = {
+      {"BorderSouth", {span / 2, 0, -out - thick / 2}, {span + 2 * out + 2 * thick, 0, thick}},
+      {"BorderNorth", {span / 2, 0, span + out + thick / 2}, {span + 2 * out + 2 * thick, 0, thick}},
+      {"BorderWest", {-out - thick / 2, 0, span / 2}, {thick, 0, span + 2 * out}},
+      {"BorderEast", {span + out + thick / 2, 0, span / 2}, {thick, 0, span + 2 * out}},
+  };
+  for (const Side& side : sides) {
+    GameObject& wall = boxModel(e, side.name, city.ref(), {side.size.x, high, side.size.z}, {0.72f, 0.7f, 0.66f, 1});
+    wall.setTag("BulletCollide");
+    wall.setPosition(side.centre + Vec3{0, high / 2, 0});
+    BoxCollider& collider = wall.addComponent<BoxCollider>();
+    collider.setSize({side.size.x, solid, side.size.z});
+    collider.setCenter({0, (solid - high) / 2, 0});
+  }
+  CityEdge& net = city.addComponent<CityEdge>();
+  net.roadGrid = kBlock;
+  net.extent = span;
+}
 }  // namespace
 
 void registerGameplayTemplates(Engine& engine, const Sounds& sounds) {
@@ -60,6 +90,13 @@ void registerGameplayTemplates(Engine& engine, const Sounds& sounds) {
   engine.registerTemplate("456", effect("456", 0.5f, {1, 0.8f, 0.3f, 1}));   // bullet impact
   engine.registerTemplate("123", effect("123", 4.0f, {1, 0.4f, 0.1f, 1}));   // missile explosion
   engine.registerTemplate("Flare", effect("Flare", 0.3f, {1, 1, 0.6f, 1}));  // spark on obstacles
+  // An enemy's shot: a glowing orange round, slow enough to see and to step out of the way of.
+  engine.registerTemplate("EnemyShot", [](Engine& e) -> GameObject& {
+    GameObject& shot = projectile(e, "EnemyShot", 0.2f);
+    shot.getComponent<MeshRenderer>()->material().color = {1, 0.54f, 0.12f, 1};
+    shot.addComponent<EnemyShot>();
+    return shot;
+  });
   engine.registerTemplate("EnemyRagdoll", [](Engine& e) -> GameObject& {
     GameObject& r = boxModel(e, "EnemyRagdoll", {}, {1, 0.4f, 2}, {0.3f, 0.3f, 0.35f, 1});
     e.destroy(r.ref(), 10);
@@ -97,6 +134,7 @@ void buildCity(Engine& e, Built&) {
       }
     }
   }
+  buildBorder(e, city);
 }
 
 void buildTraffic(Engine& e, Built& b) {

@@ -1,0 +1,37 @@
+// The shooter kit's HUD pieces for the player's health: a bar whose image fill follows the health
+// fraction every frame, and a red flash at the screen's edges that a hit lights up and that fades
+// out on its own.
+#pragma once
+
+#include <vector>
+
+#include "platform/engine/engine.h"
+#include "platform/shooter/player_health.h"
+#include "platform/ui/image.h"
+
+namespace pm {
+
+class HealthBar : public Component {
+  PM_COMPONENT(HealthBar)
+ public:
+  Ref<PlayerHealth> health;
+  void Update() override;
+};
+
+class DamageFlash : public Component {
+  PM_COMPONENT(DamageFlash)
+ public:
+  std::vector<Ref<Image>> edges;  // the strips along the screen's edges
+  float peakAlpha = 0.6f;
+  float fadeSeconds = 0.5f;       // of real time, so a hit that freezes the game still fades
+
+  void Flash();
+  float alpha() const { return alpha_; }
+  void Update() override;
+
+ private:
+  void apply();
+  float alpha_ = 0;
+};
+
+}  // namespace pm
