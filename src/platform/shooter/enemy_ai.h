@@ -15,13 +15,13 @@ class EnemyAI : public Component {
   PM_COMPONENT(EnemyAI)
  public:
   enum class State { Idle, Chase, Attack };
-  float chaseRange = 30;
-  float shootRange = 18;
+  float chaseRange = 60;
+  float shootRange = 30;
   float meleeRange = 2.5f;
-  float shotDamage = 4;   // per shot that reaches the player
-  float meleeDamage = 8;  // per strike
-  float cooldown = 2.5f;  // seconds between two attacks of one enemy
-  float windUp = 1.0f;    // seconds from coming into range to the first attack
+  float shotDamage = 6;   // per shot that reaches the player
+  float meleeDamage = 10;  // per strike
+  float cooldown = 2.0f;  // seconds between two attacks of one enemy
+  float windUp = 0.8f;    // seconds from coming into range to the first attack
   float eyeHeight = 1.8f;  // above the enemy's feet, where its shots leave
   float aimHeight = 1.2f;  // above the player's feet, where they are aimed
   Template Shot;           // the visible shot; carries EnemyShot. None: the shot hits at once
@@ -46,7 +46,7 @@ class EnemyShot : public Component {
   PM_COMPONENT(EnemyShot)
  public:
   float speed = 30;
-  float damage = 4;
+  float damage = 6;
   float life = 2;
   ObjRef shooter;
 

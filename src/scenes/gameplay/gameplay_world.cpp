@@ -1,4 +1,6 @@
 // The city, the police station, the projectile and effect templates, and the traffic.
+#include <cmath>
+
 #include "avatar/projectiles.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
@@ -24,14 +26,28 @@ GameObject& boxModel(Engine& e, const std::string& name, ObjRef parent, Vec3 siz
   return g;
 }
 
-GameObject& projectile(Engine& e, const char* name, float radius) {
+// A little more than one physics step, so two steps' reaches overlap.
+constexpr float kStepReach = static_cast<float>(Engine::kFixedStep) * 1.1f;
+
+// A round in flight. `trail` (in its own axes) is how far it moves in a physics step when that is
+// more than its size: a trigger rides on its body without a sweep, so a fast round also reaches
+// back over the whole way it came in the step, and no hit zone slips between two steps.
+GameObject& projectile(Engine& e, const char* name, float radius, Vec3 trail = {}) {
   GameObject& p = e.createObject(name);
   Rigidbody& rb = p.addComponent<Rigidbody>();
   rb.setMass(0.2f);
   rb.setUseGravity(false);
-  SphereCollider& s = p.addComponent<SphereCollider>();
-  s.setRadius(radius);
-  s.setTrigger(true);
+  if (trail.length() > 0) {
+    BoxCollider& box = p.addComponent<BoxCollider>();
+    Vec3 along = trail.normalized();
+    box.setSize(Vec3{radius * 2, radius * 2, radius * 2} + Vec3{std::abs(trail.x), std::abs(trail.y), std::abs(trail.z)});
+    box.setCenter(along * -(trail.length() / 2));
+    box.setTrigger(true);
+  } else {
+    SphereCollider& s = p.addComponent<SphereCollider>();
+    s.setRadius(radius);
+    s.setTrigger(true);
+  }
   MeshRenderer& r = p.addComponent<MeshRenderer>();
   r.shape = MeshShape::Sphere;
   r.size = Vec3::one() * (radius * 2);
@@ -69,13 +85,13 @@ void buildBorder(Engine& e, GameObject& city) {
 
 void registerGameplayTemplates(Engine& engine, const Sounds& sounds) {
   engine.registerTemplate("Bullet", [](Engine& e) -> GameObject& {
-    GameObject& b = projectile(e, "Bullet", 0.15f);
+    GameObject& b = projectile(e, "Bullet", 0.15f, {0, bullet::kSpeed * kStepReach, 0});  // flies along its up
     b.addComponent<bullet>().flare = Template{"Flare"};
     return b;
   });
   auto boom = sounds.explosion;
   engine.registerTemplate("Rocket", [boom](Engine& e) -> GameObject& {
-    GameObject& m = projectile(e, "Rocket", 0.3f);
+    GameObject& m = projectile(e, "Rocket", 0.3f, {0, 0, MissileScript::kSpeed * kStepReach});  // along its forward
     MissileScript& script = m.addComponent<MissileScript>();
     script.MissileS = m.addComponent<AudioSource>().self<AudioSource>();
     script.MissileExplosion = boom;
