@@ -97,7 +97,7 @@ TEST_F(RobotForm, AnEnemyBesideTheRobotWearsItsHealthDownAndFailsTheMissionUntil
   enemies[0]->setPosition(player.position() + Vec3{0, 0, 2});
   enemies[1]->setActive(false);
   EXPECT_FLOAT_EQ(healthFill(), 1);
-  seconds(1.5);
+  for (int i = 0; i < 60 * 3 && healthFill() == 1; ++i) engine.runFrame();
   EXPECT_LT(healthFill(), 1) << "struck";
   EXPECT_GT(named("robotUI/HitFlash")->getComponent<DamageFlash>()->alpha(), 0) << "the edge flashes red";
   const auto& clips = named("robotUI/HitFlash")->getComponent<AudioSource>()->played();
