@@ -67,7 +67,7 @@ class RobotForm : public ::testing::Test {
   Engine engine;
 };
 
-TEST_F(RobotForm, TheBodyWalksAndTurnsWithThePlayer) {
+TEST_F(RobotForm, TheBodyWalksTurnsAndJumpsWithThePlayer) {
   startInRobotForm(0);
   GameObject& player = *named("Robotplayer");
   GameObject& body = *named("WalkingRobot/Robot1");
@@ -86,6 +86,20 @@ TEST_F(RobotForm, TheBodyWalksAndTurnsWithThePlayer) {
   player.setPosition(from + Vec3{5, 0, 5});
   engine.runFrame();
   EXPECT_LT(distance(body.position(), player.position()), 1);
+
+  // The HUD's jump button, held as a finger holds it.
+  seconds(0.5);
+  const float standing = player.position().y;
+  Button& jump = *named("robotUI/Jump")->getComponent<Button>();
+  jump.pressDown();
+  float top = standing;
+  for (int i = 0; i < 30; ++i) {
+    engine.runFrame();
+    top = std::max(top, player.position().y);
+  }
+  jump.release();
+  EXPECT_GT(top - standing, 1.0f);
+  EXPECT_LT(distance(body.position(), player.position()), 1) << "the body jumps along";
   EXPECT_EQ(engine.errors().sceneErrorCount(), 0);
 }
 

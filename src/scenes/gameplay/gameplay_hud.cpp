@@ -158,6 +158,7 @@ void buildHud(Engine& e, Built& b, const Sounds& sounds) {
   GameObject& robotUI = e.createObject("robotUI", hud.ref(), false);
   b.robotUI = robotUI.ref();
   convert.robotUI = robotUI.ref();
+  robotControls(e, b, robotUI, sounds);  // first, so the buttons draw over the hit flash
   pin(bound(e, "FormSwitch", robotUI.ref(), convert, "OnclickCar", "变形"), 1, 0, 130, 56, -16, 16);
   GameObject& eye = *b.robotPlayer->find("Eye");
   GameObject& gunPoint = e.createObject("Fireside", eye.find("Rifle"));
@@ -192,8 +193,6 @@ void buildHud(Engine& e, Built& b, const Sounds& sounds) {
   launcher.Missilesound = sounds.missile;
   launcher.MissileBtn = bound(e, "MissileBtn", robotUI.ref(), launcher, "BulletFireDown", "导弹").gameObject().ref();
   pin(*launcher.MissileBtn, 1, 1, 120, 120, -182, -16);
-
-  robotControls(e, b, robotUI, sounds);
 
   GameObject& cross = e.createObject("crossair", robotUI.ref());
   cross.addComponent<Image>();
