@@ -149,12 +149,12 @@ TEST_F(RobotForm, TheCarCannotBeHurt) {
 }
 
 // A player who fights, about as well as a person: turns towards the nearest enemy at the mouse's
-// top rate, walks up to it when it is far, and fires the gun button twice a second once the aim
+// top rate, walks up to it when it is far, and fires the gun button every 0.8 s once the aim
 // has been steady for a moment, a few degrees off either way (some shots miss).
 struct Fighter {
-  double reaction = 0.5;  // seconds of steady aim before the first shot at a target
-  double interval = 0.6;  // between shots
-  float spread = 4;       // degrees of aim error, varying from shot to shot
+  double reaction = 0.8;  // seconds of steady aim before the first shot at a target
+  double interval = 0.8;  // between shots
+  float spread = 5;       // degrees of aim error, varying from shot to shot
 };
 
 TEST_F(RobotForm, EveryMissionIsWonOnTheFirstTryByAPlayerWhoFights) {

@@ -19,7 +19,7 @@ class EnemyAI : public Component {
   float shootRange = 30;
   float meleeRange = 2.5f;
   float shotDamage = 6;   // per shot that reaches the player
-  float meleeDamage = 10;  // per strike
+  float meleeDamage = 12;  // per strike
   float cooldown = 2.0f;  // seconds between two attacks of one enemy
   float windUp = 0.8f;    // seconds from coming into range to the first attack
   float eyeHeight = 1.8f;  // above the enemy's feet, where its shots leave
