@@ -99,6 +99,12 @@ struct Standoff {
       npc.addComponent<NavMeshAgent>();
       npc.addComponent<Animator>();
       ai = &npc.addComponent<EnemyAI>();
+      // The test's own numbers, not the game's tuning.
+      ai->chaseRange = 30;
+      ai->shootRange = 18;
+      ai->meleeRange = 2.5f;
+      ai->windUp = 1;
+      ai->cooldown = 2.5f;
     });
   }
   void seconds(double s) {
@@ -113,13 +119,13 @@ TEST(ShooterKit, EnemiesChaseIntoRangeAndAttackOnlyWhatTheySee) {
     EnemyAI::State state;
     float damage;  // after 1.2 s: the wind-up has passed once
   };
-  const EnemyAI defaults;
+  const EnemyAI damage;
   const Case cases[] = {
       {50, false, EnemyAI::State::Idle, 0},
       {25, false, EnemyAI::State::Chase, 0},  // beyond shooting range
-      {12, false, EnemyAI::State::Attack, defaults.shotDamage},
+      {12, false, EnemyAI::State::Attack, damage.shotDamage},
       {12, true, EnemyAI::State::Chase, 0},  // never through a building
-      {2, false, EnemyAI::State::Attack, defaults.meleeDamage},
+      {2, false, EnemyAI::State::Attack, damage.meleeDamage},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.distance << (c.wall ? " behind a wall" : ""));
