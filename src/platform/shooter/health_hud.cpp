@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/audio/audio_source.h"
+
 namespace pm {
 
 PM_DEFINE_COMPONENT(HealthBar, ::pm::Component, [](auto&) {})
@@ -20,6 +22,13 @@ void DamageFlash::Flash() {
 }
 
 void DamageFlash::Update() {
+  if (health) {
+    if (last_ >= 0 && health->health < last_) {
+      Flash();
+      if (Ref<AudioSource> source = getComponent<AudioSource>()) source->PlayOneShot(sound);
+    }
+    last_ = health->health;
+  }
   if (alpha_ <= 0) return;
   float step = fadeSeconds > 0 ? peakAlpha * static_cast<float>(engine().unscaledDeltaTime()) / fadeSeconds : alpha_;
   alpha_ = std::max(0.0f, alpha_ - step);

@@ -14,10 +14,8 @@ float PlayerHealth::fraction() const { return maxHealth > 0 ? std::clamp(health 
 
 void PlayerHealth::TakeDamage(float amount) {
   if (!std::isfinite(amount) || amount <= 0 || down() || !gameObject().activeInHierarchy()) return;
-  float before = health;
   health = std::max(0.0f, health - amount);
-  if (onHit) onHit(before - health);
-  if (down() && onHealthZero) onHealthZero();
+  if (down() && onHealthZero) onHealthZero(*this);
 }
 
 void PlayerHealth::Restore() { health = maxHealth; }

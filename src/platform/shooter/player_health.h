@@ -1,6 +1,6 @@
 // The shooter kit's player health: the robot's hit points, which enemy attacks take away and a
-// revive gives back in full. The kit names no game code: the game fills two hooks, one run on
-// every hit (feedback) and one run once when the health reaches zero (the mission's failure).
+// revive gives back in full. The kit names no game code: when the health reaches zero it runs the
+// hook `onHealthZero`, which the game fills when it registers (the mission fails).
 #pragma once
 
 #include <functional>
@@ -14,8 +14,6 @@ class PlayerHealth : public Component {
  public:
   float maxHealth = 100;
   float health = 100;
-  std::function<void(float amount)> onHit;  // after the health went down by `amount`
-  std::function<void()> onHealthZero;       // once per fall to zero, until Restore
 
   float fraction() const;
   bool down() const { return health <= 0; }
@@ -23,6 +21,9 @@ class PlayerHealth : public Component {
   // an amount that is not a positive number.
   void TakeDamage(float amount);
   void Restore();
+
+  // Runs once per fall to zero (again only after a Restore), right after the hit that did it.
+  static inline std::function<void(PlayerHealth&)> onHealthZero;
 };
 
 }  // namespace pm

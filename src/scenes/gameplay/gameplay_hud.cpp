@@ -89,17 +89,9 @@ void robotControls(Engine& e, Built& b, GameObject& robotUI, const Sounds& sound
     pin(strip, edge.ax, edge.ay, edge.w, edge.h);
     flash.edges.push_back(img.self<Image>());
   }
-  Ref<AudioSource> hurtSound = flashHolder.addComponent<AudioSource>().self<AudioSource>();
-  Ref<DamageFlash> flashRef = flash.self<DamageFlash>();
-  auto clip = sounds.hurt;
-  health.onHit = [flashRef, hurtSound, clip](float) {
-    if (flashRef) flashRef->Flash();
-    if (hurtSound) hurtSound->PlayOneShot(clip);
-  };
-  Ref<LevelManagers> mission = lm.self<LevelManagers>();
-  health.onHealthZero = [mission] {
-    if (mission) mission->RobotHealthOut();
-  };
+  flashHolder.addComponent<AudioSource>();
+  flash.sound = sounds.hurt;
+  flash.health = health.self<PlayerHealth>();
 
   GameObject& stick = e.createObject("MoveStick", robotUI.ref());
   stick.addComponent<Image>().color = {1, 1, 1, 0.18f};

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "platform/anim/animator.h"
+#include "platform/audio/audio_source.h"
 #include "platform/input/input_state.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/nav_mesh_agent.h"
@@ -13,6 +14,7 @@
 #include "platform/shooter/character_damage.h"
 #include "platform/shooter/enemy_ai.h"
 #include "platform/shooter/fps_player.h"
+#include "platform/shooter/health_hud.h"
 #include "platform/shooter/player_health.h"
 #include "platform/shooter/weapons.h"
 #include "platform/vehicle/car_controller.h"
@@ -197,26 +199,52 @@ TEST(ShooterKit, VisibleShotsHurtThePlayerTheyReachAndStopAtWalls) {
   }
 }
 
-TEST(ShooterKit, PlayerHealthRunsItsHooksAndAReviveFillsItAgain) {
+TEST(ShooterKit, PlayerHealthRunsItsZeroHookOncePerFallAndTheHudShowsEveryHit) {
   Engine engine;
   PlayerHealth* health = nullptr;
-  engine.build([&] { health = &engine.createObject("Robotplayer").addComponent<PlayerHealth>(); });
-  std::vector<float> hits;
+  HealthBar* bar = nullptr;
+  DamageFlash* flash = nullptr;
+  engine.build([&] {
+    health = &engine.createObject("Robotplayer").addComponent<PlayerHealth>();
+    GameObject& hud = engine.createObject("HUD");
+    bar = &hud.addComponent<HealthBar>();
+    hud.addComponent<Image>();
+    bar->health = health->self<PlayerHealth>();
+    flash = &hud.addComponent<DamageFlash>();
+    flash->health = bar->health;
+    flash->sound = AudioClip::create("Hit", 0.2);
+    flash->edges.push_back(hud.getComponent<Image>());
+    hud.addComponent<AudioSource>();
+  });
   int zero = 0;
-  health->onHit = [&](float amount) { hits.push_back(amount); };
-  health->onHealthZero = [&] { ++zero; };
+  PlayerHealth::onHealthZero = [&](PlayerHealth& h) {
+    EXPECT_EQ(&h, health);
+    ++zero;
+  };
+  engine.runFrame();
   for (float bad : {0.0f, -5.0f, std::nanf(""), std::numeric_limits<float>::infinity()}) health->TakeDamage(bad);
-  EXPECT_TRUE(hits.empty()) << "not a hit";
+  engine.runFrame();
+  EXPECT_EQ(flash->alpha(), 0) << "not a hit";
   health->TakeDamage(60);
+  engine.runFrame();
+  EXPECT_FLOAT_EQ(bar->getComponent<Image>()->fillAmount(), 0.4f);
+  EXPECT_GT(flash->alpha(), 0);
+  EXPECT_EQ(bar->getComponent<AudioSource>()->played(), std::vector<std::string>{"Hit"});
+  for (int i = 0; i < 40; ++i) engine.runFrame();
+  EXPECT_EQ(flash->alpha(), 0) << "faded";
   health->TakeDamage(60);  // only the 40 left count
   health->TakeDamage(5);   // already down
-  EXPECT_EQ(hits, (std::vector<float>{60, 40}));
+  engine.runFrame();
   EXPECT_EQ(zero, 1);
+  EXPECT_EQ(bar->getComponent<AudioSource>()->played().size(), 2u);
   EXPECT_FLOAT_EQ(health->fraction(), 0);
   health->Restore();
-  EXPECT_FLOAT_EQ(health->fraction(), 1);
+  engine.runFrame();
+  EXPECT_FLOAT_EQ(bar->getComponent<Image>()->fillAmount(), 1);
+  EXPECT_EQ(bar->getComponent<AudioSource>()->played().size(), 2u) << "a revive is no hit";
   health->TakeDamage(100);
   EXPECT_EQ(zero, 2) << "each fall to zero after a revive fails again";
+  PlayerHealth::onHealthZero = nullptr;
 }
 
 TEST(ShooterKit, TheBodyTakesThePlayersPoseAndSwingsItsLegsOnlyWhileWalking) {
