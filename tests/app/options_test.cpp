@@ -34,6 +34,18 @@ TEST_F(OptionsTest, CommandLineOverConfigFile) {
   EXPECT_FALSE(parseOptions({"--channel", "none", "--config", file}).options.channel);
 }
 
+TEST_F(OptionsTest, FlagsSwitchesAndValuesFromTheTable) {
+  std::string file = config(R"({"debug-paths": "on", "fullscreen": "off"})");
+  auto r = parseOptions({"--version", "-h", "--fullscreen", "--headless", "--config", file});
+  ASSERT_EQ(r.error, "");
+  EXPECT_TRUE(r.options.version);
+  EXPECT_TRUE(r.options.help);
+  EXPECT_TRUE(r.options.headless);
+  EXPECT_TRUE(r.options.fullscreen) << "the command line's switch wins over the file's off";
+  EXPECT_TRUE(r.options.debugPaths);
+  EXPECT_FALSE(parseOptions({}).options.version);
+}
+
 TEST_F(OptionsTest, BadInputGetsAClearMessage) {
   struct Case {
     std::vector<std::string> args;
@@ -48,6 +60,8 @@ TEST_F(OptionsTest, BadInputGetsAClearMessage) {
       {{"--config", config("[1, 2]")}, "not a JSON object"},
       {{"--config", config(R"({"colour": "red"})")}, "unknown setting"},
       {{"--config", config(R"({"channel": 3})")}, "must be text"},
+      {{"--config", config(R"({"version": "on"})")}, "unknown setting"},  // command-line only
+      {{"--versions"}, "unknown option"},
   };
   for (const Case& c : cases) {
     auto r = parseOptions(c.args);
