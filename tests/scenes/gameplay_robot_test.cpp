@@ -245,6 +245,24 @@ TEST_F(RobotForm, TheCityHasAnEdgeAndANetBelowIt) {
   EXPECT_FALSE(debris);
   seconds(2);
   EXPECT_GT(car.position().y, 0) << "stays up";
+
+  // The robot walks and jumps at the western wall, and stays in.
+  named("RobotConvert")->getComponent<RobotConvert>()->SwitchForm();
+  seconds(2.1);
+  GameObject& robot = *named("Robotplayer");
+  robot.setPosition({5, 0.2f, 120});
+  robot.setRotation(Quat::lookRotation({-1, 0, 0}));
+  in.setAxis("Vertical", 1);
+  in.setHeld("Jump", true);
+  float least = 5;
+  for (int i = 0; i < 60 * 4; ++i) {
+    engine.runFrame();
+    least = std::min(least, robot.position().x);
+  }
+  in.setAxis("Vertical", 0);
+  in.setHeld("Jump", false);
+  EXPECT_LT(least, -8) << "it got there";
+  EXPECT_GT(least, -10.5f) << "and no farther";
   EXPECT_EQ(engine.errors().sceneErrorCount(), 0) << engine.errors().lines().front();
 }
 

@@ -175,11 +175,15 @@ bool WindowInput::pointerDown(SDL_FingerID id, float x, float y) {
   return true;
 }
 
-// The robot form's sticks, when its HUD is shown.
-Ref<TouchControls> WindowInput::touchControls() const {
+// The robot form's sticks, when its HUD is shown. Looked up again at most twice a second while
+// none is known (a scene load ends the one that was), so the car form costs no search per event.
+Ref<TouchControls> WindowInput::touchControls() {
   if (scripted_) return {};
-  Ref<TouchControls> t = engine_.findObjectOfType<TouchControls>();  // on shown objects only
-  return t && t->enabled() ? t : Ref<TouchControls>();
+  if (!touch_ && engine_.realTime() >= nextTouchSearch_) {
+    touch_ = engine_.findObjectOfType<TouchControls>();  // on shown objects only
+    nextTouchSearch_ = engine_.realTime() + 0.5;
+  }
+  return touch_ && touch_->isActiveAndEnabled() ? touch_ : Ref<TouchControls>();
 }
 
 // A finger that touched no button walks or looks, when the HUD has sticks.

@@ -46,7 +46,7 @@ class WindowInput {
   // Whether the pointer went down on a button (or the scenario owns the controls).
   bool pointerDown(SDL_FingerID id, float x, float y);
   void touchDown(SDL_FingerID id, float x, float y, float screenWidth);
-  Ref<TouchControls> touchControls() const;
+  Ref<TouchControls> touchControls();
   void pointerUp(SDL_FingerID id, float x, float y);
   void moveFocus(int step);
   void clickFocused();
@@ -61,6 +61,8 @@ class WindowInput {
   std::vector<SDL_GameController*> controllers_;
   Ref<Button> focused_;
   bool rightHeld_ = false;
+  Ref<TouchControls> touch_;
+  double nextTouchSearch_ = 0;
 };
 
 }  // namespace pm

@@ -46,11 +46,19 @@ void EnemyAI::Update() {
   float d = player ? flatDistance(player->position(), self.position()) : 1e9f;
   Vec3 target = player ? player->position() + Vec3{0, aimHeight, 0} : Vec3{};
   bool melee = d <= meleeRange;
-  bool attacking = player && (melee || d <= shootRange) && inSight(*player, target);
-  state = attacking ? State::Attack : d <= chaseRange ? State::Chase : State::Idle;
+  bool seen = player && d <= chaseRange && inSight(*player, target);
+  bool attacking = seen && (melee || d <= shootRange);
+  if (seen) {
+    lastSeen_ = player->position();
+    hunting_ = true;
+  } else if (hunting_ && flatDistance(lastSeen_, self.position()) < 1) {
+    hunting_ = false;  // got where it saw the player last, and the player is not there
+  }
+  if (!player) hunting_ = false;
+  state = attacking ? State::Attack : hunting_ ? State::Chase : State::Idle;
   if (agent) {
     agent->isStopped = state != State::Chase;
-    if (state == State::Chase) agent->setDestination(player->position());
+    if (state == State::Chase) agent->setDestination(lastSeen_);
   }
   if (anim) {
     anim->SetBool("Walk", state == State::Chase);

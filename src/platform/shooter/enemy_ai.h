@@ -1,6 +1,7 @@
-// The shooter kit's enemy robot: stands idle until the kit's player (the robot form) comes within
-// `chaseRange`, then chases it with its navigation agent. Once the player is within `shootRange`
-// and in sight (no solid object on the line from the enemy's eyes to the player's chest, so it
+// The shooter kit's enemy robot: stands idle until it sees the kit's player (the robot form)
+// within `chaseRange`, in sight meaning no solid object on the line from the enemy's eyes to the
+// player's chest, then chases it with its navigation agent; out of sight it goes to where it saw
+// the player last, and gives up there. Once the player is within `shootRange` and in sight (so it
 // never shoots through buildings) it stops, turns to the player and fires a visible shot every
 // `cooldown` seconds; within `meleeRange` it strikes instead. The first attack after coming into
 // range waits `windUp`, so a player who walks round a corner has a moment to answer. It does not
@@ -37,11 +38,14 @@ class EnemyAI : public Component {
   void attack(GameObject& player, Vec3 target, bool melee);
   double nextAttack_ = 0;
   bool wasAttacking_ = false;
+  bool hunting_ = false;  // chasing the player, or where it was seen last
+  Vec3 lastSeen_;
 };
 
 // A shot fired by an enemy: flies straight along its forward direction, hurts the player whose
 // health it touches, and is gone when it touches anything solid (a building, the street, a car)
-// or after `life` seconds. It passes through its own shooter and through triggers.
+// or after `life` seconds. It passes through triggers and through `shooter`, the hierarchy its
+// enemy belongs to (its squad: enemies neither block each other's sight nor hit each other).
 class EnemyShot : public Component {
   PM_COMPONENT(EnemyShot)
  public:

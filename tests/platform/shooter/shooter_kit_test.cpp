@@ -126,7 +126,7 @@ TEST(ShooterKit, EnemiesChaseIntoRangeAndAttackOnlyWhatTheySee) {
       {50, false, EnemyAI::State::Idle, 0},
       {25, false, EnemyAI::State::Chase, 0},  // beyond shooting range
       {12, false, EnemyAI::State::Attack, damage.shotDamage},
-      {12, true, EnemyAI::State::Chase, 0},  // never through a building
+      {12, true, EnemyAI::State::Idle, 0},  // never through a building, nor after what it cannot see
       {2, false, EnemyAI::State::Attack, damage.meleeDamage},
   };
   for (const Case& c : cases) {
@@ -158,6 +158,26 @@ TEST(ShooterKit, AnEnemyAttacksOncePerCooldownTurnedToThePlayerAndNeverTheCar) {
   EXPECT_EQ(s.ai->attacks, 4);
   s.health->TakeDamage(10);
   EXPECT_FLOAT_EQ(s.health->health, 100 - 4 * s.ai->shotDamage) << "the car form cannot be hurt";
+}
+
+TEST(ShooterKit, AnEnemyThatLosesSightGoesWhereItSawThePlayerLastAndGivesUpThere) {
+  Standoff s(25);
+  s.engine.runFrame();
+  ASSERT_EQ(s.ai->state, EnemyAI::State::Chase);
+  // The player slips behind a building, off to the side.
+  s.engine.build([&] {
+    GameObject& w = s.engine.createObject("Building");
+    w.setPosition({10, 2, 25});
+    w.addComponent<BoxCollider>().setSize({2, 4, 40});
+  });
+  s.robot->setPosition({20, 0, 25});
+  s.seconds(2);
+  EXPECT_EQ(s.ai->state, EnemyAI::State::Chase) << "still after it";
+  EXPECT_LT(std::abs(s.ai->getComponent<NavMeshAgent>()->destination().x), 1e-3) << "to where it was";
+  s.seconds(8);
+  EXPECT_EQ(s.ai->state, EnemyAI::State::Idle);
+  EXPECT_LT(distance(s.ai->gameObject().position(), {0, 0, 25}), 1.5f) << "given up where it saw it last";
+  EXPECT_EQ(s.ai->attacks, 0);
 }
 
 TEST(ShooterKit, VisibleShotsHurtThePlayerTheyReachAndStopAtWalls) {
