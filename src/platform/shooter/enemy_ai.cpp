@@ -51,8 +51,8 @@ void EnemyAI::Update() {
   if (seen) {
     lastSeen_ = player->position();
     hunting_ = true;
-  } else if (hunting_ && flatDistance(lastSeen_, self.position()) < 1) {
-    hunting_ = false;  // got where it saw the player last, and the player is not there
+  } else if (hunting_ && flatDistance(lastSeen_, self.position()) < (agent ? agent->stoppingDistance : 0) + 1) {
+    hunting_ = false;  // got where it saw the player last (as near as its agent goes), and it is gone
   }
   if (!player) hunting_ = false;
   state = attacking ? State::Attack : hunting_ ? State::Chase : State::Idle;

@@ -162,6 +162,7 @@ TEST(ShooterKit, AnEnemyAttacksOncePerCooldownTurnedToThePlayerAndNeverTheCar) {
 
 TEST(ShooterKit, AnEnemyThatLosesSightGoesWhereItSawThePlayerLastAndGivesUpThere) {
   Standoff s(25);
+  s.ai->getComponent<NavMeshAgent>()->stoppingDistance = 2;  // as the game's enemies walk
   s.engine.runFrame();
   ASSERT_EQ(s.ai->state, EnemyAI::State::Chase);
   // The player slips behind a building, off to the side.
@@ -176,7 +177,7 @@ TEST(ShooterKit, AnEnemyThatLosesSightGoesWhereItSawThePlayerLastAndGivesUpThere
   EXPECT_LT(std::abs(s.ai->getComponent<NavMeshAgent>()->destination().x), 1e-3) << "to where it was";
   s.seconds(8);
   EXPECT_EQ(s.ai->state, EnemyAI::State::Idle);
-  EXPECT_LT(distance(s.ai->gameObject().position(), {0, 0, 25}), 1.5f) << "given up where it saw it last";
+  EXPECT_LT(distance(s.ai->gameObject().position(), {0, 0, 25}), 3) << "given up where it saw it last";
   EXPECT_EQ(s.ai->attacks, 0);
 }
 
