@@ -52,7 +52,9 @@ void LevelManagers::AfterTimerWatchVideo() {
   setLights(true);
 }
 
-void LevelManagers::RobotHealthOut() { RewardedVideoDialogueShow("Time"); }
+void LevelManagers::RobotHealthOut() {
+  RewardedVideoDialogueShow("Time");
+}
 
 void LevelManagers::OkButtonNoVideoAvailable() {
   engine().setTimeScale(1);

@@ -174,10 +174,12 @@ TEST_F(RobotForm, EveryMissionIsWonOnTheFirstTryByAPlayerWhoFights) {
     unsigned noise = 12345;
     float offset = 0;
     const double began = engine.time();
-    for (int frame = 0; frame < 60 * 180 && !named("LevelCompleteDialouge") && !named("Levelfield"); ++frame) {
+    for (int frame = 0; frame < 60 * 180 && !named("LevelCompleteDialouge") && !named("Levelfield");
+         ++frame) {
       ObjRef target;
       for (const ObjRef& e : activeEnemies(n)) {
-        if (!target || distance(e->position(), player.position()) < distance(target->position(), player.position()))
+        if (!target ||
+            distance(e->position(), player.position()) < distance(target->position(), player.position()))
           target = e;
       }
       in.setAxis("MouseX", 0);
@@ -186,7 +188,8 @@ TEST_F(RobotForm, EveryMissionIsWonOnTheFirstTryByAPlayerWhoFights) {
         Vec3 to = target->position() - player.position();
         to.y = 0;
         Vec3 f = player.forward();
-        float angle = std::atan2(f.x * to.z - f.z * to.x, f.x * to.x + f.z * to.z) * 180 / std::numbers::pi_v<float>;
+        float angle =
+            std::atan2(f.x * to.z - f.z * to.x, f.x * to.x + f.z * to.z) * 180 / std::numbers::pi_v<float>;
         angle += offset;
         // Positive MouseX turns right (clockwise seen from above), a negative angle here.
         in.setAxis("MouseX", std::clamp(-angle / 10, -1.0f, 1.0f));

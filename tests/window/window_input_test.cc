@@ -1,9 +1,9 @@
 // The window's input handling fed with SDL events, without a display.
-#include <gtest/gtest.h>
+#include "app/window/window_input.h"
 
 #include <SDL.h>
+#include <gtest/gtest.h>
 
-#include "app/window/window_input.h"
 #include "platform/input/input_state.h"
 #include "platform/input/touch_controls.h"
 #include "platform/ui/image.h"
@@ -175,13 +175,11 @@ TEST_F(WindowInputTest, FingersOffTheButtonsWalkAndLookWhileAnotherHoldsFire) {
   GameObject& gun = button(hud.ref(), "Gun", fire, 0.9f, 0.8f);
   TouchControls& sticks = engine.createObject("MoveStick", hud.ref()).addComponent<TouchControls>();
   UiRect gr = rectOf(layoutUi(engine, 1280, 720), gun);
-  auto at = [&](Uint32 type, SDL_FingerID id, float x, float y) {
-    finger(type, id, UiRect{x, y, 0, 0});
-  };
+  auto at = [&](Uint32 type, SDL_FingerID id, float x, float y) { finger(type, id, UiRect{x, y, 0, 0}); };
   InputState& in = engine.extension<InputState>();
 
   at(SDL_FINGERDOWN, 1, 200, 500);  // left half: the stick
-  finger(SDL_FINGERDOWN, 2, gr);     // the gun, held
+  finger(SDL_FINGERDOWN, 2, gr);    // the gun, held
   at(SDL_FINGERDOWN, 3, 900, 300);  // right half: looking
   at(SDL_FINGERMOTION, 1, 200, 410);
   at(SDL_FINGERMOTION, 3, 905, 300);

@@ -91,7 +91,8 @@ void WindowInput::poll() {
         float x = ev.tfinger.x * static_cast<float>(w), y = ev.tfinger.y * static_cast<float>(h);
         if (ev.type == SDL_FINGERDOWN) {
           focused_ = {};
-          if (!pointerDown(ev.tfinger.fingerId, x, y)) touchDown(ev.tfinger.fingerId, x, y, static_cast<float>(w));
+          if (!pointerDown(ev.tfinger.fingerId, x, y))
+            touchDown(ev.tfinger.fingerId, x, y, static_cast<float>(w));
         } else if (ev.type == SDL_FINGERMOTION) {
           if (Ref<TouchControls> t = touchControls()) t->sticks.move(ev.tfinger.fingerId, x, y);
         } else {

@@ -13,8 +13,8 @@ class TouchControls : public Component {
   PM_COMPONENT(TouchControls)
  public:
   TouchSticks sticks;
-  Ref<UiPlacement> knob;   // moves within its base as the stick is pushed
-  float knobTravel = 50;   // reference units of the knob's move at a full push
+  Ref<UiPlacement> knob;  // moves within its base as the stick is pushed
+  float knobTravel = 50;  // reference units of the knob's move at a full push
 
   void Update() override;
   void OnDisable() override;

@@ -5,7 +5,9 @@
 namespace pm {
 
 namespace {
-bool finite(float x, float y) { return std::isfinite(x) && std::isfinite(y); }
+bool finite(float x, float y) {
+  return std::isfinite(x) && std::isfinite(y);
+}
 }  // namespace
 
 void TouchSticks::down(int64_t finger, float x, float y, float screenWidth) {

@@ -16,10 +16,10 @@ class BodyRig : public Component {
  public:
   struct Limb {
     ObjRef part;
-    Vec3 joint;         // where it turns, in the body's space
-    Vec3 hang;          // from the joint to the part's centre when it hangs straight
-    float phase = 0;    // 0 or 0.5: left and right limbs swing opposite ways
-    float swing = 30;   // degrees forward and back at walking speed
+    Vec3 joint;        // where it turns, in the body's space
+    Vec3 hang;         // from the joint to the part's centre when it hangs straight
+    float phase = 0;   // 0 or 0.5: left and right limbs swing opposite ways
+    float swing = 30;  // degrees forward and back at walking speed
   };
   ObjRef player;
   std::vector<Limb> limbs;

@@ -19,7 +19,9 @@ float flatDistance(Vec3 a, Vec3 b) {
   return distance(a, b);
 }
 
-bool partOf(const GameObject& obj, const GameObject& whole) { return &obj == &whole || obj.isDescendantOf(whole); }
+bool partOf(const GameObject& obj, const GameObject& whole) {
+  return &obj == &whole || obj.isDescendantOf(whole);
+}
 }  // namespace
 
 ObjRef EnemyAI::findPlayer() const {
@@ -51,7 +53,8 @@ void EnemyAI::Update() {
   if (seen) {
     lastSeen_ = player->position();
     hunting_ = true;
-  } else if (hunting_ && flatDistance(lastSeen_, self.position()) < (agent ? agent->stoppingDistance : 0) + 1) {
+  } else if (hunting_ &&
+             flatDistance(lastSeen_, self.position()) < (agent ? agent->stoppingDistance : 0) + 1) {
     hunting_ = false;  // got where it saw the player last (as near as its agent goes), and it is gone
   }
   if (!player) hunting_ = false;

@@ -30,7 +30,8 @@ void DamageFlash::Update() {
     last_ = health->health;
   }
   if (alpha_ <= 0) return;
-  float step = fadeSeconds > 0 ? peakAlpha * static_cast<float>(engine().unscaledDeltaTime()) / fadeSeconds : alpha_;
+  float step =
+      fadeSeconds > 0 ? peakAlpha * static_cast<float>(engine().unscaledDeltaTime()) / fadeSeconds : alpha_;
   alpha_ = std::max(0.0f, alpha_ - step);
   apply();
 }

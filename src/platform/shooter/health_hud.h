@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "platform/audio/audio_clip.h"
-
 #include "platform/engine/engine.h"
 #include "platform/shooter/player_health.h"
 #include "platform/ui/image.h"
@@ -24,11 +23,11 @@ class HealthBar : public Component {
 class DamageFlash : public Component {
   PM_COMPONENT(DamageFlash)
  public:
-  Ref<PlayerHealth> health;       // watched: a drop since the last frame is a hit
-  std::vector<Ref<Image>> edges;  // the strips along the screen's edges
+  Ref<PlayerHealth> health;          // watched: a drop since the last frame is a hit
+  std::vector<Ref<Image>> edges;     // the strips along the screen's edges
   std::shared_ptr<AudioClip> sound;  // played on the object's audio source at each hit
   float peakAlpha = 0.6f;
-  float fadeSeconds = 0.5f;       // of real time, so a hit that freezes the game still fades
+  float fadeSeconds = 0.5f;  // of real time, so a hit that freezes the game still fades
 
   void Flash();
   float alpha() const { return alpha_; }

@@ -10,7 +10,9 @@ PM_DEFINE_COMPONENT(PlayerHealth, ::pm::Component, [](auto& c) {
   c.op("Restore", &PlayerHealth::Restore);
 })
 
-float PlayerHealth::fraction() const { return maxHealth > 0 ? std::clamp(health / maxHealth, 0.0f, 1.0f) : 0.0f; }
+float PlayerHealth::fraction() const {
+  return maxHealth > 0 ? std::clamp(health / maxHealth, 0.0f, 1.0f) : 0.0f;
+}
 
 void PlayerHealth::TakeDamage(float amount) {
   if (!std::isfinite(amount) || amount <= 0 || down() || !gameObject().activeInHierarchy()) return;
@@ -18,6 +20,8 @@ void PlayerHealth::TakeDamage(float amount) {
   if (down() && onHealthZero) onHealthZero(*this);
 }
 
-void PlayerHealth::Restore() { health = maxHealth; }
+void PlayerHealth::Restore() {
+  health = maxHealth;
+}
 
 }  // namespace pm

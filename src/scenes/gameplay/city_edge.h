@@ -11,7 +11,7 @@ namespace pm::gameplay {
 class CityEdge : public Component {
   PM_COMPONENT(CityEdge)
  public:
-  float floorY = -5;   // below the street: fallen through
+  float floorY = -5;    // below the street: fallen through
   float roadGrid = 40;  // the roads run along the multiples of this in x and z
   float extent = 320;   // from 0 to this in x and z
   int returned = 0, removed = 0;

@@ -40,7 +40,8 @@ GameObject& projectile(Engine& e, const char* name, float radius, Vec3 trail = {
   if (trail.length() > 0) {
     BoxCollider& box = p.addComponent<BoxCollider>();
     Vec3 along = trail.normalized();
-    box.setSize(Vec3{radius * 2, radius * 2, radius * 2} + Vec3{std::abs(trail.x), std::abs(trail.y), std::abs(trail.z)});
+    box.setSize(Vec3{radius * 2, radius * 2, radius * 2} +
+                Vec3{std::abs(trail.x), std::abs(trail.y), std::abs(trail.z)});
     box.setCenter(along * -(trail.length() / 2));
     box.setTrigger(true);
   } else {
@@ -58,7 +59,7 @@ GameObject& projectile(Engine& e, const char* name, float radius, Vec3 trail = {
 void buildBorder(Engine& e, GameObject& city) {
   const float span = kBlocks * kBlock;
   const float out = kBlock / 2 - kBuilding / 2 + 2;  // past the outer road's far edge
-  const float thick = 2, high = 3, solid = 8;       // a 3-high wall that stops everything to 8
+  const float thick = 2, high = 3, solid = 8;        // a 3-high wall that stops everything to 8
   struct Side {
     const char* name;
     Vec3 centre, size;
@@ -70,7 +71,8 @@ void buildBorder(Engine& e, GameObject& city) {
       {"BorderEast", {span + out + thick / 2, 0, span / 2}, {thick, 0, span + 2 * out}},
   };
   for (const Side& side : sides) {
-    GameObject& wall = boxModel(e, side.name, city.ref(), {side.size.x, high, side.size.z}, {0.72f, 0.7f, 0.66f, 1});
+    GameObject& wall =
+        boxModel(e, side.name, city.ref(), {side.size.x, high, side.size.z}, {0.72f, 0.7f, 0.66f, 1});
     wall.setTag("BulletCollide");
     wall.setPosition(side.centre + Vec3{0, high / 2, 0});
     BoxCollider& collider = wall.addComponent<BoxCollider>();
@@ -85,13 +87,15 @@ void buildBorder(Engine& e, GameObject& city) {
 
 void registerGameplayTemplates(Engine& engine, const Sounds& sounds) {
   engine.registerTemplate("Bullet", [](Engine& e) -> GameObject& {
-    GameObject& b = projectile(e, "Bullet", 0.15f, {0, bullet::kSpeed * kStepReach, 0});  // flies along its up
+    GameObject& b =
+        projectile(e, "Bullet", 0.15f, {0, bullet::kSpeed * kStepReach, 0});  // flies along its up
     b.addComponent<bullet>().flare = Template{"Flare"};
     return b;
   });
   auto boom = sounds.explosion;
   engine.registerTemplate("Rocket", [boom](Engine& e) -> GameObject& {
-    GameObject& m = projectile(e, "Rocket", 0.3f, {0, 0, MissileScript::kSpeed * kStepReach});  // along its forward
+    GameObject& m =
+        projectile(e, "Rocket", 0.3f, {0, 0, MissileScript::kSpeed * kStepReach});  // along its forward
     MissileScript& script = m.addComponent<MissileScript>();
     script.MissileS = m.addComponent<AudioSource>().self<AudioSource>();
     script.MissileExplosion = boom;

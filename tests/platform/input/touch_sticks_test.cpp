@@ -1,11 +1,11 @@
 // The touch sticks' mapping from finger paths to the walk and look axes.
+#include "platform/input/touch_sticks.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
-
-#include "platform/input/touch_sticks.h"
 
 namespace pm::test {
 namespace {
@@ -25,13 +25,19 @@ struct PathCase {
 TEST(TouchSticks, FingerPathsGiveWalkAndLook) {
   // Radius 90, dead zone 0.12 of it, 0.12 look units per unit dragged.
   const std::vector<PathCase> cases = {
-      {"a push up the screen walks forward", {{Touch::Down, 1, 200, 500}, {Touch::Move, 1, 200, 455}}, {0, 0.5f, 0, 0}},
-      {"a push right strafes right", {{Touch::Down, 1, 200, 500}, {Touch::Move, 1, 245, 500}}, {0.5f, 0, 0, 0}},
+      {"a push up the screen walks forward",
+       {{Touch::Down, 1, 200, 500}, {Touch::Move, 1, 200, 455}},
+       {0, 0.5f, 0, 0}},
+      {"a push right strafes right",
+       {{Touch::Down, 1, 200, 500}, {Touch::Move, 1, 245, 500}},
+       {0.5f, 0, 0, 0}},
       {"a push past the rim is a full one",
        {{Touch::Down, 1, 200, 500}, {Touch::Move, 1, 380, 680}},
        {std::sqrt(0.5f), -std::sqrt(0.5f), 0, 0}},
       {"a tremble stands still", {{Touch::Down, 1, 200, 500}, {Touch::Move, 1, 205, 495}}, {0, 0, 0, 0}},
-      {"lifting lets go", {{Touch::Down, 1, 200, 500}, {Touch::Move, 1, 200, 410}, {Touch::Up, 1}}, {0, 0, 0, 0}},
+      {"lifting lets go",
+       {{Touch::Down, 1, 200, 500}, {Touch::Move, 1, 200, 410}, {Touch::Up, 1}},
+       {0, 0, 0, 0}},
       {"the stick keeps its finger across the middle",
        {{Touch::Down, 1, 600, 500}, {Touch::Move, 1, 700, 500}},
        {1, 0, 0, 0}},
@@ -45,11 +51,16 @@ TEST(TouchSticks, FingerPathsGiveWalkAndLook) {
        {{Touch::Down, 2, 900, 300}, {Touch::Move, 2, 950, 300}, {Touch::Take}},
        {0, 0, 0, 0}},
       {"walking and looking at once",
-       {{Touch::Down, 1, 200, 500}, {Touch::Down, 2, 900, 300}, {Touch::Move, 1, 200, 410},
+       {{Touch::Down, 1, 200, 500},
+        {Touch::Down, 2, 900, 300},
+        {Touch::Move, 1, 200, 410},
         {Touch::Move, 2, 910, 300}},
        {0, 1, 1.2f, 0}},
       {"a second finger on the left does not take the stick",
-       {{Touch::Down, 1, 200, 500}, {Touch::Down, 3, 300, 300}, {Touch::Move, 3, 300, 200}, {Touch::Up, 1},
+       {{Touch::Down, 1, 200, 500},
+        {Touch::Down, 3, 300, 300},
+        {Touch::Move, 3, 300, 200},
+        {Touch::Up, 1},
         {Touch::Move, 3, 300, 100}},
        {0, 0, 0, 0}},
       {"a lifted look finger drags no more",
@@ -64,10 +75,18 @@ TEST(TouchSticks, FingerPathsGiveWalkAndLook) {
     TouchSticks sticks;
     for (const Touch& t : c.path) {
       switch (t.kind) {
-        case Touch::Down: sticks.down(t.finger, t.x, t.y, 1280); break;
-        case Touch::Move: sticks.move(t.finger, t.x, t.y); break;
-        case Touch::Up: sticks.up(t.finger); break;
-        case Touch::Take: sticks.take(); break;
+        case Touch::Down:
+          sticks.down(t.finger, t.x, t.y, 1280);
+          break;
+        case Touch::Move:
+          sticks.move(t.finger, t.x, t.y);
+          break;
+        case Touch::Up:
+          sticks.up(t.finger);
+          break;
+        case Touch::Take:
+          sticks.take();
+          break;
       }
     }
     TouchAxes got = sticks.take();

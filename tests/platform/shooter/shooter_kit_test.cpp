@@ -144,7 +144,7 @@ TEST(ShooterKit, EnemiesChaseIntoRangeAndAttackOnlyWhatTheySee) {
 TEST(ShooterKit, AnEnemyAttacksOncePerCooldownTurnedToThePlayerAndNeverTheCar) {
   Standoff s(10);
   s.robot->setPosition({10, 0, 0});  // to its right
-  s.seconds(1.0 + 2.5 * 3 + 0.1);     // the wind-up, then three cooldowns
+  s.seconds(1.0 + 2.5 * 3 + 0.1);    // the wind-up, then three cooldowns
   EXPECT_EQ(s.ai->attacks, 4);
   EXPECT_FLOAT_EQ(s.health->health, 100 - 4 * s.ai->shotDamage);
   EXPECT_NEAR(s.ai->gameObject().forward().x, 1, 1e-3) << "faces its target";
@@ -243,7 +243,8 @@ TEST(ShooterKit, PlayerHealthRunsItsZeroHookOncePerFallAndTheHudShowsEveryHit) {
     ++zero;
   };
   engine.runFrame();
-  for (float bad : {0.0f, -5.0f, std::nanf(""), std::numeric_limits<float>::infinity()}) health->TakeDamage(bad);
+  for (float bad : {0.0f, -5.0f, std::nanf(""), std::numeric_limits<float>::infinity()})
+    health->TakeDamage(bad);
   engine.runFrame();
   EXPECT_EQ(flash->alpha(), 0) << "not a hit";
   health->TakeDamage(60);
