@@ -1,6 +1,7 @@
 #include "platform/shooter/enemy_ai.h"
 
 #include "platform/anim/animator.h"
+#include "platform/audio/audio_source.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/nav_mesh_agent.h"
 #include "platform/physics/physics_world.h"
@@ -81,6 +82,8 @@ void EnemyAI::Update() {
 
 void EnemyAI::attack(GameObject& player, Vec3 target, bool melee) {
   ++attacks;
+  if (Ref<AudioSource> source = getComponent<AudioSource>(); source && attackSound)
+    source->PlayOneShot(attackSound);
   Ref<PlayerHealth> health = player.getComponentInParent<PlayerHealth>();
   if (melee || Shot.empty()) {
     if (health) health->TakeDamage(melee ? meleeDamage : shotDamage);

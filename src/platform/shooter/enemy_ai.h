@@ -8,6 +8,9 @@
 // go after the car: touching the car is how an enemy gets run over, and the car cannot be hurt.
 #pragma once
 
+#include <memory>
+
+#include "platform/audio/audio_clip.h"
 #include "platform/engine/engine.h"
 
 namespace pm {
@@ -26,6 +29,7 @@ class EnemyAI : public Component {
   float eyeHeight = 1.8f;  // above the enemy's feet, where its shots leave
   float aimHeight = 1.2f;  // above the player's feet, where they are aimed
   Template Shot;           // the visible shot; carries EnemyShot. None: the shot hits at once
+  std::shared_ptr<AudioClip> attackSound;  // played on the enemy's audio source at each attack
   State state = State::Idle;
   int attacks = 0;  // shots fired and strikes made
 

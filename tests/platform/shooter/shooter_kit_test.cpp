@@ -143,10 +143,13 @@ TEST(ShooterKit, EnemiesChaseIntoRangeAndAttackOnlyWhatTheySee) {
 
 TEST(ShooterKit, AnEnemyAttacksOncePerCooldownTurnedToThePlayerAndNeverTheCar) {
   Standoff s(10);
+  s.ai->attackSound = AudioClip::create("Blaster", 0.2);
+  s.engine.build([&] { s.ai->gameObject().addComponent<AudioSource>(); });
   s.robot->setPosition({10, 0, 0});  // to its right
   s.seconds(1.0 + 2.5 * 3 + 0.1);    // the wind-up, then three cooldowns
   EXPECT_EQ(s.ai->attacks, 4);
   EXPECT_FLOAT_EQ(s.health->health, 100 - 4 * s.ai->shotDamage);
+  EXPECT_EQ(s.ai->getComponent<AudioSource>()->played().size(), 4u) << "each attack is heard";
   EXPECT_NEAR(s.ai->gameObject().forward().x, 1, 1e-3) << "faces its target";
   EXPECT_TRUE(s.ai->getComponent<Animator>()->GetBool("Attack"));
 
