@@ -2,6 +2,7 @@
 // back and can fail the mission, a revive heals, and nothing leaves the city.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -114,8 +115,8 @@ TEST_F(RobotForm, AnEnemyBesideTheRobotWearsItsHealthDownAndFailsTheMissionUntil
   for (int i = 0; i < 60 * 3 && healthFill() == 1; ++i) engine.runFrame();
   EXPECT_LT(healthFill(), 1) << "struck";
   EXPECT_GT(named("robotUI/HitFlash")->getComponent<DamageFlash>()->alpha(), 0) << "the edge flashes red";
-  const auto& clips = named("robotUI/HitFlash")->getComponent<AudioSource>()->played();
-  EXPECT_EQ(clips, std::vector<std::string>{"ArmourHitBlast"}) << "and a sound plays";
+  const auto& clips = player.getComponent<AudioSource>()->played();
+  EXPECT_EQ(std::count(clips.begin(), clips.end(), "PlayerHit"), 1) << "and the robot sounds struck";
   seconds(1);
   EXPECT_EQ(named("robotUI/HitFlash")->getComponent<DamageFlash>()->alpha(), 0) << "the flash fades";
 

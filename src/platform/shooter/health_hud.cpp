@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/audio/audio_source.h"
-
 namespace pm {
 
 PM_DEFINE_COMPONENT(HealthBar, ::pm::Component, [](auto&) {})
@@ -25,7 +23,7 @@ void DamageFlash::Update() {
   if (health) {
     if (last_ >= 0 && health->health < last_) {
       Flash();
-      if (Ref<AudioSource> source = getComponent<AudioSource>()) source->PlayOneShot(sound);
+      if (speaker) speaker->PlayOneShot(sound);
     }
     last_ = health->health;
   }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/audio/audio_clip.h"
+#include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/shooter/player_health.h"
 #include "platform/ui/image.h"
@@ -25,7 +26,8 @@ class DamageFlash : public Component {
  public:
   Ref<PlayerHealth> health;          // watched: a drop since the last frame is a hit
   std::vector<Ref<Image>> edges;     // the strips along the screen's edges
-  std::shared_ptr<AudioClip> sound;  // played on the object's audio source at each hit
+  std::shared_ptr<AudioClip> sound;  // played once on `speaker` at each hit
+  Ref<AudioSource> speaker;          // the player's own audio source, say
   float peakAlpha = 0.6f;
   float fadeSeconds = 0.5f;  // of real time, so a hit that freezes the game still fades
 

@@ -92,8 +92,8 @@ void robotControls(Engine& e, Built& b, GameObject& robotUI, const Sounds& sound
     pin(strip, edge.ax, edge.ay, edge.w, edge.h);
     flash.edges.push_back(img.self<Image>());
   }
-  flashHolder.addComponent<AudioSource>();
-  flash.sound = sounds.hurt;
+  flash.sound = sounds.playerHit;
+  flash.speaker = b.robotPlayer->getComponent<AudioSource>();
   flash.health = health.self<PlayerHealth>();
 
   GameObject& stick = e.createObject("MoveStick", robotUI.ref());

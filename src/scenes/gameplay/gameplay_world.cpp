@@ -99,6 +99,7 @@ void registerGameplayTemplates(Engine& engine, const Sounds& sounds) {
         projectile(e, "Rocket", 0.3f, {0, 0, MissileScript::kSpeed * kStepReach});  // along its forward
     MissileScript& script = m.addComponent<MissileScript>();
     script.MissileS = m.addComponent<AudioSource>().self<AudioSource>();
+    script.MissileS->spatial = true;
     script.MissileExplosion = boom;
     GameObject& flare = e.createObject("flare", m.ref());
     flare.addComponent<MeshRenderer>().shape = MeshShape::Sphere;

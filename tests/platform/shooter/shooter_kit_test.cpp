@@ -238,7 +238,7 @@ TEST(ShooterKit, PlayerHealthRunsItsZeroHookOncePerFallAndTheHudShowsEveryHit) {
     flash->health = bar->health;
     flash->sound = AudioClip::create("Hit", 0.2);
     flash->edges.push_back(hud.getComponent<Image>());
-    hud.addComponent<AudioSource>();
+    flash->speaker = hud.addComponent<AudioSource>().self<AudioSource>();
   });
   int zero = 0;
   PlayerHealth::onHealthZero = [&](PlayerHealth& h) {
