@@ -6,6 +6,7 @@
 #include "platform/engine/engine.h"
 #include "platform/shooter/character_damage.h"
 #include "platform/shooter/fps_player.h"
+#include "platform/shooter/player_health.h"
 
 namespace pm {
 
@@ -17,6 +18,10 @@ void hookShooterKit() {
   };
   FPSPlayer::onStart = [](FPSPlayer& p) { p.lms = p.engine().findObjectOfType<LevelManagers>(); };
   FPSPlayer::onGoal = [](FPSPlayer& p) { p.lms->onComplete(); };
+  // At zero health the mission fails.
+  PlayerHealth::onHealthZero = [](PlayerHealth&) {
+    if (LevelManagers::ls) LevelManagers::ls->RobotHealthOut();
+  };
 }
 
 }  // namespace pm
