@@ -75,19 +75,41 @@ void buildCity(Engine& e, Built&) {
   float span = kBlocks * kBlock;
   ground.setPosition({span / 2, -0.5f, span / 2});
   ground.addComponent<BoxCollider>().setSize({span + 200, 1, span + 200});
-  ground.addComponent<MeshRenderer>().shape = MeshShape::Box;
-  ground.getComponent<MeshRenderer>()->size = {span + 200, 1, span + 200};
-  ground.getComponent<MeshRenderer>()->material().color = {0.25f, 0.25f, 0.27f, 1};
+  MeshRenderer& street = ground.addComponent<MeshRenderer>();
+  street.shape = MeshShape::Box;
+  street.size = {span + 200, 1, span + 200};
+  street.material().color = {0.231f, 0.247f, 0.275f, 1};
+  street.material().surface = Surface::Street;
+  // Roads 10 wide on the block lines, pavements up to the buildings' walls.
+  street.material().pattern = {kBlock, 5, (kBlock - kBuilding) / 2, span};
+  // Soft building tones; the same block gets the same height and colour on every run.
+  const Color tones[] = {{0.910f, 0.851f, 0.769f, 1}, {0.851f, 0.886f, 0.925f, 1}, {0.788f, 0.839f, 0.757f, 1},
+                         {0.922f, 0.788f, 0.710f, 1}, {0.812f, 0.776f, 0.863f, 1}};
   for (int bx = 0; bx < kBlocks; ++bx) {
     for (int bz = 0; bz < kBlocks; ++bz) {
       bool station = bx == kBlocks - 2 && bz == kBlocks - 2;
       Vec3 c = blockCentre(bx, bz);
-      GameObject& b = boxModel(e, station ? "PoliceStation" : "Building", city.ref(), {kBuilding, 20, kBuilding},
-                               station ? Color{0.2f, 0.3f, 0.8f, 1} : Color{0.55f, 0.5f, 0.45f, 1});
+      unsigned k = static_cast<unsigned>(bx * 73 + bz * 151) * 2654435761u;
+      float height = station ? 12.8f : 3.2f * static_cast<float>(3 + (k >> 8) % 10);
+      GameObject& b = boxModel(e, station ? "PoliceStation" : "Building", city.ref(), {kBuilding, height, kBuilding},
+                               station ? Color{0.118f, 0.310f, 0.847f, 1} : tones[(k >> 16) % 5]);
+      MeshRenderer& look = *b.getComponent<MeshRenderer>();
+      look.material().surface = Surface::Facade;
+      look.material().pattern = {static_cast<float>(bx * kBlocks + bz), height, 0, 0};
       b.setTag("BulletCollide");
-      b.setPosition(c + Vec3{0, 10, 0});
-      b.addComponent<BoxCollider>().setSize({kBuilding, 20, kBuilding});
+      b.setPosition(c + Vec3{0, height / 2, 0});
+      b.addComponent<BoxCollider>().setSize({kBuilding, height, kBuilding});
       if (station) {
+        // A landmark: a white band with a lit sign over the door and red and blue lamps on the roof.
+        GameObject& sign = boxModel(e, "StationSign", city.ref(), {10, 1.6f, 0.3f}, {1, 1, 1, 1});
+        sign.setPosition(c + Vec3{0, 5.5f, -(kBuilding / 2 + 0.2f)});
+        sign.getComponent<MeshRenderer>()->material().surface = Surface::Glow;
+        for (int side : {-1, 1}) {
+          GameObject& lamp = boxModel(e, "StationLamp", city.ref(), {1.2f, 1.2f, 1.2f},
+                                      side < 0 ? Color{1, 0.176f, 0.176f, 1} : Color{0.176f, 0.420f, 1, 1});
+          lamp.setPosition(c + Vec3{side * 4.0f, height + 0.6f, -(kBuilding / 2 - 1)});
+          lamp.getComponent<MeshRenderer>()->material().surface = Surface::Glow;
+        }
         // The goal of mission 1: the forecourt in front of the station, on the road.
         GameObject& goal = e.createObject("L1_Complete", city.ref());
         goal.setTag("L1_Complete");
@@ -96,6 +118,10 @@ void buildCity(Engine& e, Built&) {
         BoxCollider& trigger = goal.addComponent<BoxCollider>();
         trigger.setSize({10, 3, 6});
         trigger.setTrigger(true);
+        // Its pad glows on the road, so the player sees where to stop.
+        GameObject& pad = boxModel(e, "GoalMarker", city.ref(), {10, 0.04f, 6}, {1, 0.85f, 0.1f, 1});
+        pad.setPosition(c + Vec3{0, 0.03f, -(kBuilding / 2 + 4)});
+        pad.getComponent<MeshRenderer>()->material().surface = Surface::Glow;
       }
     }
   }

@@ -43,6 +43,7 @@ class GlRenderer {
   };
   Mesh upload(const std::vector<float>& posNormal);
   const Mesh& capsule(Vec3 size);
+  void drawSky(const DrawList& list);
   void drawScene(const DrawList& list);
   void drawDebugLines(const DrawList& list);
   void drawUi(const std::vector<UiItem>& ui, float width, float height);
@@ -64,6 +65,7 @@ class GlRenderer {
   struct MeshProgram {
     unsigned id = 0;
     int mvp = -1, model = -1, color = -1, emissive = -1, lightPos = -1, lightColor = -1;
+    int surface = -1, pattern = -1, eye = -1;
   };
   // By the number of lights, plain then textured.
   std::array<MeshProgram, 2 * (kMaxLights + 1)> meshPrograms_;
