@@ -41,11 +41,30 @@ void enemy(Engine& e, ObjRef group, Vec3 at, ObjRef car) {
   const Vec3 size{1.2f, 2.4f, 1.2f};
   zone.addComponent<BoxCollider>().setSize(size);
   zone.addComponent<NewBehaviourScript>().Car = car;
-  GameObject& armour = e.createObject("Armour", zone.ref());
-  MeshRenderer& r = armour.addComponent<MeshRenderer>();
-  r.shape = MeshShape::Box;
-  r.size = size;
-  r.material().color = {0.6f, 0.1f, 0.1f, 1};
+  // Hunched, bulky and red, with an orange eye: never mistaken for the player's robot. The armour
+  // is the chest; the rest hangs on the body.
+  const Color red{0.784f, 0.212f, 0.180f, 1}, dark{0.169f, 0.184f, 0.212f, 1};
+  auto piece = [&e](const char* name, ObjRef parent, Vec3 at, Vec3 size, Color color, Surface surface = Surface::Plain) {
+    GameObject& g = e.createObject(name, parent);
+    g.setLocalPosition(at);
+    MeshRenderer& r = g.addComponent<MeshRenderer>();
+    r.shape = MeshShape::Box;
+    r.size = size;
+    r.material().color = color;
+    r.material().surface = surface;
+    return &g;
+  };
+  piece("Armour", zone.ref(), {0, 0.15f, 0.05f}, {1.35f, 1.0f, 1.0f}, red);
+  piece("Head", body.ref(), {0, 2.25f, 0.25f}, {0.62f, 0.42f, 0.55f}, dark);
+  piece("Eye", body.ref(), {0, 2.28f, 0.53f}, {0.46f, 0.1f, 0.04f}, {1, 0.541f, 0.122f, 1}, Surface::Glow);
+  piece("Hips", body.ref(), {0, 1.05f, 0}, {0.95f, 0.3f, 0.7f}, dark);
+  for (float side : {-1.0f, 1.0f}) {
+    piece("Leg", body.ref(), {side * 0.33f, 0.48f, 0}, {0.4f, 0.96f, 0.5f}, dark);
+    piece("Shoulder", body.ref(), {side * 0.86f, 2.05f, 0.05f}, {0.5f, 0.4f, 0.6f}, red);
+    piece("Arm", body.ref(), {side * 0.86f, 1.45f, 0.15f}, {0.32f, 0.9f, 0.38f}, dark);
+  }
+  piece("Cannon", body.ref(), {0.86f, 1.05f, 0.45f}, {0.24f, 0.24f, 0.7f}, dark);
+  (void)size;
 }
 }  // namespace
 

@@ -1,4 +1,6 @@
 // The city, the police station, the projectile and effect templates, and the traffic.
+#include <cmath>
+
 #include "avatar/projectiles.h"
 #include "platform/minimap/minimap.h"
 #include "platform/physics/collider.h"
@@ -55,12 +57,40 @@ void registerGameplayTemplates(Engine& engine, const Sounds& sounds) {
     script.flare = flare.ref();
     return m;
   });
-  auto effect = [](const char* name, float size, Color color) {
-    return [=](Engine& e) -> GameObject& { return boxModel(e, name, {}, Vec3::one() * size, color); };
+  // Effects glow: a ball of light with a darker shell of smoke round the larger ones.
+  auto effect = [](const char* name, float size, Color color, Color core) {
+    return [=](Engine& e) -> GameObject& {
+      GameObject& g = e.createObject(name);
+      auto ball = [&e](const char* part, ObjRef parent, Vec3 at, float d, Color c, Surface s) {
+        GameObject& b = e.createObject(part, parent);
+        b.setLocalPosition(at);
+        MeshRenderer& r = b.addComponent<MeshRenderer>();
+        r.shape = MeshShape::Sphere;
+        r.size = Vec3::one() * d;
+        r.material().color = c;
+        r.material().surface = s;
+      };
+      MeshRenderer& r = g.addComponent<MeshRenderer>();
+      r.shape = MeshShape::Sphere;
+      r.size = Vec3::one() * size;
+      r.material().color = color;
+      r.material().surface = Surface::Glow;
+      ball("Core", g.ref(), {}, size * 0.6f, core, Surface::Glow);
+      if (size > 1) {
+        ball("Smoke", g.ref(), {size * 0.15f, size * 0.45f, 0}, size * 1.1f, {0.29f, 0.29f, 0.29f, 1}, Surface::Plain);
+        for (int i = 0; i < 6; ++i) {
+          float a = 1.047f * static_cast<float>(i);
+          GameObject& bit = boxModel(e, "Debris", g.ref(), Vec3::one() * 0.35f, {0.17f, 0.18f, 0.21f, 1});
+          bit.setLocalPosition({std::cos(a) * size * 0.7f, 0.3f + 0.2f * static_cast<float>(i % 3), std::sin(a) * size * 0.7f});
+        }
+      }
+      return g;
+    };
   };
-  engine.registerTemplate("456", effect("456", 0.5f, {1, 0.8f, 0.3f, 1}));   // bullet impact
-  engine.registerTemplate("123", effect("123", 4.0f, {1, 0.4f, 0.1f, 1}));   // missile explosion
-  engine.registerTemplate("Flare", effect("Flare", 0.3f, {1, 1, 0.6f, 1}));  // spark on obstacles
+  const Color flame{1, 0.478f, 0.102f, 1}, spark{1, 0.827f, 0.420f, 1}, white{1, 0.945f, 0.757f, 1};
+  engine.registerTemplate("456", effect("456", 0.5f, spark, white));   // bullet impact
+  engine.registerTemplate("123", effect("123", 4.0f, flame, white));   // missile explosion
+  engine.registerTemplate("Flare", effect("Flare", 0.3f, spark, white));  // spark on obstacles
   engine.registerTemplate("EnemyRagdoll", [](Engine& e) -> GameObject& {
     GameObject& r = boxModel(e, "EnemyRagdoll", {}, {1, 0.4f, 2}, {0.3f, 0.3f, 0.35f, 1});
     e.destroy(r.ref(), 10);
