@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "platform/render/gl/gl_program.h"
+#include "platform/render/gl/gl_shadow.h"
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
@@ -126,13 +127,16 @@ layout(location = 1) in vec3 normal;
 layout(location = 2) in vec2 uv;
 uniform mat4 mvp;
 uniform mat4 model;
+uniform mat4 shadowVp;
 out vec3 n;
 out vec3 world;
 out vec2 t;
+out vec4 shadowPos;
 void main() {
   n = mat3(model) * normal;
   t = uv;
   world = (model * vec4(pos, 1.0)).xyz;
+  shadowPos = shadowVp * vec4(world, 1.0);
   gl_Position = mvp * vec4(pos, 1.0);
 })";
 // Flat sun shading plus the point lights that reach the shape (siren, brake and head lights),
@@ -148,6 +152,10 @@ uniform int emissive;
 uniform int surface;    // 0 plain, 1 facade, 2 street, 3 glow
 uniform vec4 pattern;
 uniform vec3 eye;
+uniform int shadows;
+uniform highp sampler2DShadow shadowMap;
+uniform float shadowTexel;
+in vec4 shadowPos;
 #if TEXTURED
 uniform sampler2D tex;
 #endif
@@ -163,6 +171,19 @@ const vec3 kSun = vec3(1.0, 0.945, 0.863);
 const vec3 kSky = vec3(0.616, 0.718, 0.851);
 const vec3 kBounce = vec3(0.42, 0.384, 0.333);
 const vec3 kHorizon = vec3(0.847, 0.914, 0.969);
+
+// How much sun reaches this point: four taps round it, each a 2x2 comparison of its own.
+float sunlight() {
+  if (shadows == 0) return 1.0;
+  vec3 p = shadowPos.xyz / shadowPos.w * 0.5 + 0.5;
+  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  float d = shadowTexel * 0.8;
+  float s = texture(shadowMap, vec3(p.xy + vec2(-d, -d), p.z)) + texture(shadowMap, vec3(p.xy + vec2(d, -d), p.z)) +
+            texture(shadowMap, vec3(p.xy + vec2(-d, d), p.z)) + texture(shadowMap, vec3(p.xy + vec2(d, d), p.z));
+  // Fade out towards the map's edge, so the shadows end softly instead of on a line.
+  float edge = smoothstep(0.38, 0.5, max(abs(p.x - 0.5), abs(p.y - 0.5)));
+  return mix(s * 0.25, 1.0, edge);
+}
 
 float hash(vec2 p) { return fract(sin(dot(p, vec2(12.9898, 78.233))) * 43758.5453); }
 
@@ -219,7 +240,8 @@ void main() {
   if (emissive == 2) { frag = vec4(n, 1.0); return; }  // a debug line: its colour rides as the normal
   vec3 nn = normalize(n);
   float sun = max(dot(nn, kSunDir), 0.0);
-  vec3 lit = kSun * sun * 0.85 + mix(kBounce, kSky, 0.5 + 0.5 * nn.y) * 0.45;
+  if (sun > 0.0) sun *= sunlight();
+  vec3 lit = kSun * sun * 0.8 + mix(kBounce, kSky, 0.5 + 0.5 * nn.y) * 0.55;
   // A soft vertical gradient over each facet: darker towards the street.
   lit *= 0.9 + 0.1 * clamp(world.y / 6.0, 0.0, 1.0);
 #if LIGHTS > 0
@@ -271,7 +293,7 @@ void main() { frag = texture(tex, t) * tint; })";
 
 }  // namespace
 
-GlRenderer::GlRenderer(std::string_view fontSetting) {
+GlRenderer::GlRenderer(std::string_view fontSetting) : shadow_(std::make_unique<GlShadowMap>(kShadowMapSize)) {
   text_ = GlText::open(fontSetting, 32, &fontError_);
   for (size_t k = 0; k < meshPrograms_.size(); ++k) {
     int n = static_cast<int>(k) % (kMaxLights + 1), textured = static_cast<int>(k) / (kMaxLights + 1);
@@ -288,8 +310,12 @@ GlRenderer::GlRenderer(std::string_view fontSetting) {
     p.surface = glGetUniformLocation(p.id, "surface");
     p.pattern = glGetUniformLocation(p.id, "pattern");
     p.eye = glGetUniformLocation(p.id, "eye");
+    p.shadowVp = glGetUniformLocation(p.id, "shadowVp");
+    p.shadows = glGetUniformLocation(p.id, "shadows");
     glUseProgram(p.id);
     glUniform1i(glGetUniformLocation(p.id, "tex"), 0);
+    glUniform1i(glGetUniformLocation(p.id, "shadowMap"), 1);
+    glUniform1f(glGetUniformLocation(p.id, "shadowTexel"), 1.0f / static_cast<float>(std::max(shadow_->size(), 1)));
   }
   meshProgram_ = meshPrograms_[0].id;
   uiProgram_ = program(kUiVs, kUiFs);
@@ -362,6 +388,9 @@ void GlRenderer::draw(const DrawList& list) {
   glViewport(0, 0, list.width, list.height);
   glClearColor(0.847f, 0.914f, 0.969f, 1);  // the horizon's haze
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (shadow_->on() && list.camera.object) {
+    shadow_->render(list, box_.vao, box_.count, cylinder_.vao, cylinder_.count, sphere_.vao, sphere_.count);
+  }
   drawSky(list);
   drawScene(list);
   drawDebugLines(list);
@@ -475,10 +504,18 @@ void GlRenderer::drawScene(const DrawList& list) {
   }
   glUniform1i(plain.emissive, 0);
   const Vec3 eye = list.camera.eye;
+  const bool shadows = shadow_->on() && list.camera.object;
+  if (shadows) {
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadow_->texture());
+    glActiveTexture(GL_TEXTURE0);
+  }
   for (const MeshProgram& p : meshPrograms_) {
     glUseProgram(p.id);
     glUniform1i(p.emissive, 0);
     glUniform3f(p.eye, eye.x, eye.y, eye.z);
+    glUniform1i(p.shadows, shadows ? 1 : 0);
+    glUniformMatrix4fv(p.shadowVp, 1, GL_FALSE, shadow_->lightViewProjection().data());
   }
 
   const MeshProgram* current = nullptr;

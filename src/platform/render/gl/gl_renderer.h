@@ -20,6 +20,8 @@
 
 namespace pm {
 
+class GlShadowMap;
+
 class GlRenderer {
  public:
   // Labels use a CJK font found from `fontSetting` (a file; empty: PATROLMECH_FONT or the usual
@@ -59,13 +61,15 @@ class GlRenderer {
   unsigned texture(const std::shared_ptr<Texture>& t);
   void sprite(const Sprite& sp, UiRect r, Color tint, float width, float height);
 
+  static constexpr int kShadowMapSize = 2048;
+  std::unique_ptr<GlShadowMap> shadow_;
   std::unique_ptr<GlText> text_;
   std::string fontError_;
   static constexpr int kMaxLights = 4;  // per shape
   struct MeshProgram {
     unsigned id = 0;
     int mvp = -1, model = -1, color = -1, emissive = -1, lightPos = -1, lightColor = -1;
-    int surface = -1, pattern = -1, eye = -1;
+    int surface = -1, pattern = -1, eye = -1, shadowVp = -1, shadows = -1;
   };
   // By the number of lights, plain then textured.
   std::array<MeshProgram, 2 * (kMaxLights + 1)> meshPrograms_;
