@@ -100,8 +100,8 @@ void play(Engine& engine, double seconds) {
 }
 
 // What a frame holds: every component, the renderers that are on, the draw calls the draw list
-// keeps of them (those with a pixel on screen), and the lights that are on (each one also a lamp
-// ball, and a term of every lit fragment up to four).
+// keeps of them (those with a pixel on screen and not occluded), and the lights that are on (each
+// one also a lamp ball, and a term of every lit fragment up to four).
 struct SceneCount {
   size_t components = 0, renderers = 0, drawCalls = 0, lights = 0;
 };
@@ -113,7 +113,7 @@ SceneCount countScene(const Engine& engine, int width, int height) {
     if (auto* r = dynamic_cast<const Renderer*>(c); r && r->shape != MeshShape::None) ++s.renderers;
   }
   DrawList list = buildDrawList(engine, width, height);
-  s.drawCalls = list.items.size();
+  for (const DrawItem& it : list.items) s.drawCalls += !it.occluded;
   s.lights = list.lights.size();
   return s;
 }

@@ -51,12 +51,15 @@ add_test(NAME window.mission2_gun
                  ${CMAKE_BINARY_DIR}/window-data/mission2_gun)
 # Taps through the window's own layout and hit test, at a window half the reference size: the
 # layered dialogs and loading panels hold drawn as they do headless.
-foreach(scn ui_loading_gate_taps ui_mission_dialogs)
+set(PM_WINDOW_TAP_SCENARIOS ui_help_panel ui_loading_gate_taps ui_mission_dialogs ui_skin_dialog_on_main_menu
+    ui_traffic_drawn)
+foreach(scn ${PM_WINDOW_TAP_SCENARIOS})
   add_test(NAME window.${scn}
            COMMAND ${CMAKE_SOURCE_DIR}/tests/window/windowed_run.sh $<TARGET_FILE:patrolmech>
                    $<TARGET_FILE:patrolmech_shot_check> ${CMAKE_SOURCE_DIR}/tests/scenarios/${scn}.scn
                    ${CMAKE_BINARY_DIR}/window-data/${scn})
 endforeach()
 # Mesa keeps driver allocations until exit, which LeakSanitizer would report as ours.
-set_tests_properties(window.menus_to_mission1 window.mission2_gun window.ui_loading_gate_taps window.ui_mission_dialogs
+list(TRANSFORM PM_WINDOW_TAP_SCENARIOS PREPEND window. OUTPUT_VARIABLE PM_WINDOW_TAP_TESTS)
+set_tests_properties(window.menus_to_mission1 window.mission2_gun ${PM_WINDOW_TAP_TESTS}
                      PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0" TIMEOUT 300)

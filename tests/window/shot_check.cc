@@ -210,7 +210,7 @@ void world(const std::string& name, const std::string& file) {
   size_t n = 0;
   for (const auto& e : all["items"]) {
     std::string path = "/" + e.value("path", std::string()) + "/";
-    if (path.find("/" + name + "/") != std::string::npos && e.value("pixels", 0.0) >= 1) ++n;
+    if (path.find("/" + name + "/") != std::string::npos && e.value("pixels", 0.0) >= 1 && !e.value("occluded", false)) ++n;
   }
   verdict(n > 0, what + ": " + std::to_string(n) + " item(s) drawn (want >= 1)");
 }

@@ -34,7 +34,8 @@ void Minimap::layout(const UiView& view, std::vector<UiItem>& out) const {
   };
   for (const Component* c : view.engine.allComponents()) {
     auto* blip = dynamic_cast<const MinimapBlip*>(c);
-    if (blip && blip->enabled() && blip->gameObject().activeInHierarchy()) dot(blip->gameObject().position(), blip->color);
+    if (blip && blip->enabled() && blip->gameObject().activeInHierarchy())
+      dot(blip->gameObject().position(), blip->color);
   }
   dot(centre, {0.2f, 0.6f, 1, 1});
   out.push_back(std::move(item));

@@ -46,12 +46,15 @@ struct DrawItem {
   ObjRef object;     // the renderer's object
   std::string path;  // its names from the root, joined by '/'
   MeshShape mesh = MeshShape::Box;
-  Vec3 size;         // of the unit shape, before the object's transform
+  Vec3 size;  // of the unit shape, before the object's transform
   Material material;
   bool skinned = false;
   Mat4 world{};      // the object's whole transform times the shape's size
   UiRect screen;     // the bounding box's projection, clipped to the framebuffer
   float pixels = 0;  // the area of that rectangle: an upper bound of what is seen
+  // Wholly hidden behind one of the frame's few largest opaque boxes (a building in front): not
+  // submitted, not counted as drawn. False only means it was not cheap to prove.
+  bool occluded = false;
 };
 
 struct DrawList {
@@ -59,9 +62,9 @@ struct DrawList {
   float uiScale = 1;          // pixels per UI unit
   DrawCamera camera;
   std::vector<DrawLight> lights;
-  std::vector<DrawItem> items;  // only those with a pixel on screen, in creation order
+  std::vector<DrawItem> items;  // only those with a pixel on screen, in creation order (occluded too)
   std::vector<DebugDraw::Line> lines;
-  std::vector<UiItem> ui;       // in UI units, later ones on top
+  std::vector<UiItem> ui;  // in UI units, later ones on top
 };
 
 // The frame for a framebuffer of width x height pixels, the UI laid out in units of `uiScale`.
@@ -72,7 +75,7 @@ DrawList buildDrawList(const Engine& engine, int width, int height, float uiScal
 const Camera* frameCamera(const Engine& engine);
 
 // Whether the object, or something below it, has at least one pixel on screen in this frame (3D
-// items or UI).
+// items that are not occluded, or UI).
 bool isDrawn(const DrawList& list, const GameObject& object);
 
 std::string objectPath(const GameObject& object);

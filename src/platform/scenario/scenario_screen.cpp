@@ -15,7 +15,8 @@ DrawList frameOf(const Engine& engine, const ScenarioRunner::View& v) {
 }
 
 std::string describe(const UiItem& it) {
-  return std::string(uiKindName(it.kind)) + " \"" + (it.object ? objectPath(*it.object) : std::string("advertisement")) + "\"";
+  return std::string(uiKindName(it.kind)) + " \"" +
+         (it.object ? objectPath(*it.object) : std::string("advertisement")) + "\"";
 }
 
 // A click as a finger makes it: down and up on the same button.
@@ -31,7 +32,8 @@ ScenarioRunner::TapTarget ScenarioRunner::tapTarget(const std::string& path) con
   if (found.empty()) bad("no object for path \"" + path + "\"");
   View v = view_ ? view_() : View{};
   DrawList frame = frameOf(engine_, v);
-  const float uiW = static_cast<float>(frame.width) / frame.uiScale, uiH = static_cast<float>(frame.height) / frame.uiScale;
+  const float uiW = static_cast<float>(frame.width) / frame.uiScale,
+              uiH = static_cast<float>(frame.height) / frame.uiScale;
   TapTarget t;
   bool anyButton = false;
   // The first match whose button is drawn on screen: duplicates of a name under other dialogs
@@ -80,15 +82,18 @@ void ScenarioRunner::addScreenCommands() {
                            if (!v) return "\"" + w.text + "\" is not a number";
                          }
                          auto x = *number(a[0].text), y = *number(a[1].text);
-                         return (x >= 0 && x <= kRefW && y >= 0 && y <= kRefH) ? std::string()
-                                                                               : "the point is off the 1280 x 720 screen";
+                         return (x >= 0 && x <= kRefW && y >= 0 && y <= kRefH)
+                                    ? std::string()
+                                    : "the point is off the 1280 x 720 screen";
                        },
                        [this](const Args& a) {
                          View v = view_ ? view_() : View{};
                          DrawList frame = frameOf(engine_, v);
                          // The reference screen scaled to the window, as touches are.
-                         float x = static_cast<float>(*number(a[0].text)) / kRefW * static_cast<float>(frame.width) / frame.uiScale;
-                         float y = static_cast<float>(*number(a[1].text)) / kRefH * static_cast<float>(frame.height) / frame.uiScale;
+                         float x = static_cast<float>(*number(a[0].text)) / kRefW *
+                                   static_cast<float>(frame.width) / frame.uiScale;
+                         float y = static_cast<float>(*number(a[1].text)) / kRefH *
+                                   static_cast<float>(frame.height) / frame.uiScale;
                          if (Ref<Button> b = hitTest(frame.ui, x, y)) clickThrough(*b);
                        }});
   auto drawnCheck = [this](bool want) {
@@ -96,7 +101,8 @@ void ScenarioRunner::addScreenCommands() {
       ObjRef obj = first(a[0].text);
       View v = view_ ? view_() : View{};
       bool seen = isDrawn(frameOf(engine_, v), *obj);
-      expectation(seen == want, std::string(want ? "drawn " : "undrawn ") + a[0].text, seen ? "drawn" : "not drawn");
+      expectation(seen == want, std::string(want ? "drawn " : "undrawn ") + a[0].text,
+                  seen ? "drawn" : "not drawn");
     };
   };
   addExpectation("drawn", {1, 1, none, drawnCheck(true)});
@@ -105,7 +111,8 @@ void ScenarioRunner::addScreenCommands() {
     return [this, want](const Args& a) {
       TapTarget t = tapTarget(a[0].text);
       bool ok = t.problem.empty();
-      expectation(ok == want, std::string(want ? "tappable " : "untappable ") + a[0].text, ok ? "tappable" : t.problem);
+      expectation(ok == want, std::string(want ? "tappable " : "untappable ") + a[0].text,
+                  ok ? "tappable" : t.problem);
     };
   };
   addExpectation("tappable", {1, 1, none, tapCheck(true)});

@@ -101,6 +101,7 @@ void buildHud(Engine& e, Built& b, const Sounds& sounds) {
   b.robotUI = robotUI.ref();
   convert.robotUI = robotUI.ref();
   pin(bound(e, "FormSwitch", robotUI.ref(), convert, "OnclickCar", "变形"), 1, 0, 130, 56, -16, 16);
+  pin(bound(e, "Pause", robotUI.ref(), lm, "Pause", "暂停"), 1, 0, 120, 56, -162, 16);
   GameObject& eye = *b.robotPlayer->find("Eye");
   GameObject& gunPoint = e.createObject("Fireside", eye.find("Rifle"));
   gunPoint.setLocalPosition({0, 0, 0.8f});

@@ -1,7 +1,7 @@
 // The minimap lays itself out in the HUD and shows what carries a blip around its target.
-#include <gtest/gtest.h>
-
 #include "platform/minimap/minimap.h"
+
+#include <gtest/gtest.h>
 
 namespace pm::test {
 namespace {
@@ -20,8 +20,8 @@ TEST(MinimapWidget, ShowsTheBlipsAroundItsTargetInTheHud) {
     b.color = c;
     return b;
   };
-  blip("Ahead", {100, 0, 110}, Color::red());          // 10 units north of the car: up on the map
-  blip("Far", {100, 0, 200}, Color::red());            // off the 60-unit map
+  blip("Ahead", {100, 0, 110}, Color::red());  // 10 units north of the car: up on the map
+  blip("Far", {100, 0, 200}, Color::red());    // off the 60-unit map
   blip("Off", {101, 0, 100}, Color::red()).setEnabled(false);
 
   std::vector<UiItem> items = layoutUi(engine, 1280, 720);

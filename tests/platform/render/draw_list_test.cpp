@@ -1,11 +1,12 @@
 // Deciding what a frame draws, without GL: the camera, which 3D items reach the screen and where,
 // and what `expect drawn` sees.
+#include "platform/render/draw_list.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "platform/render/camera.h"
-#include "platform/render/draw_list.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/image.h"
@@ -57,7 +58,8 @@ TEST_F(DrawListTest, OnlyWhatReachesTheScreenIsListedWithItsRectangle) {
   ASSERT_EQ(list.items.size(), 2u);
   EXPECT_EQ(list.items[0].object.get(), &ahead) << "creation order";
   EXPECT_EQ(list.items[1].object.get(), &left);
-  for (const GameObject* g : {&behind, &aside, &far, &hidden, &off}) EXPECT_FALSE(find(list, *g)) << g->name();
+  for (const GameObject* g : {&behind, &aside, &far, &hidden, &off})
+    EXPECT_FALSE(find(list, *g)) << g->name();
 
   const DrawItem& body = list.items[0];
   EXPECT_EQ(body.path, "Car/Body");
@@ -74,6 +76,36 @@ TEST_F(DrawListTest, OnlyWhatReachesTheScreenIsListedWithItsRectangle) {
 
   EXPECT_TRUE(isDrawn(list, car)) << "through what is under it";
   EXPECT_FALSE(isDrawn(list, behind));
+}
+
+// Behind a wall that fills much of the view, a box is occluded only when all of it is behind the
+// wall; not submitted, it is not drawn either.
+TEST_F(DrawListTest, WhatAWallHidesWholeIsOccluded) {
+  camera("Eye").main = true;
+  GameObject& wall = box("Wall", {0, 0, 10});
+  wall.getComponent<MeshRenderer>()->size = {12, 8, 1};
+  GameObject& hidden = box("Hidden", {0, 0, 30});
+  GameObject& peeking = box("Peeking", {18, 0, 30});  // partly past the edge of the wall's shadow
+  GameObject& beside = box("Beside", {26, 0, 30});
+  GameObject& before = box("Before", {-3, 0, 5});  // between the eye and the wall
+  GameObject& glass = box("Glass", {26, 0, 20});   // in front of Beside
+  glass.getComponent<MeshRenderer>()->size = {10, 10, 1};
+  glass.getComponent<MeshRenderer>()->material().color.a = 0.5f;  // see-through hides nothing
+
+  DrawList list = buildDrawList(engine, 1280, 720);
+  struct Row {
+    const GameObject* g;
+    bool occluded;
+  };
+  for (Row r : {Row{&wall, false}, Row{&hidden, true}, Row{&peeking, false}, Row{&beside, false},
+                Row{&before, false}, Row{&glass, false}}) {
+    const DrawItem* it = find(list, *r.g);
+    ASSERT_TRUE(it) << r.g->name() << " is on screen";
+    EXPECT_EQ(it->occluded, r.occluded) << r.g->name();
+    EXPECT_EQ(isDrawn(list, *r.g), !r.occluded) << r.g->name();
+  }
+  wall.setActive(false);
+  EXPECT_FALSE(find(buildDrawList(engine, 1280, 720), hidden)->occluded);
 }
 
 TEST_F(DrawListTest, TheFrameIsSeenFromTheMainCameraElseTheDeepest) {

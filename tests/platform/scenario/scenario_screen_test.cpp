@@ -58,8 +58,10 @@ TEST_F(ScreenCommands, TapsReachOnlyWhatIsDrawnAndUncovered) {
   };
   const Case cases[] = {
       {false, "tap Play\ntap Menu/Play\n", 0, "Play Play ", ""},
-      {false, "expect tappable Play\nexpect untappable Locked\nexpect untappable Gone\nexpect drawn Play\n"
-              "expect undrawn Gone\nexpect undrawn Dialog\n", 0, "", ""},
+      {false,
+       "expect tappable Play\nexpect untappable Locked\nexpect untappable Gone\nexpect drawn Play\n"
+       "expect undrawn Gone\nexpect undrawn Dialog\n",
+       0, "", ""},
       {false, "tap Locked\n", 1, "", "taps.scn:1: button \"Locked\" is not interactable"},
       {false, "tap Gone\n", 1, "", "taps.scn:1: \"Gone\" is not drawn"},
       {false, "tap OK\n", 1, "", "\"OK\" is not drawn"},
@@ -68,7 +70,8 @@ TEST_F(ScreenCommands, TapsReachOnlyWhatIsDrawnAndUncovered) {
       {true, "expect drawn Dialog\nexpect untappable Play\ntap OK\n", 0, "OK ", ""},
       {true, "tap Play\n", 1, "", "taps.scn:1: button \"Play\" is covered by shade \"Menu/Dialog\""},
       {true, "press Play\n", 0, "Play ", ""},  // the logic-level click ignores what covers the button
-      {false, "expect tappable Locked\n", 1, "", "expected tappable Locked, saw button \"Locked\" is not interactable"},
+      {false, "expect tappable Locked\n", 1, "",
+       "expected tappable Locked, saw button \"Locked\" is not interactable"},
   };
   for (const Case& c : cases) {
     dialog->setActive(c.dialog);

@@ -323,6 +323,8 @@ GlRenderer::GlRenderer(std::string_view fontSetting) : shadow_(std::make_unique<
   box_ = upload(boxMesh());
   cylinder_ = upload(cylinderMesh());
   sphere_ = upload(sphereMesh());
+  coarseCylinder_ = upload(cylinderMesh(8));
+  coarseSphere_ = upload(sphereMesh(5, 8));
   glGenVertexArrays(1, &uiVao_);
   glGenBuffers(1, &uiVbo_);
   glBindVertexArray(uiVao_);
@@ -335,8 +337,8 @@ GlRenderer::GlRenderer(std::string_view fontSetting) : shadow_(std::make_unique<
 }
 
 GlRenderer::~GlRenderer() {
-  std::vector<Mesh*> meshes = {&box_, &cylinder_, &sphere_};
-  for (auto& [share, m] : capsules_) meshes.push_back(&m);
+  std::vector<Mesh*> meshes = {&box_, &cylinder_, &sphere_, &coarseCylinder_, &coarseSphere_};
+  for (auto& [key, m] : capsules_) meshes.push_back(&m);
   for (Mesh* m : meshes) {
     glDeleteBuffers(1, &m->vbo);
     glDeleteVertexArrays(1, &m->vao);
@@ -355,13 +357,17 @@ GlRenderer::~GlRenderer() {
 
 // A capsule's caps take their radius from its width, so its mesh depends on how tall it is for
 // that width: one mesh per share, in 64ths of the height. As wide as tall or wider, it is a ball.
-const GlRenderer::Mesh& GlRenderer::capsule(Vec3 size) {
+const GlRenderer::Mesh& GlRenderer::capsule(Vec3 size, bool coarse) {
   const float radius = 0.5f * std::min(std::abs(size.x), std::abs(size.z));
   const float height = std::abs(size.y);
-  if (height <= 2 * radius || height <= 0) return sphere_;
+  if (height <= 2 * radius || height <= 0) return coarse ? coarseSphere_ : sphere_;
   const int share = std::clamp(static_cast<int>(std::lround(64 * radius / height)), 1, 31);
-  auto it = capsules_.find(share);
-  if (it == capsules_.end()) it = capsules_.emplace(share, upload(capsuleMesh(static_cast<float>(share) / 64))).first;
+  const int key = coarse ? -share : share;
+  auto it = capsules_.find(key);
+  if (it == capsules_.end()) {
+    const float cap = static_cast<float>(share) / 64;
+    it = capsules_.emplace(key, upload(coarse ? capsuleMesh(cap, 6, 8) : capsuleMesh(cap))).first;
+  }
   return it->second;
 }
 
@@ -389,7 +395,7 @@ void GlRenderer::draw(const DrawList& list) {
   glClearColor(0.847f, 0.914f, 0.969f, 1);  // the horizon's haze
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (shadow_->on() && list.camera.object) {
-    shadow_->render(list, box_.vao, box_.count, cylinder_.vao, cylinder_.count, sphere_.vao, sphere_.count);
+    shadow_->render(list, box_.vao, box_.count, coarseCylinder_.vao, coarseCylinder_.count, coarseSphere_.vao, coarseSphere_.count);
   }
   drawSky(list);
   drawScene(list);
@@ -523,12 +529,16 @@ void GlRenderer::drawScene(const DrawList& list) {
   glFrontFace(GL_CW);  // the scenes are left-handed
   float pos[4 * kMaxLights], col[4 * kMaxLights];
   for (const DrawItem& item : list.items) {
+    if (item.occluded) continue;
+    // A few pixels across, a round shape shows no more of its facets than a coarse mesh has; the
+    // software rasteriser pays for every vertex.
+    const bool coarse = item.pixels < kCoarsePixels;
     const Mesh* m = nullptr;
     switch (item.mesh) {
       case MeshShape::Box: m = &box_; break;
-      case MeshShape::Cylinder: m = &cylinder_; break;
-      case MeshShape::Sphere: m = &sphere_; break;
-      case MeshShape::Capsule: m = &capsule(item.size); break;
+      case MeshShape::Cylinder: m = coarse ? &coarseCylinder_ : &cylinder_; break;
+      case MeshShape::Sphere: m = coarse ? &coarseSphere_ : &sphere_; break;
+      case MeshShape::Capsule: m = &capsule(item.size, coarse); break;
       case MeshShape::None: break;
     }
     if (!m) continue;

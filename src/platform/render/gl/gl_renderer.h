@@ -44,7 +44,7 @@ class GlRenderer {
     int count = 0;
   };
   Mesh upload(const std::vector<float>& posNormal);
-  const Mesh& capsule(Vec3 size);
+  const Mesh& capsule(Vec3 size, bool coarse);
   void drawSky(const DrawList& list);
   void drawScene(const DrawList& list);
   void drawDebugLines(const DrawList& list);
@@ -74,8 +74,9 @@ class GlRenderer {
   // By the number of lights, plain then textured.
   std::array<MeshProgram, 2 * (kMaxLights + 1)> meshPrograms_;
   unsigned meshProgram_ = 0, uiProgram_ = 0, spriteProgram_ = 0;
-  Mesh box_, cylinder_, sphere_;
-  std::map<int, Mesh> capsules_;  // by the caps' share of the height
+  Mesh box_, cylinder_, sphere_, coarseCylinder_, coarseSphere_;
+  std::map<int, Mesh> capsules_;  // by the caps' share of the height; coarse ones by its negative
+  static constexpr float kCoarsePixels = 48 * 48;  // on-screen area under which round shapes go coarse
   unsigned uiVao_ = 0, uiVbo_ = 0;
   unsigned lineVao_ = 0, lineVbo_ = 0;
   struct GlTexture {
