@@ -35,6 +35,9 @@ const std::vector<OptionInfo>& optionTable() {
       {"fullscreen", "", K::Switch, "a full-screen window"},
       {"vsync", "on|off", K::Value, "wait for the display's refresh between frames (default on)"},
       {"volume", "0-100", K::Value, "the sound's volume (default 100)"},
+      {"detail", "high|low", K::Value,
+       "how much the 3D scene draws: high (default: sun shadows, fog) or low (no shadows, no fog, coarse round "
+       "shapes) for slow machines"},
       {"debug-paths", "", K::Switch, "draw the traffic's waypoint curves"},
       {"font", "FILE", K::Value,
        "the labels' font (default: $PATROLMECH_FONT, else the CJK fonts of fonts-wqy-microhei or fonts-noto-cjk)"},
@@ -172,6 +175,13 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
       return r;
     }
     o.vsync = *v == "on";
+  }
+  if (auto v = take("detail")) {
+    if (*v != "high" && *v != "low") {
+      r.error = "--detail takes high or low, not \"" + *v + "\"";
+      return r;
+    }
+    o.lowDetail = *v == "low";
   }
   for (const char* key : {"fullscreen", "debug-paths"}) {
     if (auto v = take(key)) {

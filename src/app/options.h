@@ -40,6 +40,7 @@ struct Options {
   bool fullscreen = false;
   bool vsync = true;
   int volume = 100;                             // 0 to 100
+  bool lowDetail = false;                       // no shadows or fog, for slow machines
   bool debugPaths = false;                      // draw the traffic's waypoint curves
   std::string font;                             // the labels' font file; empty: the usual places
   std::string configFile;                       // the configuration read, or where one would go

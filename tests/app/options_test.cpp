@@ -36,13 +36,15 @@ TEST_F(OptionsTest, CommandLineOverConfigFile) {
 
 TEST_F(OptionsTest, FlagsSwitchesAndValuesFromTheTable) {
   std::string file = config(R"({"debug-paths": "on", "fullscreen": "off"})");
-  auto r = parseOptions({"--version", "-h", "--fullscreen", "--headless", "--config", file});
+  auto r = parseOptions({"--version", "-h", "--fullscreen", "--headless", "--detail", "low", "--config", file});
   ASSERT_EQ(r.error, "");
   EXPECT_TRUE(r.options.version);
   EXPECT_TRUE(r.options.help);
   EXPECT_TRUE(r.options.headless);
   EXPECT_TRUE(r.options.fullscreen) << "the command line's switch wins over the file's off";
   EXPECT_TRUE(r.options.debugPaths);
+  EXPECT_TRUE(r.options.lowDetail);
+  EXPECT_FALSE(parseOptions({}).options.lowDetail);
   EXPECT_FALSE(parseOptions({}).options.version);
 }
 
@@ -56,6 +58,7 @@ TEST_F(OptionsTest, BadInputGetsAClearMessage) {
       {{"--scenario"}, "needs a value"},
       {{"--channel", "mi"}, "MI, VIVO, OPPO or none"},
       {{"--promo-base", "ftp://x"}, "http or https"},
+      {{"--detail", "medium"}, "high or low"},
       {{"--config", "/nonexistent/pm.json"}, "not found"},
       {{"--config", config("[1, 2]")}, "not a JSON object"},
       {{"--config", config(R"({"colour": "red"})")}, "unknown setting"},

@@ -3,6 +3,7 @@
 // that is more than a box.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <set>
 #include <string>
 
@@ -11,7 +12,9 @@
 #include "platform/host/host_link.h"
 #include "platform/host/recording_host.h"
 #include "platform/render/draw_list.h"
+#include "platform/ui/button.h"
 #include "scenes/gameplay/gameplay_scene.h"
+#include "traffic/police_lights.h"
 
 namespace pm::test {
 namespace {
@@ -23,9 +26,24 @@ class GameplayLook : public ::testing::Test {
     LevelManagers::ResetClassState();
     engine.extension<HostLink>().install(std::make_unique<RecordingHost>());
     registerGameplayScene(engine);
-    engine.settings().setInt("LevelNo", 1);
+    start(1);
+  }
+  void start(int level) {
+    engine.settings().setInt("LevelNo", level);
     engine.loadSceneNow(0);
     engine.runFrame();
+  }
+  // As a player starts it: the objective panel read and taken, the fade over, the car on the road.
+  void startMission10() {
+    start(10);
+    play(2);
+    ObjRef ok = engine.find("Objective/OK");
+    ASSERT_TRUE(ok);
+    ASSERT_TRUE(ok->getComponent<Button>()->click());
+    play(3);
+  }
+  void play(double seconds) {
+    for (long i = 0, n = std::lround(seconds * 60); i < n; ++i) engine.runFrame(Engine::kHeadlessFrame);
   }
   void TearDown() override {
     AdEmpty::ResetClassState();
@@ -76,9 +94,76 @@ TEST_F(GameplayLook, ThePoliceCarIsDrawnWithItsPartsFromBehind) {
   DrawList list = buildDrawList(engine, 1280, 720);
   std::set<std::string> drawn;
   for (const DrawItem& item : list.items) drawn.insert(item.path);
-  for (const char* part : {"Car/RobotCar/Mesh", "Car/Cabin", "Car/CarSoundon/LightBar", "Car/TailLamp", "City/Road"}) {
+  for (const char* part :
+       {"Car/RobotCar/Mesh", "Car/Cabin", "Car/CarSoundon/LightBar", "Car/TailLamp", "City/Road"}) {
     EXPECT_TRUE(drawn.count(part)) << part << " is not in the first frame's draw list";
   }
+}
+
+TEST_F(GameplayLook, MissionTenCityAtItsStartIsDrawnWithItsShadowPass) {
+  startMission10();
+  DrawList list = buildDrawList(engine, 1280, 720);
+  auto firstDrawn = [&](const std::string& prefix) -> const DrawItem* {
+    for (const DrawItem& it : list.items) {
+      if (!it.occluded && it.path.rfind(prefix, 0) == 0) return &it;
+    }
+    return nullptr;
+  };
+  for (const char* prefix :
+       {"Traffic/TrafficCar/", "Traffic/Pedestrian/", "Car/RobotCar", "Car/Wheel_FL_Model",
+        "Car/Wheel_BR_Model", "Car/CarSoundon/LightBar", "City/Building", "City/Road"}) {
+    EXPECT_TRUE(firstDrawn(prefix)) << prefix << " is not drawn at the mission's start";
+  }
+  const DrawItem* road = firstDrawn("City/Road");
+  ASSERT_TRUE(road);
+  EXPECT_EQ(road->material.surface, Surface::Street) << "lane lines and crossings are painted on the road";
+
+  // The sun stands above the city, and its shadow pass takes the solid things round the car but
+  // not the street they fall on.
+  ASSERT_TRUE(list.sun.shadows);
+  EXPECT_GT(list.sun.towards.y, 0.3f);
+  std::set<std::string> casters;
+  for (size_t i : list.sun.casters) {
+    ASSERT_LT(i, list.items.size());
+    casters.insert(list.items[i].path);
+  }
+  for (const char* path : {"Car/RobotCar/Mesh", "Car/Cabin", "City/Building"}) {
+    EXPECT_TRUE(casters.count(path)) << path << " casts no shadow";
+  }
+  EXPECT_FALSE(casters.count("City/Road"));
+  EXPECT_FALSE(casters.count("City/StationSign")) << "a light throws no shadow";
+}
+
+TEST_F(GameplayLook, PoliceLightsLightTheRoadRedOrBlue) {
+  startMission10();
+  Ref<PoliceLights> siren = engine.find("Car/CarSoundon")->getComponent<PoliceLights>();
+  ASSERT_TRUE(siren);
+  // Which of the bar's lamps reach the road this frame: red, blue, or none.
+  auto roadLitBy = [&] {
+    std::set<std::string> colours;
+    DrawList list = buildDrawList(engine, 1280, 720);
+    for (const DrawItem& it : list.items) {
+      if (it.path != "City/Road") continue;
+      for (size_t i : it.lights) {
+        const DrawLight& l = list.lights.at(i);
+        if (objectPath(*l.object).rfind("Car/CarSoundon/LightBar/", 0) != 0) continue;
+        colours.insert(l.color.r > l.color.b ? "red" : "blue");
+      }
+    }
+    return colours;
+  };
+  siren->activeLight = false;
+  play(0.2);
+  EXPECT_TRUE(roadLitBy().empty()) << "the lamps are dark while the siren is off";
+
+  siren->activeLight = true;
+  std::set<std::string> seen;
+  for (int i = 0; i < 60; ++i) {
+    engine.runFrame(Engine::kHeadlessFrame);
+    for (const std::string& c : roadLitBy()) seen.insert(c);
+  }
+  EXPECT_EQ(seen, (std::set<std::string>{"red", "blue"}))
+      << "the flashing pattern lights the street in both colours";
 }
 
 }  // namespace

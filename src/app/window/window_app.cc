@@ -33,7 +33,7 @@ class WindowGame {
       : engine_(engine),
         w_(w),
         options_(options),
-        gl_(options.font),
+        gl_(options.font, options.lowDetail ? GlDetail::Low : GlDetail::High),
         input_(engine, [this] { return layout(); }, actions(), scripted) {
     if (!gl_.fontError().empty()) std::cerr << "patrolmech: " << gl_.fontError() << "; labels fall back to ASCII\n";
   }

@@ -166,7 +166,8 @@ uniform vec4 lightColor[LIGHTS]; // rgb * intensity
 out vec4 frag;
 
 // A late-afternoon sun at 45 degrees, sky light from above, warm bounce from the street.
-const vec3 kSunDir = vec3(0.5, 0.7071, -0.5);
+uniform vec3 sunDir;
+uniform int fogOn;
 const vec3 kSun = vec3(1.0, 0.945, 0.863);
 const vec3 kSky = vec3(0.616, 0.718, 0.851);
 const vec3 kBounce = vec3(0.42, 0.384, 0.333);
@@ -239,7 +240,7 @@ void main() {
   if (emissive == 1 || surface == 3) { frag = color; return; }
   if (emissive == 2) { frag = vec4(n, 1.0); return; }  // a debug line: its colour rides as the normal
   vec3 nn = normalize(n);
-  float sun = max(dot(nn, kSunDir), 0.0);
+  float sun = max(dot(nn, sunDir), 0.0);
   if (sun > 0.0) sun *= sunlight();
   vec3 lit = kSun * sun * 0.8 + mix(kBounce, kSky, 0.5 + 0.5 * nn.y) * 0.55;
   // A soft vertical gradient over each facet: darker towards the street.
@@ -260,7 +261,7 @@ void main() {
   if (surface == 1) rgb = facade(rgb, nn);
   else if (surface == 2) rgb = street(rgb, nn);
   // Linear fog towards the horizon, so the city fades instead of ending.
-  float fog = clamp((length(world - eye) - 120.0) / 180.0, 0.0, 1.0);
+  float fog = fogOn == 0 ? 0.0 : clamp((length(world - eye) - 120.0) / 180.0, 0.0, 1.0);
   frag = vec4(mix(rgb * lit, kHorizon, fog), surfaceColor.a);
 })";
 
@@ -293,7 +294,8 @@ void main() { frag = texture(tex, t) * tint; })";
 
 }  // namespace
 
-GlRenderer::GlRenderer(std::string_view fontSetting) : shadow_(std::make_unique<GlShadowMap>(kShadowMapSize)) {
+GlRenderer::GlRenderer(std::string_view fontSetting, GlDetail detail)
+    : detail_(detail), shadow_(std::make_unique<GlShadowMap>(detail == GlDetail::Low ? 0 : kShadowMapSize)) {
   text_ = GlText::open(fontSetting, 32, &fontError_);
   for (size_t k = 0; k < meshPrograms_.size(); ++k) {
     int n = static_cast<int>(k) % (kMaxLights + 1), textured = static_cast<int>(k) / (kMaxLights + 1);
@@ -312,6 +314,8 @@ GlRenderer::GlRenderer(std::string_view fontSetting) : shadow_(std::make_unique<
     p.eye = glGetUniformLocation(p.id, "eye");
     p.shadowVp = glGetUniformLocation(p.id, "shadowVp");
     p.shadows = glGetUniformLocation(p.id, "shadows");
+    p.sunDir = glGetUniformLocation(p.id, "sunDir");
+    p.fog = glGetUniformLocation(p.id, "fogOn");
     glUseProgram(p.id);
     glUniform1i(glGetUniformLocation(p.id, "tex"), 0);
     glUniform1i(glGetUniformLocation(p.id, "shadowMap"), 1);
@@ -394,7 +398,7 @@ void GlRenderer::draw(const DrawList& list) {
   glViewport(0, 0, list.width, list.height);
   glClearColor(0.847f, 0.914f, 0.969f, 1);  // the horizon's haze
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (shadow_->on() && list.camera.object) {
+  if (shadow_->on() && list.sun.shadows) {
     shadow_->render(list, box_.vao, box_.count, coarseCylinder_.vao, coarseCylinder_.count, coarseSphere_.vao, coarseSphere_.count);
   }
   drawSky(list);
@@ -510,7 +514,7 @@ void GlRenderer::drawScene(const DrawList& list) {
   }
   glUniform1i(plain.emissive, 0);
   const Vec3 eye = list.camera.eye;
-  const bool shadows = shadow_->on() && list.camera.object;
+  const bool shadows = shadow_->on() && list.sun.shadows;
   if (shadows) {
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadow_->texture());
@@ -521,6 +525,8 @@ void GlRenderer::drawScene(const DrawList& list) {
     glUniform1i(p.emissive, 0);
     glUniform3f(p.eye, eye.x, eye.y, eye.z);
     glUniform1i(p.shadows, shadows ? 1 : 0);
+    glUniform3f(p.sunDir, list.sun.towards.x, list.sun.towards.y, list.sun.towards.z);
+    glUniform1i(p.fog, detail_ == GlDetail::Low ? 0 : 1);
     glUniformMatrix4fv(p.shadowVp, 1, GL_FALSE, shadow_->lightViewProjection().data());
   }
 
@@ -532,7 +538,7 @@ void GlRenderer::drawScene(const DrawList& list) {
     if (item.occluded) continue;
     // A few pixels across, a round shape shows no more of its facets than a coarse mesh has; the
     // software rasteriser pays for every vertex.
-    const bool coarse = item.pixels < kCoarsePixels;
+    const bool coarse = detail_ == GlDetail::Low || item.pixels < kCoarsePixels;
     const Mesh* m = nullptr;
     switch (item.mesh) {
       case MeshShape::Box: m = &box_; break;
@@ -546,15 +552,11 @@ void GlRenderer::drawScene(const DrawList& list) {
     Mat4 mvp = vp * mdl;
     Color col4 = item.material.color;
     const std::shared_ptr<Texture>* skin = drawable(item.material.mainTexture) ? &item.material.mainTexture : nullptr;
-    // Only the lights whose range reaches the shape's bounding sphere; the rest add nothing.
-    Vec3 centre{mdl[12], mdl[13], mdl[14]};
-    float radius = 0.5f * std::sqrt(mdl[0] * mdl[0] + mdl[1] * mdl[1] + mdl[2] * mdl[2] + mdl[4] * mdl[4] +
-                                    mdl[5] * mdl[5] + mdl[6] * mdl[6] + mdl[8] * mdl[8] + mdl[9] * mdl[9] +
-                                    mdl[10] * mdl[10]);
+    // Only the lights whose range reaches the shape's box; the rest add nothing.
     int count = 0;
-    for (const Lamp& l : lamps) {
+    for (size_t li : item.lights) {
       if (count == kMaxLights) break;
-      if ((l.at - centre).length() >= l.range + radius) continue;
+      const Lamp& l = lamps[li];
       const float p[4] = {l.at.x, l.at.y, l.at.z, l.range};
       std::copy(p, p + 4, pos + count * 4);
       std::copy(l.light, l.light + 4, col + count * 4);

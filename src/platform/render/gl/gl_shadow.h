@@ -17,16 +17,13 @@ class GlShadowMap {
 
   bool on() const { return size_ > 0; }
   int size() const { return size_; }
-  // Renders the casters' depth into the map. Afterwards the framebuffer and viewport are the
+  // Renders the depth of the list's shadow casters, seen from its sun, into the map. Afterwards the framebuffer and viewport are the
   // screen's again.
   void render(const DrawList& list, unsigned boxVao, int boxCount, unsigned cylinderVao, int cylinderCount,
               unsigned sphereVao, int sphereCount);
   // The light's view-projection of the last render, and the depth texture.
   const Mat4& lightViewProjection() const { return lightVp_; }
   unsigned texture() const { return texture_; }
-
-  // Where the sun is: the direction towards it, 45 degrees up.
-  static Vec3 towardsSun();
 
  private:
   int size_ = 0;
