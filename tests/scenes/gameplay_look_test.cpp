@@ -12,6 +12,7 @@
 #include "platform/host/host_link.h"
 #include "platform/host/recording_host.h"
 #include "platform/render/draw_list.h"
+#include "platform/render/particles.h"
 #include "platform/ui/button.h"
 #include "scenes/gameplay/gameplay_scene.h"
 #include "traffic/police_lights.h"
@@ -164,6 +165,51 @@ TEST_F(GameplayLook, PoliceLightsLightTheRoadRedOrBlue) {
   }
   EXPECT_EQ(seen, (std::set<std::string>{"red", "blue"}))
       << "the flashing pattern lights the street in both colours";
+}
+
+TEST_F(GameplayLook, AMissileKillExplodesInParticlesThatAreGoneAfterTheEffectsLifetime) {
+  startMission10();
+  DrawList list = buildDrawList(engine, 1280, 720);
+  ObjRef car;
+  for (const DrawItem& it : list.items) {
+    if (!it.occluded && it.path.rfind("Traffic/TrafficCar/", 0) == 0) car = it.object->parent();
+  }
+  ASSERT_TRUE(car) << "a traffic car in view";
+  while (car->parent() && car->parent()->name() != "Traffic") car = car->parent();
+  ObjRef rocket = engine.spawn(Template{"Rocket"}, car->position() + Vec3{0, 1, -3});
+  engine.deliverTrigger(*rocket, TriggerPhase::Enter, Contact{car, {}, car->position()});
+  ObjRef boom = engine.find("123");
+  ASSERT_TRUE(boom);
+  Ref<Particles> fx = boom->getComponent<Particles>();
+  ASSERT_TRUE(fx);
+  EXPECT_FLOAT_EQ(fx->lifetime, 4) << "as long as the missile's script keeps the explosion";
+  auto drawnParts = [&] {
+    std::set<std::string> parts;
+    for (const DrawItem& it : buildDrawList(engine, 1280, 720).items) {
+      if (it.path == "123" || it.path.rfind("123/", 0) == 0) parts.insert(it.path);
+    }
+    return parts;
+  };
+  engine.runFrame(Engine::kHeadlessFrame);
+  EXPECT_EQ(drawnParts(), (std::set<std::string>{"123", "123/Core", "123/Debris", "123/Smoke", "123/Scorch"}));
+  ObjRef debris = boom->find("Debris"), smoke = boom->find("Smoke");
+  ASSERT_TRUE(debris && smoke);
+  const Vec3 debrisAt = debris->position();
+  const float smokeScale = smoke->localScale().x;
+
+  play(1.5);
+  EXPECT_GT((debris->position() - debrisAt).length(), 2) << "debris is thrown out";
+  EXPECT_GT(smoke->localScale().x, 1.5f * smokeScale) << "smoke billows";
+  std::set<std::string> later = drawnParts();
+  EXPECT_FALSE(later.count("123")) << "the fireball's burst is over";
+  EXPECT_TRUE(later.count("123/Smoke"));
+
+  play(2.3);
+  ASSERT_TRUE(boom.alive());
+  EXPECT_LT(smoke->getComponent<Renderer>()->material().color.a, 0.5f) << "the smoke fades before the end";
+  play(0.3);
+  EXPECT_FALSE(boom.alive());
+  EXPECT_TRUE(drawnParts().empty()) << "nothing of the explosion is left after its lifetime";
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/particles.h"
 #include "scenes/gameplay/gameplay_parts.h"
 #include "traffic/s_traffic_manager.h"
 #include "traffic/traffic_prefabs.h"
@@ -44,6 +45,22 @@ void registerGameplayTemplates(Engine& engine, const Sounds& sounds) {
   engine.registerTemplate("Bullet", [](Engine& e) -> GameObject& {
     GameObject& b = projectile(e, "Bullet", 0.15f);
     b.addComponent<bullet>().flare = Template{"Flare"};
+    // A tracer: a streak of light along the way it flies (its up axis).
+    MeshRenderer& r = *b.getComponent<MeshRenderer>();
+    r.shape = MeshShape::Capsule;
+    r.size = {0.1f, 1.8f, 0.1f};
+    r.material().color = {1, 0.878f, 0.510f, 1};
+    r.material().surface = Surface::Glow;
+    // The muzzle flash stays where the shot left the gun: it moves back as fast as the bullet goes.
+    GameObject& flash = e.createObject("MuzzleFlash", b.ref());
+    MeshRenderer& f = flash.addComponent<MeshRenderer>();
+    f.shape = MeshShape::Sphere;
+    f.size = Vec3::one() * 0.5f;
+    f.material().color = {1, 0.757f, 0.302f, 1};
+    f.material().surface = Surface::Glow;
+    Particles& burst = b.addComponent<Particles>();
+    burst.lifetime = 0.07f;
+    burst.puffs.push_back({flash.ref(), {0, -bullet::kSpeed, 0}, 0, 1.6f, 0.5f, 0.3f});
     return b;
   });
   auto boom = sounds.explosion;
@@ -55,42 +72,70 @@ void registerGameplayTemplates(Engine& engine, const Sounds& sounds) {
     GameObject& flare = e.createObject("flare", m.ref());
     flare.addComponent<MeshRenderer>().shape = MeshShape::Sphere;
     script.flare = flare.ref();
+    m.addComponent<SmokeTrail>();
     return m;
   });
-  // Effects glow: a ball of light with a darker shell of smoke round the larger ones.
-  auto effect = [](const char* name, float size, Color color, Color core) {
+  // Effects as particles over the time they live: a burst of light that dies quickly, sparks or
+  // debris thrown out and falling, and for the large ones rising smoke and a scorch mark left on
+  // the street.
+  auto effect = [](const char* name, float size, double life, Color color, Color core) {
     return [=](Engine& e) -> GameObject& {
       GameObject& g = e.createObject(name);
-      auto ball = [&e](const char* part, ObjRef parent, Vec3 at, float d, Color c, Surface s) {
+      Particles& fx = g.addComponent<Particles>();
+      fx.lifetime = static_cast<float>(life);
+      auto puff = [&](const char* part, ObjRef parent, Vec3 at, MeshShape shape, Vec3 dims, Color c, Surface s) {
         GameObject& b = e.createObject(part, parent);
         b.setLocalPosition(at);
         MeshRenderer& r = b.addComponent<MeshRenderer>();
-        r.shape = MeshShape::Sphere;
-        r.size = Vec3::one() * d;
+        r.shape = shape;
+        r.size = dims;
         r.material().color = c;
         r.material().surface = s;
+        return b.ref();
       };
       MeshRenderer& r = g.addComponent<MeshRenderer>();
       r.shape = MeshShape::Sphere;
       r.size = Vec3::one() * size;
       r.material().color = color;
       r.material().surface = Surface::Glow;
-      ball("Core", g.ref(), {}, size * 0.6f, core, Surface::Glow);
-      if (size > 1) {
-        ball("Smoke", g.ref(), {size * 0.15f, size * 0.45f, 0}, size * 1.1f, {0.29f, 0.29f, 0.29f, 1}, Surface::Plain);
-        for (int i = 0; i < 6; ++i) {
-          float a = 1.047f * static_cast<float>(i);
-          GameObject& bit = boxModel(e, "Debris", g.ref(), Vec3::one() * 0.35f, {0.17f, 0.18f, 0.21f, 1});
-          bit.setLocalPosition({std::cos(a) * size * 0.7f, 0.3f + 0.2f * static_cast<float>(i % 3), std::sin(a) * size * 0.7f});
+      const bool big = size > 1;
+      // The fireball's burst: a second or so of a 4 s explosion; a spark's flash is brief.
+      fx.puffs.push_back({g.ref(), {}, 0, big ? 1.8f : 0.3f, big ? 0.06f : 1, 0.05f, big ? 0.25f : 0.4f});
+      fx.puffs.push_back({puff("Core", g.ref(), {}, MeshShape::Sphere, Vec3::one() * size * 0.6f, core, Surface::Glow),
+                          {}, 0, 0.4f, 1, 0.05f, big ? 0.15f : 0.3f});
+      const int bits = big ? 8 : 6;
+      for (int i = 0; i < bits; ++i) {
+        float a = 6.2832f * static_cast<float>(i) / static_cast<float>(bits);
+        Vec3 out{std::cos(a), 0, std::sin(a)};
+        if (big) {
+          ObjRef bit = puff("Debris", g.ref(), out * size * 0.2f, MeshShape::Box, Vec3::one() * 0.35f,
+                            {0.17f, 0.18f, 0.21f, 1}, Surface::Plain);
+          fx.puffs.push_back({bit, out * 6.0f + Vec3{0, 6.0f + static_cast<float>(i % 3) * 2, 0}, 14, 1, 1, 0.8f, 1});
+        } else {
+          ObjRef spark = puff("Spark", g.ref(), {}, MeshShape::Box, Vec3::one() * size * 0.16f, core, Surface::Glow);
+          fx.puffs.push_back({spark, out * 4.0f + Vec3{0, 3, 0}, 9.8f, 0.5f, 1, 0.3f, 0.6f});
         }
+      }
+      if (big) {
+        for (int i = 0; i < 5; ++i) {
+          float a = 1.2566f * static_cast<float>(i);
+          Vec3 drift{std::cos(a) * 0.8f, 1.6f + 0.3f * static_cast<float>(i % 2), std::sin(a) * 0.8f};
+          ObjRef smoke = puff("Smoke", g.ref(), drift * size * 0.1f, MeshShape::Sphere, Vec3::one() * size * 0.55f,
+                              {0.29f, 0.29f, 0.30f, 0.85f}, Surface::Plain);
+          fx.puffs.push_back({smoke, drift, 0, 3, 1, 0.3f, 1});
+        }
+        ObjRef scorch = puff("Scorch", g.ref(), {}, MeshShape::Cylinder, {size * 1.3f, 0.04f, size * 1.3f},
+                             {0.07f, 0.07f, 0.07f, 0.85f}, Surface::Plain);
+        fx.puffs.push_back({scorch, {}, 0, 1, 1, 0.75f, 1, true});
       }
       return g;
     };
   };
   const Color flame{1, 0.478f, 0.102f, 1}, spark{1, 0.827f, 0.420f, 1}, white{1, 0.945f, 0.757f, 1};
-  engine.registerTemplate("456", effect("456", 0.5f, spark, white));   // bullet impact
-  engine.registerTemplate("123", effect("123", 4.0f, flame, white));   // missile explosion
-  engine.registerTemplate("Flare", effect("Flare", 0.3f, spark, white));  // spark on obstacles
+  // Their lifetimes are how long the scripts that spawn them keep them.
+  engine.registerTemplate("456", effect("456", 0.5f, 1.0, spark, white));    // bullet impact
+  engine.registerTemplate("123", effect("123", 4.0f, 4.0, flame, white));    // missile explosion
+  engine.registerTemplate("Flare", effect("Flare", 0.3f, 0.5, spark, white));  // spark on obstacles
   engine.registerTemplate("EnemyRagdoll", [](Engine& e) -> GameObject& {
     GameObject& r = boxModel(e, "EnemyRagdoll", {}, {1, 0.4f, 2}, {0.3f, 0.3f, 0.35f, 1});
     e.destroy(r.ref(), 10);

@@ -534,8 +534,7 @@ void GlRenderer::drawScene(const DrawList& list) {
   bool culling = false;
   glFrontFace(GL_CW);  // the scenes are left-handed
   float pos[4 * kMaxLights], col[4 * kMaxLights];
-  for (const DrawItem& item : list.items) {
-    if (item.occluded) continue;
+  auto drawItem = [&](const DrawItem& item) {
     // A few pixels across, a round shape shows no more of its facets than a coarse mesh has; the
     // software rasteriser pays for every vertex.
     const bool coarse = detail_ == GlDetail::Low || item.pixels < kCoarsePixels;
@@ -547,7 +546,7 @@ void GlRenderer::drawScene(const DrawList& list) {
       case MeshShape::Capsule: m = &capsule(item.size, coarse); break;
       case MeshShape::None: break;
     }
-    if (!m) continue;
+    if (!m) return;
     const Mat4& mdl = item.world;
     Mat4 mvp = vp * mdl;
     Color col4 = item.material.color;
@@ -591,6 +590,27 @@ void GlRenderer::drawScene(const DrawList& list) {
     }
     glBindVertexArray(m->vao);
     glDrawArrays(GL_TRIANGLES, 0, m->count);
+  };
+  // Solid things first; then what is see-through (fading smoke), farthest first, blended over
+  // them without hiding what lies behind it.
+  std::vector<std::pair<float, const DrawItem*>> clear;
+  for (const DrawItem& item : list.items) {
+    if (item.occluded || item.material.color.a <= 0) continue;
+    if (item.material.color.a < 1) {
+      Vec3 at{item.world[12], item.world[13], item.world[14]};
+      clear.emplace_back((at - eye).length(), &item);
+      continue;
+    }
+    drawItem(item);
+  }
+  if (!clear.empty()) {
+    std::sort(clear.begin(), clear.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (const auto& [distance, item] : clear) drawItem(*item);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
   }
   glDisable(GL_CULL_FACE);
   glBindVertexArray(0);
