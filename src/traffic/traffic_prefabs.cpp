@@ -11,6 +11,7 @@
 #include "platform/physics/wheel_collider.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/walk_cycle.h"
 #include "traffic/s_waypoint_manager.h"
 
 namespace pm {
@@ -165,8 +166,25 @@ S_PedestrainController& buildPedestrian(Engine& engine, const PedestrianSetup& s
   figure.addComponent<Animator>();
   const Color shirt = pick(setup.position, {{0.8f, 0.3f, 0.2f, 1}, {0.2f, 0.5f, 0.8f, 1}, {0.9f, 0.8f, 0.3f, 1},
                                             {0.3f, 0.6f, 0.3f, 1}, {0.6f, 0.3f, 0.6f, 1}});
-  part(engine, "Figure", figure.ref(), MeshShape::Capsule, {2 * b.radius, b.height * 0.82f, 2 * b.radius}, shirt,
-       {0, b.height * 0.41f, 0});
+  const Color trousers = pick(setup.position * 3.0f, {{0.18f, 0.22f, 0.35f, 1}, {0.25f, 0.25f, 0.27f, 1},
+                                                      {0.45f, 0.38f, 0.28f, 1}, {0.12f, 0.12f, 0.14f, 1}});
+  // The body over two legs and two arms, each hung from a pivot that the walk cycle swings.
+  part(engine, "Figure", figure.ref(), MeshShape::Capsule, {2 * b.radius, b.height * 0.45f, 1.4f * b.radius}, shirt,
+       {0, b.height * 0.64f, 0});
+  WalkCycle& walk = figure.addComponent<WalkCycle>();
+  for (int side : {-1, 1}) {
+    const float phase = side < 0 ? 0.0f : 3.1416f;
+    GameObject& hip = engine.createObject(side < 0 ? "HipL" : "HipR", figure.ref());
+    hip.setLocalPosition({side * b.radius * 0.45f, b.height * 0.45f, 0});
+    part(engine, "Leg", hip.ref(), MeshShape::Box, {b.radius * 0.7f, b.height * 0.45f, b.radius * 0.8f}, trousers,
+         {0, -b.height * 0.225f, 0});
+    walk.limbs.push_back({hip.ref(), phase, 28});
+    GameObject& shoulder = engine.createObject(side < 0 ? "ShoulderL" : "ShoulderR", figure.ref());
+    shoulder.setLocalPosition({side * b.radius * 1.2f, b.height * 0.8f, 0});
+    part(engine, "Arm", shoulder.ref(), MeshShape::Box, {b.radius * 0.45f, b.height * 0.36f, b.radius * 0.5f}, shirt,
+         {0, -b.height * 0.18f, 0});
+    walk.limbs.push_back({shoulder.ref(), phase + 3.1416f, 24});
+  }
   part(engine, "Head", figure.ref(), MeshShape::Sphere, Vec3::one() * (b.radius * 1.1f), {0.9f, 0.75f, 0.6f, 1},
        {0, b.height - b.radius * 0.55f, 0});
   auto& controller = figure.addComponent<S_PedestrainController>();

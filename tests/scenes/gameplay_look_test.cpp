@@ -13,6 +13,8 @@
 #include "platform/host/recording_host.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/particles.h"
+#include "platform/render/walk_cycle.h"
+#include "platform/vehicle/mobile_controls.h"
 #include "platform/ui/button.h"
 #include "scenes/gameplay/gameplay_scene.h"
 #include "traffic/police_lights.h"
@@ -210,6 +212,72 @@ TEST_F(GameplayLook, AMissileKillExplodesInParticlesThatAreGoneAfterTheEffectsLi
   play(0.3);
   EXPECT_FALSE(boom.alive());
   EXPECT_TRUE(drawnParts().empty()) << "nothing of the explosion is left after its lifetime";
+}
+
+// The angle between two rotations, in degrees.
+float degreesBetween(Quat a, Quat b) {
+  float d = std::abs(a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w);
+  return 2 * std::acos(std::min(d, 1.0f)) * 57.2958f;
+}
+
+TEST_F(GameplayLook, WheelsSpinWithSpeedAndOnlyTheFrontPairSteers) {
+  startMission10();
+  Ref<MobileControls> controls = engine.find("Car")->getComponent<MobileControls>();
+  ASSERT_TRUE(controls);
+  ObjRef front = engine.find("Car/Wheel_FL_Model"), back = engine.find("Car/Wheel_BL_Model");
+  ASSERT_TRUE(front && back && front->find("Tyre"));
+  auto inCar = [&](const ObjRef& w) { return engine.find("Car")->rotation().conjugate() * w->rotation(); };
+  Quat still = inCar(back);
+  play(0.5);
+  EXPECT_LT(degreesBetween(inCar(back), still), 1) << "a standing car's wheels stand still";
+
+  controls->GasDown();
+  play(1.5);
+  Quat rolling = inCar(back);
+  play(0.1);
+  EXPECT_GT(degreesBetween(inCar(back), rolling), 5) << "the wheels turn as the car moves";
+
+  controls->RightDown();
+  play(0.5);
+  // The axle stays put while a wheel spins; steering turns it away from the car's side axis.
+  Vec3 f = inCar(front).right(), b = inCar(back).right();
+  EXPECT_GT(std::abs(f.z), 0.1f) << "the front pair turns with the steering";
+  EXPECT_LT(std::abs(b.z), 0.02f) << "the back pair keeps straight";
+  controls->RightUp();
+  controls->GasUp();
+}
+
+TEST_F(GameplayLook, WalkersSwingTheirLegsOppositeAndStandStillWhenStopped) {
+  startMission10();
+  Ref<WalkCycle> walker;
+  for (const ObjRef& ref : engine.allObjects()) {
+    if (ref->name() == "Pedestrian" && ref->activeInHierarchy()) walker = ref->getComponent<WalkCycle>();
+    if (walker) break;
+  }
+  ASSERT_TRUE(walker);
+  GameObject& figure = walker->gameObject();
+  ObjRef left = figure.find("HipL"), right = figure.find("HipR");
+  ASSERT_TRUE(left && right && left->find("Leg"));
+  auto pitch = [](const ObjRef& hip) { return hip->localRotation().rotate({0, -1, 0}).z; };  // + forward
+  // Led along at a walking pace, whatever its own path would have it do.
+  Vec3 at = figure.position();
+  bool opposite = false;
+  for (int i = 0; i < 60; ++i) {
+    at += figure.forward() * (1.2f / 60);
+    figure.setPosition(at);
+    engine.runFrame(Engine::kHeadlessFrame);
+    opposite = opposite || (pitch(left) * pitch(right) < -0.04f);
+  }
+  EXPECT_GT(walker->speed(), 0.8f);
+  EXPECT_TRUE(opposite) << "a walking figure strides, one leg forward and one back";
+
+  // Held in place (as when it waits or is stopped), the stride dies down to a slight sway.
+  for (int i = 0; i < 60; ++i) {
+    figure.setPosition(at);
+    engine.runFrame(Engine::kHeadlessFrame);
+  }
+  EXPECT_LT(walker->speed(), 0.1f);
+  EXPECT_LT(std::abs(pitch(left)), 0.1f);
 }
 
 }  // namespace

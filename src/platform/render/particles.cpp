@@ -22,6 +22,7 @@ void Particles::Update() {
       if (GameObject* g = p.object.get()) {
         s.position = g->localPosition();
         s.scale = g->localScale();
+        s.rotation = g->localRotation();
         if (Ref<Renderer> r = g->getComponent<Renderer>()) s.alpha = r->material().color.a;
       }
       starts_.push_back(s);
@@ -39,16 +40,21 @@ void Particles::Update() {
       if (r) r->setEnabled(false);
       continue;
     }
-    const Start& s = starts_[i];
-    Vec3 at = s.position + p.velocity * t - Vec3{0, 0.5f * p.gravity * t * t, 0};
+    Start& s = starts_[i];
+    // What falls comes to rest on the street where it lands instead of sinking through it.
+    const float flight = s.landed >= 0 ? s.landed : t;
+    Vec3 at = s.position + p.velocity * flight - Vec3{0, 0.5f * p.gravity * flight * flight, 0};
     g->setLocalPosition(at);
     if (p.onGround) {
       Vec3 w = g->position();
       g->setPosition({w.x, 0.02f, w.z});
     } else if (p.gravity > 0 && g->position().y < 0.1f) {
-      // What falls comes to rest on the street instead of sinking through it.
       Vec3 w = g->position();
       g->setPosition({w.x, 0.1f, w.z});
+      if (s.landed < 0) s.landed = t;
+    }
+    if (p.spin.length() > 0) {
+      g->setLocalRotation(Quat::euler(p.spin.x * flight, p.spin.y * flight, p.spin.z * flight) * s.rotation);
     }
     float grow = std::min(k / std::max(p.growTime, 1e-3f), 1.0f);
     g->setLocalScale(s.scale * (1 + (p.endScale - 1) * grow));
@@ -72,7 +78,7 @@ void SmokeTrail::Update() {
   r.material().color = color;
   Particles& p = puff.addComponent<Particles>();
   p.lifetime = puffLife;
-  p.puffs.push_back({puff.ref(), {0, 0.6f, 0}, 0, 3.5f, 1, 0});
+  p.puffs.push_back({.object = puff.ref(), .velocity = {0, 0.6f, 0}, .endScale = 3.5f, .fadeFrom = 0});
   engine().destroy(puff.ref(), puffLife);
 }
 

@@ -15,14 +15,15 @@ class Particles : public Component {
   PM_COMPONENT(Particles)
  public:
   struct Puff {
-    ObjRef object;
-    Vec3 velocity;          // units per second, in the effect's own axes
+    ObjRef object{};
+    Vec3 velocity{};        // units per second, in the effect's own axes
     float gravity = 0;      // units per second squared, downwards
     float endScale = 1;     // of the puff's scale when it was spawned, reached at the end
     float growTime = 1;     // share of the lifetime the growth takes (a fireball's burst is quick)
     float fadeFrom = 0.6f;  // share of the lifetime after which it fades...
     float until = 1;        // ...to nothing at this share, and is hidden from then on
     bool onGround = false;  // kept flat on the ground under the effect (a scorch mark)
+    Vec3 spin{};            // degrees per second about its own x, y, z while it flies (tumbling)
   };
   float lifetime = 1;  // seconds, the effect's own
   std::vector<Puff> puffs;
@@ -34,6 +35,8 @@ class Particles : public Component {
  private:
   struct Start {
     Vec3 position, scale;
+    Quat rotation;
+    float landed = -1;  // seconds when what falls came to rest
     float alpha = 1;
   };
   std::vector<Start> starts_;

@@ -81,9 +81,15 @@ GameObject& policeCar(Engine& e, const Sounds& sounds, Vec3 at) {
     WheelCollider& wc = w.addComponent<WheelCollider>();
     wc.radius = 0.4f;
     drive.wheels[i] = wc.self<WheelCollider>();
-    drive.wheelModels[i] = model(e, std::string(names[i]) + "_Model", car.ref(), MeshShape::Cylinder, {0.8f, 0.3f, 0.8f},
-                                 Color::black(), corners[i])
-                               .ref();
+    // The model takes the wheel's pose (steering and spin); the tyre and its hub stand on their side
+    // in it, so that the spin shows.
+    GameObject& wheel = e.createObject(std::string(names[i]) + "_Model", car.ref());
+    wheel.setLocalPosition(corners[i]);
+    drive.wheelModels[i] = wheel.ref();
+    GameObject& tyre = model(e, "Tyre", wheel.ref(), MeshShape::Cylinder, {0.8f, 0.3f, 0.8f}, {0.08f, 0.08f, 0.09f, 1});
+    tyre.setLocalRotation(Quat::euler(0, 0, 90));
+    float out = corners[i].x < 0 ? -0.16f : 0.16f;
+    model(e, "Hub", wheel.ref(), MeshShape::Box, {0.04f, 0.34f, 0.12f}, {0.75f, 0.77f, 0.8f, 1}, {out, 0, 0});
   }
   GameObject& sound = e.createObject("CarSoundon", car.ref());
   PoliceLights& lights = sound.addComponent<PoliceLights>();

@@ -60,7 +60,8 @@ void registerGameplayTemplates(Engine& engine, const Sounds& sounds) {
     f.material().surface = Surface::Glow;
     Particles& burst = b.addComponent<Particles>();
     burst.lifetime = 0.07f;
-    burst.puffs.push_back({flash.ref(), {0, -bullet::kSpeed, 0}, 0, 1.6f, 0.5f, 0.3f});
+    burst.puffs.push_back(
+        {.object = flash.ref(), .velocity = {0, -bullet::kSpeed, 0}, .endScale = 1.6f, .growTime = 0.5f, .fadeFrom = 0.3f});
     return b;
   });
   auto boom = sounds.explosion;
@@ -100,9 +101,15 @@ void registerGameplayTemplates(Engine& engine, const Sounds& sounds) {
       r.material().surface = Surface::Glow;
       const bool big = size > 1;
       // The fireball's burst: a second or so of a 4 s explosion; a spark's flash is brief.
-      fx.puffs.push_back({g.ref(), {}, 0, big ? 1.8f : 0.3f, big ? 0.06f : 1, 0.05f, big ? 0.25f : 0.4f});
-      fx.puffs.push_back({puff("Core", g.ref(), {}, MeshShape::Sphere, Vec3::one() * size * 0.6f, core, Surface::Glow),
-                          {}, 0, 0.4f, 1, 0.05f, big ? 0.15f : 0.3f});
+      fx.puffs.push_back({.object = g.ref(),
+                          .endScale = big ? 1.8f : 0.3f,
+                          .growTime = big ? 0.06f : 1,
+                          .fadeFrom = 0.05f,
+                          .until = big ? 0.25f : 0.4f});
+      fx.puffs.push_back({.object = puff("Core", g.ref(), {}, MeshShape::Sphere, Vec3::one() * size * 0.6f, core, Surface::Glow),
+                          .endScale = 0.4f,
+                          .fadeFrom = 0.05f,
+                          .until = big ? 0.15f : 0.3f});
       const int bits = big ? 8 : 6;
       for (int i = 0; i < bits; ++i) {
         float a = 6.2832f * static_cast<float>(i) / static_cast<float>(bits);
@@ -110,23 +117,32 @@ void registerGameplayTemplates(Engine& engine, const Sounds& sounds) {
         if (big) {
           ObjRef bit = puff("Debris", g.ref(), out * size * 0.2f, MeshShape::Box, Vec3::one() * 0.35f,
                             {0.17f, 0.18f, 0.21f, 1}, Surface::Plain);
-          fx.puffs.push_back({bit, out * 6.0f + Vec3{0, 6.0f + static_cast<float>(i % 3) * 2, 0}, 14, 1, 1, 0.8f, 1});
+          fx.puffs.push_back({.object = bit,
+                              .velocity = out * 6.0f + Vec3{0, 6.0f + static_cast<float>(i % 3) * 2, 0},
+                              .gravity = 14,
+                              .fadeFrom = 0.8f,
+                              .spin = {360, 0, 200}});
         } else {
           ObjRef spark = puff("Spark", g.ref(), {}, MeshShape::Box, Vec3::one() * size * 0.16f, core, Surface::Glow);
-          fx.puffs.push_back({spark, out * 4.0f + Vec3{0, 3, 0}, 9.8f, 0.5f, 1, 0.3f, 0.6f});
+          fx.puffs.push_back({.object = spark,
+                              .velocity = out * 4.0f + Vec3{0, 3, 0},
+                              .gravity = 9.8f,
+                              .endScale = 0.5f,
+                              .fadeFrom = 0.3f,
+                              .until = 0.6f});
         }
       }
       if (big) {
         for (int i = 0; i < 5; ++i) {
           float a = 1.2566f * static_cast<float>(i);
-          Vec3 drift{std::cos(a) * 0.8f, 1.6f + 0.3f * static_cast<float>(i % 2), std::sin(a) * 0.8f};
-          ObjRef smoke = puff("Smoke", g.ref(), drift * size * 0.1f, MeshShape::Sphere, Vec3::one() * size * 0.55f,
-                              {0.29f, 0.29f, 0.30f, 0.85f}, Surface::Plain);
-          fx.puffs.push_back({smoke, drift, 0, 3, 1, 0.3f, 1});
+          Vec3 drift{std::cos(a) * 0.7f, 1.1f + 0.25f * static_cast<float>(i % 2), std::sin(a) * 0.7f};
+          ObjRef smoke = puff("Smoke", g.ref(), drift * size * 0.15f, MeshShape::Sphere, Vec3::one() * size * 0.3f,
+                              {0.52f, 0.52f, 0.54f, 0.7f}, Surface::Plain);
+          fx.puffs.push_back({.object = smoke, .velocity = drift, .endScale = 2.6f, .fadeFrom = 0.2f});
         }
         ObjRef scorch = puff("Scorch", g.ref(), {}, MeshShape::Cylinder, {size * 1.3f, 0.04f, size * 1.3f},
                              {0.07f, 0.07f, 0.07f, 0.85f}, Surface::Plain);
-        fx.puffs.push_back({scorch, {}, 0, 1, 1, 0.75f, 1, true});
+        fx.puffs.push_back({.object = scorch, .fadeFrom = 0.75f, .onGround = true});
       }
       return g;
     };
@@ -137,7 +153,31 @@ void registerGameplayTemplates(Engine& engine, const Sounds& sounds) {
   engine.registerTemplate("123", effect("123", 4.0f, 4.0, flame, white));    // missile explosion
   engine.registerTemplate("Flare", effect("Flare", 0.3f, 0.5, spark, white));  // spark on obstacles
   engine.registerTemplate("EnemyRagdoll", [](Engine& e) -> GameObject& {
-    GameObject& r = boxModel(e, "EnemyRagdoll", {}, {1, 0.4f, 2}, {0.3f, 0.3f, 0.35f, 1});
+    // The destroyed mech breaks up: its chest drops where it stood and the rest is thrown off,
+    // tumbling, to lie on the street until the wreck is cleared.
+    const Color red{0.784f, 0.212f, 0.180f, 1}, dark{0.169f, 0.184f, 0.212f, 1};
+    GameObject& r = boxModel(e, "EnemyRagdoll", {}, {1.35f, 1.0f, 1.0f}, red);
+    Particles& wreck = r.addComponent<Particles>();
+    wreck.lifetime = 10;
+    wreck.puffs.push_back(
+        {.object = r.ref(), .velocity = {0, 1.5f, 0}, .gravity = 9.8f, .fadeFrom = 0.85f, .spin = {40, 0, 25}});
+    struct Bit {
+      const char* name;
+      Vec3 at, size, velocity, spin;
+      Color color;
+    };
+    const Bit bits[] = {{"Head", {0, 1.1f, 0.2f}, {0.62f, 0.42f, 0.55f}, {0.5f, 6, 1.5f}, {300, 90, 0}, dark},
+                        {"Arm", {-0.86f, 0.4f, 0}, {0.32f, 0.9f, 0.38f}, {-4, 4, 0.5f}, {0, 0, 400}, dark},
+                        {"Arm", {0.86f, 0.4f, 0}, {0.32f, 0.9f, 0.38f}, {4, 3.5f, -0.5f}, {0, 0, -350}, dark},
+                        {"Shoulder", {0.86f, 0.9f, 0}, {0.5f, 0.4f, 0.6f}, {3, 5, 2}, {200, 0, 200}, red},
+                        {"Leg", {-0.33f, -0.6f, 0}, {0.4f, 0.96f, 0.5f}, {-2, 2.5f, -1.5f}, {250, 0, 0}, dark},
+                        {"Leg", {0.33f, -0.6f, 0}, {0.4f, 0.96f, 0.5f}, {2, 2, 1.5f}, {-200, 0, 0}, dark}};
+    for (const Bit& bit : bits) {
+      GameObject& g = boxModel(e, bit.name, r.ref(), bit.size, bit.color);
+      g.setLocalPosition(bit.at);
+      wreck.puffs.push_back(
+          {.object = g.ref(), .velocity = bit.velocity, .gravity = 9.8f, .fadeFrom = 0.85f, .spin = bit.spin});
+    }
     e.destroy(r.ref(), 10);
     return r;
   });
