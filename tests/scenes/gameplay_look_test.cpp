@@ -14,6 +14,7 @@
 #include "platform/render/draw_list.h"
 #include "platform/render/particles.h"
 #include "platform/render/walk_cycle.h"
+#include "platform/shooter/character_damage.h"
 #include "platform/vehicle/mobile_controls.h"
 #include "platform/ui/button.h"
 #include "scenes/gameplay/gameplay_scene.h"
@@ -278,6 +279,29 @@ TEST_F(GameplayLook, WalkersSwingTheirLegsOppositeAndStandStillWhenStopped) {
   }
   EXPECT_LT(walker->speed(), 0.1f);
   EXPECT_LT(std::abs(pitch(left)), 0.1f);
+}
+
+TEST_F(GameplayLook, AnEnemyFlashesWhiteForATenthOfASecondWhenHit) {
+  startMission10();
+  Ref<CharacterDamage> enemy;
+  for (const ObjRef& ref : engine.allObjects()) {
+    if (ref->name() == "RobotNPC" && ref->activeInHierarchy()) enemy = ref->getComponent<CharacterDamage>();
+    if (enemy) break;
+  }
+  ASSERT_TRUE(enemy);
+  ObjRef armour = enemy->gameObject().find("Body/HitZone/Armour"), head = enemy->gameObject().find("Body/Head");
+  ASSERT_TRUE(armour && head);
+  auto colour = [](const ObjRef& g) { return g->getComponent<Renderer>()->material().color; };
+  const Color red = colour(armour), dark = colour(head);
+  enemy->ApplyDamage(10);
+  engine.runFrame(Engine::kHeadlessFrame);
+  EXPECT_EQ(colour(armour), Color::white());
+  EXPECT_EQ(colour(head), Color::white());
+  play(0.05);
+  EXPECT_EQ(colour(armour), Color::white()) << "still within the tenth of a second";
+  play(0.1);
+  EXPECT_EQ(colour(armour), red);
+  EXPECT_EQ(colour(head), dark);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/shooter/character_damage.h"
 #include "platform/shooter/enemy_ai.h"
+#include "platform/shooter/hit_flash.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_placement.h"
 #include "scenes/gameplay/gameplay_parts.h"
@@ -34,6 +35,7 @@ void enemy(Engine& e, ObjRef group, Vec3 at, ObjRef car) {
   root.addComponent<EnemyAI>();
   root.addComponent<MinimapBlip>().color = Color::red();
   root.addComponent<CharacterDamage>().Ragdoll = Template{"EnemyRagdoll"};
+  root.addComponent<HitFlash>();
   GameObject& body = e.createObject("Body", root.ref());
   GameObject& zone = e.createObject("HitZone", body.ref());
   zone.setTag("Flesh");
