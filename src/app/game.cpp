@@ -1,15 +1,17 @@
 #include "app/game.h"
 
+#include <iostream>
+
 #include "ads/channel/ad_empty.h"
 #include "ads/mediation/mediation_config.h"
 #include "menus/robot_skins.h"
+#include "platform/host/desktop_host.h"
+#include "platform/host/host_link.h"
+#include "platform/host/host_scenario.h"
 #include "platform/mediation/desktop_mediation.h"
 #include "platform/mediation/mediation_link.h"
 #include "platform/mediation/mediation_scenario.h"
 #include "platform/physics/scenario_contacts.h"
-#include "platform/host/desktop_host.h"
-#include "platform/host/host_link.h"
-#include "platform/host/host_scenario.h"
 #include "promo/promo_config.h"
 #include "scenes/demo/demo_scene.h"
 #include "scenes/gameplay/gameplay_scene.h"
@@ -36,6 +38,21 @@ void registerScenarioCommands(ScenarioRunner& runner) {
   registerHostScenarioCommands(runner);
   registerMediationScenarioCommands(runner);
   routeScenarioContacts(runner);
+}
+
+void applyMixOptions(AudioMixer& mixer, const Options& options) {
+  mixer.setVolume(options.volume);
+  mixer.setGroupLevel(AudioGroup::Music, static_cast<float>(options.musicVolume) / 100.0f);
+}
+
+std::unique_ptr<AudioRecorder> recordAudio(Engine& engine, const Options& options) {
+  auto recorder = std::make_unique<AudioRecorder>(engine, options.audioFile);
+  if (!recorder->error().empty()) {
+    std::cerr << "patrolmech: " << recorder->error() << "\n";
+    return nullptr;
+  }
+  applyMixOptions(recorder->mixer(), options);
+  return recorder;
 }
 
 }  // namespace pm

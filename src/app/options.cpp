@@ -20,7 +20,8 @@ const std::vector<OptionInfo>& optionTable() {
       {"data-dir", "DIR", K::Value,
        "keep stored settings in DIR (default: $PATROLMECH_DATA_DIR, else $XDG_DATA_HOME/patrolmech, else "
        "~/.local/share/patrolmech)"},
-      {"channel", "NAME", K::Value, "the app-store channel the desktop host reports: MI, VIVO (default), OPPO, or none"},
+      {"channel", "NAME", K::Value,
+       "the app-store channel the desktop host reports: MI, VIVO (default), OPPO, or none"},
       {"promo-base", "URL", K::Value, "the cross-promotion server (none: the promotion stays hidden)"},
       {"promo-platform", "NAME", K::Value, "the platform name sent to it (default android)"},
       {"mediation-app-id", "ID", K::Value, "the mediation service's application id"},
@@ -38,9 +39,14 @@ const std::vector<OptionInfo>& optionTable() {
       {"detail", "high|low", K::Value,
        "how much the 3D scene draws: high (default: sun shadows, fog) or low (no shadows, no fog, coarse round "
        "shapes) for slow machines"},
+      {"music-volume", "0-100", K::Value, "the music's volume against its usual level (default 100)"},
+      {"audio-file", "FILE.wav", K::Value,
+       "with --scenario (headless or drawn): mix the run's sound at its fixed frame into a 16-bit stereo WAV "
+       "file instead of a device"},
       {"debug-paths", "", K::Switch, "draw the traffic's waypoint curves"},
       {"font", "FILE", K::Value,
-       "the labels' font (default: $PATROLMECH_FONT, else the CJK fonts of fonts-wqy-microhei or fonts-noto-cjk)"},
+       "the labels' font (default: $PATROLMECH_FONT, else the CJK fonts of fonts-wqy-microhei or "
+       "fonts-noto-cjk)"},
       {"config", "FILE", K::Value,
        "a JSON object with defaults for the options above (default: $XDG_CONFIG_HOME/patrolmech/config.json, "
        "else ~/.config/patrolmech/config.json, when it exists)"},
@@ -193,14 +199,23 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
     }
   }
   if (auto v = take("font")) o.font = *v;
-  if (auto v = take("volume")) {
-    int n = -1;
-    char rest = 0;
-    if (std::sscanf(v->c_str(), "%d%c", &n, &rest) != 1 || n < 0 || n > 100) {
-      r.error = "--volume takes a whole number from 0 to 100, not \"" + *v + "\"";
+  for (const char* key : {"volume", "music-volume"}) {
+    if (auto v = take(key)) {
+      int n = -1;
+      char rest = 0;
+      if (std::sscanf(v->c_str(), "%d%c", &n, &rest) != 1 || n < 0 || n > 100) {
+        r.error = "--" + std::string(key) + " takes a whole number from 0 to 100, not \"" + *v + "\"";
+        return r;
+      }
+      (std::string(key) == "volume" ? o.volume : o.musicVolume) = n;
+    }
+  }
+  if (auto v = take("audio-file")) {
+    if (o.scenario.empty()) {
+      r.error = "--audio-file needs --scenario FILE";
       return r;
     }
-    o.volume = n;
+    o.audioFile = *v;
   }
   return r;
 }

@@ -78,7 +78,7 @@ S_Traffic_CarController& buildTrafficCar(Engine& engine, const TrafficCarSetup& 
   sensor.setSize(b.sensorSize);
   sensor.setCenter(b.sensorCenter);
   sensor.setTrigger(true);
-  car.addComponent<AudioSource>();
+  car.addComponent<AudioSource>().spatial = true;
   car.addComponent<MinimapBlip>().color = {0.8f, 0.8f, 0.8f, 1};
   auto& controller = car.addComponent<S_Traffic_CarController>();
   controller.path = setup.path;

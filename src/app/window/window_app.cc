@@ -172,6 +172,8 @@ int runWindowed(const Options& options, const std::function<bool(Engine&)>& setU
 
   int code = 0;
   if (scripted) {
+    std::unique_ptr<AudioRecorder> recorder;
+    if (!opt.audioFile.empty() && !(recorder = recordAudio(engine, opt))) return 2;
     ScenarioRunner runner(engine, std::cout, std::cerr);
     registerScenarioCommands(runner);
     runner.setView([&] { return game->view(); });
@@ -179,10 +181,14 @@ int runWindowed(const Options& options, const std::function<bool(Engine&)>& setU
                                        if (!game->screenshot(a[0].text)) runner.bad("cannot write " + a[0].text);
                                      }});
     code = runner.runFile(opt.scenario);
+    if (recorder && !recorder->finish().empty()) {
+      std::cerr << "patrolmech: " << recorder->error() << "\n";
+      if (code == 0) code = 2;
+    }
   } else {
     // Sound only in play: a scenario runs at its fixed frame, faster than real time.
     AudioMixer mixer;
-    mixer.setVolume(opt.volume);
+    applyMixOptions(mixer, opt);
     SdlAudio device(mixer);
     game->attachAudio(&mixer);
     int sound = engine.addHook(Engine::Hook::FrameEnd, [&](double) { mixer.update(engine); });

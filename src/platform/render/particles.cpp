@@ -23,6 +23,7 @@ void Particles::Update() {
         s.position = g->localPosition();
         s.scale = g->localScale();
         s.rotation = g->localRotation();
+        s.aboveGround = g->position().y >= 0;
         if (Ref<Renderer> r = g->getComponent<Renderer>()) s.alpha = r->material().color.a;
       }
       starts_.push_back(s);
@@ -48,7 +49,7 @@ void Particles::Update() {
     if (p.onGround) {
       Vec3 w = g->position();
       g->setPosition({w.x, 0.02f, w.z});
-    } else if (p.gravity > 0 && g->position().y < 0.1f) {
+    } else if (p.gravity > 0 && s.aboveGround && g->position().y < 0.1f) {
       Vec3 w = g->position();
       g->setPosition({w.x, 0.1f, w.z});
       if (s.landed < 0) s.landed = t;

@@ -1,4 +1,5 @@
-// The HUD of both forms, the objective panel and the mission's panels.
+// The HUD of both forms (the robot's with its health, hit flash and touch controls), the objective
+// panel and the mission's panels.
 #include "ads/mediation/s_ads_triggers.h"
 #include "ads/mediation/s_rewardedvideo.h"
 #include "avatar/control_changebtn.h"
@@ -9,6 +10,10 @@
 #include "mission/game_over.h"
 #include "mission/hit_mark_color.h"
 #include "platform/anim/animator.h"
+#include "platform/input/touch_controls.h"
+#include "platform/shooter/health_hud.h"
+#include "platform/shooter/input_control.h"
+#include "platform/shooter/player_health.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
@@ -57,6 +62,55 @@ Button& bound(Engine& e, const std::string& name, ObjRef parent, Component& targ
   b.bind(target.self<Component>(), op, std::move(arg));
   return b;
 }
+
+// The robot form's health bar, the red flash of a hit and its sound, and the touch controls: a
+// stick on the left half walks, a drag on the right half looks, and a jump button.
+void robotControls(Engine& e, Built& b, GameObject& robotUI, const Sounds& sounds) {
+  LevelManagers& lm = *b.lm;
+  PlayerHealth& health = *b.robotPlayer->getComponent<PlayerHealth>();
+  lm.robotHealth = health.self<PlayerHealth>();
+
+  GameObject& frame = e.createObject("HealthFrame", robotUI.ref());
+  frame.addComponent<Image>().color = {0.08f, 0.09f, 0.12f, 0.8f};
+  pin(frame, 0.5f, 0, 328, 26, 0, 120);
+  GameObject& bar = e.createObject("Health", robotUI.ref());
+  bar.addComponent<Image>().color = {0.3f, 0.85f, 0.35f, 1};
+  pin(bar, 0.5f, 0, 320, 18, 0, 124);
+  bar.addComponent<HealthBar>().health = health.self<PlayerHealth>();
+
+  GameObject& flashHolder = e.createObject("HitFlash", robotUI.ref());
+  DamageFlash& flash = flashHolder.addComponent<DamageFlash>();
+  struct Edge {
+    const char* name;
+    float ax, ay, w, h;
+  };
+  for (Edge edge : {Edge{"Top", 0.5f, 0, 0, 40}, Edge{"Bottom", 0.5f, 1, 0, 40}, Edge{"Left", 0, 0.5f, 40, 0},
+                    Edge{"Right", 1, 0.5f, 40, 0}}) {
+    GameObject& strip = e.createObject(edge.name, flashHolder.ref());
+    Image& img = strip.addComponent<Image>();
+    img.color = {0.9f, 0.05f, 0.05f, 0};
+    pin(strip, edge.ax, edge.ay, edge.w, edge.h);
+    flash.edges.push_back(img.self<Image>());
+  }
+  flash.sound = sounds.playerHit;
+  flash.speaker = b.robotPlayer->getComponent<AudioSource>();
+  flash.health = health.self<PlayerHealth>();
+
+  GameObject& stick = e.createObject("MoveStick", robotUI.ref());
+  stick.addComponent<Image>().color = {1, 1, 1, 0.18f};
+  pin(stick, 0, 1, 190, 190, 48, -48);
+  GameObject& knob = e.createObject("Knob", stick.ref());
+  knob.addComponent<Image>().color = {1, 1, 1, 0.45f};
+  TouchControls& touch = stick.addComponent<TouchControls>();
+  touch.knob = knob.addComponent<UiPlacement>().self<UiPlacement>();
+  touch.knob->at(0.5f, 0.5f, 84, 84);
+
+  Ref<InputControl> input = b.robotPlayer->getComponent<InputControl>();
+  Button& jump = button(e, "Jump", robotUI.ref(), "跳");
+  jump.bindDown(input, "JumpDown");
+  jump.bindUp(input, "JumpUp");
+  pin(jump, 1, 1, 110, 110, -24, -190);
+}
 }  // namespace
 
 void buildHud(Engine& e, Built& b, const Sounds& sounds) {
@@ -100,6 +154,7 @@ void buildHud(Engine& e, Built& b, const Sounds& sounds) {
   GameObject& robotUI = e.createObject("robotUI", hud.ref(), false);
   b.robotUI = robotUI.ref();
   convert.robotUI = robotUI.ref();
+  robotControls(e, b, robotUI, sounds);  // first, so the buttons draw over the hit flash
   pin(bound(e, "FormSwitch", robotUI.ref(), convert, "OnclickCar", "变形"), 1, 0, 130, 56, -16, 16);
   pin(bound(e, "Pause", robotUI.ref(), lm, "Pause", "暂停"), 1, 0, 120, 56, -162, 16);
   GameObject& eye = *b.robotPlayer->find("Eye");

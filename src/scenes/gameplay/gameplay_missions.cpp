@@ -2,6 +2,7 @@
 #include "avatar/projectiles.h"
 #include "mission/timer.h"
 #include "platform/anim/animator.h"
+#include "platform/audio/audio_source.h"
 #include "platform/minimap/minimap.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/nav_mesh_agent.h"
@@ -25,14 +26,17 @@ std::pair<float, float> countdownStart(int n) {
 // An enemy robot: root "RobotNPC" > "Body" > one "HitZone" as tall as the robot, with a first
 // child that falls off when the robot is run over. One zone, so a robot the car runs into counts
 // one kill, not one per zone it touched.
-void enemy(Engine& e, ObjRef group, Vec3 at, ObjRef car) {
+void enemy(Engine& e, ObjRef group, Vec3 at, ObjRef car, const std::shared_ptr<AudioClip>& fire) {
   GameObject& root = e.createObject("RobotNPC", group);
   root.setPosition(at);
   NavMeshAgent& agent = root.addComponent<NavMeshAgent>();
   agent.speed = 3;
   agent.stoppingDistance = 2;
   root.addComponent<Animator>().setEnabled(false);
-  root.addComponent<EnemyAI>();
+  EnemyAI& ai = root.addComponent<EnemyAI>();
+  ai.Shot = Template{"EnemyShot"};
+  ai.attackSound = fire;
+  root.addComponent<AudioSource>();
   root.addComponent<MinimapBlip>().color = Color::red();
   root.addComponent<CharacterDamage>().Ragdoll = Template{"EnemyRagdoll"};
   root.addComponent<HitFlash>();
@@ -56,9 +60,10 @@ void enemy(Engine& e, ObjRef group, Vec3 at, ObjRef car) {
     r.material().surface = surface;
     return &g;
   };
-  piece("Armour", zone.ref(), {0, 0.15f, 0.05f}, {1.35f, 1.0f, 1.0f}, red);
+  GameObject* armour = piece("Armour", zone.ref(), {0, 0.15f, 0.05f}, {1.35f, 1.0f, 1.0f}, red);
   piece("Head", body.ref(), {0, 2.25f, 0.25f}, {0.62f, 0.42f, 0.55f}, dark);
-  piece("Eye", body.ref(), {0, 2.28f, 0.53f}, {0.46f, 0.1f, 0.04f}, {1, 0.541f, 0.122f, 1}, Surface::Glow);
+  // The eye glow on the front, so a player sees which way it aims.
+  piece("EyeGlow", armour->ref(), {0, 0.53f, 0.48f}, {0.46f, 0.1f, 0.04f}, {1, 0.541f, 0.122f, 1}, Surface::Glow);
   piece("Hips", body.ref(), {0, 1.05f, 0}, {0.95f, 0.3f, 0.7f}, dark);
   for (float side : {-1.0f, 1.0f}) {
     piece("Leg", body.ref(), {side * 0.33f, 0.48f, 0}, {0.4f, 0.96f, 0.5f}, dark);
@@ -76,6 +81,7 @@ void buildMissions(Engine& e, Built& b) {
   lm.Carcam = b.carcam;
   lm.CarSoundon = b.car->find("CarSoundon");
   GameObject& missions = e.createObject("Missions");
+  const auto fire = AudioClip::create("EnemyShot", 0.25);  // what the enemies' attacks sound like
   ObjRef* enemyGroups[] = {&lm.L2_Enemy, &lm.L3_Enemy, &lm.L4_Enemy, &lm.L5_Enemy, &lm.L6_Enemy,
                            &lm.L7_Enemy, &lm.L8_Enemy, &lm.L9_Enemy, &lm.L10_Enemy};
   for (int n = 1; n <= 10; ++n) {
@@ -102,7 +108,7 @@ void buildMissions(Engine& e, Built& b) {
       // Spread along the road ahead of the start point.
       for (int k = 0; k < n; ++k) {
         Vec3 at = start.position() + Vec3{(k % 2 ? 6.0f : -6.0f), -1.2f, 25.0f + 12.0f * static_cast<float>(k)};
-        enemy(e, enemies.ref(), at, b.car);
+        enemy(e, enemies.ref(), at, b.car, fire);
       }
     }
   }
