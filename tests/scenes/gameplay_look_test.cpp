@@ -13,6 +13,7 @@
 #include "platform/host/recording_host.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/particles.h"
+#include "platform/render/unfold.h"
 #include "platform/render/walk_cycle.h"
 #include "platform/shooter/character_damage.h"
 #include "platform/vehicle/mobile_controls.h"
@@ -302,6 +303,49 @@ TEST_F(GameplayLook, AnEnemyFlashesWhiteForATenthOfASecondWhenHit) {
   play(0.1);
   EXPECT_EQ(colour(armour), red);
   EXPECT_EQ(colour(head), dark);
+}
+
+TEST_F(GameplayLook, TheTransformingModelsUnfoldTheCarIntoTheRobotAndFoldItBack) {
+  startMission10();
+  // The height and the length of what a model's parts cover, in its own axes.
+  auto extent = [](GameObject& model) {
+    float y0 = 1e9f, y1 = -1e9f, z0 = 1e9f, z1 = -1e9f;
+    for (long long i = 0; i < static_cast<long long>(model.childCount()); ++i) {
+      GameObject& p = *model.child(i);
+      if (!p.getComponent<Renderer>()) continue;
+      Vec3 at = p.localPosition(), half = p.localScale() * 0.5f;
+      y0 = std::min(y0, at.y - half.y), y1 = std::max(y1, at.y + half.y);
+      z0 = std::min(z0, at.z - half.z), z1 = std::max(z1, at.z + half.z);
+    }
+    return std::pair{y1 - y0, z1 - z0};
+  };
+  struct Case {
+    const char* model;
+    bool startsAsCar;
+  };
+  for (Case c : {Case{"CarRobot", true}, Case{"robot", false}}) {
+    SCOPED_TRACE(c.model);
+    ObjRef model;  // switched off until a transformation: find() does not see it
+    for (const ObjRef& ref : engine.allObjects()) {
+      if (ref->name() == c.model && !ref->parent()) model = ref;
+    }
+    ASSERT_TRUE(model);
+    model->setActive(true);
+    engine.runFrame(Engine::kHeadlessFrame);
+    auto [h0, l0] = extent(*model);
+    play(1);
+    const float h1 = extent(*model).first;
+    play(1.05);
+    auto [h2, l2] = extent(*model);
+    auto [carH, carL] = c.startsAsCar ? std::pair{h0, l0} : std::pair{h2, l2};
+    auto [robotH, robotL] = c.startsAsCar ? std::pair{h2, l2} : std::pair{h0, l0};
+    EXPECT_NEAR(carL, 4.4f, 0.2f);
+    EXPECT_LT(carH, carL) << "a car is long and low";
+    EXPECT_NEAR(robotH, 3, 0.2f);
+    EXPECT_GT(robotH, 2 * robotL) << "a robot stands tall";
+    EXPECT_TRUE(std::abs(h1 - h0) > 0.2f && std::abs(h1 - h2) > 0.2f) << "half-way it is neither: " << h1;
+    model->setActive(false);
+  }
 }
 
 }  // namespace

@@ -10,7 +10,9 @@ namespace pm {
 PM_DEFINE_COMPONENT(Particles, ::pm::Component, [](auto&) {})
 PM_DEFINE_COMPONENT(SmokeTrail, ::pm::Component, [](auto&) {})
 
-double Particles::age() const { return born_ < 0 ? 0 : engine().time() - born_; }
+double Particles::age() const {
+  return born_ < 0 ? 0 : engine().time() - born_;
+}
 
 void Particles::Update() {
   if (over_) return;

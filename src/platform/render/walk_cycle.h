@@ -16,12 +16,12 @@ class WalkCycle : public Component {
  public:
   struct Limb {
     ObjRef pivot;
-    float phase = 0;  // radians: 0 and pi for the two sides
+    float phase = 0;   // radians: 0 and pi for the two sides
     float swing = 30;  // degrees at full stride
   };
   std::vector<Limb> limbs;
-  float stride = 1.4f;      // units covered by one whole cycle
-  float fullSpeed = 1.5f;   // units per second at which the swing is whole
+  float stride = 1.4f;     // units covered by one whole cycle
+  float fullSpeed = 1.5f;  // units per second at which the swing is whole
 
   float cycle() const { return cycle_; }  // radians so far
   float speed() const { return speed_; }  // over the ground, units per second, smoothed

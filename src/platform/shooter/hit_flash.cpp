@@ -35,7 +35,9 @@ void HitFlash::Update() {
   }
 }
 
-void HitFlash::OnDisable() { restore(); }
+void HitFlash::OnDisable() {
+  restore();
+}
 
 void HitFlash::restore() {
   for (const Saved& s : saved_) {

@@ -234,6 +234,8 @@ void buildAvatar(Engine& e, Built& b, const Sounds& sounds) {
   robotToCar.setActive(false);
   robotToCar.addComponent<Animator>();
   convert.robot = robotToCar.ref();
+  unfoldingParts(e, carRobot, true);
+  unfoldingParts(e, robotToCar, false);
   // The transforming models whine and clank through the 2 s they are shown.
   for (GameObject* transforming : {&carRobot, &robotToCar}) {
     AudioSource& servo = transforming->addComponent<AudioSource>();
