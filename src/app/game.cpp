@@ -16,6 +16,7 @@
 #include "scenes/demo/demo_scene.h"
 #include "scenes/gameplay/gameplay_scene.h"
 #include "scenes/menus/menu_scenes.h"
+#include "traffic/traffic_scenario.h"
 
 namespace pm {
 
@@ -38,6 +39,7 @@ void registerScenarioCommands(ScenarioRunner& runner) {
   registerHostScenarioCommands(runner);
   registerMediationScenarioCommands(runner);
   routeScenarioContacts(runner);
+  registerTrafficShowFields(runner);
 }
 
 void applyMixOptions(AudioMixer& mixer, const Options& options) {

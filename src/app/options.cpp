@@ -43,7 +43,7 @@ const std::vector<OptionInfo>& optionTable() {
       {"audio-file", "FILE.wav", K::Value,
        "with --scenario (headless or drawn): mix the run's sound at its fixed frame into a 16-bit stereo WAV "
        "file instead of a device"},
-      {"debug-paths", "", K::Switch, "draw the traffic's waypoint curves"},
+      {"debug-paths", "", K::Switch, "draw the traffic's waypoint curves and zone"},
       {"font", "FILE", K::Value,
        "the labels' font (default: $PATROLMECH_FONT, else the CJK fonts of fonts-wqy-microhei or "
        "fonts-noto-cjk)"},

@@ -11,15 +11,17 @@
 #include "mission/level_managers.h"
 #include "platform/host/host_link.h"
 #include "platform/host/recording_host.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/particles.h"
 #include "platform/render/unfold.h"
 #include "platform/render/walk_cycle.h"
 #include "platform/shooter/character_damage.h"
-#include "platform/vehicle/mobile_controls.h"
 #include "platform/ui/button.h"
+#include "platform/vehicle/mobile_controls.h"
 #include "scenes/gameplay/gameplay_scene.h"
 #include "traffic/police_lights.h"
+#include "traffic/s_pedestrain_controller.h"
 
 namespace pm::test {
 namespace {
@@ -108,15 +110,17 @@ TEST_F(GameplayLook, ThePoliceCarIsDrawnWithItsPartsFromBehind) {
 TEST_F(GameplayLook, MissionTenCityAtItsStartIsDrawnWithItsShadowPass) {
   startMission10();
   DrawList list = buildDrawList(engine, 1280, 720);
+  // Drawn under that path, or (the traffic, grouped by block) with that part in its path.
   auto firstDrawn = [&](const std::string& prefix) -> const DrawItem* {
     for (const DrawItem& it : list.items) {
-      if (!it.occluded && it.path.rfind(prefix, 0) == 0) return &it;
+      bool match =
+          prefix[0] == '/' ? it.path.find(prefix) != std::string::npos : it.path.rfind(prefix, 0) == 0;
+      if (!it.occluded && match) return &it;
     }
     return nullptr;
   };
-  for (const char* prefix :
-       {"Traffic/TrafficCar/", "Traffic/Pedestrian/", "Car/RobotCar", "Car/Wheel_FL_Model",
-        "Car/Wheel_BR_Model", "Car/CarSoundon/LightBar", "City/Building", "City/Road"}) {
+  for (const char* prefix : {"/TrafficCar/", "/Pedestrian/", "Car/RobotCar", "Car/Wheel_FL_Model",
+                             "Car/Wheel_BR_Model", "Car/CarSoundon/LightBar", "City/Building", "City/Road"}) {
     EXPECT_TRUE(firstDrawn(prefix)) << prefix << " is not drawn at the mission's start";
   }
   const DrawItem* road = firstDrawn("City/Road");
@@ -176,10 +180,11 @@ TEST_F(GameplayLook, AMissileKillExplodesInParticlesThatAreGoneAfterTheEffectsLi
   DrawList list = buildDrawList(engine, 1280, 720);
   ObjRef car;
   for (const DrawItem& it : list.items) {
-    if (!it.occluded && it.path.rfind("Traffic/TrafficCar/", 0) == 0) car = it.object->parent();
+    if (!it.occluded && it.path.find("/TrafficCar/") != std::string::npos) car = it.object->parent();
   }
   ASSERT_TRUE(car) << "a traffic car in view";
-  while (car->parent() && car->parent()->name() != "Traffic") car = car->parent();
+  while (car && car->name() != "TrafficCar") car = car->parent();
+  ASSERT_TRUE(car);
   ObjRef rocket = engine.spawn(Template{"Rocket"}, car->position() + Vec3{0, 1, -3});
   engine.deliverTrigger(*rocket, TriggerPhase::Enter, Contact{car, {}, car->position()});
   ObjRef boom = engine.find("123");
@@ -195,7 +200,8 @@ TEST_F(GameplayLook, AMissileKillExplodesInParticlesThatAreGoneAfterTheEffectsLi
     return parts;
   };
   engine.runFrame(Engine::kHeadlessFrame);
-  EXPECT_EQ(drawnParts(), (std::set<std::string>{"123", "123/Core", "123/Debris", "123/Smoke", "123/Scorch"}));
+  EXPECT_EQ(drawnParts(),
+            (std::set<std::string>{"123", "123/Core", "123/Debris", "123/Smoke", "123/Scorch"}));
   ObjRef debris = boom->find("Debris"), smoke = boom->find("Smoke");
   ASSERT_TRUE(debris && smoke);
   const Vec3 debrisAt = debris->position();
@@ -274,7 +280,9 @@ TEST_F(GameplayLook, WalkersSwingTheirLegsOppositeAndStandStillWhenStopped) {
   EXPECT_TRUE(opposite) << "a walking figure strides, one leg forward and one back";
 
   // Held in place (as when it waits or is stopped), the stride dies down to a slight sway.
+  figure.getComponent<S_PedestrainController>()->setEnabled(false);
   for (int i = 0; i < 60; ++i) {
+    figure.getComponent<Rigidbody>()->setVelocity({});
     figure.setPosition(at);
     engine.runFrame(Engine::kHeadlessFrame);
   }
@@ -290,7 +298,8 @@ TEST_F(GameplayLook, AnEnemyFlashesWhiteForATenthOfASecondWhenHit) {
     if (enemy) break;
   }
   ASSERT_TRUE(enemy);
-  ObjRef armour = enemy->gameObject().find("Body/HitZone/Armour"), head = enemy->gameObject().find("Body/Head");
+  ObjRef armour = enemy->gameObject().find("Body/HitZone/Armour"),
+         head = enemy->gameObject().find("Body/Head");
   ASSERT_TRUE(armour && head);
   auto colour = [](const ObjRef& g) { return g->getComponent<Renderer>()->material().color; };
   const Color red = colour(armour), dark = colour(head);

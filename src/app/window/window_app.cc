@@ -3,13 +3,16 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "app/game.h"
+#include "app/window/frame_pacer.h"
 #include "app/window/gl_window.h"
 #include "platform/ui/ui_layout.h"
 #include "app/window/window_input.h"
@@ -21,6 +24,7 @@
 #include "platform/scenario/scenario_runner.h"
 #include "platform/settings/data_dir.h"
 #include "platform/render/debug_draw.h"
+#include "traffic/s_traffic_manager.h"
 #include "traffic/s_waypoint_manager.h"
 
 namespace pm {
@@ -97,13 +101,14 @@ class WindowGame {
     return list;
   }
 
-  // The waypoint curves of every path in the scene, into the debug lines drawn this frame.
+  // The waypoint curves of every path and the traffic zone, into the debug lines drawn this frame.
   void drawPaths() {
     for (auto& path : engine_.findObjectsOfType<S_WayPointManager>()) {
       std::vector<Vec3> points;
       for (const ObjRef& node : waypoints::nodeList(path->gameObject())) points.push_back(node->position());
       if (points.size() >= 2) S_WayPointManager::DrawCurved(engine_, points);
     }
+    for (auto& zone : engine_.findObjectsOfType<S_TrafficManager>()) zone->OnDrawGizmos();
   }
 
   WindowInput::Actions actions() {
@@ -193,13 +198,20 @@ int runWindowed(const Options& options, const std::function<bool(Engine&)>& setU
     game->attachAudio(&mixer);
     int sound = engine.addHook(Engine::Hook::FrameEnd, [&](double) { mixer.update(engine); });
     engine.loadSceneNow(0);
-    Uint64 last = SDL_GetPerformanceCounter();
+    const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
+    auto clock = [&] { return static_cast<double>(SDL_GetPerformanceCounter()) / ticks; };
+    SDL_DisplayMode mode{};
+    FramePacer pacer(SDL_GetCurrentDisplayMode(0, &mode) == 0 ? mode.refresh_rate : 60);
+    double last = clock();
     while (!game->quit()) {
-      Uint64 now = SDL_GetPerformanceCounter();
-      double dt = static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
+      double now = clock();
+      double dt = now - last;
       last = now;
       engine.runFrame(std::clamp(dt, 0.001, 0.1));  // a stall does not become one huge step
       if (engine.app().quitRequested()) break;
+      if (double wait = pacer.waitFor(now, clock()); wait > 0) {
+        std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+      }
     }
     engine.removeHook(sound);
     game->attachAudio(nullptr);

@@ -251,8 +251,18 @@ void buildAvatar(Engine& e, Built& b, const Sounds& sounds) {
   convert.fade = e.createObject("fade", {}, false).ref();
 
   GameObject& map = e.createObject("Minimap");
-  map.addComponent<Minimap>().target = car.ref();
-  map.addComponent<Compass>().target = car.ref();
+  Minimap& minimap = map.addComponent<Minimap>();
+  minimap.target = car.ref();
+  minimap.zoom = 120;  // three blocks across: the next crossings and where they lead
+  // The streets between the blocks, each way across the city.
+  const float road = kBlock - kBuilding;
+  for (int i = 0; i <= kBlocks; ++i) {
+    minimap.roads.push_back({crossing(i, 0), crossing(i, kBlocks), road});
+    minimap.roads.push_back({crossing(0, i), crossing(kBlocks, i), road});
+  }
+  Compass& compass = map.addComponent<Compass>();
+  compass.target = car.ref();
+  compass.followView = true;
   convert.Minimap = map.ref();
 }
 
