@@ -213,6 +213,7 @@ TEST_F(RobotForm, EveryMissionIsWonOnTheFirstTryByAPlayerWhoFights) {
     EXPECT_TRUE(named("LevelCompleteDialouge")) << LevelManagers::Count << " of " << n << " down";
     EXPECT_FALSE(named("Levelfield"));
     EXPECT_GT(lowest, 0);
+    EXPECT_EQ(engine.errors().sceneErrorCount(), 0) << engine.errors().lines().front();
     int attacks = 0;
     for (const ObjRef& e : named("L" + std::to_string(n) + "_Enemy")->children())
       attacks += e->getComponent<EnemyAI>()->attacks;

@@ -108,12 +108,19 @@ void EnemyShot::OnTriggerEnter(const Contact& contact) {
   if (shooter && partOf(other, *shooter)) return;
   if (Ref<PlayerHealth> health = other.getComponentInParent<PlayerHealth>()) {
     health->TakeDamage(damage);
-    engine().destroy(object());
+    vanish();
     return;
   }
   auto* collider = dynamic_cast<Collider*>(contact.collider.get());
   if (collider && collider->isTrigger()) return;
-  engine().destroy(object());
+  vanish();
+}
+
+// Gone from sight and from the world at once, but still there for the rest of this step's
+// contacts: the object it touched is told about it next and reads it as a live object.
+void EnemyShot::vanish() {
+  gameObject().setActive(false);
+  engine().destroy(object(), 0.01);
 }
 
 }  // namespace pm

@@ -60,6 +60,9 @@ class EnemyShot : public Component {
 
   void Awake() override;
   void OnTriggerEnter(const Contact& contact) override;
+
+ private:
+  void vanish();
 };
 
 }  // namespace pm

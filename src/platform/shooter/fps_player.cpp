@@ -39,7 +39,8 @@ void FPSPlayer::FixedUpdate() {
 }
 
 void FPSPlayer::OnTriggerEnter(const Contact& contact) {
-  if (!contact.other->compareTag("L1_Complete")) return;
+  // A round that touched the robot and something else in the same step may be gone already.
+  if (!contact.other || !contact.other->compareTag("L1_Complete")) return;
   Ref<Rigidbody> body = getComponent<Rigidbody>();
   if (!body) throw SceneError("the robot's player has no rigid body");
   body->setKinematic(true);

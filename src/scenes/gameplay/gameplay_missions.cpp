@@ -11,8 +11,8 @@
 #include "platform/shooter/enemy_ai.h"
 #include "platform/shooter/hit_flash.h"
 #include "platform/ui/text.h"
-#include "platform/ui/ui_style.h"
 #include "platform/ui/ui_placement.h"
+#include "platform/ui/ui_style.h"
 #include "scenes/gameplay/gameplay_parts.h"
 
 namespace pm::gameplay {

@@ -329,7 +329,8 @@ void buildTraffic(Engine& e, Built& b) {
       Vec3 c = blockCentre(bx, bz);
       int k = bx * kBlocks + bz;
       // A block's movers under one object, so that "Block3_4/Pedestrian" names one of them.
-      GameObject& block = e.createObject("Block" + std::to_string(bx) + "_" + std::to_string(bz), traffic.ref());
+      GameObject& block =
+          e.createObject("Block" + std::to_string(bx) + "_" + std::to_string(bz), traffic.ref());
       // Cars round every other block; pedestrians on every block.
       if (k % 2 == 0 && cars < 32) {
         const float h = kLaneFromCentre;
@@ -342,7 +343,8 @@ void buildTraffic(Engine& e, Built& b) {
         TrafficCarSetup s;
         s.path = path.ref();
         s.startNode = path.child(((side + 1) % 4) * kCarNodesPerCorner);
-        const Vec3 from = corners[static_cast<size_t>(side)], to = corners[static_cast<size_t>((side + 1) % 4)];
+        const Vec3 from = corners[static_cast<size_t>(side)],
+                   to = corners[static_cast<size_t>((side + 1) % 4)];
         s.position = (from + to) * 0.5f + Vec3{0, s.body.rideHeight(), 0};
         s.rotation = Quat::lookRotation(to - from);
         s.sensorTags = sensorTags;
@@ -351,7 +353,8 @@ void buildTraffic(Engine& e, Built& b) {
         ++cars;
       }
       const float w = kPavementFromCentre;
-      const std::vector<Vec3> corners = {c + Vec3{-w, 0, -w}, c + Vec3{w, 0, -w}, c + Vec3{w, 0, w}, c + Vec3{-w, 0, w}};
+      const std::vector<Vec3> corners = {c + Vec3{-w, 0, -w}, c + Vec3{w, 0, -w}, c + Vec3{w, 0, w},
+                                         c + Vec3{-w, 0, w}};
       const std::vector<Vec3> walk = roundedLoop(corners, 3, kWalkNodesPerCorner);
       GameObject& path = layOutPath(e, "WalkPath" + std::to_string(walkers), walk, traffic.ref());
       if (walkers < 64) {
@@ -359,7 +362,8 @@ void buildTraffic(Engine& e, Built& b) {
         s.path = path.ref();
         const int side = walkers % 4;
         s.startNode = path.child(((side + 1) % 4) * kWalkNodesPerCorner);
-        const Vec3 from = corners[static_cast<size_t>(side)], to = corners[static_cast<size_t>((side + 1) % 4)];
+        const Vec3 from = corners[static_cast<size_t>(side)],
+                   to = corners[static_cast<size_t>((side + 1) % 4)];
         s.position = (from + to) * 0.5f;  // the figure's feet
         s.rotation = Quat::lookRotation(to - from);
         buildPedestrian(e, s).gameObject().setParent(block.ref());

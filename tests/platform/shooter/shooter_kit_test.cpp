@@ -85,6 +85,7 @@ struct Standoff {
   GameObject* car = nullptr;
 
   explicit Standoff(float distance, bool wall = false) {
+    engine.registerTag("L1_Complete");  // the player's goal trigger, which it looks for in contacts
     engine.build([&] {
       car = &engine.createObject("Car");
       car->setTag("Player");
@@ -219,6 +220,7 @@ TEST(ShooterKit, VisibleShotsHurtThePlayerTheyReachAndStopAtWalls) {
     }
     s.seconds(0.5);
     EXPECT_FALSE(shot) << "gone on touching";
+    EXPECT_EQ(s.engine.errors().sceneErrorCount(), 0);
     EXPECT_FLOAT_EQ(s.health->health, wall ? 100 : 100 - s.ai->shotDamage);
   }
 }
