@@ -288,5 +288,15 @@ TEST_F(PromoMoreGamesTest, APlatformSetInTheSceneWinsOverTheConfiguredOne) {
   EXPECT_EQ(server.paths().front(), "/veltranaURLManager/public/get-campaign/c7e30a94d1f52/com.patrolmech.game/ios");
 }
 
+TEST_F(PromoMoreGamesTest, APlatformNameStaysOnePartOfTheCampaignPath) {
+  // The server decodes the path: the name arrives whole, not as steps up and a query.
+  open(server.base(), "../../../../etc?x=1#");
+  ASSERT_FALSE(server.paths().empty());
+  EXPECT_EQ(server.paths().front(), kCampaignPath.substr(0, kCampaignPath.rfind('/') + 1) + "../../../../etc?x=1#");
+  restart();
+  open(server.base(), "..");
+  EXPECT_EQ(server.hits(kCampaignPath.substr(0, kCampaignPath.rfind('/') + 1) + ".."), 1);
+}
+
 }  // namespace
 }  // namespace pm::test
