@@ -386,7 +386,8 @@ int ScenarioRunner::runFile(const std::string& path) {
   // A device or a folder is no scenario, and an endless one would never finish reading.
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) {
-    err_ << path << ": " << (std::filesystem::exists(path, ec) ? "not a regular file" : "no such file") << "\n";
+    err_ << path << ": cannot read the scenario file: "
+         << (std::filesystem::exists(path, ec) ? "not a regular file" : "no such file") << "\n";
     return 2;
   }
   if (std::filesystem::file_size(path, ec) > kMaxScenarioBytes || ec) {
