@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "app/frame_clock.h"
 #include "app/game.h"
 #include "app/window/gl_window.h"
 #include "app/window/ui_layout.h"
@@ -191,12 +192,11 @@ int runWindowed(const Options& options, const std::function<bool(Engine&)>& setU
     game->attachAudio(&mixer);
     int sound = engine.addHook(Engine::Hook::FrameEnd, [&](double) { mixer.update(engine); });
     engine.loadSceneNow(0);
-    Uint64 last = SDL_GetPerformanceCounter();
+    FrameClock clock(SDL_GetPerformanceFrequency(), SDL_GetPerformanceCounter());
     while (!game->quit()) {
-      Uint64 now = SDL_GetPerformanceCounter();
-      double dt = static_cast<double>(now - last) / static_cast<double>(SDL_GetPerformanceFrequency());
-      last = now;
-      engine.runFrame(std::clamp(dt, 0.001, 0.1));  // a stall does not become one huge step
+      const double dt = clock.step(SDL_GetPerformanceCounter());
+      if (dt <= 0) continue;
+      engine.runFrame(dt);
       if (engine.app().quitRequested()) break;
     }
     engine.removeHook(sound);
