@@ -5,7 +5,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/net/http_client.h"
-#include "platform/net/image_decode.h"
+#include "platform/net/image_decoder.h"
 #include "platform/render/sprite.h"
 #include "platform/ui/image.h"
 #include "promo/promo_config.h"
@@ -95,7 +95,8 @@ Routine S_MoreGames::DownloadImageFromServer(std::string downloadUrl) {
     log("ERROR icon : " + reply.error);
     co_return;
   }
-  DecodedImage picture = decodeImage(reply.bytes(), downloadUrl);
+  // Off the main thread: even a picture within the limits takes a while to inflate.
+  DecodedImage picture = co_await engine().extension<ImageDecoder>().decode(std::move(reply.body), downloadUrl);
   if (!picture.texture) {
     log("ERROR icon : " + picture.error);
     co_return;

@@ -10,6 +10,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/net/http_client.h"
+#include "platform/net/image_decoder.h"
 #include "platform/net/local_server.h"
 #include "platform/net/pictures.h"
 #include "platform/ui/button.h"
@@ -83,7 +84,7 @@ class PromoMoreGamesTest : public ::testing::Test {
   void settle() {
     for (int i = 0; i < 20; ++i) {
       engine->runFrame();
-      if (engine->extension<HttpClient>().inFlight() == 0) return;
+      if (engine->extension<HttpClient>().inFlight() == 0 && engine->extension<ImageDecoder>().inFlight() == 0) return;
     }
     FAIL() << "requests still in flight after 20 frames";
   }
