@@ -1,4 +1,6 @@
 // Downloaded icon bytes through decoding into the promotion button's texture.
+// Inputs of up to 4 MiB: enough for a stream that would inflate to gigabytes without the bound.
+// fuzz max_len: 4194304
 #include <cstddef>
 #include <cstdint>
 #include <span>
