@@ -131,6 +131,7 @@ int main(int argc, char** argv) {
   long presses = 0, contacts = 0, answers = 0, loads = 0, frames = 0;
   std::set<std::string> scenes;
   std::set<int> missions;
+  const long rssStart = residentKb();
   long rssAfter10 = 0;
   const auto begin = std::chrono::steady_clock::now();
   auto elapsed = [&begin] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count(); };
@@ -195,7 +196,7 @@ int main(int argc, char** argv) {
             << contacts << " contacts, " << answers << " host and mediation answers, " << loads << " loads, " << scenes.size() << " of "
             << engine.sceneCount() << " scenes, " << missions.size() << " of 10 missions, " << campaigns.campaigns()
             << " campaign requests, " << campaigns.icons() << " icons, " << campaigns.reports() << " impressions and clicks, "
-            << engine.errors().sceneErrorCount() << " scene errors, rss after 10 s " << rssAfter10
+            << engine.errors().sceneErrorCount() << " scene errors, rss at start " << rssStart << " kB, after 10 s " << rssAfter10
             << " kB, at end " << rssEnd << " kB" << (grew ? " (grew more than 20%)" : "") << "\n";
   for (const auto& [kind, count] : errorKinds)
     std::cerr << "soak: " << count << " x " << kind << (fixPending(kind) ? " (its fix is pending; not counted)" : "") << "\n";
