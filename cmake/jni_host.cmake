@@ -22,8 +22,9 @@ get_target_property(PM_HOST_JAR patrolmech_host_jar JAR_FILE)
 file(GLOB PM_JNI_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/host/jni/*.cc)
 add_library(patrolmech_jni STATIC ${PM_JNI_SOURCES})
 target_include_directories(patrolmech_jni PUBLIC ${JAVA_INCLUDE_PATH} ${JAVA_INCLUDE_PATH2})
-target_link_libraries(patrolmech_jni PUBLIC patrolmech_core ${JAVA_JVM_LIBRARY})
-target_compile_definitions(patrolmech_jni PRIVATE PM_JNI_HOST_JAR="${PM_HOST_JAR}")
+# libjvm is opened at run time (a Java runtime is only recommended by the package).
+target_link_libraries(patrolmech_jni PUBLIC patrolmech_core ${CMAKE_DL_LIBS})
+target_compile_definitions(patrolmech_jni PRIVATE PM_JNI_HOST_JAR="${PM_HOST_JAR}" PM_JVM_LIBRARY="${JAVA_JVM_LIBRARY}")
 add_dependencies(patrolmech_jni patrolmech_host_jar)
 
 # The program talks to a Java host with --host jni, in every build.

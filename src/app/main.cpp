@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "app/game.h"
+#include "app/game_files.h"
 #include "app/options.h"
 #include "platform/engine/engine.h"
 #include "platform/scenario/scenario_runner.h"
@@ -22,8 +23,13 @@ bool chooseHost(pm::Engine& engine, const pm::Options& opt) {
 #ifdef PM_HAS_JNI
   std::vector<std::string> vmOptions;
   if (opt.channel) vmOptions.push_back("-Dpatrolmech.channel=" + *opt.channel);
+  std::string classpath = opt.hostClasspath.empty() ? pm::gameFile("patrolmech-host.jar").string() : opt.hostClasspath;
+  if (classpath.empty()) {
+    std::cerr << "patrolmech: the Java host's patrolmech-host.jar is not installed; give --host-classpath\n";
+    return false;
+  }
   std::string error;
-  if (pm::installJniHost(engine, opt.hostClasspath, opt.hostClass, error, vmOptions)) return true;
+  if (pm::installJniHost(engine, classpath, opt.hostClass, error, vmOptions)) return true;
   std::cerr << "patrolmech: the Java host could not start: " << error << "\n";
 #else
   (void)engine;
@@ -43,6 +49,10 @@ int main(int argc, char** argv) {
   const pm::Options& opt = parsed.options;
   if (opt.help) {
     std::cout << pm::usage();
+    return 0;
+  }
+  if (opt.version) {
+    std::cout << "patrolmech " PM_VERSION "\n";
     return 0;
   }
 #ifdef PM_HAS_WINDOW

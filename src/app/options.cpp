@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <set>
 #include <sstream>
 #include <string_view>
 
@@ -16,15 +15,51 @@
 
 namespace pm {
 
+const std::vector<OptionInfo>& optionTable() {
+  using K = OptionKind;
+  static const std::vector<OptionInfo> table = {
+      {"headless", "", K::Flag, "run without a window (needs --scenario)"},
+      {"scenario", "FILE", K::Value,
+       "run a scenario file and print its transcript as JSON lines; without --headless it runs drawn in the "
+       "window, at the headless fixed frame"},
+      {"data-dir", "DIR", K::Value,
+       "keep stored settings in DIR (default: $PATROLMECH_DATA_DIR, else $XDG_DATA_HOME/patrolmech, else "
+       "~/.local/share/patrolmech)"},
+      {"channel", "NAME", K::Value, "the app-store channel the desktop host reports: MI, VIVO (default), OPPO, or none"},
+      {"promo-base", "URL", K::Value, "the cross-promotion server (none: the promotion stays hidden)"},
+      {"promo-platform", "NAME", K::Value, "the platform name sent to it (default android)"},
+      {"mediation-app-id", "ID", K::Value, "the mediation service's application id"},
+      {"mediation-client-key", "KEY", K::Value, "the mediation service's client key"},
+      {"host", "desktop|jni", K::Value,
+       "the host activity: the desktop stand-in (default) or a Java host in an embedded JVM"},
+      {"host-classpath", "DIR", K::Value,
+       "with jni: where the Java host's classes are (default: the game's patrolmech-host.jar)"},
+      {"host-class", "NAME", K::Value,
+       "with jni: the player class that holds the activity (default com.patrolmech.host.DesktopPlayer)"},
+      {"window", "WxH", K::Value, "the window's size (default 1280x720)"},
+      {"fullscreen", "", K::Switch, "a full-screen window"},
+      {"vsync", "on|off", K::Value, "wait for the display's refresh between frames (default on)"},
+      {"volume", "0-100", K::Value, "the sound's volume (default 100)"},
+      {"debug-paths", "", K::Switch, "draw the traffic's waypoint curves"},
+      {"font", "FILE", K::Value,
+       "the labels' font (default: $PATROLMECH_FONT, else the CJK fonts of fonts-wqy-microhei or fonts-noto-cjk)"},
+      {"config", "FILE", K::Value,
+       "a JSON object with defaults for the options above (default: $XDG_CONFIG_HOME/patrolmech/config.json, "
+       "else ~/.config/patrolmech/config.json, when it exists)"},
+      {"version", "", K::Flag, "print the version and exit"},
+      {"help", "", K::Flag, "show this help (also -h)"},
+  };
+  return table;
+}
+
 namespace {
-const std::set<std::string> kValueOptions = {"scenario",       "data-dir",         "channel",
-                                             "promo-base",     "promo-platform",   "mediation-app-id",
-                                             "mediation-client-key", "config",
-                                             "host",           "host-classpath",   "host-class",
-                                             "window",         "vsync",            "volume",
-                                             "fullscreen",     "debug-paths",      "font"};
-// Switches: a bare flag on the command line, "on" or "off" in the configuration file.
-const std::set<std::string> kSwitches = {"fullscreen", "debug-paths"};
+const OptionInfo* findOption(const std::string& arg) {
+  if (arg.rfind("--", 0) != 0) return nullptr;
+  for (const OptionInfo& o : optionTable()) {
+    if (arg.compare(2, std::string::npos, o.name) == 0) return &o;
+  }
+  return nullptr;
+}
 
 std::filesystem::path defaultConfigFile() {
   if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg && std::filesystem::path(xdg).is_absolute()) {
@@ -71,7 +106,8 @@ std::string readConfig(const std::filesystem::path& file, bool required, std::ma
   nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
   if (j.is_discarded() || !j.is_object()) return "configuration file " + file.string() + " is not a JSON object";
   for (auto& [key, value] : j.items()) {
-    if (!kValueOptions.count(key) || key == "config") {
+    const OptionInfo* known = findOption("--" + key);
+    if (!known || known->kind == OptionKind::Flag || key == "config") {
       return "configuration file " + file.string() + ": unknown setting \"" + key + "\"";
     }
     if (!value.is_string()) return "configuration file " + file.string() + ": \"" + key + "\" must be text";
@@ -86,21 +122,22 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
   std::map<std::string, std::string> values;
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    if (a == "--headless") {
-      r.options.headless = true;
-    } else if (a.rfind("--", 0) == 0 && kSwitches.count(a.substr(2))) {
-      values[a.substr(2)] = "on";
-    } else if (a == "--help" || a == "-h") {
-      r.options.help = true;
-    } else if (a.rfind("--", 0) == 0 && kValueOptions.count(a.substr(2))) {
+    const OptionInfo* known = findOption(a == "-h" ? "--help" : a);
+    if (!known) {
+      r.error = "unknown option \"" + a + "\"";
+      return r;
+    }
+    const std::string name = known->name;
+    if (known->kind == OptionKind::Flag) {
+      (name == "headless" ? r.options.headless : name == "version" ? r.options.version : r.options.help) = true;
+    } else if (known->kind == OptionKind::Switch) {
+      values[name] = "on";
+    } else {
       if (i + 1 >= args.size() || args[i + 1].empty()) {
         r.error = a + " needs a value";
         return r;
       }
-      values[a.substr(2)] = args[++i];
-    } else {
-      r.error = "unknown option \"" + a + "\"";
-      return r;
+      values[name] = args[++i];
     }
   }
   bool explicitConfig = values.count("config") > 0;
@@ -203,36 +240,6 @@ std::string saveWindowOptions(const Options& o) {
   j["vsync"] = o.vsync ? "on" : "off";
   j["volume"] = std::to_string(o.volume);
   return replaceFileAtomically(file.string(), j.dump(2) + "\n", j.contains("mediation-client-key"));
-}
-
-std::string usage() {
-  return "Usage: patrolmech [options]\n"
-         "  --headless                  run without a window (needs --scenario)\n"
-         "  --scenario FILE             run a scenario file and print its transcript as JSON lines\n"
-         "  --data-dir DIR              keep stored settings in DIR (default: $PATROLMECH_DATA_DIR,\n"
-         "                              else $XDG_DATA_HOME/patrolmech, else ~/.local/share/patrolmech)\n"
-         "  --channel NAME              the app-store channel the desktop host reports: MI, VIVO\n"
-         "                              (default), OPPO, or none\n"
-         "  --promo-base URL            the cross-promotion server (none: the promotion stays hidden)\n"
-         "  --promo-platform NAME       the platform name sent to it (default android)\n"
-         "  --mediation-app-id ID       the mediation service's application id\n"
-         "  --mediation-client-key KEY  the mediation service's client key\n"
-         "  --host desktop|jni          the host activity: the desktop stand-in (default) or a Java\n"
-         "                              host in an embedded JVM\n"
-         "  --host-classpath DIR        with jni: where the Java host's classes are\n"
-         "  --host-class NAME           with jni: the player class that holds the activity\n"
-         "  --window WxH                the window's size (default 1280x720); with --scenario, runs\n"
-         "                              the scenario in the window\n"
-         "  --fullscreen                a full-screen window\n"
-         "  --vsync on|off              wait for the display's refresh (default on)\n"
-         "  --volume 0-100              the sound's volume (default 100)\n"
-         "  --debug-paths               draw the traffic's waypoint curves\n"
-         "  --font FILE                 the labels' font (default: PATROLMECH_FONT, else the CJK\n"
-         "                              fonts of fonts-wqy-microhei or fonts-noto-cjk)\n"
-         "  --config FILE               a JSON object with defaults for the options above\n"
-         "                              (default: ~/.config/patrolmech/config.json when it exists)\n"
-         "  --help                      show this help\n"
-         "Exit codes: 0 success, 1 a scenario check failed, 2 bad command line or bad scenario.\n";
 }
 
 }  // namespace pm

@@ -8,9 +8,24 @@
 
 namespace pm {
 
+// One row per option: the parser, `--help` and the manual page all read this table.
+enum class OptionKind {
+  Flag,    // command line only, no value (--headless, --help, --version)
+  Switch,  // a bare flag on the command line, "on" or "off" in the configuration file
+  Value,   // takes a value, on the command line or in the configuration file
+};
+struct OptionInfo {
+  const char* name;   // without the leading dashes
+  const char* value;  // the value's placeholder in the help ("FILE", "on|off"); "" for none
+  OptionKind kind;
+  const char* help;   // one sentence or a few, without line breaks
+};
+const std::vector<OptionInfo>& optionTable();
+
 struct Options {
   bool headless = false;
   bool help = false;
+  bool version = false;
   std::string scenario;
   std::string dataDir;
   std::optional<std::string> channel = "VIVO";  // what the desktop host reports; nothing for none
@@ -43,5 +58,9 @@ OptionsResult parseOptions(const std::vector<std::string>& args);
 // its other settings as they were. Returns an error or "".
 std::string saveWindowOptions(const Options& options);
 std::string usage();
+// The manual page's options, in roff (man macros): one tagged paragraph per row of the table.
+std::string manPageOptions();
+// Fills a manual page template: "@OPTIONS@" becomes manPageOptions(), "@VERSION@" the version.
+std::string fillManPage(const std::string& templateText, const std::string& version);
 
 }  // namespace pm

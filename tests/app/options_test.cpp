@@ -39,6 +39,18 @@ TEST_F(OptionsTest, CommandLineOverConfigFile) {
   EXPECT_FALSE(parseOptions({"--channel", "none", "--config", file}).options.channel);
 }
 
+TEST_F(OptionsTest, FlagsSwitchesAndValuesFromTheTable) {
+  std::string file = config(R"({"debug-paths": "on", "fullscreen": "off"})");
+  auto r = parseOptions({"--version", "-h", "--fullscreen", "--headless", "--config", file});
+  ASSERT_EQ(r.error, "");
+  EXPECT_TRUE(r.options.version);
+  EXPECT_TRUE(r.options.help);
+  EXPECT_TRUE(r.options.headless);
+  EXPECT_TRUE(r.options.fullscreen) << "the command line's switch wins over the file's off";
+  EXPECT_TRUE(r.options.debugPaths);
+  EXPECT_FALSE(parseOptions({}).options.version);
+}
+
 TEST_F(OptionsTest, BadInputGetsAClearMessage) {
   struct Case {
     std::vector<std::string> args;
@@ -61,6 +73,8 @@ TEST_F(OptionsTest, BadInputGetsAClearMessage) {
       {{"--window", "1280x720x"}, "64 to 16384"},
       {{"--volume", "4294967346"}, "0 to 100"},
       {{"--volume", "50%"}, "0 to 100"},
+      {{"--config", config(R"({"version": "on"})")}, "unknown setting"},  // command-line only
+      {{"--versions"}, "unknown option"},
   };
   for (const Case& c : cases) {
     auto r = parseOptions(c.args);

@@ -1,5 +1,8 @@
 #include "platform/host/jni/jni_host.h"
 
+#include <dlfcn.h>
+
+#include <cstdlib>
 #include <mutex>
 
 #include "platform/host/host_link.h"
@@ -83,6 +86,25 @@ JNIEnv* requireEnv() {
   return e;
 }
 
+// libjvm is opened only when a VM is wanted, so the game starts on a machine without Java.
+using CreateVmFunction = jint(JNICALL*)(JavaVM**, void**, void*);
+CreateVmFunction loadJvm(std::string& error) {
+  std::vector<std::string> places;
+  if (const char* home = std::getenv("JAVA_HOME"); home && *home) places.push_back(std::string(home) + "/lib/server/libjvm.so");
+#ifdef PM_JVM_LIBRARY
+  places.push_back(PM_JVM_LIBRARY);  // the one the game was built against
+#endif
+  places.push_back("/usr/lib/jvm/default-java/lib/server/libjvm.so");
+  places.push_back("libjvm.so");
+  for (const std::string& place : places) {
+    if (void* lib = dlopen(place.c_str(), RTLD_NOW)) {
+      if (void* create = dlsym(lib, "JNI_CreateJavaVM")) return reinterpret_cast<CreateVmFunction>(create);
+    }
+  }
+  error = "no Java runtime found (install openjdk-17-jre-headless, or set JAVA_HOME)";
+  return nullptr;
+}
+
 }  // namespace
 
 void adoptVm(JavaVM* vm) {
@@ -107,7 +129,9 @@ bool startEmbeddedVm(const VmOptions& options, std::string& error) {
   args.ignoreUnrecognized = JNI_FALSE;
   JavaVM* vm = nullptr;
   JNIEnv* env = nullptr;
-  jint rc = JNI_CreateJavaVM(&vm, reinterpret_cast<void**>(&env), &args);
+  CreateVmFunction createVm = loadJvm(error);
+  if (!createVm) return false;
+  jint rc = createVm(&vm, reinterpret_cast<void**>(&env), &args);
   if (rc != JNI_OK) {
     error = "the Java VM could not be started (JNI error " + std::to_string(rc) + ")";
     return false;

@@ -1,6 +1,6 @@
 // The host activity over JNI: the Android build's bridge, and on desktop the same bridge against a
 // Java host in an embedded JVM. Kept out of patrolmech_core (its sources are .cc) because it needs
-// jni.h and libjvm; it builds as patrolmech_jni where a JDK is found.
+// jni.h (libjvm is opened at run time); it builds as patrolmech_jni where a JDK is found.
 #pragma once
 
 #include <jni.h>
