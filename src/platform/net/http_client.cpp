@@ -202,14 +202,14 @@ std::string HttpClient::followRedirect(Request& r) {
 void HttpClient::finish(Request& r, CURLcode code) {
   HttpResult& res = r.result;
   curl_easy_getinfo(r.easy, CURLINFO_RESPONSE_CODE, &res.status);
+  std::string refusedRedirect;
   if (code == CURLE_OK && !r.tooLarge && isRedirect(res.status)) {
-    std::string redirect = followRedirect(r);
-    if (redirect == "following") return;
-    if (!redirect.empty()) res.error = redirect;
+    refusedRedirect = followRedirect(r);
+    if (refusedRedirect == "following") return;
   }
   const std::string detail = r.curlError;
-  if (!res.error.empty()) {
-    // a refused redirect already says why
+  if (!refusedRedirect.empty()) {
+    res.error = refusedRedirect;
   } else if (r.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
     res.error = "reply larger than " + sizeText(r.maxBytes);
   } else if (code == CURLE_UNSUPPORTED_PROTOCOL && detail.find("not supported") != std::string::npos) {
