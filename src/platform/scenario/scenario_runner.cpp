@@ -383,25 +383,31 @@ void ScenarioRunner::runLine(const ScenarioLine& line) {
 }
 
 int ScenarioRunner::runFile(const std::string& path) {
-  // A device or a folder is no scenario, and an endless one would never finish reading.
+  // A device or a folder is no scenario; a pipe is (process substitution), read only up to the
+  // limit, as an endless one would never finish.
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) {
+  const auto status = std::filesystem::status(path, ec);
+  if (!std::filesystem::is_regular_file(status) && !std::filesystem::is_fifo(status)) {
     err_ << path << ": cannot read the scenario file: "
-         << (std::filesystem::exists(path, ec) ? "not a regular file" : "no such file") << "\n";
-    return 2;
-  }
-  if (std::filesystem::file_size(path, ec) > kMaxScenarioBytes || ec) {
-    err_ << path << ": a scenario file of more than 16 MiB\n";
+         << (std::filesystem::exists(status) ? "not a regular file" : "no such file") << "\n";
     return 2;
   }
   std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  if (!in) {
+  std::string text;
+  char chunk[1 << 16];
+  while (in && text.size() <= kMaxScenarioBytes) {
+    in.read(chunk, sizeof chunk);
+    text.append(chunk, static_cast<size_t>(in.gcount()));
+  }
+  if (in.bad() || (!in && !in.eof())) {
     err_ << path << ": cannot read the scenario file\n";
     return 2;
   }
-  return runText(text.str(), path);
+  if (text.size() > kMaxScenarioBytes) {
+    err_ << path << ": a scenario file of more than 16 MiB\n";
+    return 2;
+  }
+  return runText(text, path);
 }
 
 int ScenarioRunner::runText(std::string_view text, const std::string& fileName) {

@@ -4,6 +4,9 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
+
+#include <sys/stat.h>
 
 #include "platform/scenario/scenario_runner.h"
 #include "platform/ui/button.h"
@@ -157,6 +160,7 @@ TEST_F(Runner, BadScenarioExitsTwoBeforeRunningAnything) {
 
 TEST_F(Runner, AFileThatIsNoScenarioIsRefusedWithAReason) {
   const std::filesystem::path dir = std::filesystem::temp_directory_path() / "pm-scenario-files";
+  std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
   std::ofstream(dir / "empty.scn") << "# only a comment\n\n";
   struct Case {
@@ -171,6 +175,13 @@ TEST_F(Runner, AFileThatIsNoScenarioIsRefusedWithAReason) {
     EXPECT_EQ(runner.runFile(c.path), 2) << c.path;
     EXPECT_THAT(err.str(), HasSubstr(c.says)) << c.path;
   }
+  // A pipe is read, up to the limit.
+  const std::filesystem::path pipe = dir / "pipe.scn";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  std::thread writer([&] { std::ofstream(pipe) << "start\nexpect scene Menu\n"; });
+  err.str("");
+  EXPECT_EQ(runner.runFile(pipe.string()), 0) << err.str();
+  writer.join();
   std::filesystem::remove_all(dir);
 }
 
