@@ -1,7 +1,7 @@
 // What drawing costs a frame: mission 10's city (traffic, pedestrians, enemies) in a 1280x720
 // window with a GL ES 3.0 context, as the windowed game makes it. Frames of 1/60 s alternate
-// between drawn (engine frame + UI layout + GlRenderer::draw + glFinish) and undrawn (engine frame
-// + UI layout), so both sets see the same stretch of play; the medians and their difference are
+// between drawn (engine frame + draw list + GlRenderer::draw + glFinish) and undrawn (engine frame
+// + draw list), so both sets see the same stretch of play; the medians and their difference are
 // what drawing adds to a frame.
 //
 //   render_bench [--frames N] [--warmup SECONDS] [--size WxH] [--shot FILE.png] [--csv FILE]
@@ -26,7 +26,7 @@
 #include "app/game.h"
 #include "app/options.h"
 #include "app/window/gl_window.h"
-#include "app/window/ui_layout.h"
+#include "platform/ui/ui_layout.h"
 #include "mission/progress_keys.h"
 #include "platform/engine/engine.h"
 #include "platform/render/gl/gl_renderer.h"
@@ -99,19 +99,22 @@ void play(Engine& engine, double seconds) {
   for (long i = 0, n = std::lround(seconds * 60); i < n; ++i) engine.runFrame(Engine::kHeadlessFrame);
 }
 
-// What GlRenderer walks: every component, the renderers it issues a draw call for, and the lights
-// that are on (each one also a lamp ball, and a term of every lit fragment up to eight).
+// What a frame holds: every component, the renderers that are on, the draw calls the draw list
+// keeps of them (those with a pixel on screen and not occluded), and the lights that are on (each
+// one also a lamp ball, and a term of every lit fragment up to four).
 struct SceneCount {
-  size_t components = 0, drawCalls = 0, lights = 0;
+  size_t components = 0, renderers = 0, drawCalls = 0, lights = 0;
 };
-SceneCount countScene(const Engine& engine) {
+SceneCount countScene(const Engine& engine, int width, int height) {
   SceneCount s;
   s.components = engine.allComponents().size();
   for (const Component* c : engine.allComponents()) {
     if (!c->enabled() || !c->gameObject().activeInHierarchy()) continue;
-    if (auto* r = dynamic_cast<const Renderer*>(c); r && r->shape != MeshShape::None) ++s.drawCalls;
-    if (dynamic_cast<const Light*>(c)) ++s.lights;
+    if (auto* r = dynamic_cast<const Renderer*>(c); r && r->shape != MeshShape::None) ++s.renderers;
   }
+  DrawList list = buildDrawList(engine, width, height);
+  for (const DrawItem& it : list.items) s.drawCalls += !it.occluded;
+  s.lights = list.lights.size();
   return s;
 }
 
@@ -157,7 +160,7 @@ int run(const BenchOptions& o) {
   GlRenderer gl;
   // The first draws compile llvmpipe's shader variants; keep them out of the figures.
   for (int i = 0; i < 10; ++i) {
-    gl.draw(engine, layoutUi(engine, width, height), width, height);
+    gl.draw(buildDrawList(engine, width, height));
     glFinish();
   }
   if (GLenum e = glGetError(); e != GL_NO_ERROR) {
@@ -165,7 +168,7 @@ int run(const BenchOptions& o) {
     return 1;
   }
 
-  SceneCount before = countScene(engine);
+  SceneCount before = countScene(engine, width, height);
   size_t errorsBefore = engine.errors().sceneErrorCount();
   std::vector<double> drawn, undrawn, engineA, layoutA, submitA, finishA;
   size_t uiItems = 0;
@@ -183,13 +186,13 @@ int run(const BenchOptions& o) {
     auto t0 = Clock::now();
     engine.runFrame(Engine::kHeadlessFrame);
     auto t1 = Clock::now();
-    std::vector<UiItem> ui = layoutUi(engine, width, height);
+    DrawList list = buildDrawList(engine, width, height);
     auto t2 = Clock::now();
     if (!draw) {
       undrawn.push_back(ms(t2 - t0));
       continue;
     }
-    gl.draw(engine, ui, width, height);
+    gl.draw(list);
     auto t3 = Clock::now();
     glFinish();
     auto t4 = Clock::now();
@@ -198,9 +201,9 @@ int run(const BenchOptions& o) {
     layoutA.push_back(ms(t2 - t1));
     submitA.push_back(ms(t3 - t2));
     finishA.push_back(ms(t4 - t3));
-    uiItems = std::max(uiItems, ui.size());
+    uiItems = std::max(uiItems, list.ui.size());
     if (csv) {
-      SceneCount now = countScene(engine);
+      SceneCount now = countScene(engine, width, height);
       std::fprintf(csv.get(), "%d,%.4f,%.4f,%.4f,%.4f,%zu,%zu\n", i / 2, engineA.back(), layoutA.back(), submitA.back(),
                    finishA.back(), now.drawCalls, now.lights);
     }
@@ -210,7 +213,7 @@ int run(const BenchOptions& o) {
     }
     SDL_GL_SwapWindow(w.window);  // as the game does, outside the timed part
   }
-  SceneCount after = countScene(engine);
+  SceneCount after = countScene(engine, width, height);
   csv.reset();
 
   if (GLenum e = glGetError(); e != GL_NO_ERROR) {
@@ -227,22 +230,22 @@ int run(const BenchOptions& o) {
   int usable = sched_getaffinity(0, sizeof cpus, &cpus) == 0 ? CPU_COUNT(&cpus) : -1;  // taskset narrows it
   std::printf("render_bench: mission 10, %dx%d, %s (%s driver), %d of %d CPUs, load average %.1f\n", width, height,
               renderer ? renderer : "?", SDL_GetCurrentVideoDriver(), usable, SDL_GetCPUCount(), load[0]);
-  std::printf("scene: %zu..%zu components, %zu..%zu mesh draw calls, %zu..%zu lights on, up to %zu UI items, "
-              "game time %.1f s, time scale %.2f, %zu scene errors while measuring\n",
-              before.components, after.components, before.drawCalls, after.drawCalls, before.lights, after.lights,
-              uiItems, engine.time(), engine.timeScale(), engine.errors().sceneErrorCount() - errorsBefore);
+  std::printf("scene: %zu..%zu components, %zu..%zu renderers on, %zu..%zu mesh draw calls (on screen), %zu..%zu "
+              "lights on, up to %zu UI items, game time %.1f s, time scale %.2f, %zu scene errors while measuring\n",
+              before.components, after.components, before.renderers, after.renderers, before.drawCalls, after.drawCalls,
+              before.lights, after.lights, uiItems, engine.time(), engine.timeScale(), engine.errors().sceneErrorCount() - errorsBefore);
   std::printf("%d frames of each kind, interleaved; milliseconds per frame\n\n", o.frames);
   std::printf("%-46s %9s %9s %9s\n", "", "median", "p90", "max");
   auto row = [](const char* what, const std::vector<double>& v) {
     std::printf("%-46s %9.3f %9.3f %9.3f\n", what, median(v), percentile(v, 0.9),
                 *std::max_element(v.begin(), v.end()));
   };
-  row("(a) engine + layout + draw + glFinish", drawn);
+  row("(a) engine + draw list + draw + glFinish", drawn);
   row("    engine frame", engineA);
-  row("    UI layout", layoutA);
+  row("    draw list (3D items and UI layout)", layoutA);
   row("    GlRenderer::draw (CPU, command submission)", submitA);
   row("    glFinish (llvmpipe rasterising)", finishA);
-  row("(b) engine + layout, no drawing", undrawn);
+  row("(b) engine + draw list, no drawing", undrawn);
   double diff = median(drawn) - median(undrawn);
   std::printf("%-46s %9.3f\n", "(a) - (b): drawing", diff);
   std::printf("\ndrawing %s the 16.7 ms frame budget (%.1f ms); the whole drawn frame takes %.1f ms\n",

@@ -22,17 +22,16 @@ if(NOT PM_TESTS)
   return()
 endif()
 
-# Layout, hit-testing and input handling need no display.
-add_executable(patrolmech_window_tests ${CMAKE_SOURCE_DIR}/tests/window/ui_layout_test.cc
-                                       ${CMAKE_SOURCE_DIR}/tests/window/window_input_test.cc)
+# Input handling needs no display.
+add_executable(patrolmech_window_tests ${CMAKE_SOURCE_DIR}/tests/window/window_input_test.cc)
 target_include_directories(patrolmech_window_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 target_link_libraries(patrolmech_window_tests PRIVATE patrolmech_window GTest::gtest GTest::gtest_main)
 gtest_discover_tests(patrolmech_window_tests DISCOVERY_TIMEOUT 60)
 
 # The menus to mission 1 in a window on SDL's offscreen driver (Mesa's llvmpipe, no X server):
 # every screenshot must show a picture, each screen a different one; the reward dialog and the
-# objective panel must change the pixels inside their rectangles, and the police car's red step
-# must show red lamps.
+# objective panel must change the pixels inside their rectangles, the police car's red step
+# must show red lamps, and the city's traffic and pedestrians must be among the 3D items drawn.
 add_executable(patrolmech_shot_check ${CMAKE_SOURCE_DIR}/tests/window/shot_check.cc)
 target_link_libraries(patrolmech_shot_check PRIVATE PkgConfig::STB nlohmann_json::nlohmann_json)
 add_test(NAME window.menus_to_mission1
@@ -42,12 +41,25 @@ add_test(NAME window.menus_to_mission1
                  pictures main_menu.png robot_selection.png level_selection.png mission1.png
                  drawn AdEmpty/CustomCanvas/Panel/RewardDialog reward_dialog.png robot_selection.png
                  drawn HUD/Objective mission1.png lights_red.png
-                 red lights_red.png lights_blue.png)
+                 red lights_red.png lights_blue.png
+                 world TrafficCar mission1.png world Pedestrian mission1.png)
 # Mission 2 won with the gun after a paid form switch, played in the window: the same checks as
 # headless, through the windowed frame loop, layout and drawing.
 add_test(NAME window.mission2_gun
          COMMAND ${CMAKE_SOURCE_DIR}/tests/window/windowed_run.sh $<TARGET_FILE:patrolmech>
                  $<TARGET_FILE:patrolmech_shot_check> ${CMAKE_SOURCE_DIR}/tests/scenarios/game_mission2_gun.scn
                  ${CMAKE_BINARY_DIR}/window-data/mission2_gun)
+# Taps through the window's own layout and hit test, at a window half the reference size: the
+# layered dialogs and loading panels hold drawn as they do headless.
+set(PM_WINDOW_TAP_SCENARIOS ui_help_panel ui_loading_gate_taps ui_mission_dialogs ui_skin_dialog_on_main_menu
+    ui_traffic_drawn)
+foreach(scn ${PM_WINDOW_TAP_SCENARIOS})
+  add_test(NAME window.${scn}
+           COMMAND ${CMAKE_SOURCE_DIR}/tests/window/windowed_run.sh $<TARGET_FILE:patrolmech>
+                   $<TARGET_FILE:patrolmech_shot_check> ${CMAKE_SOURCE_DIR}/tests/scenarios/${scn}.scn
+                   ${CMAKE_BINARY_DIR}/window-data/${scn})
+endforeach()
 # Mesa keeps driver allocations until exit, which LeakSanitizer would report as ours.
-set_tests_properties(window.menus_to_mission1 window.mission2_gun PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0" TIMEOUT 300)
+list(TRANSFORM PM_WINDOW_TAP_SCENARIOS PREPEND window. OUTPUT_VARIABLE PM_WINDOW_TAP_TESTS)
+set_tests_properties(window.menus_to_mission1 window.mission2_gun ${PM_WINDOW_TAP_TESTS}
+                     PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0" TIMEOUT 300)

@@ -34,9 +34,8 @@ void RobotConvert::Update() {
 
 void RobotConvert::OnclickCar() {
   Ref<RobotConvert> self = this->self<RobotConvert>();
-  AdEmpty::Instance->ShowRewardPanel("是否观看广告切换一次形态", [self] {
-    if (RobotConvert* r = self.get()) r->SwitchForm();
-  });
+  AdEmpty::Instance->ShowRewardPanel(
+      "是否观看广告切换一次形态", [self] { self->SwitchForm(); }, self);
 }
 
 void RobotConvert::setCameraTarget(ObjRef target) {
@@ -98,6 +97,8 @@ void RobotConvert::CarChnageRobot() {
 void RobotConvert::Avi() { Invoke("GiveWeapon", 1); }
 
 void RobotConvert::GiveWeapon() {
+  // Back in the car before the robot drew its weapon: there is no robot to hand it to.
+  if (!WalkingRobot->activeInHierarchy()) return;
   inp = engine().findObjectOfType<InputControl>();
   inp->selectNextWeapon = true;
 }

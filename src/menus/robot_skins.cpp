@@ -51,11 +51,14 @@ void HlsClass::changeTexture(int value) {
     for (const Ref<RobotSelection>& part : robotSelectionObj) part->changeTexture(0);
     return;
   }
-  // The action holds handles, not this screen: it may run after the reward, whatever became of us.
+  // The action holds handles, not this screen; the facade drops it if this screen goes first.
   std::vector<Ref<RobotSelection>> parts = robotSelectionObj;
-  AdEmpty::Instance->ShowRewardPanel(kDialogText, [parts, value] {
-    for (const Ref<RobotSelection>& part : parts) part->changeTexture(value);
-  });
+  AdEmpty::Instance->ShowRewardPanel(
+      kDialogText,
+      [parts, value] {
+        for (const Ref<RobotSelection>& part : parts) part->changeTexture(value);
+      },
+      self<Component>());
 }
 
 // ---- RobotSelection

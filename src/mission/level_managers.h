@@ -85,8 +85,21 @@ class LevelManagers : public Component {
   ~LevelManagers() override;
 
  private:
+  // What holds game time at 0 right now. While anything does, nothing the player can do lets time
+  // run: resuming, the reward answer and OK each resume only when nothing else holds it.
+  enum Hold : unsigned { kObjective = 1, kPaused = 2, kComplete = 4, kFailed = 8 };
+  bool panelsHoldTime() const { return holds_ != 0 && !leaving_; }
+  void resumeTime();
+  // Taking a way out of the mission: its pending freezes and its countdown end first, so that
+  // nothing stops the loading gate, and no second way out is taken.
+  bool leave();
+
+  Ref<class PoliceLights> lights() const;
   void setLights(bool on);
   ObjRef enemyGroup(int mission) const;
+
+  unsigned holds_ = 0;
+  bool leaving_ = false;
 };
 
 }  // namespace pm

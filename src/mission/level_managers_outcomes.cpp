@@ -5,14 +5,32 @@
 #include "mission/level_managers.h"
 #include "mission/mission_catalogue.h"
 #include "mission/progress_keys.h"
+#include "mission/timer.h"
 #include "traffic/police_lights.h"
 
 namespace pm {
 
-void LevelManagers::setLights(bool on) {
-  Ref<PoliceLights> lights = CarSoundon->getComponent<PoliceLights>();
-  if (!lights) throw SceneError("CarSoundon has no police lights");
-  lights->activeLight = on;
+Ref<PoliceLights> LevelManagers::lights() const {
+  Ref<PoliceLights> l = CarSoundon->getComponent<PoliceLights>();
+  if (!l) throw SceneError("CarSoundon has no police lights");
+  return l;
+}
+
+void LevelManagers::setLights(bool on) { lights()->activeLight = on; }
+
+void LevelManagers::resumeTime() {
+  bool rewardRunning = AdEmpty::Instance && AdEmpty::Instance->awaitingReward();
+  engine().setTimeScale(panelsHoldTime() || rewardRunning ? 0 : 1);
+}
+
+bool LevelManagers::leave() {
+  if (leaving_) return false;
+  leaving_ = true;
+  for (const char* freeze : {"CompleteTimescaledelay", "levelcomoletedilaouge", "fieldDelay"}) {
+    CancelInvoke(freeze);
+  }
+  for (const Ref<Timer>& t : engine().findObjectsOfType<Timer>()) t->Halt();
+  return true;
 }
 
 void LevelManagers::RobotKillCount(int x) {
@@ -30,20 +48,27 @@ void LevelManagers::onComplete() {
 }
 
 void LevelManagers::CompleteTimescaledelay() {
+  if (leaving_) return;
+  holds_ |= kComplete;
   log("冻结时间");
   LevelCompleteDialouge->setActive(true);
   engine().setTimeScale(0);
 }
 
 void LevelManagers::Pause() {
+  if (leaving_) return;  // the loading gate counts game time: a pause now would stop it
+  holds_ |= kPaused;
   setLights(false);
   Pause_Dialouge_Box->setActive(true);
   engine().setTimeScale(0);
 }
 
+// Back to what held before the pause: a panel that holds time keeps it frozen, and an end panel
+// keeps the lights off.
 void LevelManagers::Resume() {
-  setLights(true);
-  engine().setTimeScale(1);
+  holds_ &= ~kPaused;
+  setLights(!LevelCompleteDialouge->activeSelf() && !Levelfield->activeSelf());
+  resumeTime();
   Pause_Dialouge_Box->setActive(false);
 }
 
@@ -53,6 +78,7 @@ void LevelManagers::PauseDelay() {
 }
 
 void LevelManagers::Restart() {
+  if (!leave()) return;
   log("重新开始按钮");
   AdEmpty::Instance->ADShowNative(true);
   setLights(true);
@@ -62,6 +88,7 @@ void LevelManagers::Restart() {
 }
 
 void LevelManagers::Next() {
+  if (!leave()) return;
   log("下一步按钮");
   AdEmpty::Instance->ADShowNative(true);
   setLights(true);
@@ -73,6 +100,7 @@ void LevelManagers::Next() {
 }
 
 void LevelManagers::MainMenu() {
+  if (!leave()) return;
   log("暂停界面主页按钮/游戏失败界面主页按钮/游戏胜利界面主页按钮");
   AdEmpty::Instance->ADShowNative(false);
   setLights(true);
@@ -90,6 +118,8 @@ void LevelManagers::Later() {
 }
 
 void LevelManagers::levelcomoletedilaouge() {
+  if (leaving_) return;
+  holds_ |= kComplete;
   log("冻结时间");
   setLights(false);
   engine().setTimeScale(0);
@@ -104,6 +134,8 @@ void LevelManagers::LevelField() {
 }
 
 void LevelManagers::fieldDelay() {
+  if (leaving_) return;
+  holds_ |= kFailed;
   log("冻结时间");
   engine().setTimeScale(0);
 }

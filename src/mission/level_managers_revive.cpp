@@ -14,6 +14,7 @@ Ref<Timer> countdownOn(ObjRef levelss) {
 }  // namespace
 
 void LevelManagers::RewardedVideoDialogueShow(std::string check) {
+  if (leaving_) return;
   Levelss = engine().findWithTag("LevelL");
   if (check == "Time") {
     RewardedTimerVideoDialogue->setActive(false);
@@ -22,10 +23,12 @@ void LevelManagers::RewardedVideoDialogueShow(std::string check) {
   }
   log("冻结时间");
   countdownOn(Levelss)->setEnabled(false);
+  holds_ |= kFailed;
   engine().setTimeScale(0);
 }
 
 void LevelManagers::AfterTimerWatchVideo() {
+  if (leaving_) return;
   reviveTimeBar->setFillAmount(1);
   tc = engine().findObjectOfType<Timer>();
   engine().setTimeScale(1);
@@ -47,11 +50,16 @@ void LevelManagers::AfterTimerWatchVideo() {
   // the failure would otherwise stop the game again 1.5 s later with no panel to leave by.
   CancelInvoke("fieldDelay");
   Levelfield->setActive(false);
-  setLights(true);
+  holds_ &= ~kFailed;
+  // A revive that lands while paused waits for Resume, which turns the lights on.
+  if (!(holds_ & kPaused)) setLights(true);
+  resumeTime();
 }
 
 void LevelManagers::OkButtonNoVideoAvailable() {
-  engine().setTimeScale(1);
+  // Time runs again until the failure's own freeze, 1.5 s from now, unless the game is paused.
+  holds_ &= ~kFailed;
+  resumeTime();
   NoVideoAvailableDialogue->setActive(false);
   RewardedTimerVideoDialogue->setActive(false);
   LevelField();

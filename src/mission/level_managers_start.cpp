@@ -52,6 +52,10 @@ LevelManagers::~LevelManagers() {
 void LevelManagers::Awake() {
   Count = 0;
   ls = self<LevelManagers>();
+  if (AdEmpty::Instance) {
+    Ref<LevelManagers> me = ls;
+    AdEmpty::Instance->holdTimeWhile(me, [me] { return me && me->panelsHoldTime(); });
+  }
   engine().setTimeScale(1);
   uservalue = engine().settings().getInt(keys::LevelNo);
   if (!isMission(uservalue)) return;  // nothing stored (or nonsense): no mission is set up
@@ -75,6 +79,7 @@ void LevelManagers::Awake() {
   if (n >= 2) Invoke("VehicleRobot", 1);
   msgtext->setText("");
   engine().setTimeScale(0);
+  holds_ |= kObjective;
   Objective->setActive(true);
   StartCoroutine(WriteObjectiveText(m.objective));
 }
@@ -102,7 +107,8 @@ void LevelManagers::onObjOK() {
   Vehicle->setActive(true);
   txt_sound->gameObject().setActive(false);
   Objective->setActive(false);
-  engine().setTimeScale(1);
+  holds_ &= ~kObjective;
+  resumeTime();
   Invoke("CarFps", 5);
   Invoke("fade", 2);
 }

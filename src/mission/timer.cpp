@@ -13,6 +13,7 @@ PM_DEFINE_COMPONENT(Timer, ::pm::Component, [](auto& c) {
   c.op("StopTimer", &Timer::StopTimer);
   c.op("MinusMinute", &Timer::MinusMinute);
   c.op("MinusSeconds", &Timer::MinusSeconds);
+  c.op("Halt", &Timer::Halt);
 })
 
 std::string floatText(float v) {
@@ -68,5 +69,6 @@ void Timer::StopTimer() {
 }
 void Timer::MinusMinute() { Minutes -= 1; }
 void Timer::MinusSeconds() { Seconds -= 1; }
+void Timer::Halt() { StopAllCoroutines(); }
 
 }  // namespace pm

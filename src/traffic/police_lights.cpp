@@ -12,6 +12,18 @@ std::shared_ptr<AudioClip> PoliceLights::randomClip() {
   return policeAudioClips[pick(engine().random())];
 }
 
+// Another clip than the one sounding, when there is another, so that the siren does change.
+std::shared_ptr<AudioClip> PoliceLights::otherClip() {
+  const std::shared_ptr<AudioClip>& now = policeAudioSource->clip;
+  std::vector<std::shared_ptr<AudioClip>> others;
+  for (const auto& c : policeAudioClips) {
+    if (c != now) others.push_back(c);
+  }
+  if (others.empty()) return randomClip();
+  std::uniform_int_distribution<size_t> pick(0, others.size() - 1);
+  return others[pick(engine().random())];
+}
+
 void PoliceLights::setGroup(const std::vector<Ref<Light>>& group, bool on) {
   for (const Ref<Light>& l : group) l->setEnabled(on);
 }
@@ -32,7 +44,9 @@ void PoliceLights::Update() {
     }
     if (policeAudioSource) {
       policeAudioSource->mute = false;
-      if (!policeAudioSource->isPlaying()) policeAudioSource->Play();
+      // A looping source goes on with what it started: a clip picked while muted starts afresh.
+      bool stale = policeAudioSource->current().clip != policeAudioSource->clip;
+      if (stale || !policeAudioSource->isPlaying()) policeAudioSource->Play();
     }
     switch (lightNum) {
       case 1:
@@ -58,7 +72,7 @@ void PoliceLights::Update() {
     return;
   }
   if (policeAudioSource && !policeAudioSource->mute) {
-    if (!policeAudioClips.empty()) policeAudioSource->clip = randomClip();
+    if (!policeAudioClips.empty()) policeAudioSource->clip = otherClip();
     policeAudioSource->mute = true;
   }
   setGroup(RedLights, false);

@@ -30,6 +30,7 @@ class PoliceLights : public Component {
 
  private:
   std::shared_ptr<AudioClip> randomClip();
+  std::shared_ptr<AudioClip> otherClip();
   static void setGroup(const std::vector<Ref<Light>>& group, bool on);
 };
 

@@ -1,6 +1,6 @@
 #include "traffic/s_traffic_manager.h"
 
-#include "traffic/debug_draw.h"
+#include "platform/render/debug_draw.h"
 
 namespace pm {
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <string>
 
-#include "traffic/debug_draw.h"
+#include "platform/render/debug_draw.h"
 
 namespace pm {
 

@@ -1,14 +1,41 @@
 #include "traffic/traffic_prefabs.h"
 
+#include <cmath>
+#include <initializer_list>
+
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
+#include "platform/minimap/minimap.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/wheel_collider.h"
 #include "platform/render/light.h"
+#include "platform/render/mesh_renderer.h"
 #include "traffic/s_waypoint_manager.h"
 
 namespace pm {
+
+namespace {
+// A shape drawn on a child of `parent`, so the parent's own transform (a spinning wheel, a walking
+// figure) carries it.
+GameObject& part(Engine& e, const char* name, ObjRef parent, MeshShape shape, Vec3 size, Color color, Vec3 at = {},
+                 Quat rotation = {}) {
+  GameObject& g = e.createObject(name, parent);
+  g.setLocalPosition(at);
+  g.setLocalRotation(rotation);
+  MeshRenderer& r = g.addComponent<MeshRenderer>();
+  r.shape = shape;
+  r.size = size;
+  r.material().color = color;
+  return g;
+}
+
+// The same place gets the same colour on every run.
+Color pick(Vec3 at, std::initializer_list<Color> palette) {
+  auto k = static_cast<size_t>(std::abs(std::lround(at.x * 7 + at.z * 13)));
+  return palette.begin()[k % palette.size()];
+}
+}  // namespace
 
 void registerTraffic(Engine& engine) {
   engine.registerTag(kTrafficTag);
@@ -20,6 +47,8 @@ void registerTraffic(Engine& engine) {
       auto& body = doll.addComponent<BoxCollider>();
       body.setSize({0.5f, 0.3f, PedestrianBody{}.height});
       body.setCenter({0, 0.15f, 0});
+      part(e, "Body", doll.ref(), MeshShape::Capsule, {0.5f, PedestrianBody{}.height, 0.3f}, {0.35f, 0.3f, 0.5f, 1},
+           {0, 0.15f, 0}, Quat::euler(90, 0, 0));
       return doll;
     });
   }
@@ -49,6 +78,7 @@ S_Traffic_CarController& buildTrafficCar(Engine& engine, const TrafficCarSetup& 
   sensor.setCenter(b.sensorCenter);
   sensor.setTrigger(true);
   car.addComponent<AudioSource>();
+  car.addComponent<MinimapBlip>().color = {0.8f, 0.8f, 0.8f, 1};
   auto& controller = car.addComponent<S_Traffic_CarController>();
   controller.path = setup.path;
   controller.startNode = setup.startNode;
@@ -88,6 +118,17 @@ S_Traffic_CarController& buildTrafficCar(Engine& engine, const TrafficCarSetup& 
   };
   controller.headLights = lights("HeadLights", b.chassisSize.z / 2, Color::white());
   controller.breakLights = lights("BreakLights", -b.chassisSize.z / 2, Color::red());
+
+  // The body, its cabin and a tyre on each wheel model (which the controller turns).
+  const Color paint = pick(setup.position, {{0.75f, 0.15f, 0.12f, 1}, {0.9f, 0.75f, 0.2f, 1}, {0.2f, 0.45f, 0.25f, 1},
+                                            {0.85f, 0.85f, 0.88f, 1}, {0.15f, 0.2f, 0.45f, 1}, {0.4f, 0.4f, 0.42f, 1}});
+  part(engine, "CarBody", car.ref(), MeshShape::Box, b.chassisSize, paint);
+  part(engine, "Cabin", car.ref(), MeshShape::Box, {b.chassisSize.x * 0.85f, b.chassisSize.y * 0.8f, b.chassisSize.z * 0.45f},
+       {0.15f, 0.18f, 0.22f, 1}, {0, b.chassisSize.y * 0.85f, -b.chassisSize.z * 0.08f});
+  for (ObjRef* model : {&controller.wheel_FL, &controller.wheel_FR, &controller.wheel_BL, &controller.wheel_BR}) {
+    part(engine, "Tyre", *model, MeshShape::Cylinder, {2 * b.wheelRadius, 0.25f, 2 * b.wheelRadius},
+         {0.08f, 0.08f, 0.08f, 1}, {}, Quat::euler(0, 0, 90));
+  }
   return controller;
 }
 
@@ -102,6 +143,12 @@ S_PedestrainController& buildPedestrian(Engine& engine, const PedestrianSetup& s
   capsule.setCenter({0, b.height / 2, 0});
   figure.addComponent<Rigidbody>().setMass(b.mass);
   figure.addComponent<Animator>();
+  const Color shirt = pick(setup.position, {{0.8f, 0.3f, 0.2f, 1}, {0.2f, 0.5f, 0.8f, 1}, {0.9f, 0.8f, 0.3f, 1},
+                                            {0.3f, 0.6f, 0.3f, 1}, {0.6f, 0.3f, 0.6f, 1}});
+  part(engine, "Figure", figure.ref(), MeshShape::Capsule, {2 * b.radius, b.height * 0.82f, 2 * b.radius}, shirt,
+       {0, b.height * 0.41f, 0});
+  part(engine, "Head", figure.ref(), MeshShape::Sphere, Vec3::one() * (b.radius * 1.1f), {0.9f, 0.75f, 0.6f, 1},
+       {0, b.height - b.radius * 0.55f, 0});
   auto& controller = figure.addComponent<S_PedestrainController>();
   controller.path = setup.path;
   controller.startNode = setup.startNode;

@@ -166,5 +166,17 @@ TEST_F(FormSwitch, SecondSwitchWithinTwoSecondsStartsAtOnceAndTheFirstStagesStil
   EXPECT_TRUE(r.vc->activeSelf());
 }
 
+TEST_F(FormSwitch, BackInTheCarBeforeTheWeaponRequestNothingIsRequested) {
+  RobotConvert& r = *convert;
+  Ref<InputControl> input = r.Robotplayer->getComponent<InputControl>();
+  r.SwitchForm();
+  seconds(2.5);
+  r.SwitchForm();
+  seconds(4);
+  EXPECT_TRUE(r.vc->activeSelf());
+  EXPECT_FALSE(input->selectNextWeapon);
+  EXPECT_EQ(engine.errors().sceneErrorCount(), 0);
+}
+
 }  // namespace
 }  // namespace pm::test

@@ -63,5 +63,23 @@ TEST_F(Lights, SwitchingOffDarkensAndMutesAndOnResumesWhereItStopped) {
   EXPECT_EQ(source->clip, picked);
 }
 
+TEST_F(Lights, EachOffAndOnSoundsAnotherClip) {
+  step();
+  for (int i = 0; i < 6; ++i) {
+    std::shared_ptr<AudioClip> sounding = source->current().clip;
+    lights->activeLight = false;
+    step();
+    lights->activeLight = true;
+    step();
+    ASSERT_TRUE(source->isPlaying());
+    EXPECT_NE(source->current().clip, sounding) << "switch " << i;
+    EXPECT_EQ(source->current().clip, source->clip);
+    EXPECT_EQ(source->played().back(), source->clip->name);
+  }
+  EXPECT_EQ(source->played().size(), 7u) << "one start on creation, one per switch on";
+  step();
+  EXPECT_EQ(source->played().size(), 7u) << "a running siren is not restarted";
+}
+
 }  // namespace
 }  // namespace pm::test

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/audio/audio_source.h"
-#include "traffic/debug_draw.h"
+#include "platform/render/debug_draw.h"
 #include "traffic/s_traffic_car_controller.h"
 #include "traffic_fixture.h"
 

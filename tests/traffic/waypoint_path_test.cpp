@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "traffic/debug_draw.h"
+#include "platform/render/debug_draw.h"
 #include "traffic/s_pedestrain_controller.h"
 #include "traffic/s_waypoint_manager.h"
 #include "traffic_fixture.h"

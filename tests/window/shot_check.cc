@@ -5,8 +5,10 @@
 //   drawn PATH WITH.png WITHOUT.png the UI element PATH, listed in WITH.png.json and not in
 //                                   WITHOUT.png.json, changed most pixels inside its rectangle and
 //                                   few outside it
+//                                   (a modal one may darken the rest of the screen)
 //   red LIT.png OTHER.png           many more strongly red pixels in the world (outside the UI) of
 //                                   LIT than of OTHER
+//   world NAME A.png                A.png.json lists a 3D item drawn under an object named NAME
 // Every check prints what it measured; the exit status is 1 when any failed.
 #include <stb/stb_image.h>
 
@@ -40,6 +42,7 @@ struct Box {
 
 struct Item {
   std::string path;
+  std::string kind;  // "shade": a modal panel's dimming of the whole screen
   Box box;
 };
 
@@ -65,9 +68,10 @@ std::optional<Picture> load(const std::string& file) {
 // The UI elements the screenshot listed beside the picture, their rectangles clipped to it.
 std::optional<std::vector<Item>> items(const Picture& p) {
   std::ifstream in(p.file + ".json");
-  nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+  nlohmann::json all = nlohmann::json::parse(in, nullptr, false);
+  const nlohmann::json& j = all.is_object() ? all["ui"] : all;
   if (!j.is_array()) {
-    verdict(false, p.file + ".json: not a JSON array");
+    verdict(false, p.file + ".json: no array of UI items");
     return std::nullopt;
   }
   std::vector<Item> out;
@@ -81,17 +85,19 @@ std::optional<std::vector<Item>> items(const Picture& p) {
     double x = r[0], y = r[1], w = r[2], h = r[3];
     Box b{std::clamp(static_cast<int>(std::floor(x)), 0, p.w), std::clamp(static_cast<int>(std::floor(y)), 0, p.h),
           std::clamp(static_cast<int>(std::ceil(x + w)), 0, p.w), std::clamp(static_cast<int>(std::ceil(y + h)), 0, p.h)};
-    out.push_back({e["path"].get<std::string>(), b});
+    out.push_back({e["path"].get<std::string>(), e.value("kind", std::string()), b});
   }
   return out;
 }
 
-const Item* find(const std::vector<Item>& list, const std::string& path) {
+const Item* find(const std::vector<Item>& list, const std::string& path, bool shade = false) {
   for (const Item& it : list) {
-    if (it.path == path) return &it;
+    if (it.path == path && (it.kind == "shade") == shade) return &it;
   }
   return nullptr;
 }
+
+bool darker(const unsigned char* a, const unsigned char* b) { return a[0] + a[1] + a[2] + 12 < b[0] + b[1] + b[2]; }
 
 // A change the eye sees, not the shimmer of a camera that settled by a fraction of a pixel.
 bool changed(const unsigned char* a, const unsigned char* b) {
@@ -148,10 +154,16 @@ void drawn(const std::string& path, const std::string& withFile, const std::stri
   if (find(*withoutItems, path)) return verdict(false, name + ": " + withoutFile + ".json lists it too");
   if (with->w != without->w || with->h != without->h) return verdict(false, name + ": the pictures differ in size");
   if (it->box.area() == 0) return verdict(false, name + ": its rect is empty");
+  const bool modal = find(*withItems, path, true) != nullptr;
   size_t in = 0, out = 0;
   for (int y = 0; y < with->h; ++y) {
     for (int x = 0; x < with->w; ++x) {
-      if (changed(with->at(x, y), without->at(x, y))) ++(it->box.contains(x, y) ? in : out);
+      if (!changed(with->at(x, y), without->at(x, y))) continue;
+      if (it->box.contains(x, y)) {
+        ++in;
+      } else if (!modal || !darker(with->at(x, y), without->at(x, y))) {
+        ++out;  // a modal panel's shade only darkens
+      }
     }
   }
   size_t inArea = it->box.area(), outArea = with->pixels() - inArea;
@@ -175,6 +187,7 @@ void red(const std::string& litFile, const std::string& otherFile) {
   // The world only: the compass's needle is red in every frame.
   std::vector<Item> ui = *litItems;
   ui.insert(ui.end(), otherItems->begin(), otherItems->end());
+  std::erase_if(ui, [](const Item& it) { return it.kind == "shade"; });
   size_t inLit = 0, inOther = 0;
   for (int y = 0; y < lit->h; ++y) {
     for (int x = 0; x < lit->w; ++x) {
@@ -189,14 +202,27 @@ void red(const std::string& litFile, const std::string& otherFile) {
                   " (want >= " + std::to_string(floor) + " and >= 4 times as many)");
 }
 
-bool isCheck(const std::string& w) { return w == "pictures" || w == "drawn" || w == "red"; }
+void world(const std::string& name, const std::string& file) {
+  std::string what = "world " + name + " in " + file + ".json";
+  std::ifstream in(file + ".json");
+  nlohmann::json all = nlohmann::json::parse(in, nullptr, false);
+  if (!all.is_object() || !all["items"].is_array()) return verdict(false, what + ": no array of 3D items");
+  size_t n = 0;
+  for (const auto& e : all["items"]) {
+    std::string path = "/" + e.value("path", std::string()) + "/";
+    if (path.find("/" + name + "/") != std::string::npos && e.value("pixels", 0.0) >= 1 && !e.value("occluded", false)) ++n;
+  }
+  verdict(n > 0, what + ": " + std::to_string(n) + " item(s) drawn (want >= 1)");
+}
+
+bool isCheck(const std::string& w) { return w == "pictures" || w == "drawn" || w == "red" || w == "world"; }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.empty() || !isCheck(args[0])) {
-    std::fprintf(stderr, "usage: %s pictures A.png ... | drawn PATH WITH.png WITHOUT.png | red LIT.png OTHER.png ...\n",
+    std::fprintf(stderr, "usage: %s pictures A.png ... | drawn PATH WITH.png WITHOUT.png | red LIT.png OTHER.png | world NAME A.png ...\n",
                  argv[0]);
     return 2;
   }
@@ -210,6 +236,8 @@ int main(int argc, char** argv) {
       drawn(files[0], files[1], files[2]);
     } else if (check == "red" && files.size() == 2) {
       red(files[0], files[1]);
+    } else if (check == "world" && files.size() == 2) {
+      world(files[0], files[1]);
     } else {
       std::fprintf(stderr, "%s: wrong arguments for %s\n", argv[0], check.c_str());
       return 2;

@@ -7,6 +7,7 @@
 #include "platform/input/input_state.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_canvas.h"
 #include "platform/ui/ui_placement.h"
 #include "platform/ui/ui_toggle.h"
 
@@ -140,6 +141,36 @@ TEST_F(WindowInputTest, EscapeBacksOutOfTheOpenDialogueBeforePausing) {
   key(SDLK_ESCAPE);
   input->poll();
   EXPECT_EQ(pause.clicks, 1);
+}
+
+// A modal dialog made before the screen (the ad facade's) still owns the keys and the focus: Escape
+// does not pause under it, Tab walks only its buttons, and a touch beside it reaches nothing.
+TEST_F(WindowInputTest, AModalDialogOwnsEscapeFocusAndTouchesWhateverWasMadeFirst) {
+  Counts yes, pause, play;
+  GameObject& facade = engine.createObject("Facade");
+  facade.addComponent<UiCanvas>().layer = UiLayer::Facade;
+  GameObject& dialog = engine.createObject("Reward", facade.ref());
+  dialog.addComponent<Image>();
+  dialog.addComponent<UiPlacement>().at(0.5f, 0.5f, 400, 300);
+  dialog.addComponent<UiCanvas>().in(UiLayer::Facade, true);
+  button(dialog.ref(), "Yes", yes, 0.5f, 0.5f);
+  GameObject& hud = engine.createObject("HUD");
+  GameObject& pauseButton = button(hud.ref(), "Pause", pause, 0.9f, 0.1f);
+  button(hud.ref(), "Play", play, 0.5f, 0.5f);  // right under the dialog's button
+
+  key(SDLK_ESCAPE);
+  key(SDLK_TAB);
+  key(SDLK_TAB);
+  key(SDLK_RETURN);
+  input->poll();
+  EXPECT_EQ(pause.clicks, 0) << "Escape finds no way out beneath the dialog";
+  EXPECT_EQ(yes.clicks, 1) << "the focus cycles over the dialog's one button";
+  EXPECT_EQ(play.clicks, 0);
+  UiRect r = rectOf(layoutUi(engine, 1280, 720), pauseButton);
+  finger(SDL_FINGERDOWN, 1, r);
+  finger(SDL_FINGERUP, 1, r);
+  input->poll();
+  EXPECT_EQ(pause.clicks, 0) << "a touch beside the dialog is taken by it";
 }
 
 TEST_F(WindowInputTest, EachFingerHoldsItsOwnButton) {

@@ -86,6 +86,7 @@ void AdEmpty::Start() {
 }
 
 AdEmpty& AdEmpty::inst() { return *Instance; }
+const AdEmpty& AdEmpty::inst() const { return *Instance; }
 
 void AdEmpty::ADShowKaiPing() { AdvertisingSystem::ADShowKaiPing(engine()); }
 void AdEmpty::ADShowBanner() { AdvertisingSystem::ADShowBanner(engine()); }

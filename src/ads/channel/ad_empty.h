@@ -33,6 +33,7 @@ class AdEmpty : public Component {
   ~AdEmpty() override;
   void Awake() override;
   void Start() override;
+  void Update() override;
 
   // Requests to the host, with the channel rules.
   void ADShowKaiPing();
@@ -69,6 +70,9 @@ class AdEmpty : public Component {
   Ref<Text> DialogText();
   ObjRef m_Canvas();
   void ShowRewardPanel(std::string dialog, Action action);
+  // The same for a component of a scene: when its scene is unloaded, its open dialog closes and
+  // its action is dropped; an advertisement already being watched then resumes the game only.
+  void ShowRewardPanel(std::string dialog, Action action, Ref<Component> requester);
   void ShowRewardPanel(std::string dialog);
   void Btn_Yes();
   void Btn_No();
@@ -81,6 +85,13 @@ class AdEmpty : public Component {
   // The host's answer to a rewarded advertisement.
   void ReceiveRewardFromAndroid(std::string rewardIndex);
 
+  // Between Yes and the host's answer the game stays frozen for the advertisement.
+  bool awaitingReward() const { return inst().awaitingReward_; }
+  // Something of the scene that keeps game time frozen while it is shown (the mission's panels):
+  // the reward answer resumes the game only when `holds` says no. One holder at a time, a new one
+  // replaces it; it ends with its owner.
+  void holdTimeWhile(Ref<Component> owner, std::function<bool()> holds);
+
   // Switches for scene controls.
   void Btn_DisableShowBanner();
   void Btn_EnableShowBanner();
@@ -92,6 +103,15 @@ class AdEmpty : public Component {
  private:
   Routine DelayShow(ObjRef LoadingPanle, Action action);
   AdEmpty& inst();
+  const AdEmpty& inst() const;
+  bool requesterGone() const;
+  void dropAbandonedRequest();
+  bool timeHeld();
+
+  Ref<Component> requester_;     // who asked for the pending action, when a scene component did
+  bool awaitingReward_ = false;  // Yes pressed, the host has not answered yet
+  Ref<Component> timeHolder_;
+  std::function<bool()> holdsTime_;
   ObjRef lookUpDialog(ObjRef& cache, const char* path, void (AdEmpty::*no)(), void (AdEmpty::*yes)());
 };
 

@@ -54,29 +54,42 @@ ObjRef AdEmpty::m_Canvas() {
 }
 
 void AdEmpty::ShowRewardPanel(std::string dialog, Action action) {
+  ShowRewardPanel(std::move(dialog), std::move(action), {});
+}
+
+void AdEmpty::ShowRewardPanel(std::string dialog, Action action, Ref<Component> requester) {
   AdEmpty& facade = inst();
   if (dialog.empty()) {
     facade.onReward = std::move(action);
+    facade.requester_ = requester;
     facade.ADShowReward("Reward");
     return;
   }
   DialogText()->setText(dialog);
   RewardDialog()->setActive(true);
   facade.onReward = std::move(action);
+  facade.requester_ = requester;
 }
 
 void AdEmpty::ShowRewardPanel(std::string dialog) {
   AdEmpty& facade = inst();
   // The reward kinds this form knows ("观看广告增加金币" and the rest) grant nothing in this game.
   facade.onReward = [] {};
+  facade.requester_ = {};
   DialogText()->setText(dialog);
   RewardDialog()->setActive(true);
   facade.ADShowReward("Reward");
 }
 
 void AdEmpty::Btn_Yes() {
+  // The screen that asked is gone (its dialog outlived it by a frame): nothing left to pay for.
+  if (inst().requesterGone()) {
+    inst().dropAbandonedRequest();
+    return;
+  }
   engine().setTimeScale(0);
   RewardDialog()->setActive(false);
+  inst().awaitingReward_ = true;
   inst().ADShowReward("Reward");
 }
 
@@ -89,6 +102,8 @@ void AdEmpty::Btn_YesLoop() {
   engine().setTimeScale(0);
   LoopDialog()->setActive(false);
   inst().onReward = [] {};
+  inst().requester_ = {};
+  inst().awaitingReward_ = true;
   inst().ADShowReward("Reward");
 }
 
@@ -112,9 +127,41 @@ void AdEmpty::ReceiveRewardFromAndroid(std::string rewardIndex) {
   if (!failed && rewardIndex == "Reward" && Instance && Instance->onReward) {
     // Cleared before it runs, so an action that fails still counts as spent and the game resumes.
     Action reward = std::exchange(Instance->onReward, nullptr);
-    engine().guarded(*this, "onReward", reward);
+    // A requester whose scene is gone gets nothing, silently.
+    bool gone = Instance->requesterGone();
+    Instance->requester_ = {};
+    if (!gone) engine().guarded(*this, "onReward", reward);
   }
-  engine().setTimeScale(1);
+  if (Instance) Instance->awaitingReward_ = false;
+  engine().setTimeScale(Instance && Instance->timeHeld() ? 0 : 1);
+}
+
+// ---- who asked, and who holds time
+
+bool AdEmpty::requesterGone() const { return requester_.id() && !requester_.alive(); }
+
+void AdEmpty::dropAbandonedRequest() {
+  if (rewardDialog && rewardDialog->activeSelf()) rewardDialog->setActive(false);
+  onReward = nullptr;
+  requester_ = {};
+}
+
+// The requester's scene was unloaded: its open dialog closes and its action goes. An
+// advertisement already being watched keeps its action until the answer, which then drops it.
+void AdEmpty::Update() {
+  if (Instance.get() != this || awaitingReward_ || !requesterGone()) return;
+  dropAbandonedRequest();
+}
+
+void AdEmpty::holdTimeWhile(Ref<Component> owner, std::function<bool()> holds) {
+  AdEmpty& facade = inst();
+  facade.timeHolder_ = owner;
+  facade.holdsTime_ = std::move(holds);
+}
+
+bool AdEmpty::timeHeld() {
+  if (!timeHolder_ || !holdsTime_) return false;
+  return holdsTime_();
 }
 
 }  // namespace pm

@@ -9,20 +9,19 @@
 #include <memory>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
 #include "app/frame_clock.h"
 #include "app/game.h"
 #include "app/window/gl_window.h"
-#include "app/window/ui_layout.h"
+#include "platform/ui/ui_layout.h"
 #include "app/window/window_input.h"
 #include "platform/audio/mixer.h"
 #include "platform/audio/sdl/sdl_audio.h"
 #include "platform/input/input_state.h"
+#include "platform/render/draw_list_json.h"
 #include "platform/render/gl/gl_renderer.h"
 #include "platform/scenario/scenario_runner.h"
 #include "platform/settings/data_dir.h"
-#include "traffic/debug_draw.h"
+#include "platform/render/debug_draw.h"
 #include "traffic/s_waypoint_manager.h"
 
 namespace pm {
@@ -55,26 +54,21 @@ class WindowGame {
   // Draws the current frame again and writes it, before any swap, so the back buffer is defined.
   // Next to the picture, FILE.json says where each UI element was drawn, so a test can look there.
   bool screenshot(const std::string& file) {
-    render();
-    int width = 0, height = 0;
-    SDL_GL_GetDrawableSize(w_.window, &width, &height);
-    if (!writePng(file, gl_.readPixels(width, height), width, height)) return false;
-    nlohmann::json items = nlohmann::json::array();
-    const char* kinds[] = {"panel", "bar", "button", "label", "minimap", "compass"};
-    float k = pixelsPerUnit();
-    for (const UiItem& it : layout()) {
-      std::string path;
-      for (GameObject* g = it.object.get(); g; g = g->parent().get()) path = g->name() + (path.empty() ? "" : "/" + path);
-      items.push_back({{"path", path},
-                       {"kind", kinds[static_cast<int>(it.kind)]},
-                       {"text", it.text},
-                       {"rect", {it.rect.x * k, it.rect.y * k, it.rect.w * k, it.rect.h * k}}});
-    }
-    std::ofstream(file + ".json") << items.dump(1) << "\n";
+    DrawList list = render();
+    if (!writePng(file, gl_.readPixels(list.width, list.height), list.width, list.height)) return false;
+    std::ofstream(file + ".json") << drawListJson(list).dump(1) << "\n";
     return true;
   }
 
   bool quit() const { return quit_; }
+
+  // What the scenario's taps and `expect drawn` see: this window's frame.
+  ScenarioRunner::View view() const {
+    ScenarioRunner::View v;
+    SDL_GL_GetDrawableSize(w_.window, &v.width, &v.height);
+    v.uiScale = pixelsPerUnit();
+    return v;
+  }
 
  private:
   // The UI in window units, which is what clicks and touches come in.
@@ -93,14 +87,15 @@ class WindowGame {
     return w > 0 ? static_cast<float>(dw) / static_cast<float>(w) : 1.0f;
   }
 
-  void render() {
+  DrawList render() {
     int width = 0, height = 0;
     SDL_GL_GetDrawableSize(w_.window, &width, &height);
-    std::vector<UiItem> ui = layout();
-    for (UiItem& it : ui) it.focused = it.button && it.button.get() == input_.focused().get();
     if (options_.debugPaths) drawPaths();
-    gl_.draw(engine_, ui, width, height, pixelsPerUnit());
+    DrawList list = buildDrawList(engine_, width, height, pixelsPerUnit());
+    for (UiItem& it : list.ui) it.focused = it.button && it.button.get() == input_.focused().get();
+    gl_.draw(list);
     if (auto* lines = engine_.findExtension<DebugDraw>()) lines->clear();
+    return list;
   }
 
   // The waypoint curves of every path in the scene, into the debug lines drawn this frame.
@@ -180,6 +175,7 @@ int runWindowed(const Options& options, const std::function<bool(Engine&)>& setU
   if (scripted) {
     ScenarioRunner runner(engine, std::cout, std::cerr);
     registerScenarioCommands(runner);
+    runner.setView([&] { return game->view(); });
     runner.addCommand("screenshot", {1, 1, nullptr, [&](const ScenarioRunner::Args& a) {
                                        if (!game->screenshot(a[0].text)) runner.bad("cannot write " + a[0].text);
                                      }});

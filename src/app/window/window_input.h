@@ -10,7 +10,7 @@
 #include <map>
 #include <vector>
 
-#include "app/window/ui_layout.h"
+#include "platform/ui/ui_layout.h"
 #include "platform/engine/engine.h"
 
 namespace pm {

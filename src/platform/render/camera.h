@@ -1,4 +1,5 @@
-// A view into the scene. The frame is drawn from the main camera.
+// A view into the scene. The frame is drawn from the main camera; without one that is on, from
+// the one of highest depth (the first of them).
 #pragma once
 
 #include "platform/engine/component.h"
@@ -12,6 +13,7 @@ class Camera : public Component {
   float nearClip = 0.1f;
   float farClip = 1000;
   bool main = false;
+  int depth = 0;
 };
 
 }  // namespace pm

@@ -10,6 +10,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "platform/render/draw_list.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
@@ -35,12 +36,6 @@ std::string needNumbers(const ScenarioRunner::Args& a, size_t from, size_t to) {
 std::string needFlag(const ScenarioWord& w) {
   return (w.text == "true" || w.text == "false") ? std::string() : "\"" + w.text + "\" is not true or false";
 }
-
-std::string pathOf(const GameObject& g) {
-  std::string p = g.name();
-  for (GameObject* a = g.parent().get(); a; a = a->parent().get()) p = a->name() + "/" + p;
-  return p;
-}
 }  // namespace
 
 ScenarioRunner::ScenarioRunner(Engine& engine, std::ostream& out, std::ostream& err)
@@ -60,6 +55,7 @@ ScenarioRunner::ScenarioRunner(Engine& engine, std::ostream& out, std::ostream& 
   };
   addBuiltins();
   addExpectations();
+  addScreenCommands();
 }
 
 ScenarioRunner::~ScenarioRunner() { engine_.transcript().removeSink(sink_); }
@@ -257,7 +253,7 @@ void ScenarioRunner::addBuiltins() {
 
   addCommand("show", {1, 1, none, [this](const Args& a) {
                         GameObject& g = *first(a[0].text);
-                        nlohmann::json f = {{"path", pathOf(g)},
+                        nlohmann::json f = {{"path", objectPath(g)},
                                             {"active", g.activeSelf()},
                                             {"activeInHierarchy", g.activeInHierarchy()},
                                             {"position", vec(g.position())}};

@@ -14,6 +14,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/scenario/scenario_parser.h"
+#include "platform/ui/button.h"
 
 namespace pm {
 
@@ -52,6 +53,14 @@ class ScenarioRunner {
   static std::optional<long long> integer(std::string_view word);
 
   // The contact commands deliver through this; the physics layer may route them its own way.
+  // The screen that taps, clicks and `expect drawn` see, as the window draws it: the framebuffer
+  // in pixels and the pixels per UI unit. Headless, the 1280 x 720 reference screen.
+  struct View {
+    int width = 1280, height = 720;
+    float uiScale = 1;
+  };
+  void setView(std::function<View()> view) { view_ = std::move(view); }
+
   using ContactDelivery = std::function<void(GameObject& a, GameObject& b, std::optional<TriggerPhase> phase, float speed)>;
   void setContactDelivery(ContactDelivery d) { contacts_ = std::move(d); }
 
@@ -64,6 +73,13 @@ class ScenarioRunner {
   };
   void addBuiltins();
   void addExpectations();
+  void addScreenCommands();  // tap, click, expect drawn / tappable (scenario_screen.cpp)
+  struct TapTarget {
+    Ref<Button> button;
+    float x = 0, y = 0;   // the centre of where it is drawn, UI units
+    std::string problem;  // why a tap would not reach it; empty when it would
+  };
+  TapTarget tapTarget(const std::string& path) const;
   std::string checkLine(const ScenarioLine& line) const;
   void runLine(const ScenarioLine& line);
   void frames(long long n);
@@ -75,6 +91,7 @@ class ScenarioRunner {
   std::map<std::string, Command, std::less<>> commands_;
   std::map<std::string, Command, std::less<>> expectations_;
   ContactDelivery contacts_;
+  std::function<View()> view_;
   const ScenarioLine* current_ = nullptr;
 };
 

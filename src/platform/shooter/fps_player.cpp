@@ -11,7 +11,6 @@ namespace pm {
 PM_DEFINE_COMPONENT(FPSPlayer, ::pm::Component, [](auto& c) { c.op("delay", &FPSPlayer::delay); })
 
 void FPSPlayer::Start() {
-  engine().setTimeScale(1);
   lms = engine().findObjectOfType<LevelManagers>();
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_canvas.h"
 #include "platform/ui/ui_placement.h"
 #include "scenes/common/loading_bar.h"
 #include "scenes/common/ui_parts.h"
@@ -10,7 +11,10 @@ namespace pm {
 
 namespace {
 GameObject& loadingPanel(Engine& e, ObjRef parent, const char* name) {
+  // Over the whole screen it is shown over, taking every click until the load.
   GameObject& panel = ui::panel(e, parent, name, false);
+  panel.addComponent<UiPlacement>().at(0, 0, 0, 0);
+  panel.addComponent<UiCanvas>().in(UiLayer::Facade, true);
   GameObject& bar = e.createObject("Bar", panel.ref());
   bar.addComponent<Image>().setFillAmount(0);
   bar.addComponent<LoadingBarFill>().span = 2;  // the gate: 1 s before the load, 1 s after
@@ -24,6 +28,8 @@ GameObject& buildAdFacade(Engine& e) {
   GameObject& root = e.createObject("AdEmpty");
   GameObject& canvas = e.createObject("CustomCanvas", root.ref());
   canvas.setTag("CustomCanvas");
+  // Over every screen it is carried to, whichever was built first.
+  canvas.addComponent<UiCanvas>().layer = UiLayer::Facade;
   GameObject& panel = e.createObject("Panel", canvas.ref());
 
   // Both dialogues sit in the middle of the screen, over whatever screen asked.
@@ -31,6 +37,7 @@ GameObject& buildAdFacade(Engine& e) {
   GameObject& reward = e.createObject("RewardDialog", panel.ref(), false);
   reward.addComponent<Image>().color = dialogue;
   reward.addComponent<UiPlacement>().at(0.5f, 0.5f, 560, 280);
+  reward.addComponent<UiCanvas>().in(UiLayer::Facade, true);
   e.createObject("Text_Dialog", reward.ref()).addComponent<Text>();
   ui::button(e, reward.ref(), "Button_Yes", "是");
   ui::button(e, reward.ref(), "Button_No", "否");
@@ -38,6 +45,7 @@ GameObject& buildAdFacade(Engine& e) {
   GameObject& loop = e.createObject("LoopDialog", panel.ref(), false);
   loop.addComponent<Image>().color = dialogue;
   loop.addComponent<UiPlacement>().at(0.5f, 0.5f, 560, 280);
+  loop.addComponent<UiCanvas>().in(UiLayer::Facade, true);
   ui::label(e, loop.ref(), "Text_Dialog", "观看广告获得奖励?");
   ui::button(e, loop.ref(), "Button_Yes", "是");
   ui::button(e, loop.ref(), "Button_No", "否");

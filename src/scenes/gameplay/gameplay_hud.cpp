@@ -12,6 +12,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_canvas.h"
 #include "platform/ui/ui_placement.h"
 #include "platform/vehicle/mobile_controls.h"
 #include "scenes/gameplay/gameplay_parts.h"
@@ -19,9 +20,11 @@
 namespace pm::gameplay {
 
 namespace {
+// A mission's panel or dialog: over the HUD, and nothing under it takes a click while it shows.
 GameObject& panel(Engine& e, const std::string& name, ObjRef parent, bool active = false) {
   GameObject& p = e.createObject(name, parent, active);
   p.addComponent<Image>().color = {0, 0, 0, 0.7f};
+  p.addComponent<UiCanvas>().in(UiLayer::Panels, true);
   return p;
 }
 
@@ -60,6 +63,7 @@ void buildHud(Engine& e, Built& b, const Sounds& sounds) {
   LevelManagers& lm = *b.lm;
   RobotConvert& convert = *b.convert->getComponent<RobotConvert>();
   GameObject& hud = e.createObject("HUD");
+  hud.addComponent<UiCanvas>().layer = UiLayer::Hud;
   b.hud = hud.ref();
 
   // Car form.
@@ -97,6 +101,7 @@ void buildHud(Engine& e, Built& b, const Sounds& sounds) {
   b.robotUI = robotUI.ref();
   convert.robotUI = robotUI.ref();
   pin(bound(e, "FormSwitch", robotUI.ref(), convert, "OnclickCar", "变形"), 1, 0, 130, 56, -16, 16);
+  pin(bound(e, "Pause", robotUI.ref(), lm, "Pause", "暂停"), 1, 0, 120, 56, -162, 16);
   GameObject& eye = *b.robotPlayer->find("Eye");
   GameObject& gunPoint = e.createObject("Fireside", eye.find("Rifle"));
   gunPoint.setLocalPosition({0, 0, 0.8f});
@@ -149,7 +154,9 @@ void buildHud(Engine& e, Built& b, const Sounds& sounds) {
 
   lm.walkRobot = e.createObject("walkRobot", {}, false).ref();
   lm.Vehicle = e.createObject("Vehicle", {}, false).ref();
-  lm.fadee = panel(e, "fadee", hud.ref()).ref();
+  GameObject& fade = e.createObject("fadee", hud.ref(), false);
+  fade.addComponent<Image>().color = {0, 0, 0, 0.7f};
+  lm.fadee = fade.ref();
   pin(*lm.fadee, 0.5f, 0.5f, 0, 0);  // the whole screen
   lm.CarFPS = e.createObject("CarFPS", {}, false).ref();
 
@@ -172,12 +179,6 @@ void buildHud(Engine& e, Built& b, const Sounds& sounds) {
   pause.addComponent<S_AdsOnEnable>().Select_Ad = S_AdsOnEnable::Interstitial_Ads::Show;
   lm.Pause_Dialouge_Box = pause.ref();
 
-  GameObject& noVideo = panel(e, "NoVideoAvailableDialogue", hud.ref());
-  dialogue(noVideo);
-  label(e, "Title", noVideo.ref(), "暂无视频");
-  bound(e, "OK", noVideo.ref(), lm, "OkButtonNoVideoAvailable", "OK");
-  lm.NoVideoAvailableDialogue = noVideo.ref();
-
   GameObject& failed = panel(e, "Levelfield", hud.ref());
   dialogue(failed);
   label(e, "Title", failed.ref(), "任务失败");
@@ -187,7 +188,6 @@ void buildHud(Engine& e, Built& b, const Sounds& sounds) {
   revive.addComponent<Image>();
   label(e, "Text", revive.ref(), "看视频复活");
   S_Rewardedvideo& video = revive.addComponent<S_Rewardedvideo>();
-  video.NovideoAvlaible_Dialog = noVideo.ref();
   revive.addComponent<Button>().bind(video.self<Component>(), "ShowRewardedVideo", std::string(S_Rewardedvideo::kRevive));
   failed.addComponent<GameOver>();
   lm.Levelfield = failed.ref();
@@ -204,9 +204,18 @@ void buildHud(Engine& e, Built& b, const Sounds& sounds) {
   lm.reviveTimeBar = bar.addComponent<Image>().self<Image>();
   bar.addComponent<Animator>();
   AnimFunc& drain = bar.addComponent<AnimFunc>();
-  drain.NoVideoAvailableDialogue = noVideo.ref();
   drain.RewardedVideoDialogue = reviveDialog.ref();
   lm.RewardedTimerVideoDialogue = reviveDialog.ref();
+
+  // Opened from the failed panel's revive (and the revive timer's), so it is made after them and
+  // lies over them.
+  GameObject& noVideo = panel(e, "NoVideoAvailableDialogue", hud.ref());
+  dialogue(noVideo);
+  label(e, "Title", noVideo.ref(), "暂无视频");
+  bound(e, "OK", noVideo.ref(), lm, "OkButtonNoVideoAvailable", "OK");
+  lm.NoVideoAvailableDialogue = noVideo.ref();
+  video.NovideoAvlaible_Dialog = noVideo.ref();
+  drain.NoVideoAvailableDialogue = noVideo.ref();
 
   for (int n = 1; n <= 10; ++n) {
     GameObject& counter = label(e, "Level-" + std::to_string(n) + "Text", hud.ref(), "", false);

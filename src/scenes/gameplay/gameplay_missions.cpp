@@ -2,6 +2,7 @@
 #include "avatar/projectiles.h"
 #include "mission/timer.h"
 #include "platform/anim/animator.h"
+#include "platform/minimap/minimap.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/nav_mesh_agent.h"
 #include "platform/render/mesh_renderer.h"
@@ -31,6 +32,7 @@ void enemy(Engine& e, ObjRef group, Vec3 at, ObjRef car) {
   agent.stoppingDistance = 2;
   root.addComponent<Animator>().setEnabled(false);
   root.addComponent<EnemyAI>();
+  root.addComponent<MinimapBlip>().color = Color::red();
   root.addComponent<CharacterDamage>().Ragdoll = Template{"EnemyRagdoll"};
   GameObject& body = e.createObject("Body", root.ref());
   GameObject& zone = e.createObject("HitZone", body.ref());

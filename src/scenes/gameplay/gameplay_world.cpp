@@ -1,5 +1,6 @@
 // The city, the police station, the projectile and effect templates, and the traffic.
 #include "avatar/projectiles.h"
+#include "platform/minimap/minimap.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/mesh_renderer.h"
@@ -90,6 +91,7 @@ void buildCity(Engine& e, Built&) {
         // The goal of mission 1: the forecourt in front of the station, on the road.
         GameObject& goal = e.createObject("L1_Complete", city.ref());
         goal.setTag("L1_Complete");
+        goal.addComponent<MinimapBlip>().color = {1, 0.85f, 0.1f, 1};
         goal.setPosition(c + Vec3{0, 1.5f, -(kBuilding / 2 + 4)});
         BoxCollider& trigger = goal.addComponent<BoxCollider>();
         trigger.setSize({10, 3, 6});

@@ -5,6 +5,7 @@
 #include "menus/level_selection.h"
 #include "platform/anim/animation.h"
 #include "platform/ui/image.h"
+#include "platform/ui/ui_canvas.h"
 #include "platform/ui/ui_placement.h"
 #include "scenes/common/loading_bar.h"
 #include "scenes/common/ui_parts.h"
@@ -46,6 +47,7 @@ void buildLevelSelection(Engine& e, const Assets& a) {
 
   GameObject& noVideo = ui::panel(e, root.ref(), "NoVideoDialouges", false, {0, 0, 0, 0.8f});
   noVideo.addComponent<UiPlacement>().at(0.5f, 0.5f, 560, 280);
+  noVideo.addComponent<UiCanvas>().in(UiLayer::Panels, true);
   ui::label(e, noVideo.ref(), "Text", "暂时没有可观看的视频，请稍后再试");
   clickButton(e, noVideo.ref(), "OK", "确定", click, levels, "ok");
   ls.NoVideoDialouges = noVideo.ref();
@@ -67,6 +69,8 @@ void buildLevelSelection(Engine& e, const Assets& a) {
 
   // A mission starts one second after its press; the banner goes away for it.
   GameObject& loading = ui::panel(e, root.ref(), "Loading", false);
+  loading.addComponent<UiPlacement>().at(0, 0, 0, 0);
+  loading.addComponent<UiCanvas>().in(UiLayer::Panels, true);
   GameObject& line = e.createObject("LoadingLine", loading.ref());
   ls.LoadingLine = line.addComponent<Image>().self<Image>();
   line.addComponent<Animation>().clips = {"LoadingBar"};

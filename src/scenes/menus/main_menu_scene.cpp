@@ -9,6 +9,7 @@
 #include "menus/main_menus.h"
 #include "platform/audio/audio_source.h"
 #include "platform/ui/image.h"
+#include "platform/ui/ui_canvas.h"
 #include "platform/ui/ui_placement.h"
 #include "platform/ui/ui_toggle.h"
 #include "promo/s_more_games.h"
@@ -52,6 +53,7 @@ void buildMainMenu(Engine& e, const Assets& a) {
   // How to play, one line per control, opened from the menu.
   GameObject& help = ui::panel(e, root.ref(), "HelpPanel", false, {0.08f, 0.1f, 0.16f, 0.95f});
   help.addComponent<UiPlacement>().at(0.5f, 0.5f, 900, 640);
+  help.addComponent<UiCanvas>().in(UiLayer::Panels, true);
   const char* lines[] = {
       "驾驶: 方向键 / WASD, 空格刹车; 手柄左摇杆, RT 油门, LT 刹车",
       "机器人: WASD 行走, 鼠标瞄准, 左键或 F 开火, 右键或 Q 导弹, E 跳",
@@ -67,6 +69,7 @@ void buildMainMenu(Engine& e, const Assets& a) {
   clickButton(e, root.ref(), "Help", "帮助", click, helpToggle.self<Component>(), "Show");
 
   GameObject& dialog = ui::panel(e, root.ref(), "ExitDialouge", false, {0, 0, 0, 0.8f});
+  dialog.addComponent<UiCanvas>().in(UiLayer::Panels, true);
   ui::label(e, dialog.ref(), "Text", "确定要退出游戏吗?");
   clickButton(e, dialog.ref(), "Yes", "退出", click, m, "Yes");
   clickButton(e, dialog.ref(), "No", "取消", click, m, "No");

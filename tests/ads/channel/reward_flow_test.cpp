@@ -201,5 +201,74 @@ TEST_F(RewardFlow, GateStandsStillWhileTimeIsFrozen) {
   EXPECT_FALSE(ad->Loading2->activeSelf());
 }
 
+// A request by a component of the menu scene, which then gives way to the game scene.
+TEST_F(RewardFlow, RequesterUnloadedClosesItsDialogAndGrantsNothing) {
+  enum class Before { Open, DeclinedWithNo, YesPressed };
+  for (Before before : {Before::Open, Before::DeclinedWithNo, Before::YesPressed}) {
+    SCOPED_TRACE(static_cast<int>(before));
+    start();  // back to the menu scene
+    frames(1);
+    granted = 0;
+    Ref<Component> requester = engine.find("MenuThing")->addComponent<Text>().self<Component>();
+    ad->ShowRewardPanel("q", grant, requester);
+    if (before == Before::DeclinedWithNo) press("CustomCanvas/Panel/RewardDialog/Button_No");
+    if (before == Before::YesPressed) press("CustomCanvas/Panel/RewardDialog/Button_Yes");
+    engine.loadScene("Game");
+    frames(2);
+    EXPECT_FALSE(dialog()->activeSelf());
+    EXPECT_EQ(ad->onReward == nullptr, before != Before::YesPressed) << "a watched one waits for its answer";
+    ad->ReceiveRewardFromAndroid("Reward");
+    EXPECT_EQ(granted, 0);
+    EXPECT_FALSE(ad->onReward);
+    EXPECT_EQ(engine.timeScale(), 1) << "the answer still resumes the game";
+  }
+  EXPECT_EQ(engine.errors().sceneErrorCount(), 0);
+
+  // The dialog still open a frame after the load: Yes asks for nothing.
+  start();
+  Ref<Component> requester = engine.find("MenuThing")->addComponent<Text>().self<Component>();
+  ad->ShowRewardPanel("q", grant, requester);
+  engine.loadScene("Game");
+  engine.runFrame();  // the load takes effect at the end of this frame
+  host->calls.clear();
+  press("CustomCanvas/Panel/RewardDialog/Button_Yes");
+  EXPECT_TRUE(host->calls.empty());
+  EXPECT_EQ(engine.timeScale(), 1);
+  EXPECT_FALSE(dialog()->activeSelf());
+}
+
+TEST_F(RewardFlow, RequesterStillThereIsGranted) {
+  Ref<Component> requester = ad->gameObject().addComponent<Text>().self<Component>();
+  ad->ShowRewardPanel("q", grant, requester);
+  press("CustomCanvas/Panel/RewardDialog/Button_Yes");
+  engine.loadScene("Game");
+  frames(2);
+  ad->ReceiveRewardFromAndroid("Reward");
+  EXPECT_EQ(granted, 1);
+}
+
+TEST_F(RewardFlow, AnswerResumesOnlyWhenNothingHoldsTime) {
+  bool holding = true;
+  Ref<Component> owner = engine.find("MenuThing")->addComponent<Text>().self<Component>();
+  ad->holdTimeWhile(owner, [&] { return holding; });
+  ad->ShowRewardPanel("q", grant);
+  press("CustomCanvas/Panel/RewardDialog/Button_Yes");
+  EXPECT_TRUE(ad->awaitingReward());
+  ad->ReceiveRewardFromAndroid("Reward");
+  EXPECT_EQ(granted, 1);
+  EXPECT_FALSE(ad->awaitingReward());
+  EXPECT_EQ(engine.timeScale(), 0) << "held";
+  holding = false;
+  ad->ReceiveRewardFromAndroid("Reward");
+  EXPECT_EQ(engine.timeScale(), 1);
+  // A holder whose scene is gone holds nothing.
+  holding = true;
+  engine.setTimeScale(0);
+  engine.loadScene("Game");
+  frames(1);
+  ad->ReceiveRewardFromAndroid("closed");
+  EXPECT_EQ(engine.timeScale(), 1);
+}
+
 }  // namespace
 }  // namespace pm::test

@@ -7,12 +7,6 @@
 #include <cmath>
 
 #include "platform/render/gl/gl_program.h"
-#include "platform/render/camera.h"
-#include "platform/render/light.h"
-#include "platform/render/mesh_renderer.h"
-#include "platform/render/skinned_mesh_renderer.h"
-#include "platform/vehicle/vehicle_camera.h"
-#include "traffic/debug_draw.h"
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
@@ -24,46 +18,6 @@
 namespace pm {
 
 namespace {
-
-// Column-major 4x4, as GL takes it.
-using Mat4 = std::array<float, 16>;
-
-Mat4 mul(const Mat4& a, const Mat4& b) {
-  Mat4 r{};
-  for (int c = 0; c < 4; ++c)
-    for (int row = 0; row < 4; ++row) {
-      float s = 0;
-      for (int k = 0; k < 4; ++k) s += a[static_cast<size_t>(k * 4 + row)] * b[static_cast<size_t>(c * 4 + k)];
-      r[static_cast<size_t>(c * 4 + row)] = s;
-    }
-  return r;
-}
-
-// The scenes are left-handed with z forward, so the projection keeps +z in front of the camera.
-Mat4 perspective(float fovDeg, float aspect, float n, float f) {
-  float t = 1.0f / std::tan(fovDeg * 3.14159265f / 360.0f);
-  Mat4 m{};
-  m[0] = t / aspect;
-  m[5] = t;
-  m[10] = (f + n) / (f - n);
-  m[11] = 1;
-  m[14] = -2 * f * n / (f - n);
-  return m;
-}
-
-Mat4 view(Vec3 eye, Quat rot) {
-  Vec3 r = rot.right(), u = rot.up(), f = rot.forward();
-  return {r.x, u.x, f.x, 0, r.y, u.y, f.y, 0, r.z, u.z, f.z, 0, -dot(r, eye), -dot(u, eye), -dot(f, eye), 1};
-}
-
-// The object's whole transform (parents' scale included), then the shape's size.
-Mat4 model(const GameObject& g, Vec3 size) {
-  Vec3 o = g.transformPoint({0, 0, 0});
-  Vec3 x = (g.transformPoint({1, 0, 0}) - o) * size.x;
-  Vec3 y = (g.transformPoint({0, 1, 0}) - o) * size.y;
-  Vec3 z = (g.transformPoint({0, 0, 1}) - o) * size.z;
-  return {x.x, x.y, x.z, 0, y.x, y.y, y.z, 0, z.x, z.y, z.z, 0, o.x, o.y, o.z, 1};
-}
 
 // Position, normal and texture coordinates per vertex.
 constexpr int kMeshFloats = 8;
@@ -272,6 +226,8 @@ GlRenderer::GlRenderer(std::string_view fontSetting) {
   box_ = upload(boxMesh());
   cylinder_ = upload(cylinderMesh());
   sphere_ = upload(sphereMesh());
+  coarseCylinder_ = upload(cylinderMesh(8));
+  coarseSphere_ = upload(sphereMesh(5, 8));
   glGenVertexArrays(1, &uiVao_);
   glGenBuffers(1, &uiVbo_);
   glBindVertexArray(uiVao_);
@@ -284,8 +240,8 @@ GlRenderer::GlRenderer(std::string_view fontSetting) {
 }
 
 GlRenderer::~GlRenderer() {
-  std::vector<Mesh*> meshes = {&box_, &cylinder_, &sphere_};
-  for (auto& [share, m] : capsules_) meshes.push_back(&m);
+  std::vector<Mesh*> meshes = {&box_, &cylinder_, &sphere_, &coarseCylinder_, &coarseSphere_};
+  for (auto& [key, m] : capsules_) meshes.push_back(&m);
   for (Mesh* m : meshes) {
     glDeleteBuffers(1, &m->vbo);
     glDeleteVertexArrays(1, &m->vao);
@@ -304,13 +260,17 @@ GlRenderer::~GlRenderer() {
 
 // A capsule's caps take their radius from its width, so its mesh depends on how tall it is for
 // that width: one mesh per share, in 64ths of the height. As wide as tall or wider, it is a ball.
-const GlRenderer::Mesh& GlRenderer::capsule(Vec3 size) {
+const GlRenderer::Mesh& GlRenderer::capsule(Vec3 size, bool coarse) {
   const float radius = 0.5f * std::min(std::abs(size.x), std::abs(size.z));
   const float height = std::abs(size.y);
-  if (height <= 2 * radius || height <= 0) return sphere_;
+  if (height <= 2 * radius || height <= 0) return coarse ? coarseSphere_ : sphere_;
   const int share = std::clamp(static_cast<int>(std::lround(64 * radius / height)), 1, 31);
-  auto it = capsules_.find(share);
-  if (it == capsules_.end()) it = capsules_.emplace(share, upload(capsuleMesh(static_cast<float>(share) / 64))).first;
+  const int key = coarse ? -share : share;
+  auto it = capsules_.find(key);
+  if (it == capsules_.end()) {
+    const float cap = static_cast<float>(share) / 64;
+    it = capsules_.emplace(key, upload(coarse ? capsuleMesh(cap, 6, 8) : capsuleMesh(cap))).first;
+  }
   return it->second;
 }
 
@@ -333,23 +293,21 @@ GlRenderer::Mesh GlRenderer::upload(const std::vector<float>& data) {
   return m;
 }
 
-void GlRenderer::draw(const Engine& engine, const std::vector<UiItem>& ui, int width, int height, float uiScale) {
-  glViewport(0, 0, width, height);
+void GlRenderer::draw(const DrawList& list) {
+  glViewport(0, 0, list.width, list.height);
   glClearColor(0.45f, 0.62f, 0.82f, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  drawScene(engine, width, height);
-  drawDebugLines(engine);
-  float k = uiScale > 0 ? uiScale : 1;
-  drawUi(ui, static_cast<float>(width) / k, static_cast<float>(height) / k);
+  drawScene(list);
+  drawDebugLines(list);
+  drawUi(list.ui, static_cast<float>(list.width) / list.uiScale, static_cast<float>(list.height) / list.uiScale);
 }
 
 // The authoring aids' lines (waypoint curves), unshaded, over the scene's depth.
-void GlRenderer::drawDebugLines(const Engine& engine) {
-  const DebugDraw* debug = engine.findExtension<DebugDraw>();
-  if (!debug || debug->lines().empty()) return;
+void GlRenderer::drawDebugLines(const DrawList& list) {
+  if (list.lines.empty()) return;
   std::vector<float> v;
-  v.reserve(debug->lines().size() * 12);
-  for (const DebugDraw::Line& l : debug->lines()) {
+  v.reserve(list.lines.size() * 12);
+  for (const DebugDraw::Line& l : list.lines) {
     v.insert(v.end(), {l.from.x, l.from.y, l.from.z, l.color.r, l.color.g, l.color.b,
                        l.to.x, l.to.y, l.to.z, l.color.r, l.color.g, l.color.b});
   }
@@ -367,7 +325,7 @@ void GlRenderer::drawDebugLines(const Engine& engine) {
   glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
   glUseProgram(meshProgram_);
   const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-  glUniformMatrix4fv(glGetUniformLocation(meshProgram_, "mvp"), 1, GL_FALSE, viewProjection_);
+  glUniformMatrix4fv(glGetUniformLocation(meshProgram_, "mvp"), 1, GL_FALSE, list.camera.viewProjection.data());
   glUniformMatrix4fv(glGetUniformLocation(meshProgram_, "model"), 1, GL_FALSE, identity);
   glUniform1i(glGetUniformLocation(meshProgram_, "emissive"), 2);
   glUniform4f(glGetUniformLocation(meshProgram_, "color"), 1, 1, 1, 1);
@@ -376,34 +334,8 @@ void GlRenderer::drawDebugLines(const Engine& engine) {
   glBindVertexArray(0);
 }
 
-void GlRenderer::drawScene(const Engine& engine, int width, int height) {
-  // The main camera; else the vehicle camera; else any camera; else a view over the origin.
-  const Camera* cam = nullptr;
-  const Camera* fallback = nullptr;
-  for (const Component* c : engine.allComponents()) {
-    auto* k = dynamic_cast<const Camera*>(c);
-    if (!k || !k->enabled() || !k->gameObject().activeInHierarchy()) continue;
-    if (k->main) {
-      cam = k;
-      break;
-    }
-    if (!fallback || k->gameObject().getComponent<VehicleCamera>()) fallback = k;
-  }
-  if (!cam) cam = fallback;
-  Vec3 eye{0, 12, -25};
-  Quat rot = Quat::lookRotation(Vec3{0, 0, 0} - eye);
-  float fov = 60, nearClip = 0.1f, farClip = 1000;
-  if (cam) {
-    eye = cam->gameObject().position();
-    rot = cam->gameObject().rotation();
-    fov = cam->fieldOfView;
-    nearClip = cam->nearClip;
-    farClip = cam->farClip;
-  }
-  Mat4 vp = mul(perspective(fov, static_cast<float>(width) / static_cast<float>(std::max(height, 1)), nearClip, farClip),
-                view(eye, rot));
-  std::copy(vp.begin(), vp.end(), viewProjection_);
-
+void GlRenderer::drawScene(const DrawList& list) {
+  const Mat4& vp = list.camera.viewProjection;
   glEnable(GL_DEPTH_TEST);
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
@@ -412,19 +344,14 @@ void GlRenderer::drawScene(const Engine& engine, int width, int height) {
     Vec3 at;
     float range;
     float light[4];  // rgb * intensity
-    const Light* source;
-    float dist;
+    float intensity;
+    Color color;
   };
   std::vector<Lamp> lamps;
-  for (const Component* c : engine.allComponents()) {
-    auto* l = dynamic_cast<const Light*>(c);
-    if (!l || !l->on() || !l->gameObject().activeInHierarchy()) continue;
-    Vec3 at = l->gameObject().position();
-    float k = l->intensity;
-    lamps.push_back({at, std::max(l->range, 0.01f), {l->color.r * k, l->color.g * k, l->color.b * k, 1}, l,
-                     (at - eye).length()});
+  for (const DrawLight& l : list.lights) {
+    float k = l.intensity;
+    lamps.push_back({l.position, l.range, {l.color.r * k, l.color.g * k, l.color.b * k, 1}, l.intensity, l.color});
   }
-  std::sort(lamps.begin(), lamps.end(), [](const Lamp& a, const Lamp& b) { return a.dist < b.dist; });
 
   // Every lamp that is on is also seen as a small bright ball.
   const MeshProgram& plain = meshPrograms_[0];
@@ -432,10 +359,10 @@ void GlRenderer::drawScene(const Engine& engine, int width, int height) {
   glUniform1i(plain.emissive, 1);
   glBindVertexArray(sphere_.vao);
   for (const Lamp& l : lamps) {
-    float r = 0.3f * std::clamp(l.source->intensity, 0.5f, 2.0f);
+    float r = 0.3f * std::clamp(l.intensity, 0.5f, 2.0f);
     Mat4 mdl = {r, 0, 0, 0, 0, r, 0, 0, 0, 0, r, 0, l.at.x, l.at.y, l.at.z, 1};
-    Mat4 mvp = mul(vp, mdl);
-    Color lc = l.source->color;
+    Mat4 mvp = vp * mdl;
+    Color lc = l.color;
     glUniformMatrix4fv(plain.mvp, 1, GL_FALSE, mvp.data());
     glUniformMatrix4fv(plain.model, 1, GL_FALSE, mdl.data());
     glUniform4f(plain.color, lc.r, lc.g, lc.b, 1);
@@ -451,27 +378,24 @@ void GlRenderer::drawScene(const Engine& engine, int width, int height) {
   bool culling = false;
   glFrontFace(GL_CW);  // the scenes are left-handed
   float pos[4 * kMaxLights], col[4 * kMaxLights];
-  for (const Component* c : engine.allComponents()) {
-    auto* r = dynamic_cast<const Renderer*>(c);
-    if (!r || !r->enabled() || !r->gameObject().activeInHierarchy()) continue;
+  for (const DrawItem& item : list.items) {
+    if (item.occluded) continue;
+    // A few pixels across, a round shape shows no more of its facets than a coarse mesh has; the
+    // software rasteriser pays for every vertex.
+    const bool coarse = item.pixels < kCoarsePixels;
     const Mesh* m = nullptr;
-    switch (r->shape) {
+    switch (item.mesh) {
       case MeshShape::Box: m = &box_; break;
-      case MeshShape::Cylinder: m = &cylinder_; break;
-      case MeshShape::Sphere: m = &sphere_; break;
-      case MeshShape::Capsule: m = &capsule(r->size); break;
+      case MeshShape::Cylinder: m = coarse ? &coarseCylinder_ : &cylinder_; break;
+      case MeshShape::Sphere: m = coarse ? &coarseSphere_ : &sphere_; break;
+      case MeshShape::Capsule: m = &capsule(item.size, coarse); break;
       case MeshShape::None: break;
     }
     if (!m) continue;
-    Mat4 mdl = model(r->gameObject(), r->size);
-    Mat4 mvp = mul(vp, mdl);
-    Color col4 = Color::white();
-    const std::shared_ptr<Texture>* skin = nullptr;
-    if (!r->materials.empty()) {
-      const Material& mat = r->materials.front();
-      col4 = mat.color;
-      if (drawable(mat.mainTexture)) skin = &mat.mainTexture;
-    }
+    const Mat4& mdl = item.world;
+    Mat4 mvp = vp * mdl;
+    Color col4 = item.material.color;
+    const std::shared_ptr<Texture>* skin = drawable(item.material.mainTexture) ? &item.material.mainTexture : nullptr;
     // Only the lights whose range reaches the shape's bounding sphere; the rest add nothing.
     Vec3 centre{mdl[12], mdl[13], mdl[14]};
     float radius = 0.5f * std::sqrt(mdl[0] * mdl[0] + mdl[1] * mdl[1] + mdl[2] * mdl[2] + mdl[4] * mdl[4] +
@@ -576,6 +500,7 @@ void GlRenderer::drawUi(const std::vector<UiItem>& ui, float width, float height
     const UiRect& r = it.rect;
     switch (it.kind) {
       case UiItem::Kind::Panel:
+      case UiItem::Kind::Shade:
         // A backdrop covers everything queued before it, text included.
         flushQuads(width, height);
         flushText(width, height);

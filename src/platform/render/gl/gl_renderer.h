@@ -1,7 +1,7 @@
-// Draws the scene with OpenGL ES 3.0: every visible mesh and skinned-mesh renderer as its shape
-// (box, cylinder, sphere, capsule) with flat shading in its material colour, seen from the main
-// camera, then the UI as rectangles on top. It only reads the scene. Needs a current GL ES 3.0
-// context for its whole life.
+// Submits a frame's draw list with OpenGL ES 3.0: every 3D item as its shape (box, cylinder,
+// sphere, capsule) with flat shading in its material colour, seen from the list's camera, then the
+// UI as rectangles on top. What is drawn is decided in buildDrawList; this only draws it. Needs a
+// current GL ES 3.0 context for its whole life.
 #pragma once
 
 #include <array>
@@ -13,7 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/window/ui_layout.h"
+#include "platform/render/draw_list.h"
 #include "platform/render/gl/gl_text.h"
 #include "platform/engine/engine.h"
 #include "platform/render/texture.h"
@@ -31,9 +31,8 @@ class GlRenderer {
   GlRenderer(const GlRenderer&) = delete;
   GlRenderer& operator=(const GlRenderer&) = delete;
 
-  // Draws one frame into the current framebuffer of width x height pixels; the UI comes in units
-  // of `uiScale` pixels (more than 1 on a high-density display).
-  void draw(const Engine& engine, const std::vector<UiItem>& ui, int width, int height, float uiScale = 1);
+  // Draws one frame into the current framebuffer, of the list's size.
+  void draw(const DrawList& list);
   // The framebuffer as RGBA8, rows top to bottom.
   std::vector<uint8_t> readPixels(int width, int height) const;
 
@@ -43,9 +42,9 @@ class GlRenderer {
     int count = 0;
   };
   Mesh upload(const std::vector<float>& posNormal);
-  const Mesh& capsule(Vec3 size);
-  void drawScene(const Engine& engine, int width, int height);
-  void drawDebugLines(const Engine& engine);
+  const Mesh& capsule(Vec3 size, bool coarse);
+  void drawScene(const DrawList& list);
+  void drawDebugLines(const DrawList& list);
   void drawUi(const std::vector<UiItem>& ui, float width, float height);
   void quad(float x, float y, float w, float h, Color c);
   void text(const std::string& s, float x, float y, float scale, Color c);
@@ -69,11 +68,11 @@ class GlRenderer {
   // By the number of lights, plain then textured.
   std::array<MeshProgram, 2 * (kMaxLights + 1)> meshPrograms_;
   unsigned meshProgram_ = 0, uiProgram_ = 0, spriteProgram_ = 0;
-  Mesh box_, cylinder_, sphere_;
-  std::map<int, Mesh> capsules_;  // by the caps' share of the height
+  Mesh box_, cylinder_, sphere_, coarseCylinder_, coarseSphere_;
+  std::map<int, Mesh> capsules_;  // by the caps' share of the height; coarse ones by its negative
+  static constexpr float kCoarsePixels = 48 * 48;  // on-screen area under which round shapes go coarse
   unsigned uiVao_ = 0, uiVbo_ = 0;
   unsigned lineVao_ = 0, lineVbo_ = 0;
-  float viewProjection_[16] = {};
   struct GlTexture {
     std::weak_ptr<Texture> texture;  // the address is only trusted while this texture lives
     unsigned id = 0;

@@ -3,10 +3,11 @@
 
 #include <tuple>
 
-#include "app/window/ui_layout.h"
+#include "platform/ui/ui_layout.h"
 #include "platform/ui/ad_overlay.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_canvas.h"
 #include "platform/ui/ui_placement.h"
 
 namespace pm::test {
@@ -203,6 +204,97 @@ TEST_F(UiLayoutTest, BannersAndNativeCardsShowWithoutTakingTheGamesClicks) {
   items = layoutUi(engine, 1280, 720);
   EXPECT_FALSE(shown(items, "Native ad"));
   EXPECT_FALSE(shown(items, "Banner ad"));
+}
+
+// Layers stack whatever the creation order: the facade's canvas, made first and kept across
+// screens, still draws over the screen, the HUD and the panels made after it; the advertisement
+// comes last. Within a layer, creation order.
+TEST_F(UiLayoutTest, LayersStackOverCreationOrder) {
+  int n = 0;
+  GameObject& facade = engine.createObject("Facade");
+  facade.addComponent<UiCanvas>().layer = UiLayer::Facade;
+  GameObject& loading = engine.createObject("Loading", facade.ref());
+  loading.addComponent<Image>();
+  GameObject& screen = engine.createObject("Screen");
+  GameObject& first = button(screen.ref(), "First", "1", n);
+  GameObject& second = button(screen.ref(), "Second", "2", n);
+  GameObject& hud = engine.createObject("Hud");
+  hud.addComponent<UiCanvas>().layer = UiLayer::Hud;
+  GameObject& pause = button(hud.ref(), "Pause", "||", n);
+  GameObject& panel = engine.createObject("Panel", screen.ref());  // a panel of the screen, over the HUD
+  panel.addComponent<UiCanvas>().layer = UiLayer::Panels;
+  panel.addComponent<Image>();
+  GameObject& ok = button(panel.ref(), "OK", "OK", n);
+  engine.extension<AdOverlay>().show("Video", 2);
+
+  auto items = layoutUi(engine, 1280, 720);
+  auto index = [&](const GameObject& g) {
+    for (size_t i = 0; i < items.size(); ++i) {
+      if (items[i].object.get() == &g) return static_cast<long>(i);
+    }
+    ADD_FAILURE() << g.name() << " is not laid out";
+    return -1L;
+  };
+  for (size_t i = 1; i < items.size(); ++i) {
+    EXPECT_LE(static_cast<int>(items[i - 1].layer), static_cast<int>(items[i].layer)) << "item " << i;
+  }
+  EXPECT_LT(index(first), index(second));
+  EXPECT_LT(index(second), index(pause));
+  EXPECT_LT(index(pause), index(panel));
+  EXPECT_LT(index(panel), index(ok));
+  EXPECT_LT(index(ok), index(loading));
+  EXPECT_EQ(items[static_cast<size_t>(index(loading))].layer, UiLayer::Facade);
+  EXPECT_EQ(items.back().layer, UiLayer::Overlay) << "the advertisement is on top of all";
+}
+
+// A modal panel takes every click on the screen while it shows; only what lies over it (its own
+// buttons, a modal of a higher layer) can be pressed. Rows: which modals show, where the click
+// lands, which button it reaches.
+TEST_F(UiLayoutTest, ModalPanelsTakeEveryClickBeneathThem) {
+  int n = 0;
+  auto at = [](GameObject& g, float ax, float ay, float w, float h) { g.addComponent<UiPlacement>().at(ax, ay, w, h); };
+  auto modal = [&](const char* name, ObjRef parent, UiLayer layer) -> GameObject& {
+    GameObject& d = engine.createObject(name, parent, false);
+    d.addComponent<Image>();
+    d.addComponent<UiCanvas>().in(layer, true);
+    at(d, 0.5f, 0.5f, 500, 300);
+    return d;
+  };
+  // The facade's reward dialog is made first, as it is in the game.
+  GameObject& facade = engine.createObject("Facade");
+  facade.addComponent<UiCanvas>().layer = UiLayer::Facade;
+  GameObject& reward = modal("Reward", facade.ref(), UiLayer::Facade);
+  at(button(reward.ref(), "Yes", "Yes", n), 0.5f, 0.5f, 200, 60);
+  GameObject& screen = engine.createObject("Screen");
+  at(button(screen.ref(), "Play", "Play", n), 0, 0, 200, 60);
+  at(button(screen.ref(), "Clear", "Clear", n), 0.5f, 0.5f, 200, 60);  // right under both dialogs' buttons
+  GameObject& hud = engine.createObject("Hud");
+  hud.addComponent<UiCanvas>().layer = UiLayer::Hud;
+  at(button(hud.ref(), "Pause", "||", n), 1, 0, 100, 60);
+  GameObject& dialog = modal("Dialog", screen.ref(), UiLayer::Panels);
+  at(button(dialog.ref(), "OK", "OK", n), 0.5f, 0.5f, 200, 60);
+
+  struct Row {
+    bool dialog, reward;
+    float x, y;
+    const char* hit;  // null: nothing
+  };
+  const Row rows[] = {
+      {false, false, 100, 30, "Play"},  {false, false, 640, 360, "Clear"}, {false, false, 1230, 30, "Pause"},
+      {false, false, 640, 600, nullptr},
+      {true, false, 100, 30, nullptr},  {true, false, 1230, 30, nullptr},  {true, false, 640, 360, "OK"},
+      {true, false, 420, 300, nullptr},  // on the dialog beside its button
+      {false, true, 100, 30, nullptr},  {false, true, 640, 360, "Yes"},    {false, true, 1230, 30, nullptr},
+      {true, true, 640, 360, "Yes"},    {true, true, 100, 30, nullptr},
+  };
+  for (const Row& r : rows) {
+    dialog.setActive(r.dialog);
+    reward.setActive(r.reward);
+    Ref<Button> hit = hitTest(layoutUi(engine, 1280, 720), r.x, r.y);
+    std::string seen = hit ? hit->gameObject().name() : "nothing";
+    EXPECT_EQ(seen, r.hit ? r.hit : "nothing")
+        << "dialog " << r.dialog << ", reward " << r.reward << ", at " << r.x << ", " << r.y;
+  }
 }
 
 }  // namespace

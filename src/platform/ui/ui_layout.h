@@ -1,8 +1,10 @@
 // Where the UI sits on the screen. Elements with a placement sit where it says, in units of a
 // 1280 x 720 screen scaled to the window; the rest are laid out here: inside a placed element or a
 // backdrop they stack down its middle, elsewhere each canvas's buttons get a column and bars and
-// free labels stack down the right edge. Drawing and clicking both use this one layout, so what is
-// hit is what is seen. The minimap, the compass and a showing advertisement come last, on top.
+// free labels stack down the right edge. Drawing, clicking, the window's focus and the scenario
+// runner's taps all use this one layout and hit test, so what is hit is what is seen. Items come in
+// layers (see UiCanvas): the screen's own UI, the HUD, panels and dialogs, the ad facade's dialogs
+// and loading panels, and advertisements on top; within a layer, creation order.
 #pragma once
 
 #include <memory>
@@ -12,6 +14,7 @@
 #include "platform/engine/engine.h"
 #include "platform/render/sprite.h"
 #include "platform/ui/button.h"
+#include "platform/ui/ui_canvas.h"
 
 namespace pm {
 
@@ -26,10 +29,12 @@ struct UiDot {
 };
 
 struct UiItem {
-  // Panel: a backdrop, which also stops clicks; Bar: an image drawn to its fill amount.
-  enum class Kind { Panel, Bar, Button, Label, Minimap, Compass };
+  // Panel: a backdrop, which also stops clicks; Bar: an image drawn to its fill amount; Shade: the
+  // dimming a modal panel lays over the whole screen beneath it, which stops every click.
+  enum class Kind { Panel, Bar, Button, Label, Minimap, Compass, Shade };
   Kind kind = Kind::Panel;
-  ObjRef object;
+  ObjRef object;             // none for what the layout adds itself (advertisement covers)
+  UiLayer layer = UiLayer::Screen;
   UiRect rect;
   Color color;
   float fill = 1;            // the part of a bar that is drawn
@@ -44,12 +49,33 @@ struct UiItem {
   std::vector<UiDot> dots;   // what the minimap shows
 };
 
+const char* uiKindName(UiItem::Kind kind);
+
+// The screen a widget lays itself out on: its size in click units and the reference scale.
+struct UiView {
+  const Engine& engine;
+  float width = 0, height = 0;
+  float scale = 1;  // click units per reference unit of the 1280 x 720 screen
+};
+
+// A UI element that a package lays out its own way (the minimap, the compass). The layout calls
+// it once per frame while it is visible, after the elements of its layer; it appends its items.
+class UiWidget : public Component {
+  PM_COMPONENT(UiWidget)
+ public:
+  virtual void layout(const UiView& view, std::vector<UiItem>& out) const;
+};
+
 // Every visible UI element of the scene, in drawing order (later ones on top), for a window of
 // width x height in the same units as clicks.
 std::vector<UiItem> layoutUi(const Engine& engine, int width, int height);
 
+// The topmost item under the point that stops a click there: a button that takes clicks, a
+// backdrop or a modal shade. Null when the click would reach nothing.
+const UiItem* topAt(const std::vector<UiItem>& items, float x, float y);
+
 // The topmost button under the point that would take a click; none when there is none or a
-// backdrop covers it.
+// backdrop or shade covers it.
 Ref<Button> hitTest(const std::vector<UiItem>& items, float x, float y);
 
 }  // namespace pm

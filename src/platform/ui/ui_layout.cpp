@@ -1,4 +1,4 @@
-#include "app/window/ui_layout.h"
+#include "platform/ui/ui_layout.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,15 +6,29 @@
 #include <optional>
 #include <unordered_map>
 
-#include "platform/minimap/minimap.h"
-#include "platform/shooter/enemy_ai.h"
 #include "platform/ui/ad_overlay.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_placement.h"
-#include "traffic/s_traffic_car_controller.h"
 
 namespace pm {
+
+PM_DEFINE_COMPONENT(UiWidget, ::pm::Component, [](auto&) {})
+
+void UiWidget::layout(const UiView&, std::vector<UiItem>&) const {}
+
+const char* uiKindName(UiItem::Kind kind) {
+  switch (kind) {
+    case UiItem::Kind::Panel: return "panel";
+    case UiItem::Kind::Bar: return "bar";
+    case UiItem::Kind::Button: return "button";
+    case UiItem::Kind::Label: return "label";
+    case UiItem::Kind::Minimap: return "minimap";
+    case UiItem::Kind::Compass: return "compass";
+    case UiItem::Kind::Shade: return "shade";
+  }
+  return "panel";
+}
 
 namespace {
 constexpr float kMargin = 16, kButtonW = 220, kButtonH = 36, kGap = 8, kBarW = 180, kBarH = 14, kLineH = 22;
@@ -56,10 +70,13 @@ class Layout {
       GameObject* g = ref.get();
       if (g && g->activeInHierarchy()) place(*g);
     }
-    minimaps();
+    widgets();
     banner();
     card();
     advertisement();
+    // Layers stack; within one, the order the items were laid out in (creation order).
+    std::stable_sort(out_.begin(), out_.end(),
+                     [](const UiItem& a, const UiItem& b) { return static_cast<int>(a.layer) < static_cast<int>(b.layer); });
     return std::move(out_);
   }
 
@@ -88,7 +105,24 @@ class Layout {
     return r;
   }
 
+  // The nearest canvas on the object or above it decides; none: the screen's own UI.
+  const UiCanvas* canvasOf(const GameObject& g) const {
+    for (const GameObject* p = &g; p; p = p->parent().get()) {
+      if (const UiCanvas* c = visibleOn<UiCanvas>(*p)) return c;
+    }
+    return nullptr;
+  }
+
   void place(GameObject& g) {
+    const UiCanvas* canvas = canvasOf(g);
+    layer_ = canvas ? canvas->layer : UiLayer::Screen;
+    if (canvas && canvas->modal && &canvas->gameObject() == &g) {
+      // Shown over the whole screen, so a click anywhere beside the panel is taken too.
+      UiItem shade = base(g, UiItem::Kind::Shade);
+      shade.rect = {0, 0, w_, h_};
+      shade.color = {0, 0, 0, 0.45f};
+      out_.push_back(std::move(shade));
+    }
     Button* b = visibleOn<Button>(g);
     Image* img = visibleOn<Image>(g);
     Text* txt = visibleOn<Text>(g);
@@ -157,10 +191,11 @@ class Layout {
     }
   }
 
-  UiItem base(GameObject& g, UiItem::Kind kind) {
+  UiItem base(GameObject& g, UiItem::Kind kind) const {
     UiItem item;
     item.kind = kind;
     item.object = g.ref();
+    item.layer = layer_;
     return item;
   }
 
@@ -185,39 +220,15 @@ class Layout {
     return r;
   }
 
-  // The map shows the enemies, the traffic and the player's heading around its target.
-  void minimaps() {
-    float side = 200 * scale_;
+  // Widgets lay themselves out; they are part of the HUD unless a canvas puts them elsewhere.
+  void widgets() {
     for (const Component* c : engine_.allComponents()) {
-      auto* map = dynamic_cast<const Minimap*>(c);
-      if (!map || !visible(*map)) continue;
-      GameObject* target = map->target.get();
-      UiItem item = base(map->gameObject(), UiItem::Kind::Minimap);
-      item.rect = {kMargin, 88 * scale_, side, side};  // top left, under the control-scheme button
-      item.color = {0.05f, 0.08f, 0.1f, 0.75f};
-      Vec3 centre = target ? target->position() : Vec3{};
-      float perUnit = side / std::max(map->zoom, 1.0f);
-      auto dot = [&](Vec3 at, Color col) {
-        float dx = (at.x - centre.x) * perUnit, dy = -(at.z - centre.z) * perUnit;
-        if (std::abs(dx) > side / 2 || std::abs(dy) > side / 2) return;
-        item.dots.push_back({item.rect.x + side / 2 + dx, item.rect.y + side / 2 + dy, col});
-      };
-      for (const Component* o : engine_.allComponents()) {
-        if (!o->enabled() || !o->gameObject().activeInHierarchy()) continue;
-        if (dynamic_cast<const S_Traffic_CarController*>(o)) dot(o->gameObject().position(), {0.8f, 0.8f, 0.8f, 1});
-        if (dynamic_cast<const EnemyAI*>(o)) dot(o->gameObject().position(), Color::red());
-      }
-      if (ObjRef goal = engine_.findWithTag("L1_Complete")) dot(goal->position(), {1, 0.85f, 0.1f, 1});
-      dot(centre, {0.2f, 0.6f, 1, 1});
-      out_.push_back(std::move(item));
-      if (auto* compass = visibleOn<Compass>(map->gameObject())) {
-        UiItem c2 = base(map->gameObject(), UiItem::Kind::Compass);
-        float r = 36 * scale_ + 8;
-        c2.rect = {item.rect.x + side + kGap, item.rect.y, 2 * r, 2 * r};
-        c2.color = {0.05f, 0.08f, 0.1f, 0.75f};
-        c2.heading = compass->heading();
-        out_.push_back(std::move(c2));
-      }
+      auto* w = dynamic_cast<const UiWidget*>(c);
+      if (!w || !visible(*w)) continue;
+      const UiCanvas* canvas = canvasOf(w->gameObject());
+      size_t from = out_.size();
+      w->layout(UiView{engine_, w_, h_, scale_}, out_);
+      for (size_t i = from; i < out_.size(); ++i) out_[i].layer = canvas ? canvas->layer : UiLayer::Hud;
     }
   }
 
@@ -242,11 +253,13 @@ class Layout {
   void stripe(UiRect rect, const std::string& text, Color back, Color ink) {
     UiItem strip;
     strip.kind = UiItem::Kind::Bar;
+    strip.layer = UiLayer::Overlay;
     strip.rect = rect;
     strip.color = back;
     out_.push_back(strip);
     UiItem caption;
     caption.kind = UiItem::Kind::Label;
+    caption.layer = UiLayer::Overlay;
     caption.text = text;
     caption.textSize = 22 * std::max(scale_, 0.5f);
     caption.rect = {rect.x, rect.y + (rect.h - caption.textSize * 1.4f) / 2, rect.w, caption.textSize * 1.4f};
@@ -261,11 +274,13 @@ class Layout {
     if (!ad || !ad->showing()) return;
     UiItem cover;
     cover.kind = UiItem::Kind::Panel;
+    cover.layer = UiLayer::Overlay;
     cover.rect = {0, 0, w_, h_};
     cover.color = {0.02f, 0.02f, 0.05f, 1};
     out_.push_back(cover);
     UiItem title;
     title.kind = UiItem::Kind::Label;
+    title.layer = UiLayer::Overlay;
     title.text = ad->title();
     title.textSize = 40 * std::max(scale_, 0.5f);
     title.rect = {0, h_ * 0.4f, w_, title.textSize * 1.4f};
@@ -286,20 +301,25 @@ class Layout {
   std::map<uint64_t, int> columnOfRoot_;
   std::vector<float> columnY_;
   float rightY_ = kMargin;
+  UiLayer layer_ = UiLayer::Screen;  // of the object being placed
 };
 }  // namespace
 
 std::vector<UiItem> layoutUi(const Engine& engine, int width, int height) { return Layout(engine, width, height).run(); }
 
-Ref<Button> hitTest(const std::vector<UiItem>& items, float x, float y) {
+const UiItem* topAt(const std::vector<UiItem>& items, float x, float y) {
   for (auto it = items.rbegin(); it != items.rend(); ++it) {
+    if (!it->rect.contains(x, y)) continue;
     // A backdrop drawn over a button hides it from clicks too, as a dialogue over the HUD does.
-    if (it->kind == UiItem::Kind::Panel && it->rect.contains(x, y)) return {};
-    if (it->kind == UiItem::Kind::Button && it->rect.contains(x, y) && it->button && it->button->accepts()) {
-      return it->button;
-    }
+    if (it->kind == UiItem::Kind::Panel || it->kind == UiItem::Kind::Shade) return &*it;
+    if (it->kind == UiItem::Kind::Button && it->button && it->button->accepts()) return &*it;
   }
-  return {};
+  return nullptr;
+}
+
+Ref<Button> hitTest(const std::vector<UiItem>& items, float x, float y) {
+  const UiItem* top = topAt(items, x, y);
+  return top && top->kind == UiItem::Kind::Button ? top->button : Ref<Button>{};
 }
 
 }  // namespace pm

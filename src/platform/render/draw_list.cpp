@@ -1,0 +1,243 @@
+#include "platform/render/draw_list.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/render/camera.h"
+#include "platform/render/light.h"
+#include "platform/render/skinned_mesh_renderer.h"
+
+namespace pm {
+
+Mat4 operator*(const Mat4& a, const Mat4& b) {
+  Mat4 r{};
+  for (int c = 0; c < 4; ++c)
+    for (int row = 0; row < 4; ++row) {
+      float s = 0;
+      for (int k = 0; k < 4; ++k)
+        s += a[static_cast<size_t>(k * 4 + row)] * b[static_cast<size_t>(c * 4 + k)];
+      r[static_cast<size_t>(c * 4 + row)] = s;
+    }
+  return r;
+}
+
+// Keeps +z in front of the camera: the scenes are left-handed.
+Mat4 perspectiveMatrix(float fovDeg, float aspect, float n, float f) {
+  float t = 1.0f / std::tan(fovDeg * 3.14159265f / 360.0f);
+  Mat4 m{};
+  m[0] = t / aspect;
+  m[5] = t;
+  m[10] = (f + n) / (f - n);
+  m[11] = 1;
+  m[14] = -2 * f * n / (f - n);
+  return m;
+}
+
+Mat4 viewMatrix(Vec3 eye, Quat rot) {
+  Vec3 r = rot.right(), u = rot.up(), f = rot.forward();
+  return {r.x, u.x, f.x, 0, r.y, u.y, f.y, 0, r.z, u.z, f.z, 0, -dot(r, eye), -dot(u, eye), -dot(f, eye), 1};
+}
+
+std::string objectPath(const GameObject& g) {
+  std::string p = g.name();
+  for (GameObject* a = g.parent().get(); a; a = a->parent().get()) p = a->name() + "/" + p;
+  return p;
+}
+
+const Camera* frameCamera(const Engine& engine) {
+  const Camera* best = nullptr;
+  for (const Component* c : engine.allComponents()) {
+    auto* k = dynamic_cast<const Camera*>(c);
+    if (!k || !k->enabled() || !k->gameObject().activeInHierarchy()) continue;
+    if (k->main) return k;
+    if (!best || k->depth > best->depth) best = k;
+  }
+  return best;
+}
+
+namespace {
+
+// The object's whole transform (parents' scale included), then the shape's size.
+Mat4 model(const GameObject& g, Vec3 size) {
+  Vec3 o = g.transformPoint({0, 0, 0});
+  Vec3 x = (g.transformPoint({1, 0, 0}) - o) * size.x;
+  Vec3 y = (g.transformPoint({0, 1, 0}) - o) * size.y;
+  Vec3 z = (g.transformPoint({0, 0, 1}) - o) * size.z;
+  return {x.x, x.y, x.z, 0, y.x, y.y, y.z, 0, z.x, z.y, z.z, 0, o.x, o.y, o.z, 1};
+}
+
+// The unit box's corners through `mvp`, as a pixel rectangle clipped to the framebuffer. A box
+// that reaches behind the eye is taken to cover the screen: cheap, and never too small.
+UiRect project(const Mat4& mvp, float width, float height, float nearClip, float farClip) {
+  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+  int behind = 0, beyond = 0;
+  for (int i = 0; i < 8; ++i) {
+    float p[3] = {(i & 1) ? 0.5f : -0.5f, (i & 2) ? 0.5f : -0.5f, (i & 4) ? 0.5f : -0.5f};
+    float c[4];
+    for (int r = 0; r < 4; ++r) {
+      c[r] = mvp[static_cast<size_t>(r)] * p[0] + mvp[static_cast<size_t>(4 + r)] * p[1] +
+             mvp[static_cast<size_t>(8 + r)] * p[2] + mvp[static_cast<size_t>(12 + r)];
+    }
+    if (c[3] < nearClip) {
+      ++behind;
+      continue;
+    }
+    if (c[3] > farClip) ++beyond;
+    float sx = (c[0] / c[3] + 1) * 0.5f * width, sy = (1 - c[1] / c[3]) * 0.5f * height;
+    x0 = std::min(x0, sx), x1 = std::max(x1, sx), y0 = std::min(y0, sy), y1 = std::max(y1, sy);
+  }
+  if (behind == 8 || beyond == 8) return {};
+  if (behind > 0) return {0, 0, width, height};
+  x0 = std::max(x0, 0.0f), y0 = std::max(y0, 0.0f), x1 = std::min(x1, width), y1 = std::min(y1, height);
+  if (x1 <= x0 || y1 <= y0) return {};
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+// Whether the segment from `eye` to `to` meets the unit box of `world` (a general affine transform).
+bool segmentHitsBox(const Mat4& world, Vec3 eye, Vec3 to) {
+  // Into the box's own space: the inverse of the 3x3 part, then the slabs of [-0.5, 0.5]^3.
+  const float a = world[0], b = world[4], c = world[8], d = world[1], e = world[5], f = world[9],
+              g = world[2], h = world[6], i = world[10];
+  const float det = a * (e * i - f * h) - b * (d * i - f * g) + c * (d * h - e * g);
+  if (std::abs(det) < 1e-12f) return false;
+  const float inv[9] = {(e * i - f * h) / det, (c * h - b * i) / det, (b * f - c * e) / det,
+                        (f * g - d * i) / det, (a * i - c * g) / det, (c * d - a * f) / det,
+                        (d * h - e * g) / det, (b * g - a * h) / det, (a * e - b * d) / det};
+  auto local = [&](Vec3 p) {
+    Vec3 q{p.x - world[12], p.y - world[13], p.z - world[14]};
+    return Vec3{inv[0] * q.x + inv[1] * q.y + inv[2] * q.z, inv[3] * q.x + inv[4] * q.y + inv[5] * q.z,
+                inv[6] * q.x + inv[7] * q.y + inv[8] * q.z};
+  };
+  const Vec3 p0 = local(eye), p1 = local(to);
+  const float from[3] = {p0.x, p0.y, p0.z}, dir[3] = {p1.x - p0.x, p1.y - p0.y, p1.z - p0.z};
+  float t0 = 0, t1 = 1;
+  for (int k = 0; k < 3; ++k) {
+    if (std::abs(dir[k]) < 1e-9f) {
+      if (from[k] < -0.5f || from[k] > 0.5f) return false;
+      continue;
+    }
+    float ta = (-0.5f - from[k]) / dir[k], tb = (0.5f - from[k]) / dir[k];
+    if (ta > tb) std::swap(ta, tb);
+    t0 = std::max(t0, ta);
+    t1 = std::min(t1, tb);
+    if (t0 > t1) return false;
+  }
+  return true;
+}
+
+bool inside(const Mat4& world, Vec3 p) {
+  return segmentHitsBox(world, p, p);
+}
+
+// An item whose eight corners all lie behind one convex occluder is hidden whole: what a convex
+// body hides from a point is itself convex. Only the largest few opaque boxes are tried, so this
+// stays a small, fixed cost per item.
+void markOccluded(std::vector<DrawItem>& items, Vec3 eye, float screenPixels) {
+  constexpr size_t kOccluders = 8;
+  std::vector<const DrawItem*> occluders;
+  for (const DrawItem& it : items) {
+    bool opaque = it.material.color.a >= 1 && !it.material.mainTexture;
+    if (it.mesh == MeshShape::Box && opaque && it.pixels >= 0.05f * screenPixels && !inside(it.world, eye)) {
+      occluders.push_back(&it);
+    }
+  }
+  std::sort(occluders.begin(), occluders.end(),
+            [](const DrawItem* a, const DrawItem* b) { return a->pixels > b->pixels; });
+  if (occluders.size() > kOccluders) occluders.resize(kOccluders);
+  for (DrawItem& it : items) {
+    for (const DrawItem* o : occluders) {
+      if (o == &it) continue;
+      bool hidden = true;
+      for (int k = 0; k < 8 && hidden; ++k) {
+        Vec3 corner{(k & 1) ? 0.5f : -0.5f, (k & 2) ? 0.5f : -0.5f, (k & 4) ? 0.5f : -0.5f};
+        Vec3 world{it.world[0] * corner.x + it.world[4] * corner.y + it.world[8] * corner.z + it.world[12],
+                   it.world[1] * corner.x + it.world[5] * corner.y + it.world[9] * corner.z + it.world[13],
+                   it.world[2] * corner.x + it.world[6] * corner.y + it.world[10] * corner.z + it.world[14]};
+        hidden = segmentHitsBox(o->world, eye, world);
+      }
+      if (hidden) {
+        it.occluded = true;
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+DrawList buildDrawList(const Engine& engine, int width, int height, float uiScale) {
+  DrawList list;
+  list.width = std::max(width, 1);
+  list.height = std::max(height, 1);
+  list.uiScale = uiScale > 0 ? uiScale : 1;
+  const float w = static_cast<float>(list.width), h = static_cast<float>(list.height);
+
+  DrawCamera& cam = list.camera;
+  cam.eye = {0, 12, -25};
+  cam.rotation = Quat::lookRotation(Vec3{0, 0, 0} - cam.eye);
+  if (const Camera* k = frameCamera(engine)) {
+    cam.object = k->gameObject().ref();
+    cam.eye = k->gameObject().position();
+    cam.rotation = k->gameObject().rotation();
+    cam.fieldOfView = k->fieldOfView;
+    cam.nearClip = k->nearClip;
+    cam.farClip = k->farClip;
+  }
+  cam.viewProjection = perspectiveMatrix(cam.fieldOfView, w / h, cam.nearClip, cam.farClip) *
+                       viewMatrix(cam.eye, cam.rotation);
+
+  for (const Component* c : engine.allComponents()) {
+    if (auto* l = dynamic_cast<const Light*>(c)) {
+      if (!l->on() || !l->gameObject().activeInHierarchy()) continue;
+      Vec3 at = l->gameObject().position();
+      list.lights.push_back({l->gameObject().ref(), at, l->color, l->intensity, std::max(l->range, 0.01f),
+                             (at - cam.eye).length()});
+      continue;
+    }
+    auto* r = dynamic_cast<const Renderer*>(c);
+    if (!r || r->shape == MeshShape::None || !r->enabled() || !r->gameObject().activeInHierarchy()) continue;
+    DrawItem item;
+    item.world = model(r->gameObject(), r->size);
+    item.screen = project(cam.viewProjection * item.world, w, h, cam.nearClip, cam.farClip);
+    item.pixels = item.screen.w * item.screen.h;
+    if (item.pixels < 1) continue;
+    item.object = r->gameObject().ref();
+    item.path = objectPath(r->gameObject());
+    item.mesh = r->shape;
+    item.size = r->size;
+    item.material = r->materials.empty() ? Material{} : r->materials.front();
+    item.skinned = dynamic_cast<const SkinnedMeshRenderer*>(r) != nullptr;
+    list.items.push_back(std::move(item));
+  }
+  markOccluded(list.items, cam.eye, w * h);
+  std::stable_sort(list.lights.begin(), list.lights.end(),
+                   [](const DrawLight& a, const DrawLight& b) { return a.distance < b.distance; });
+
+  if (const DebugDraw* debug = engine.findExtension<DebugDraw>()) list.lines = debug->lines();
+  list.ui = layoutUi(engine, static_cast<int>(std::lround(w / list.uiScale)),
+                     static_cast<int>(std::lround(h / list.uiScale)));
+  return list;
+}
+
+bool isDrawn(const DrawList& list, const GameObject& object) {
+  auto under = [&](const ObjRef& ref) {
+    for (const GameObject* g = ref.get(); g; g = g->parent().get()) {
+      if (g == &object) return true;
+    }
+    return false;
+  };
+  for (const DrawItem& it : list.items) {
+    if (!it.occluded && under(it.object)) return true;
+  }
+  const UiRect screen{0, 0, static_cast<float>(list.width) / list.uiScale,
+                      static_cast<float>(list.height) / list.uiScale};
+  for (const UiItem& it : list.ui) {
+    float x0 = std::max(it.rect.x, screen.x), y0 = std::max(it.rect.y, screen.y);
+    float x1 = std::min(it.rect.x + it.rect.w, screen.w), y1 = std::min(it.rect.y + it.rect.h, screen.h);
+    float pixels = (x1 - x0) * (y1 - y0) * list.uiScale * list.uiScale;
+    if (x1 > x0 && y1 > y0 && pixels >= 1 && it.color.a > 0 && under(it.object)) return true;
+  }
+  return false;
+}
+
+}  // namespace pm

@@ -1,0 +1,57 @@
+#include "platform/render/draw_list_json.h"
+
+namespace pm {
+
+namespace {
+const char* meshName(MeshShape s) {
+  switch (s) {
+    case MeshShape::Box:
+      return "box";
+    case MeshShape::Cylinder:
+      return "cylinder";
+    case MeshShape::Sphere:
+      return "sphere";
+    case MeshShape::Capsule:
+      return "capsule";
+    case MeshShape::None:
+      break;
+  }
+  return "none";
+}
+}  // namespace
+
+nlohmann::json drawListJson(const DrawList& list) {
+  const float k = list.uiScale;
+  nlohmann::json ui = nlohmann::json::array();
+  for (const UiItem& it : list.ui) {
+    ui.push_back({{"path", it.object ? objectPath(*it.object) : std::string()},
+                  {"kind", uiKindName(it.kind)},
+                  {"layer", uiLayerName(it.layer)},
+                  {"text", it.text},
+                  {"rect", {it.rect.x * k, it.rect.y * k, it.rect.w * k, it.rect.h * k}}});
+  }
+  nlohmann::json items = nlohmann::json::array();
+  for (const DrawItem& it : list.items) {
+    Vec3 at{it.world[12], it.world[13], it.world[14]};
+    items.push_back(
+        {{"path", it.path},
+         {"mesh", meshName(it.mesh)},
+         {"material", it.material.name},
+         {"color", {it.material.color.r, it.material.color.g, it.material.color.b, it.material.color.a}},
+         {"position", {at.x, at.y, at.z}},
+         {"rect", {it.screen.x, it.screen.y, it.screen.w, it.screen.h}},
+         {"pixels", it.pixels},
+         {"occluded", it.occluded}});
+  }
+  const DrawCamera& c = list.camera;
+  return {{"size", {list.width, list.height}},
+          {"camera",
+           {{"path", c.object ? objectPath(*c.object) : std::string()},
+            {"position", {c.eye.x, c.eye.y, c.eye.z}},
+            {"fieldOfView", c.fieldOfView}}},
+          {"lights", list.lights.size()},
+          {"ui", std::move(ui)},
+          {"items", std::move(items)}};
+}
+
+}  // namespace pm

@@ -1,0 +1,46 @@
+// The minimap lays itself out in the HUD and shows what carries a blip around its target.
+#include "platform/minimap/minimap.h"
+
+#include <gtest/gtest.h>
+
+namespace pm::test {
+namespace {
+
+TEST(MinimapWidget, ShowsTheBlipsAroundItsTargetInTheHud) {
+  Engine engine;
+  GameObject& car = engine.createObject("Car");
+  car.setPosition({100, 0, 100});
+  GameObject& map = engine.createObject("Minimap");
+  map.addComponent<Minimap>().target = car.ref();
+  map.addComponent<Compass>().target = car.ref();
+  auto blip = [&](const char* name, Vec3 at, Color c) -> MinimapBlip& {
+    GameObject& g = engine.createObject(name);
+    g.setPosition(at);
+    MinimapBlip& b = g.addComponent<MinimapBlip>();
+    b.color = c;
+    return b;
+  };
+  blip("Ahead", {100, 0, 110}, Color::red());  // 10 units north of the car: up on the map
+  blip("Far", {100, 0, 200}, Color::red());    // off the 60-unit map
+  blip("Off", {101, 0, 100}, Color::red()).setEnabled(false);
+
+  std::vector<UiItem> items = layoutUi(engine, 1280, 720);
+  const UiItem* m = nullptr;
+  const UiItem* compass = nullptr;
+  for (const UiItem& it : items) {
+    if (it.kind == UiItem::Kind::Minimap) m = &it;
+    if (it.kind == UiItem::Kind::Compass) compass = &it;
+  }
+  ASSERT_TRUE(m && compass);
+  EXPECT_EQ(m->layer, UiLayer::Hud);
+  EXPECT_GE(compass->rect.x, m->rect.x + m->rect.w) << "the compass sits beside the map";
+  ASSERT_EQ(m->dots.size(), 2u) << "the blip in range and the target itself";
+  const UiDot& ahead = m->dots[0];
+  EXPECT_EQ(ahead.color, Color::red());
+  EXPECT_FLOAT_EQ(ahead.x, m->rect.x + m->rect.w / 2);
+  EXPECT_NEAR(ahead.y, m->rect.y + m->rect.h / 2 - 10 * m->rect.h / 60, 1e-3);
+  EXPECT_FLOAT_EQ(m->dots[1].y, m->rect.y + m->rect.h / 2) << "the target in the middle";
+}
+
+}  // namespace
+}  // namespace pm::test
