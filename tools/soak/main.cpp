@@ -49,20 +49,6 @@ const std::vector<std::string> kServiceLines = {
     "mediation ready interstitial yes", "mediation reward valid", "mediation reward invalid",
     "mediation reward none", "mediation config ok", "mediation config fail \"no network\""};
 
-// Scene errors whose fixes are under way elsewhere: counted and shown, but they do not fail the
-// run yet. Remove each entry as its fix lands.
-const std::vector<std::string> kFixPending = {
-    "AdEmpty/AdEmpty.onReward: component reference is no longer alive",
-    "RobotConvert/RobotConvert.GiveWeapon: missing component reference",
-};
-
-bool fixPending(const std::string& kind) {
-  for (const std::string& k : kFixPending) {
-    if (kind.find(k) != std::string::npos) return true;
-  }
-  return false;
-}
-
 template <typename T>
 const T& pick(std::mt19937& rng, const std::vector<T>& from) {
   return from[std::uniform_int_distribution<size_t>(0, from.size() - 1)(rng)];
@@ -189,9 +175,7 @@ int main(int argc, char** argv) {
   const long rssEnd = residentKb();
   const bool grew = rssAfter10 > 0 && rssEnd > rssAfter10 * 12 / 10;
   long failing = 0;
-  for (const auto& [kind, count] : errorKinds) {
-    if (!fixPending(kind)) failing += count;
-  }
+  for (const auto& [kind, count] : errorKinds) failing += count;
   std::cout << "soak: seed " << seed << ", " << elapsed() << " s, " << frames << " frames, " << presses << " presses, "
             << contacts << " contacts, " << answers << " host and mediation answers, " << loads << " loads, " << scenes.size() << " of "
             << engine.sceneCount() << " scenes, " << missions.size() << " of 10 missions, " << campaigns.campaigns()
@@ -199,7 +183,7 @@ int main(int argc, char** argv) {
             << engine.errors().sceneErrorCount() << " scene errors, rss at start " << rssStart << " kB, after 10 s " << rssAfter10
             << " kB, at end " << rssEnd << " kB" << (grew ? " (grew more than 20%)" : "") << "\n";
   for (const auto& [kind, count] : errorKinds)
-    std::cerr << "soak: " << count << " x " << kind << (fixPending(kind) ? " (its fix is pending; not counted)" : "") << "\n";
+    std::cerr << "soak: " << count << " x " << kind << "\n";
   fs::remove_all(dataDir);
   if (failing > 0) std::cerr << "soak: failed, " << failing << " scene errors\n";
   return grew || failing > 0 ? 1 : 0;
