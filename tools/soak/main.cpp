@@ -94,6 +94,8 @@ int main(int argc, char** argv) {
     pm::TriggerPhase phase;
     float speed;
   };
+  // While time stands still no physics step runs; the contacts wait, a bounded number of them.
+  constexpr size_t kMaxPendingContacts = 256;
   std::vector<PendingContact> pendingContacts;
   const int physicsHook = engine.addHook(pm::Engine::Hook::Physics, [&](double) {
     for (const PendingContact& c : std::exchange(pendingContacts, {})) {
@@ -137,7 +139,7 @@ int main(int argc, char** argv) {
     } else if (move < 55) {
       engine.hostMessages().post({"AdEmpty", "ReceiveRewardFromAndroid", pick(rng, kAnswers)});
       ++answers;
-    } else if (move < 80 && active.size() >= 2) {
+    } else if (move < 80 && active.size() >= 2 && pendingContacts.size() < kMaxPendingContacts) {
       pm::ObjRef a = pick(rng, active), b = pick(rng, active);
       if (chance(60)) {
         const auto phase = static_cast<pm::TriggerPhase>(std::uniform_int_distribution<int>(0, 2)(rng));
