@@ -1,10 +1,13 @@
 // The soak's own cross-promotion server on 127.0.0.1: every main-menu visit asks it for a campaign
 // and its icon, and it answers each way a real one can (a campaign, a failure, a page that is not
-// JSON, an icon that is not a picture) in turn.
+// JSON, an icon that is not a picture) in turn. It runs in a process of its own (fork it before
+// any thread starts), so the memory it takes is not counted as the game's.
 #pragma once
 
 #include <httplib.h>
 #include <stb_image_write.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <cstdint>
@@ -71,6 +74,67 @@ class CampaignServer {
   std::atomic<int> campaigns_{0}, icons_{0}, reports_{0};
   int port_ = 0;
   std::thread thread_;
+};
+
+// The server in a child process: `base()` while it runs; its counts once `stop()` has ended it.
+class CampaignServerProcess {
+ public:
+  CampaignServerProcess() {
+    int up[2], down[2];
+    if (pipe(up) != 0 || pipe(down) != 0) throw std::runtime_error("no pipes for the campaign server");
+    pid_ = fork();
+    if (pid_ < 0) throw std::runtime_error("could not start the campaign server");
+    if (pid_ == 0) {
+      ::close(up[0]);
+      ::close(down[1]);
+      int counts[4] = {0, 0, 0, 0};
+      {
+        CampaignServer server;
+        counts[0] = std::stoi(server.base().substr(server.base().rfind(':') + 1));
+        if (::write(up[1], counts, sizeof counts) != sizeof counts) _exit(1);
+        char ignored;
+        while (::read(down[0], &ignored, 1) > 0) {
+        }  // until the soak closes its end, or ends
+        counts[1] = server.campaigns();
+        counts[2] = server.icons();
+        counts[3] = server.reports();
+      }
+      _exit(::write(up[1], counts, sizeof counts) == sizeof counts ? 0 : 1);
+    }
+    ::close(up[1]);
+    ::close(down[0]);
+    results_ = up[0];
+    stop_ = down[1];
+    int counts[4] = {};
+    if (::read(results_, counts, sizeof counts) != sizeof counts) throw std::runtime_error("the campaign server did not start");
+    port_ = counts[0];
+  }
+  ~CampaignServerProcess() { stop(); }
+  CampaignServerProcess(const CampaignServerProcess&) = delete;
+  CampaignServerProcess& operator=(const CampaignServerProcess&) = delete;
+
+  std::string base() const { return "http://127.0.0.1:" + std::to_string(port_); }
+  void stop() {
+    if (pid_ <= 0) return;
+    ::close(stop_);
+    int counts[4] = {};
+    if (::read(results_, counts, sizeof counts) == sizeof counts) {
+      campaigns_ = counts[1];
+      icons_ = counts[2];
+      reports_ = counts[3];
+    }
+    ::close(results_);
+    waitpid(pid_, nullptr, 0);
+    pid_ = 0;
+  }
+  int campaigns() const { return campaigns_; }
+  int icons() const { return icons_; }
+  int reports() const { return reports_; }
+
+ private:
+  pid_t pid_ = 0;
+  int port_ = 0, results_ = -1, stop_ = -1;
+  int campaigns_ = 0, icons_ = 0, reports_ = 0;
 };
 
 }  // namespace soak

@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
   const fs::path dataDir = argc > 3 ? fs::path(argv[3]) : fs::temp_directory_path() / ("pm-soak-" + std::to_string(getpid()));
   fs::remove_all(dataDir);
 
-  soak::CampaignServer campaigns;
+  soak::CampaignServerProcess campaigns;  // first: forked before the engine starts any thread
   pm::Options options;
   options.headless = true;
   options.dataDir = dataDir.string();
@@ -175,6 +175,7 @@ int main(int argc, char** argv) {
   engine.removeHook(physicsHook);
   engine.transcript().removeSink(errorSink);
   const long rssEnd = residentKb();
+  campaigns.stop();
   const bool grew = rssAfter10 > 0 && rssEnd > rssAfter10 * 12 / 10;
   long failing = 0;
   for (const auto& [kind, count] : errorKinds) failing += count;
