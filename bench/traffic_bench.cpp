@@ -1,9 +1,11 @@
 // City traffic at scale: B × B blocks of 40 × 40 units on flat ground, a 24 × 20 × 24 building in
-// the middle of each, N traffic cars driving four-node loops 3 units inside their block's edge and M
-// pedestrians walking loops 7 units inside it, all in the traffic zone. Frames of 1/60 s with fixed
-// steps of 0.02 s; 60 frames of warm-up, then F timed frames.
+// the middle of each, N traffic cars driving loops round their blocks in lanes 5.5 units out from the
+// buildings and M pedestrians walking pavements 3.5 units out, laid out as in the game's city (corners
+// rounded), all in the traffic zone. Frames of 1/60 s with fixed steps of 0.02 s; 60 frames of
+// warm-up, then F timed frames, timed in the thread's processor time.
 //
 //   traffic_bench --blocks B --cars N --pedestrians M --frames F [--direct [--slab]]
+//   traffic_bench --table [--frames F] [--repeats R]
 //
 // prints `frames=F us_per_frame=X cars_moving=C nodes_passed=P`: cars faster than 1 unit per second
 // at the end, and the node advances of all cars since the start. Without --direct the city runs
@@ -13,14 +15,16 @@
 // engine has only box colliders, so it stands on one slab, and --slab gives the reference that
 // same slab to measure the engine's own overhead. Both keep Bullet's ten solver iterations and
 // its sleeping (fewer iterations gained under 3 %, and nothing here comes to rest). With no
-// arguments it runs a small city.
+// arguments it runs a small city. --table runs 60 + 120, 120 + 240 and 240 + 480 on 8 × 8 blocks,
+// the engine and the slab reference in turn (best of R runs each, default 3), and prints the time
+// per frame of each, their ratio, the time per mover and its growth against the smallest size.
 #include <benchmark/benchmark.h>
 
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <array>
-#include <chrono>
+#include <ctime>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -38,21 +42,17 @@
 #include "platform/physics/physics_world.h"
 #include "traffic/s_traffic_manager.h"
 #include "traffic/traffic_prefabs.h"
+#include "traffic_bench_city.h"
+#include "traffic_bench_direct.h"
+
 
 namespace pm {
 namespace {
 
-struct Options {
-  int blocks = 2;
-  int cars = 8;
-  int pedestrians = 16;
-  int frames = 360;
-  bool direct = false;
-  bool slab = false;  // the reference on the engine's ground slab instead of a plane
-};
 
 [[noreturn]] void usage(const char* why) {
-  std::fprintf(stderr, "traffic_bench: %s\nusage: traffic_bench --blocks B --cars N --pedestrians M --frames F [--direct [--slab]]\n",
+  std::fprintf(stderr, "traffic_bench: %s\nusage: traffic_bench --blocks B --cars N --pedestrians M --frames F [--direct [--slab]]\n"
+               "       traffic_bench --table [--frames F] [--repeats R]\n",
                why);
   std::exit(2);
 }
@@ -84,91 +84,19 @@ Options parse(int argc, char** argv) {
       o.direct = true;
     } else if (a == "--slab") {
       o.slab = true;
+    } else if (a == "--table") {
+      o.table = true;
+    } else if (a == "--repeats") {
+      o.repeats = value(1);
     } else {
       usage("unknown option");
     }
   }
   if (o.slab && !o.direct) usage("--slab is for the direct reference");
+  if (o.table && (o.direct || o.slab)) usage("--table runs both");
   return o;
 }
 
-// ---- the city both worlds are built from
-
-constexpr float kBlock = 40;
-constexpr float kCarInset = 3, kPedestrianInset = 7;
-constexpr float kCarNodeHeight = 0.5f;
-const Vec3 kBuilding{24, 20, 24};
-constexpr int kWarmUpFrames = 60;
-constexpr double kFrame = 1.0 / 60.0;
-constexpr float kStep = static_cast<float>(Engine::kFixedStep);
-// Cars brake for the player; there is none here, so sensors only stop pedestrians.
-const std::vector<std::string> kSensorTags{"Player"};
-// City speed: at the default 30 km/h cars swing wide at corners into the next block's lane.
-constexpr float kCarMaxSpeed = 20;
-// Movers sharing a block side stand this far apart, from this far behind the side's start; cars
-// far enough apart that a sensor stays clear of the car ahead.
-constexpr float kCarFirst = 4, kCarSpacing = 8.5f;
-constexpr float kPedestrianFirst = 2, kPedestrianSpacing = 3;
-
-struct Placement {
-  int block = 0;
-  int startNode = 0;
-  Vec3 position;
-  Quat rotation;
-};
-
-struct City {
-  int B;
-  TrafficCarBody car;
-  PedestrianBody figure;
-
-  int blocks() const { return B * B; }
-  Vec3 origin(int b) const { return {static_cast<float>(b % B) * kBlock, 0, static_cast<float>(b / B) * kBlock}; }
-  float size() const { return static_cast<float>(B) * kBlock; }
-  Vec3 centre() const { return {size() / 2, 0, size() / 2}; }
-  float zoneRadius() const { return size(); }  // well past the corners
-  // The ground reaches a block's width past the city: cars swing wide at corners.
-  float groundSize() const { return size() + 2 * kBlock; }
-
-  std::vector<Vec3> loop(int b, float inset, float height) const {
-    const Vec3 o = origin(b);
-    const float lo = inset, hi = kBlock - inset;
-    return {o + Vec3{lo, height, lo}, o + Vec3{hi, height, lo}, o + Vec3{hi, height, hi}, o + Vec3{lo, height, hi}};
-  }
-  std::vector<Vec3> carLoop(int b) const { return loop(b, kCarInset, kCarNodeHeight); }
-  std::vector<Vec3> pedestrianLoop(int b) const { return loop(b, kPedestrianInset, 0); }
-
-  // Mover k on block k mod B², heading for node k mod 4, on the side that leads there; movers of
-  // one side are spread along it.
-  Placement place(int k, const std::vector<Vec3>& loopOf, float first, float spacing, float height) const {
-    Placement p;
-    p.block = k % blocks();
-    p.startNode = k % 4;
-    const int rank = k / blocks();
-    const Vec3 from = loopOf[static_cast<size_t>((p.startNode + 3) % 4)];
-    const Vec3 to = loopOf[static_cast<size_t>(p.startNode)];
-    const Vec3 dir = (to - from).normalized();
-    p.position = from + dir * (first + spacing * static_cast<float>(rank));
-    p.position.y = height;
-    p.rotation = Quat::lookRotation(dir);
-    return p;
-  }
-  Placement carAt(int k) const {
-    return place(k, carLoop(k % blocks()), kCarFirst, kCarSpacing, car.rideHeight());
-  }
-  Placement pedestrianAt(int m) const {
-    return place(m, pedestrianLoop(m % blocks()), kPedestrianFirst, kPedestrianSpacing, 0);
-  }
-  // Four cars and eight pedestrians fit on a block's sides.
-  int maxCars() const { return 4 * blocks(); }
-  int maxPedestrians() const { return 8 * blocks(); }
-};
-
-struct Result {
-  double usPerFrame = 0;
-  int carsMoving = 0;
-  long nodesPassed = 0;
-};
 
 // ---- the city through the engine
 
@@ -204,6 +132,7 @@ class EngineCity {
         s.startNode = s.path->child(p.startNode);
         s.sensorTags = kSensorTags;
         s.body = city.car;
+        s.maxSpeed = kCarMaxSpeed;
         S_Traffic_CarController& car = buildTrafficCar(engine_, s);
         car.maxSpeed = kCarMaxSpeed;
         cars_.push_back(&car);
@@ -247,563 +176,62 @@ class EngineCity {
   long nodesPassed_ = 0;
 };
 
-// ---- the same city straight on Bullet
-
-class DirectCity {
- public:
-  DirectCity(const City& city, const Options& o) : city_(city) {
-    world_.setGravity(btVector3(0, -9.81f, 0));
-    world_.setForceUpdateAllAabbs(false);
-    world_.getPairCache()->setOverlapFilterCallback(&filter_);
-    center_ = bt(city.centre());
-    radius_ = city.zoneRadius();
-
-    if (o.slab) {
-      addStatic(box(Vec3{city.groundSize(), 1, city.groundSize()}), city.centre() + Vec3{0, -0.5f, 0},
-                {Kind::Ground, 0, Tag::Untagged});
-    } else {
-      auto plane = std::make_unique<btStaticPlaneShape>(btVector3(0, 1, 0), 0);
-      addStatic(plane.get(), Vec3{}, {Kind::Ground, 0, Tag::Untagged});
-      shapes_.push_back(std::move(plane));
-    }
-    btBoxShape* building = box(kBuilding);
-    for (int b = 0; b < city.blocks(); ++b) {
-      addStatic(building, city.origin(b) + Vec3{kBlock / 2, kBuilding.y / 2, kBlock / 2},
-                {Kind::Building, b, Tag::Untagged});
-      carLoops_.push_back(toBt(city.carLoop(b)));
-      walkLoops_.push_back(toBt(city.pedestrianLoop(b)));
-    }
-    for (const std::string& t : kSensorTags) sensorTags_.push_back(tagOf(t));
-
-    const TrafficCarBody& cb = city.car;
-    chassis_ = box(cb.chassisSize);
-    sensorShape_ = box(cb.sensorSize);
-    cars_.reserve(static_cast<size_t>(o.cars));
-    for (int k = 0; k < o.cars; ++k) addCar(city.carAt(k), k);
-
-    const PedestrianBody& pb = city.figure;
-    capsule_ = std::make_unique<btCapsuleShape>(pb.radius, pb.height - 2 * pb.radius);
-    standUp_ = btVector3(0, pb.height / 2, 0);
-    ragdollShape_ = box(Vec3{0.5f, 0.3f, pb.height});
-    walkers_.reserve(static_cast<size_t>(o.pedestrians));
-    for (int m = 0; m < o.pedestrians; ++m) addWalker(city.pedestrianAt(m), m);
-  }
-
-  ~DirectCity() {
-    for (Car& c : cars_) {
-      if (!c.kinematic) world_.removeAction(c.vehicle.get());
-      world_.removeCollisionObject(c.sensor.get());
-      world_.removeRigidBody(c.body.get());
-    }
-    for (Walker& w : walkers_) {
-      if (w.alive) world_.removeRigidBody(w.body.get());
-    }
-    for (auto& d : ragdolls_) world_.removeRigidBody(d.get());
-    for (auto& s : statics_) world_.removeCollisionObject(s.get());
-  }
-
-  void frame() {
-    accumulator_ += kFrame;
-    while (accumulator_ >= Engine::kFixedStep - 1e-9) {
-      accumulator_ -= Engine::kFixedStep;
-      step();
-      time_ += Engine::kFixedStep;
-    }
-    // The cars' per-frame rules: wheel models follow the front-left and back-left wheels while
-    // driving, and the front wheels brake.
-    for (Car& c : cars_) {
-      if (!c.isBreaking && c.inRadius && !c.kinematic) {
-        const btQuaternion front = c.vehicle->getWheelInfo(0).m_worldTransform.getRotation();
-        const btQuaternion back = c.vehicle->getWheelInfo(2).m_worldTransform.getRotation();
-        c.models = {front, front, back, back};
-      }
-      c.brake = c.isBreaking || !c.inRadius ? kMaxBrake : 0.0f;
-    }
-  }
-  int carsMoving() const {
-    return static_cast<int>(std::count_if(cars_.begin(), cars_.end(), [](const Car& c) {
-      return !c.kinematic && c.body->getLinearVelocity().length() > 1.0f;
-    }));
-  }
-  long nodesPassed() const { return nodesPassed_; }
-  int problems() const { return 0; }
-
- private:
-  enum class Kind : uint8_t { Ground, Building, CarBody, CarSensor, Walker, Ragdoll };
-  enum class Tag : uint8_t { Untagged, Traffic, Player };
-  // What a Bullet object stands for; its user pointer points here.
-  struct Handle {
-    Kind kind;
-    int index;
-    Tag tag;
-  };
-  // Collision groups as the physics layer sets them.
-  enum Group : int { kDynamic = 1, kKinematic = 2, kStaticSolid = 4, kSensor = 8 };
-  static constexpr int kMaskDynamic = kDynamic | kKinematic | kStaticSolid | kSensor;
-  static constexpr int kMaskKinematic = kDynamic | kSensor;
-  static constexpr int kMaskStatic = kDynamic | kSensor;
-
-  static constexpr float kMaxSteer = 45, kMaxSpeed = kCarMaxSpeed, kEnginePower = 50, kMaxBrake = 150;
-  static constexpr float kTwoPi = 6.2831855f;
-  static constexpr float kTouch = 0.01f;
-  static constexpr double kFlash = 4.8;
-
-  // Wheels stand on solid things other than their own chassis.
-  struct Raycaster : btVehicleRaycaster {
-    struct Ray : physics::ExactRayCallback {
-      Ray(const btVector3& a, const btVector3& b, const btCollisionObject* self) : ExactRayCallback(a, b), self(self) {}
-      bool acceptObject(const btCollisionObject& o) const override { return &o != self && o.hasContactResponse(); }
-      const btCollisionObject* self;
-    };
-    Raycaster(btCollisionWorld& w, const btCollisionObject* self) : world(w), self(self) {}
-    void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
-      Ray ray(from, to, self);
-      world.rayTest(from, to, ray);
-      if (!ray.hasHit()) return nullptr;
-      result.m_hitPointInWorld = ray.m_hitPointWorld;
-      result.m_hitNormalInWorld = ray.m_hitNormalWorld.normalized();
-      result.m_distFraction = ray.m_closestHitFraction;
-      return const_cast<btCollisionObject*>(ray.m_collisionObject);
-    }
-    btCollisionWorld& world;
-    const btCollisionObject* self;
-  };
-
-  // No pairs within one car (its chassis and its sensor).
-  struct PairFilter : btOverlapFilterCallback {
-    bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
-      if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) || !(b->m_collisionFilterGroup & a->m_collisionFilterMask)) {
-        return false;
-      }
-      const Handle* ha = handleOf(static_cast<const btCollisionObject*>(a->m_clientObject));
-      const Handle* hb = handleOf(static_cast<const btCollisionObject*>(b->m_clientObject));
-      const bool carA = ha && (ha->kind == Kind::CarBody || ha->kind == Kind::CarSensor);
-      const bool carB = hb && (hb->kind == Kind::CarBody || hb->kind == Kind::CarSensor);
-      return !(carA && carB && ha->index == hb->index);
-    }
-  };
-
-  struct Car {
-    std::unique_ptr<Handle> bodyHandle, sensorHandle;
-    std::unique_ptr<btRigidBody> body;
-    std::unique_ptr<Raycaster> raycaster;
-    std::unique_ptr<btRaycastVehicle> vehicle;
-    std::unique_ptr<btCollisionObject> sensor;
-    btTransform sensorOffset;
-    btVector3 inertia;
-    const std::vector<btVector3>* nodes = nullptr;
-    int currentNode = 0;
-    bool isBreaking = false, inRadius = false, kinematic = false;
-    float currSpeed = 0, steer = 0, motor = 0, brake = 0, spinBefore = 0;
-    double lightUntil = -1;  // a bump flash runs until then (nothing to light here; it gates the alarm)
-    std::array<btQuaternion, 4> models;  // the wheel models' rotations
-    btVector3 before{0, 0, 0};
-  };
-  struct Walker {
-    std::unique_ptr<Handle> handle;
-    std::unique_ptr<btRigidBody> body;
-    const std::vector<btVector3>* nodes = nullptr;
-    int currentNode = 0;
-    bool isStop = false, intrigger = false, alive = true;
-    float speed = 1;
-    btVector3 before{0, 0, 0};
-  };
-  struct Touch {
-    uint64_t key;
-    bool trigger;
-    const Handle* a;
-    const Handle* b;
-    bool operator<(const Touch& o) const { return key < o.key; }
-  };
-
-  static Tag tagOf(std::string_view name) {
-    if (name == "Player") return Tag::Player;
-    if (name == kTrafficTag) return Tag::Traffic;
-    return Tag::Untagged;
-  }
-  static const Handle* handleOf(const btCollisionObject* o) { return static_cast<const Handle*>(o->getUserPointer()); }
-  static btVector3 bt(Vec3 v) { return {v.x, v.y, v.z}; }
-  static std::vector<btVector3> toBt(const std::vector<Vec3>& v) {
-    std::vector<btVector3> out;
-    for (Vec3 p : v) out.push_back(bt(p));
-    return out;
-  }
-  static btQuaternion bt(Quat q) { return {q.x, q.y, q.z, q.w}; }
-
-  btBoxShape* box(Vec3 size) {
-    btVector3 half(size.x / 2, size.y / 2, size.z / 2);
-    auto s = std::make_unique<btBoxShape>(half);
-    s->setMargin(std::min(0.04f, 0.2f * std::min({half.x(), half.y(), half.z()})));
-    btBoxShape* raw = s.get();
-    shapes_.push_back(std::move(s));
-    return raw;
-  }
-
-  void addStatic(btCollisionShape* shape, Vec3 at, Handle h) {
-    auto handle = std::make_unique<Handle>(h);
-    auto o = std::make_unique<btCollisionObject>();
-    o->setCollisionShape(shape);
-    o->setUserPointer(handle.get());
-    o->setWorldTransform(btTransform(btQuaternion::getIdentity(), bt(at)));
-    o->setActivationState(ISLAND_SLEEPING);
-    world_.addCollisionObject(o.get(), kStaticSolid, kMaskStatic);
-    staticHandles_.push_back(std::move(handle));
-    statics_.push_back(std::move(o));
-  }
-
-  void addCar(const Placement& p, int k) {
-    const TrafficCarBody& cb = city_.car;
-    Car c;
-    c.bodyHandle = std::make_unique<Handle>(Handle{Kind::CarBody, k, Tag::Traffic});
-    c.sensorHandle = std::make_unique<Handle>(Handle{Kind::CarSensor, k, Tag::Traffic});
-    chassis_->calculateLocalInertia(cb.mass, c.inertia);
-    c.body = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(cb.mass, nullptr, chassis_, c.inertia));
-    c.body->setUserPointer(c.bodyHandle.get());
-    c.body->setWorldTransform(btTransform(bt(p.rotation), bt(p.position)));
-    world_.addRigidBody(c.body.get(), kDynamic, kMaskDynamic);
-
-    c.raycaster = std::make_unique<Raycaster>(world_, c.body.get());
-    btRaycastVehicle::btVehicleTuning tuning;
-    c.vehicle = std::make_unique<btRaycastVehicle>(tuning, c.body.get(), c.raycaster.get());
-    c.vehicle->setCoordinateSystem(0, 1, 2);
-    const float corners[4][2] = {{-cb.wheelX, cb.wheelZ}, {cb.wheelX, cb.wheelZ}, {-cb.wheelX, -cb.wheelZ}, {cb.wheelX, -cb.wheelZ}};
-    for (const auto& xz : corners) {
-      btWheelInfo& w = c.vehicle->addWheel(btVector3(xz[0], cb.wheelY, xz[1]), btVector3(0, -1, 0), btVector3(-1, 0, 0),
-                                           cb.suspensionDistance, cb.wheelRadius, tuning, xz[1] > 0);
-      w.m_raycastInfo.m_suspensionLength = cb.suspensionDistance;
-      w.m_suspensionStiffness = cb.spring / cb.mass;
-      w.m_wheelsDampingCompression = w.m_wheelsDampingRelaxation = cb.damper / cb.mass;
-      w.m_frictionSlip = cb.friction;
-      w.m_maxSuspensionForce = 1e6f;
-      w.m_maxSuspensionTravelCm = cb.suspensionDistance * 100;
-    }
-    for (int i = 0; i < 4; ++i) c.vehicle->updateWheelTransform(i, false);
-    world_.addAction(c.vehicle.get());
-
-    c.sensorOffset = btTransform(btQuaternion::getIdentity(), bt(cb.sensorCenter));
-    c.sensor = std::make_unique<btCollisionObject>();
-    c.sensor->setCollisionShape(sensorShape_);
-    c.sensor->setUserPointer(c.sensorHandle.get());
-    c.sensor->setCollisionFlags(c.sensor->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE |
-                                btCollisionObject::CF_KINEMATIC_OBJECT);
-    c.sensor->forceActivationState(DISABLE_DEACTIVATION);
-    c.sensor->setWorldTransform(c.body->getWorldTransform() * c.sensorOffset);
-    world_.addCollisionObject(c.sensor.get(), kSensor, kMaskDynamic);
-
-    c.nodes = &carLoops_[static_cast<size_t>(p.block)];
-    c.currentNode = p.startNode;
-    cars_.push_back(std::move(c));
-  }
-
-  void addWalker(const Placement& p, int m) {
-    const PedestrianBody& pb = city_.figure;
-    Walker w;
-    w.handle = std::make_unique<Handle>(Handle{Kind::Walker, m, Tag::Untagged});
-    btVector3 inertia;
-    capsule_->calculateLocalInertia(pb.mass, inertia);
-    w.body = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(pb.mass, nullptr, capsule_.get(), inertia));
-    w.body->setUserPointer(w.handle.get());
-    w.body->setWorldTransform(btTransform(bt(p.rotation), bt(p.position) + quatRotate(bt(p.rotation), standUp_)));
-    w.body->setAngularFactor(btVector3(0, 0, 0));
-    world_.addRigidBody(w.body.get(), kDynamic, kMaskDynamic);
-    w.nodes = &walkLoops_[static_cast<size_t>(p.block)];
-    w.currentNode = p.startNode;
-    walkers_.push_back(std::move(w));
-  }
-
-  bool listed(Tag t) const { return std::find(sensorTags_.begin(), sensorTags_.end(), t) != sensorTags_.end(); }
-
-  // Closer than 2 units to the node: the next one, wrapping.
-  static bool moveOn(const btVector3& at, const std::vector<btVector3>& nodes, int& current) {
-    if (!((at - nodes[static_cast<size_t>(current)]).length() < 2.0f)) return false;
-    current = current == static_cast<int>(nodes.size()) - 1 ? 0 : current + 1;
-    return true;
-  }
-
-  void setKinematic(Car& c, bool on) {
-    if (on == c.kinematic) return;
-    c.kinematic = on;
-    btRigidBody& b = *c.body;
-    world_.removeRigidBody(&b);
-    if (on) {
-      world_.removeAction(c.vehicle.get());
-      b.setMassProps(0, btVector3(0, 0, 0));
-      b.setCollisionFlags(b.getCollisionFlags() | btCollisionObject::CF_KINEMATIC_OBJECT);
-      b.forceActivationState(DISABLE_DEACTIVATION);
-    } else {
-      b.setMassProps(city_.car.mass, c.inertia);
-      b.setCollisionFlags(b.getCollisionFlags() & ~btCollisionObject::CF_KINEMATIC_OBJECT);
-      b.forceActivationState(ACTIVE_TAG);
-      world_.addAction(c.vehicle.get());
-    }
-    b.setLinearVelocity(btVector3(0, 0, 0));
-    b.setAngularVelocity(btVector3(0, 0, 0));
-    b.updateInertiaTensor();
-    world_.addRigidBody(&b, on ? kKinematic : kDynamic, on ? kMaskKinematic : kMaskDynamic);
-  }
-
-  void drive(Car& c) {
-    const btTransform& pose = c.body->getWorldTransform();
-    const btVector3 at = pose.getOrigin();
-    c.inRadius = (at - center_).length() <= radius_;
-    const bool driving = !c.isBreaking && c.inRadius;
-    if (driving) {
-      const btVector3 local = pose.inverse()(c.nodes->at(static_cast<size_t>(c.currentNode)));
-      const float length = local.length();
-      c.steer = length > 0 ? local.x() / length * kMaxSteer : 0.0f;
-    }
-    float rpm = 0;
-    if (!c.kinematic) {
-      const btWheelInfo& fl = c.vehicle->getWheelInfo(0);
-      rpm = (fl.m_rotation - c.spinBefore) / kStep / (2 * std::numbers::pi_v<float>) * 60.0f;
-    }
-    c.currSpeed = kTwoPi * city_.car.wheelRadius * rpm * 60 / 1000;
-    setKinematic(c, c.currSpeed < 2 && (c.isBreaking || !c.inRadius));
-    c.motor = c.currSpeed < kMaxSpeed && (!c.isBreaking || c.inRadius) ? kEnginePower : 0.0f;
-    if (driving && moveOn(at, *c.nodes, c.currentNode)) ++nodesPassed_;
-  }
-
-  void applyWheels(Car& c) {
-    if (c.kinematic) return;
-    const float radius = city_.car.wheelRadius;
-    const float brake = c.brake / radius * kStep;
-    const float drive = brake > 0 ? 0.0f : c.motor / radius;
-    const float steer = c.steer * std::numbers::pi_v<float> / 180.0f;
-    for (int i = 0; i < 2; ++i) {
-      btWheelInfo& w = c.vehicle->getWheelInfo(i);
-      w.m_engineForce = drive;
-      w.m_brake = brake;
-      w.m_steering = steer;
-    }
-    c.spinBefore = c.vehicle->getWheelInfo(0).m_rotation;
-    if (drive != 0) c.body->activate(true);
-  }
-
-  // The figure's feet: its capsule stands on them.
-  btVector3 feetOf(const btRigidBody& b) const {
-    return b.getWorldTransform().getOrigin() - quatRotate(b.getOrientation(), standUp_);
-  }
-
-  void walk(Walker& w) {
-    btRigidBody& b = *w.body;
-    const btVector3 at = feetOf(b);
-    if ((at - center_).length() > radius_) {
-      w.isStop = true;
-      return;
-    }
-    if (w.isStop && !w.intrigger) w.isStop = false;
-    if (w.isStop) return;
-    b.setLinearVelocity(quatRotate(b.getOrientation(), btVector3(0, 0, 1)) * w.speed);
-    b.activate(true);
-    moveOn(at, *w.nodes, w.currentNode);
-    const btVector3& node = (*w.nodes)[static_cast<size_t>(w.currentNode)];
-    const Quat look = Quat::lookRotation(Vec3{node.x(), node.y(), node.z()} - Vec3{at.x(), at.y(), at.z()});
-    const btQuaternion turned = bt(look);
-    const btTransform pose(turned, at + quatRotate(turned, standUp_));
-    b.setWorldTransform(pose);
-    b.setInterpolationWorldTransform(pose);
-  }
-
-  void step() {
-    for (Car& c : cars_) drive(c);
-    for (Walker& w : walkers_) {
-      if (w.alive) walk(w);
-    }
-    for (Car& c : cars_) {
-      applyWheels(c);
-      c.before = c.kinematic ? btVector3(0, 0, 0) : c.body->getLinearVelocity();
-    }
-    for (Walker& w : walkers_) {
-      if (w.alive) w.before = w.body->getLinearVelocity();
-    }
-    clearTriggerManifolds();
-    world_.stepSimulation(kStep, 0, kStep);
-    for (Car& c : cars_) {
-      c.sensor->setWorldTransform(c.body->getWorldTransform() * c.sensorOffset);
-      world_.updateSingleAabb(c.sensor.get());
-    }
-    contacts();
-  }
-
-  // A trigger's manifold keeps its points after the overlap ends; each step asks afresh.
-  void clearTriggerManifolds() {
-    btDispatcher& d = *world_.getDispatcher();
-    for (int i = 0; i < d.getNumManifolds(); ++i) {
-      btPersistentManifold* m = d.getManifoldByIndexInternal(i);
-      if (m->getNumContacts() == 0) continue;
-      if (m->getBody0()->hasContactResponse() && m->getBody1()->hasContactResponse()) continue;
-      m->clearManifold();
-    }
-  }
-
-  static uint64_t idOf(const Handle& h) { return (static_cast<uint64_t>(h.kind) << 24) | static_cast<uint64_t>(h.index); }
-
-  // Collisions only matter to a walker bumped by something tagged, or a car bumped by something listed.
-  bool collisionMatters(const Handle& a, const Handle& b) const {
-    auto side = [&](const Handle& self, const Handle& other) {
-      return (self.kind == Kind::Walker && other.tag != Tag::Untagged) || (self.kind == Kind::CarBody && listed(other.tag));
-    };
-    return side(a, b) || side(b, a);
-  }
-
-  void contacts() {
-    found_.clear();
-    btDispatcher& d = *world_.getDispatcher();
-    for (int i = 0; i < d.getNumManifolds(); ++i) {
-      const btPersistentManifold* m = d.getManifoldByIndexInternal(i);
-      const int points = m->getNumContacts();
-      if (points == 0) continue;
-      const Handle* a = handleOf(m->getBody0());
-      const Handle* b = handleOf(m->getBody1());
-      const bool trigger = a->kind == Kind::CarSensor || b->kind == Kind::CarSensor;
-      if (!trigger && !collisionMatters(*a, *b)) continue;
-      bool touching = false;
-      for (int j = 0; j < points && !touching; ++j) touching = m->getContactPoint(j).getDistance() <= kTouch;
-      if (!touching) continue;
-      uint64_t ia = idOf(*a), ib = idOf(*b);
-      if (ia > ib) {
-        std::swap(ia, ib);
-        std::swap(a, b);
-      }
-      found_.push_back({(ia << 32) | ib, trigger, a, b});
-    }
-    std::sort(found_.begin(), found_.end());
-    size_t i = 0, j = 0;
-    while (i < touching_.size() || j < found_.size()) {
-      if (j == found_.size() || (i < touching_.size() && touching_[i].key < found_[j].key)) {
-        const Touch& gone = touching_[i++];
-        if (gone.trigger) pairEvent(gone, Phase::Exit);
-      } else if (i == touching_.size() || found_[j].key < touching_[i].key) {
-        const Touch& fresh = found_[j++];
-        pairEvent(fresh, fresh.trigger ? Phase::Enter : Phase::Collide);
-      } else {
-        const Touch& still = found_[j++];
-        ++i;
-        if (still.trigger) pairEvent(still, Phase::Stay);
-      }
-    }
-    touching_.swap(found_);
-  }
-
-  enum class Phase { Enter, Stay, Exit, Collide };
-
-  void pairEvent(const Touch& t, Phase phase) {
-    sideEvent(*t.a, *t.b, phase);
-    sideEvent(*t.b, *t.a, phase);
-  }
-
-  btVector3 velocityBefore(const Handle& h) const {
-    switch (h.kind) {
-      case Kind::CarBody:
-      case Kind::CarSensor:
-        return cars_[static_cast<size_t>(h.index)].before;
-      case Kind::Walker:
-        return walkers_[static_cast<size_t>(h.index)].before;
-      default:
-        return {0, 0, 0};
-    }
-  }
-
-  void sideEvent(const Handle& self, const Handle& other, Phase phase) {
-    if (self.kind == Kind::CarBody || self.kind == Kind::CarSensor) {
-      Car& c = cars_[static_cast<size_t>(self.index)];
-      const bool honks = listed(other.tag) && other.tag != Tag::Traffic;
-      switch (phase) {
-        case Phase::Enter:
-          if (honks) ++horns_;
-          break;
-        case Phase::Stay:
-          if (listed(other.tag)) c.isBreaking = true;
-          break;
-        case Phase::Exit:
-          c.isBreaking = false;
-          break;
-        case Phase::Collide:
-          if (honks && time_ >= c.lightUntil) c.lightUntil = time_ + kFlash;
-          break;
-      }
-      return;
-    }
-    if (self.kind != Kind::Walker) return;
-    Walker& w = walkers_[static_cast<size_t>(self.index)];
-    if (!w.alive) return;
-    switch (phase) {
-      case Phase::Enter:
-        break;
-      case Phase::Stay:
-        w.isStop = true;
-        w.intrigger = true;
-        break;
-      case Phase::Exit:
-        w.isStop = false;
-        w.intrigger = false;
-        break;
-      case Phase::Collide:
-        if (other.tag == Tag::Untagged) break;
-        w.isStop = true;
-        if ((w.before - velocityBefore(other)).length() >= 1.0f) knockDown(w);
-        break;
-    }
-  }
-
-  void knockDown(Walker& w) {
-    const btVector3 at = feetOf(*w.body);
-    world_.removeRigidBody(w.body.get());
-    // Its touches end with the body: the next step reports their exits to the other sides.
-    w.alive = false;
-    const PedestrianBody& pb = city_.figure;
-    btVector3 inertia;
-    ragdollShape_->calculateLocalInertia(pb.mass, inertia);
-    auto doll = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(pb.mass, nullptr, ragdollShape_, inertia));
-    doll->setUserPointer(&ragdollHandle_);
-    doll->setWorldTransform(btTransform(btQuaternion::getIdentity(), at + btVector3(0, 0.15f, 0)));
-    world_.addRigidBody(doll.get(), kDynamic, kMaskDynamic);
-    ragdolls_.push_back(std::move(doll));
-  }
-
-  const City& city_;
-  btDefaultCollisionConfiguration config_;
-  btCollisionDispatcher dispatcher_{&config_};
-  btDbvtBroadphase broadphase_;
-  btSequentialImpulseConstraintSolver solver_;
-  btDiscreteDynamicsWorld world_{&dispatcher_, &broadphase_, &solver_, &config_};
-  PairFilter filter_;
-  std::vector<std::unique_ptr<btCollisionShape>> shapes_;
-  std::vector<std::unique_ptr<Handle>> staticHandles_;
-  std::vector<std::unique_ptr<btCollisionObject>> statics_;
-  btBoxShape* chassis_ = nullptr;
-  btBoxShape* sensorShape_ = nullptr;
-  std::unique_ptr<btCapsuleShape> capsule_;
-  btBoxShape* ragdollShape_ = nullptr;
-  Handle ragdollHandle_{Kind::Ragdoll, 0, Tag::Untagged};
-  std::vector<std::vector<btVector3>> carLoops_, walkLoops_;
-  std::vector<Tag> sensorTags_;
-  std::vector<Car> cars_;
-  std::vector<Walker> walkers_;
-  std::vector<std::unique_ptr<btRigidBody>> ragdolls_;
-  std::vector<Touch> touching_, found_;
-  btVector3 center_;
-  btVector3 standUp_{0, 0, 0};  // from a figure's feet to its capsule's centre
-  float radius_ = 0;
-  double accumulator_ = 0, time_ = 0;
-  long nodesPassed_ = 0;
-  long horns_ = 0;
-};
+// The thread's processor time: on a shared machine, wall time also counts the other programs.
+double cpuMicros() {
+  timespec t{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) * 1e6 + static_cast<double>(t.tv_nsec) / 1e3;
+}
 
 template <class World>
 Result run(const City& city, const Options& o) {
   World world(city, o);
   for (int i = 0; i < kWarmUpFrames; ++i) world.frame();
-  const auto start = std::chrono::steady_clock::now();
+  const double start = cpuMicros();
   for (int i = 0; i < o.frames; ++i) world.frame();
-  const auto end = std::chrono::steady_clock::now();
+  const double end = cpuMicros();
   benchmark::ClobberMemory();
   Result r;
-  r.usPerFrame = std::chrono::duration<double, std::micro>(end - start).count() / o.frames;
+  r.usPerFrame = (end - start) / o.frames;
   r.carsMoving = world.carsMoving();
   r.nodesPassed = world.nodesPassed();
   if (int n = world.problems()) std::fprintf(stderr, "traffic_bench: %d scene errors\n", n);
   return r;
+}
+
+// Every size of the table, the engine and its reference on the same slab in turn, best of
+// `repeats` runs each, so that both see the same machine load.
+void table(const Options& base) {
+  struct Size {
+    int cars, pedestrians;
+  };
+  const Size sizes[] = {{60, 120}, {120, 240}, {240, 480}};
+  std::printf("%-9s %11s %11s %8s %13s %13s %8s %8s\n", "traffic", "engine_us", "direct_us", "ratio", "engine_us/mv",
+              "direct_us/mv", "eng_grow", "dir_grow");
+  double firstEngine = 0, firstDirect = 0;
+  for (const Size& size : sizes) {
+    Options o = base;
+    o.blocks = 8;
+    o.cars = size.cars;
+    o.pedestrians = size.pedestrians;
+    o.slab = true;
+    const City city{o.blocks, {}, {}};
+    double engine = 1e300, direct = 1e300;
+    for (int r = 0; r < o.repeats; ++r) {
+      engine = std::min(engine, run<EngineCity>(city, o).usPerFrame);
+      direct = std::min(direct, run<DirectCity>(city, o).usPerFrame);
+    }
+    const double movers = size.cars + size.pedestrians;
+    const double engineEach = engine / movers, directEach = direct / movers;
+    if (firstEngine == 0) {
+      firstEngine = engineEach;
+      firstDirect = directEach;
+    }
+    char label[32];
+    std::snprintf(label, sizeof label, "%d+%d", size.cars, size.pedestrians);
+    std::printf("%-9s %11.1f %11.1f %8.2f %13.3f %13.3f %8.2f %8.2f\n", label, engine, direct, engine / direct,
+                engineEach, directEach, engineEach / firstEngine, directEach / firstDirect);
+  }
 }
 
 }  // namespace
@@ -812,6 +240,10 @@ Result run(const City& city, const Options& o) {
 int main(int argc, char** argv) {
   using namespace pm;
   const Options o = parse(argc, argv);
+  if (o.table) {
+    table(o);
+    return 0;
+  }
   const City city{o.blocks, {}, {}};
   if (o.cars > city.maxCars()) usage("at most four cars per block");
   if (o.pedestrians > city.maxPedestrians()) usage("at most eight pedestrians per block");

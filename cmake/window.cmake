@@ -23,7 +23,8 @@ if(NOT PM_TESTS)
 endif()
 
 # Input handling needs no display.
-add_executable(patrolmech_window_tests ${CMAKE_SOURCE_DIR}/tests/window/window_input_test.cc)
+add_executable(patrolmech_window_tests ${CMAKE_SOURCE_DIR}/tests/window/window_input_test.cc
+               ${CMAKE_SOURCE_DIR}/tests/window/frame_pacer_test.cc)
 target_include_directories(patrolmech_window_tests PRIVATE ${CMAKE_SOURCE_DIR}/tests)
 target_link_libraries(patrolmech_window_tests PRIVATE patrolmech_window GTest::gtest GTest::gtest_main)
 gtest_discover_tests(patrolmech_window_tests DISCOVERY_TIMEOUT 60)
@@ -59,6 +60,16 @@ foreach(scn ${PM_WINDOW_TAP_SCENARIOS})
                    $<TARGET_FILE:patrolmech_shot_check> ${CMAKE_SOURCE_DIR}/tests/scenarios/${scn}.scn
                    ${CMAKE_BINARY_DIR}/window-data/${scn})
 endforeach()
+# Every scene in the UI skin on a phone's 19.5:9: each screen a picture of its own, and the police
+# lights' and control scheme's buttons redrawn when they switch.
+add_test(NAME window.ui_skin_phone
+         COMMAND ${CMAKE_SOURCE_DIR}/tests/window/windowed_run.sh $<TARGET_FILE:patrolmech>
+                 $<TARGET_FILE:patrolmech_shot_check> ${CMAKE_SOURCE_DIR}/tests/window/ui_skin_phone.scn
+                 ${CMAKE_BINARY_DIR}/window-data/ui_skin_phone
+                 pictures main_menu.png robot_selection.png level_selection.png objective.png hud.png pause.png
+                 restyled HUD/carUI/PoliceLights hud.png lights_off.png
+                 restyled HUD/carUI/ControlScheme lights_off.png tilt.png)
+set_tests_properties(window.ui_skin_phone PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0;PM_WINDOW=1560x720" TIMEOUT 300)
 # Mesa keeps driver allocations until exit, which LeakSanitizer would report as ours.
 list(TRANSFORM PM_WINDOW_TAP_SCENARIOS PREPEND window. OUTPUT_VARIABLE PM_WINDOW_TAP_TESTS)
 set_tests_properties(window.menus_to_mission1 window.mission2_gun ${PM_WINDOW_TAP_TESTS}

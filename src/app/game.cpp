@@ -1,5 +1,7 @@
 #include "app/game.h"
 
+#include <iostream>
+
 #include "ads/channel/ad_empty.h"
 #include "ads/mediation/mediation_config.h"
 #include "menus/robot_skins.h"
@@ -14,6 +16,7 @@
 #include "scenes/demo/demo_scene.h"
 #include "scenes/gameplay/gameplay_scene.h"
 #include "scenes/menus/menu_scenes.h"
+#include "traffic/traffic_scenario.h"
 
 namespace pm {
 
@@ -36,6 +39,22 @@ void registerScenarioCommands(ScenarioRunner& runner) {
   registerHostScenarioCommands(runner);
   registerMediationScenarioCommands(runner);
   routeScenarioContacts(runner);
+  registerTrafficShowFields(runner);
+}
+
+void applyMixOptions(AudioMixer& mixer, const Options& options) {
+  mixer.setVolume(options.volume);
+  mixer.setGroupLevel(AudioGroup::Music, static_cast<float>(options.musicVolume) / 100.0f);
+}
+
+std::unique_ptr<AudioRecorder> recordAudio(Engine& engine, const Options& options) {
+  auto recorder = std::make_unique<AudioRecorder>(engine, options.audioFile);
+  if (!recorder->error().empty()) {
+    std::cerr << "patrolmech: " << recorder->error() << "\n";
+    return nullptr;
+  }
+  applyMixOptions(recorder->mixer(), options);
+  return recorder;
 }
 
 }  // namespace pm

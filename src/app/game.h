@@ -2,7 +2,11 @@
 // commands that later layers add.
 #pragma once
 
+#include <memory>
+
 #include "app/options.h"
+#include "platform/audio/audio_recorder.h"
+#include "platform/audio/mixer.h"
 #include "platform/engine/engine.h"
 #include "platform/scenario/scenario_runner.h"
 
@@ -10,5 +14,11 @@ namespace pm {
 
 void registerGame(Engine& engine, const Options& options);
 void registerScenarioCommands(ScenarioRunner& runner);
+
+// The options' volume and music volume on a mixer.
+void applyMixOptions(AudioMixer& mixer, const Options& options);
+// For --audio-file: records the run's sound; null (and the reason on standard error) when the
+// file cannot be written.
+std::unique_ptr<AudioRecorder> recordAudio(Engine& engine, const Options& options);
 
 }  // namespace pm

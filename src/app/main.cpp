@@ -1,11 +1,13 @@
 // The Patrol Mech program.
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "app/game.h"
 #include "app/game_files.h"
 #include "app/options.h"
+#include "platform/audio/audio_recorder.h"
 #include "platform/engine/engine.h"
 #include "platform/scenario/scenario_runner.h"
 #include "platform/settings/data_dir.h"
@@ -75,7 +77,17 @@ int main(int argc, char** argv) {
   pm::Engine engine(config);
   pm::registerGame(engine, opt);
   if (!chooseHost(engine, opt)) return 2;
+  std::unique_ptr<pm::AudioRecorder> recorder;
+  if (!opt.audioFile.empty()) {
+    recorder = pm::recordAudio(engine, opt);
+    if (!recorder) return 2;
+  }
   pm::ScenarioRunner runner(engine, std::cout, std::cerr);
   pm::registerScenarioCommands(runner);
-  return runner.runFile(opt.scenario);
+  int code = runner.runFile(opt.scenario);
+  if (recorder && !recorder->finish().empty()) {
+    std::cerr << "patrolmech: " << recorder->error() << "\n";
+    return code == 0 ? 2 : code;
+  }
+  return code;
 }

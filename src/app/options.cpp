@@ -40,7 +40,11 @@ const std::vector<OptionInfo>& optionTable() {
       {"fullscreen", "", K::Switch, "a full-screen window"},
       {"vsync", "on|off", K::Value, "wait for the display's refresh between frames (default on)"},
       {"volume", "0-100", K::Value, "the sound's volume (default 100)"},
-      {"debug-paths", "", K::Switch, "draw the traffic's waypoint curves"},
+      {"music-volume", "0-100", K::Value, "the music's volume against its usual level (default 100)"},
+      {"audio-file", "FILE.wav", K::Value,
+       "with --scenario (headless or drawn): mix the run's sound at its fixed frame into a 16-bit stereo WAV "
+       "file instead of a device"},
+      {"debug-paths", "", K::Switch, "draw the traffic's waypoint curves and zone"},
       {"font", "FILE", K::Value,
        "the labels' font (default: $PATROLMECH_FONT, else the CJK fonts of fonts-wqy-microhei or fonts-noto-cjk)"},
       {"config", "FILE", K::Value,
@@ -212,13 +216,22 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
     }
   }
   if (auto v = take("font")) o.font = *v;
-  if (auto v = take("volume")) {
-    int n = -1;
-    if (!wholeNumber(*v, 0, 100, n)) {
-      r.error = "--volume takes a whole number from 0 to 100, not \"" + *v + "\"";
+  for (const char* key : {"volume", "music-volume"}) {
+    if (auto v = take(key)) {
+      int n = -1;
+      if (!wholeNumber(*v, 0, 100, n)) {
+        r.error = "--" + std::string(key) + " takes a whole number from 0 to 100, not \"" + *v + "\"";
+        return r;
+      }
+      (std::string(key) == "volume" ? o.volume : o.musicVolume) = n;
+    }
+  }
+  if (auto v = take("audio-file")) {
+    if (o.scenario.empty()) {
+      r.error = "--audio-file needs --scenario FILE";
       return r;
     }
-    o.volume = n;
+    o.audioFile = *v;
   }
   return r;
 }

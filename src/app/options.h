@@ -40,6 +40,8 @@ struct Options {
   bool fullscreen = false;
   bool vsync = true;
   int volume = 100;                             // 0 to 100
+  int musicVolume = 100;                        // 0 to 100, against the music's usual level
+  std::string audioFile;                        // with a scenario: its sound into this WAV file
   bool debugPaths = false;                      // draw the traffic's waypoint curves
   std::string font;                             // the labels' font file; empty: the usual places
   std::string configFile;                       // the configuration read, or where one would go

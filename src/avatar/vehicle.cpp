@@ -1,11 +1,35 @@
 #include "avatar/vehicle.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
+
 #include "mission/level_managers.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/vehicle/car_controller.h"
 
 namespace pm {
 
 PM_DEFINE_COMPONENT(Vehicle, ::pm::Component, [](auto&) {})
+
+namespace {
+// Overall ratios (gear times final drive) of the five gears: first runs to about 45 km/h on the
+// police car's wheels, fifth to over 200.
+constexpr std::array<float, 5> kRatio = {18.0f, 11.0f, 7.8f, 6.0f, 4.8f};
+// Below this impact speed (m/s) a touch makes no sound; at kLoudImpact it is at full level.
+constexpr float kQuietImpact = 1.0f, kLoudImpact = 14.0f;
+}  // namespace
+
+void Gearbox::step(float wheelRpm, float throttle) {
+  const float wheel = std::abs(std::isfinite(wheelRpm) ? wheelRpm : 0.0f);
+  const float gas = std::clamp(std::isfinite(throttle) ? throttle : 0.0f, 0.0f, 1.0f);
+  if (gear + 1 < static_cast<int>(kRatio.size()) && wheel * kRatio[static_cast<size_t>(gear)] > kShiftUp) ++gear;
+  while (gear > 0 && wheel * kRatio[static_cast<size_t>(gear)] < kShiftDown) --gear;
+  float driven = wheel * kRatio[static_cast<size_t>(gear)];
+  // In first at walking pace the clutch slips: the throttle revs the engine over the wheels.
+  float slipping = gear == 0 ? kIdle + 2600 * gas * std::max(0.0f, 1 - driven / kShiftUp) : 0.0f;
+  rpm = std::clamp(std::max({kIdle, driven, slipping}), kIdle, kMax);
+}
 
 void Vehicle::Start() { lm = engine().findObjectOfType<LevelManagers>(); }
 
@@ -13,6 +37,44 @@ void Vehicle::Update() {
   Vec3 seat = gameObject().child(0)->position();
   FPS->setPosition(seat);
   FPS->child(1)->setPosition(seat);
+  driveSound();
+}
+
+void Vehicle::driveSound() {
+  EngineNote* note = engineNote.get();
+  Ref<CarController> car = getComponent<CarController>();
+  if (!note || !car) return;
+  float wheelRpm = 0, driven = 0;
+  for (size_t i = 2; i < car->wheels.size(); ++i) {  // the rear pair drives
+    if (WheelCollider* w = car->wheels[i].get()) {
+      wheelRpm += std::abs(w->rpm());
+      ++driven;
+    }
+  }
+  if (driven > 0) wheelRpm /= driven;
+  float throttle = 0, brake = 0, steer = 0;
+  if (MobileControls* c = car->controls.get()) {
+    throttle = std::abs(c->throttle());
+    brake = c->brake();
+    steer = std::abs(c->steering());
+  }
+  gearbox.step(wheelRpm, throttle);
+  note->rpm = gearbox.rpm;
+  note->load = throttle;
+
+  // Tyres squeal when braking hard from speed, or sliding sideways in a sharp turn.
+  float kmh = std::abs(car->speedKmh());
+  float sideways = 0;
+  if (Ref<Rigidbody> body = getComponent<Rigidbody>()) sideways = std::abs(dot(body->velocity(), gameObject().right()));
+  float braking = brake * std::clamp((kmh - 15) / 35, 0.0f, 1.0f);
+  float turning = std::max(std::clamp((sideways - 1.5f) / 4, 0.0f, 1.0f), steer * std::clamp((kmh - 45) / 40, 0.0f, 1.0f));
+  note->slip = std::max(braking, turning);
+}
+
+void Vehicle::OnCollisionEnter(const Collision& collision) {
+  float speed = collision.relativeVelocity.length();
+  if (!bodySound || !thump || !(speed > kQuietImpact)) return;
+  bodySound->PlayOneShot(thump, std::clamp(speed / kLoudImpact, 0.1f, 1.0f));
 }
 
 void Vehicle::OnTriggerEnter(const Contact& contact) {

@@ -6,6 +6,7 @@
 #include "menus/menu_gate.h"
 #include "mission/progress_keys.h"
 #include "platform/anim/animation.h"
+#include "platform/ui/ui_style.h"
 
 namespace pm {
 
@@ -17,6 +18,7 @@ PM_DEFINE_COMPONENT(LevelSelection, ::pm::Component, [](auto& c) {
   c.op("ok", &LevelSelection::ok);
   c.op("onBack", &LevelSelection::onBack);
   c.op("sounds", &LevelSelection::sounds);
+  c.op("HideToast", &LevelSelection::HideToast);
 })
 
 namespace {
@@ -36,6 +38,7 @@ void LevelSelection::Start() {
     c = 1;
   }
   unlockUpTo(c);
+  markProgress(c);
   if (c < kMissions) log("观看广告解锁关卡被注释");
 }
 
@@ -46,11 +49,33 @@ void LevelSelection::unlockUpTo(int count) {
 
 void LevelSelection::UnlockLevels() { unlockUpTo(engine().settings().getInt(keys::UnlockLevels)); }
 
+// Every mission below the highest open one has been played through; the first locked one is the
+// one a video would open next. Only the buttons' looks change.
+void LevelSelection::markProgress(int unlocked) {
+  for (size_t i = 0; i < Level.size(); ++i) {
+    if (!Level[i]) continue;
+    Ref<UiStyle> style = Level[i]->getComponent<UiStyle>();
+    if (!style) continue;
+    const int n = static_cast<int>(i) + 1;
+    style->icon = n < unlocked ? UiIcon::Check : n == unlocked + 1 ? UiIcon::Play : UiIcon::None;
+  }
+}
+
+void LevelSelection::HideToast() {
+  if (LockedToast) LockedToast->setActive(false);
+}
+
 void LevelSelection::OnLevelSelect(int no) {
   log("选择关卡按钮");
   AdEmpty::Instance->ADShowNative(true);
   if (no < 1 || static_cast<size_t>(no) > Level.size()) return;
-  if (lockOverlay(Level[static_cast<size_t>(no - 1)])->activeInHierarchy()) return;
+  if (lockOverlay(Level[static_cast<size_t>(no - 1)])->activeInHierarchy()) {
+    if (LockedToast) {
+      LockedToast->setActive(true);
+      Invoke("HideToast", 1.5);
+    }
+    return;
+  }
   engine().settings().setInt(keys::LevelNo, no);
   Loading->setActive(true);
   Ref<Animation> bar = LoadingLine->getComponent<Animation>();
@@ -67,6 +92,7 @@ void LevelSelection::unLockNectLevel() {
   if (c > kMissions - 1) return;
   lockOverlay(at(Level, c, "Level"))->setActive(false);
   store.setInt(keys::UnlockLevels, c + 1);
+  markProgress(c + 1);
   // The marker shows which mission the next video would unlock.
   if (static_cast<size_t>(c) + 1 < Level.size()) lockOverlay(Level[static_cast<size_t>(c) + 1])->child(0)->setActive(true);
 }

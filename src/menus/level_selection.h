@@ -26,6 +26,7 @@ class LevelSelection : public Component {
   Ref<Image> LoadingLine;     // its object plays the clip "LoadingBar"
   std::shared_ptr<AudioClip> butsound;
   ObjRef NoVideoDialouges;
+  ObjRef LockedToast;  // a short note that a pressed mission is still locked; may be absent
 
   void Awake() override;
   void Start() override;
@@ -37,9 +38,11 @@ class LevelSelection : public Component {
   void ok();
   void onBack();
   void sounds();
+  void HideToast();
 
  private:
   void unlockUpTo(int count);
+  void markProgress(int unlocked);
 };
 
 }  // namespace pm

@@ -46,6 +46,17 @@ void paintFirstChild(const GameObject& obj, const std::shared_ptr<Texture>& tex)
 
 // ---- HlsClass
 
+void HlsClass::Start() {
+  // A first run has stored nothing: the scene's own look stands for skin 0, the free one.
+  const bool stored = engine().settings().hasKey(keys::Color);
+  const int value = engine().settings().getInt(keys::Color);
+  for (const Ref<RobotSelection>& part : robotSelectionObj) {
+    if (!part) continue;
+    if (stored) part->wear(value);
+    else part->worn = 0;
+  }
+}
+
 void HlsClass::changeTexture(int value) {
   if (value == 0) {
     for (const Ref<RobotSelection>& part : robotSelectionObj) part->changeTexture(0);
@@ -67,6 +78,12 @@ void RobotSelection::Start() { engine().setTimeScale(1); }
 
 void RobotSelection::changeTexture(int value) {
   if (!hasSkin(textures, value)) return;
+  wear(value);
+  engine().settings().setInt(keys::Color, value);
+}
+
+void RobotSelection::wear(int value) {
+  if (!hasSkin(textures, value)) return;
   const std::shared_ptr<Texture>& tex = textures[static_cast<size_t>(value)];
   if (value >= 0 && value <= 3) {
     meshes = gameObject().getComponentsInChildren<MeshRenderer>();
@@ -75,7 +92,7 @@ void RobotSelection::changeTexture(int value) {
   for (const Ref<MeshRenderer>& r : meshes) {
     if (r) paint(*r, tex);
   }
-  engine().settings().setInt(keys::Color, value);
+  worn = value;
 }
 
 void RobotSelection::OnNext() { menus::forward(menus::Screen::LevelSelections); }

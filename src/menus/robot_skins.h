@@ -28,6 +28,8 @@ class HlsClass : public Component {
 
   std::vector<Ref<RobotSelection>> robotSelectionObj;
 
+  // Dresses the displayed parts in the stored skin, so the screen opens showing what is in use.
+  void Start() override;
   void changeTexture(int value);
 };
 
@@ -41,6 +43,9 @@ class RobotSelection : public Component {
   void changeTexture(int value);
   void OnNext();
   void onBack();
+  // Shows a skin without storing it; the skin this part shows (-1: the scene's own).
+  void wear(int value);
+  int worn = -1;
 
  private:
   std::vector<Ref<MeshRenderer>> meshes;  // from the last gathering

@@ -1,5 +1,7 @@
 #include "traffic/s_pedestrain_controller.h"
 
+#include <cmath>
+
 #include "traffic/s_traffic_manager.h"
 #include "traffic/s_waypoint_manager.h"
 
@@ -13,7 +15,27 @@ PM_DEFINE_COMPONENT(S_PedestrainController, ::pm::Component, [](auto& c) {
 namespace {
 // At or above this relative speed a bump knocks the pedestrian down.
 constexpr float kKnockDownSpeed = 1.0f;
+constexpr float kStandingFriction = 0.5f;
+// Contacts this close above the feet are the ground the figure stands on.
+constexpr float kFootContact = 0.15f;
+
+// Rotations within a few hundredths of a degree of each other.
+bool sameHeading(Quat a, Quat b) {
+  return std::abs(a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w) > 1 - 1e-7f;
+}
+
+bool onABody(const GameObject& g) {
+  for (const GameObject* o = &g; o; o = o->parent().get()) {
+    if (o->getComponent<Rigidbody>()) return true;
+  }
+  return false;
+}
 }  // namespace
+
+bool S_PedestrainController::isGround(const Collision& collision) const {
+  // Whatever its tag ("Roads" in the city): something fixed that the figure touches at its feet.
+  return collision.point.y <= gameObject().position().y + kFootContact && !onABody(*collision.other);
+}
 
 void S_PedestrainController::UpdateAnimator(std::string st) {
   anim_->SetTrigger(st);
@@ -21,6 +43,9 @@ void S_PedestrainController::UpdateAnimator(std::string st) {
 }
 
 void S_PedestrainController::Is_Stop(bool flag) {
+  // Walking, the velocity is set every step and friction with the ground would only hold it below
+  // its speed; standing, friction is what brings the figure to rest.
+  rb_->setFriction(flag ? kStandingFriction : 0.0f);
   if (flag) {
     animation_State = "idle";
     UpdateAnimator("idle");
@@ -39,6 +64,7 @@ void S_PedestrainController::Start() {
   rb_ = getComponent<Rigidbody>();
   animation_State = "walk";
   rb_->setFreezeRotation(true, true, true);
+  rb_->setFriction(0);
   UpdateAnimator("walk");
   nodes = waypoints::nodeList(*path);
 }
@@ -60,16 +86,22 @@ void S_PedestrainController::FixedUpdate() {
   rb_->setVelocity(pose.rotation.forward() * speed);
   Vec3 node = waypoints::nodePosition(nodes, currentNode);
   if (waypoints::moveOn(position, node, nodes, currentNode)) node = waypoints::nodePosition(nodes, currentNode);
-  // Looks at the node as GameObject::lookAt does, from the pose already read.
+  // Looks at the node as GameObject::lookAt does, from the pose already read. Walking straight at
+  // it, the heading does not change: the object is left alone, and so is its body.
   const Vec3 toNode = node - position;
-  if (toNode.length() > 1e-6f) self.setRotation(Quat::lookRotation(toNode));
+  if (toNode.length() > 1e-6f) {
+    const Quat look = Quat::lookRotation(toNode);
+    if (!sameHeading(look, pose.rotation)) self.setRotation(look);
+  }
 }
 
 void S_PedestrainController::OnCollisionEnter(const Collision& collision) {
   const GameObject* other = collision.other.get();
-  if (!other || other->compareTag("Untagged")) return;
+  if (!other || other->compareTag("Untagged") || isGround(collision)) return;
   isStop = true;
-  if (collision.relativeVelocity.length() < kKnockDownSpeed) {
+  // Only something that moves knocks a figure down (a car, the player, a projectile): walking into
+  // a fixed thing, a wall or a robot standing on the pavement, is a bump at its own walking speed.
+  if (collision.relativeVelocity.length() < kKnockDownSpeed || !onABody(*other)) {
     UpdateAnimator("hit");
     return;
   }

@@ -4,14 +4,19 @@
 #include <cctype>
 
 #include "platform/audio/audio_source.h"
+#include "platform/physics/collider.h"
 #include "traffic/s_traffic_manager.h"
 #include "traffic/s_waypoint_manager.h"
 
 namespace pm {
 
-PM_DEFINE_COMPONENT(S_Traffic_CarController, ::pm::Component, [](auto&) {})
+PM_DEFINE_COMPONENT(S_Traffic_CarController, ::pm::Component,
+                    [](auto& c) { c.op("HeadLights", &S_Traffic_CarController::HeadLightsOf); })
 
 namespace {
+
+// A node this close behind a car has been driven over.
+constexpr float kPassedNear = 5.0f;
 
 // 2π as a 32-bit float, so the speed reads as the game always computed it.
 constexpr float kTwoPi = 6.2831855f;
@@ -47,6 +52,9 @@ void S_Traffic_CarController::Start() {
 }
 
 void S_Traffic_CarController::FixedUpdate() {
+  // Each handle looked up once a step: hundreds of cars run this every step.
+  WheelCollider& fl = *FL_Wheel;
+  WheelCollider& fr = *FR_Wheel;
   const GameObject::Pose pose = gameObject().worldPose();
   const Vec3 position = pose.position;
   inRadius = distance(position, S_TrafficManager::center) <= S_TrafficManager::radius;
@@ -55,32 +63,60 @@ void S_Traffic_CarController::FixedUpdate() {
   Vec3 node;
   if (driving) {
     node = waypoints::nodePosition(nodes, currentNode);
-    const Vec3 target = pose.inverseTransformPoint(node);
-    const float length = target.length();
-    // On top of the node there is no direction to steer to.
-    const float steer = length > 0 ? target.x / length * maxSteerAngle : 0.0f;
-    FL_Wheel->steerAngle = steer;
-    FR_Wheel->steerAngle = steer;
+    Vec3 target = pose.inverseTransformPoint(node);
+    // Nodes behind the car that it has driven past (it coasted over them while parked outside
+    // the zone) are done with, and the car heads on round its loop.
+    for (size_t skipped = 0; target.z < 0 && skipped < nodes.size() && passedNode(position, node); ++skipped) {
+      waypoints::advance(nodes, currentNode);
+      node = waypoints::nodePosition(nodes, currentNode);
+      target = pose.inverseTransformPoint(node);
+    }
+    fl.steerAngle = steerTowards(target);
+    fr.steerAngle = fl.steerAngle;
   }
 
-  currSpeed = kTwoPi * FL_Wheel->radius * FL_Wheel->rpm() * 60 / 1000;
+  currSpeed = kTwoPi * fl.radius * fl.rpm() * 60 / 1000;
   rig->setKinematic(currSpeed < 2 && (isBreaking || !inRadius));
   const float torque = currSpeed < maxSpeed && (!isBreaking || inRadius) ? enginePower : 0.0f;
-  FL_Wheel->motorTorque = torque;
-  FR_Wheel->motorTorque = torque;
+  fl.motorTorque = torque;
+  fr.motorTorque = torque;
 
   if (driving) waypoints::moveOn(position, node, nodes, currentNode);
 }
 
+float S_Traffic_CarController::steerTowards(Vec3 target) const {
+  const float length = target.length();
+  // On top of the node there is no direction to steer to.
+  if (!(length > 0)) return 0.0f;
+  const float steer = target.x / length * maxSteerAngle;
+  if (target.z >= 0) return steer;
+  // Behind: full lock towards it (to the right when dead astern), never straight on away from it.
+  return target.x < 0 ? -maxSteerAngle : maxSteerAngle;
+}
+
+bool S_Traffic_CarController::passedNode(Vec3 position, Vec3 node) const {
+  // Behind the car and either near (a car stops within a few units of where it was caught) or
+  // farther from the next node than the car is: not a node far back on the loop that the car is
+  // still to drive round to.
+  const size_t n = nodes.size();
+  if (n < 2) return false;
+  const Vec3 next = waypoints::nodePosition(nodes, static_cast<int>((static_cast<size_t>(currentNode) + 1) % n));
+  return distance(position, node) < kPassedNear || distance(position, next) < distance(node, next);
+}
+
 void S_Traffic_CarController::Update() {
+  WheelCollider& fl = *FL_Wheel;
   if (!isBreaking && inRadius) {
-    FL_Wheel->getWorldPose(F_wheelPosition, F_wheelRotation);
+    fl.getWorldPose(F_wheelPosition, F_wheelRotation);
     BL_Wheel->getWorldPose(B_wheelPosition, B_wheelRotation);
-    // The models usually share a parent (the car): its pose is read once for all four.
+    // The models usually share a parent (the car): its pose is read once for all four, and a
+    // model on the car itself needs no look-up of its parent at all.
+    const GameObject& car = gameObject();
     const GameObject* parent = nullptr;
     Quat toParent;
     auto turn = [&](GameObject& model, Quat rotation) {
-      const GameObject* p = model.parent().get();
+      const ObjRef parentRef = model.parent();
+      const GameObject* p = parentRef.id() == car.id() ? &car : parentRef.get();
       if (!p) return model.setLocalRotation(rotation);
       if (p != parent) {
         parent = p;
@@ -94,20 +130,41 @@ void S_Traffic_CarController::Update() {
     turn(*wheel_BR, B_wheelRotation);
   }
   const float brake = isBreaking || !inRadius ? maxBreakTorque : 0.0f;
-  FL_Wheel->brakeTorque = brake;
+  fl.brakeTorque = brake;
   FR_Wheel->brakeTorque = brake;
 }
 
+namespace {
+// Trigger contacts reach both sides: a car whose body is inside another car's sensor hears of it
+// too. Only what is inside this car's own sensor counts; otherwise a car would wait for the one
+// behind it, which waits for it in turn.
+bool inOwnSensor(const Contact& contact) {
+  const auto* collider = dynamic_cast<const Collider*>(contact.collider.get());
+  return !collider || !collider->isTrigger();
+}
+}  // namespace
+
 void S_Traffic_CarController::OnTriggerEnter(const Contact& contact) {
   const GameObject* other = contact.other.get();
-  if (!other || !worthHonking(other->tag())) return;
+  if (!other || !inOwnSensor(contact) || !worthHonking(other->tag())) return;
   getComponent<AudioSource>()->PlayOneShot(trafficHorn);
   if (headLights) StartCoroutine(HeadLights(headLights));
 }
 
 void S_Traffic_CarController::OnTriggerStay(const Contact& contact) {
   const GameObject* other = contact.other.get();
-  if (other && inSensorList(other->tag())) isBreaking = true;
+  if (other && inOwnSensor(contact) && holdsFor(*other)) isBreaking = true;
+}
+
+bool S_Traffic_CarController::holdsFor(const GameObject& other) const {
+  if (!inSensorList(other.tag())) return false;
+  if (lowerCase(other.tag()) != "traffic") return true;
+  // A traffic car ahead going our way, or across, is queued behind. One coming the other way
+  // holds nothing: it passes in its own lane, and two cars nose to nose that each waited for the
+  // other would wait for good.
+  const Vec3 ours = gameObject().worldPose().rotation.forward();
+  const Vec3 theirs = other.worldPose().rotation.forward();
+  return dot(ours, theirs) > -0.5f;
 }
 
 void S_Traffic_CarController::OnTriggerExit(const Contact&) {
@@ -121,6 +178,12 @@ void S_Traffic_CarController::OnCollisionEnter(const Collision& collision) {
   isLight = true;
   getComponent<AudioSource>()->PlayOneShot(hitAlarm);
   StartCoroutine(HeadLights(breakLights));
+}
+
+void S_Traffic_CarController::HeadLightsOf(std::string path) {
+  ObjRef obj = gameObject().find(path);
+  if (!obj) throw SceneError("no object \"" + path + "\" below " + gameObject().name() + " to flash");
+  StartCoroutine(HeadLights(obj));
 }
 
 Routine S_Traffic_CarController::HeadLights(ObjRef obj) {

@@ -2,7 +2,8 @@
 // traffic zone, brakes (and, once slow, freezes as a kinematic body) while its sensor holds an
 // object with one of its sensor tags or while it is outside the zone, honks and flashes its
 // headlights when such an object enters the sensor, and sounds an alarm with a brake-light flash
-// when it bumps into one. Traffic cars are tagged "traffic", which is how missiles find them.
+// when it bumps into one. Traffic cars are tagged "traffic", which is how missiles find them. A car
+// never drives away from its loop: a node left behind it is passed, or turned back to.
 #pragma once
 
 #include <memory>
@@ -45,6 +46,8 @@ class S_Traffic_CarController : public Component {
 
   // Flashes `obj` on and off (4.8 s of game time in all), then clears isLight.
   Routine HeadLights(ObjRef obj);
+  // By name (the registered "HeadLights"): flashes the object at `path` below the car.
+  void HeadLightsOf(std::string path);
 
   void OnEnable() override;
   void Start() override;
@@ -56,7 +59,13 @@ class S_Traffic_CarController : public Component {
   void OnCollisionEnter(const Collision& collision) override;
 
  private:
+  // The steer angle towards a node at `target` in the car's frame.
+  float steerTowards(Vec3 target) const;
+  // Whether the node being headed for (behind the car) has been driven past.
+  bool passedNode(Vec3 position, Vec3 node) const;
   bool inSensorList(std::string_view tag) const;
+  // Whether `other` in the sensor holds the car: listed, and not a traffic car coming towards it.
+  bool holdsFor(const GameObject& other) const;
   // In the sensor list and not another traffic car (whatever the case of its tag).
   bool worthHonking(std::string_view tag) const;
 };

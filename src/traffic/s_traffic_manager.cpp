@@ -1,5 +1,7 @@
 #include "traffic/s_traffic_manager.h"
 
+#include <cmath>
+
 #include "platform/render/debug_draw.h"
 
 namespace pm {
@@ -23,7 +25,18 @@ void S_TrafficManager::Update() { center = gameObject().position(); }
 
 void S_TrafficManager::OnDrawGizmos() {
   DebugDraw& draw = engine().extension<DebugDraw>();
-  draw.sphere(center, traffic_Radius, Color{0, 1, 0, 1}, true);
+  const Color green{0, 1, 0, 1};
+  draw.sphere(center, traffic_Radius, green, true);
+  // The wire sphere also as lines, for views that draw only lines: a circle round each axis.
+  constexpr int kSegments = 48;
+  for (int axis = 0; axis < 3; ++axis) {
+    auto at = [&](int i) {
+      const float a = 6.2831855f * static_cast<float>(i) / kSegments;
+      const float u = std::cos(a) * traffic_Radius, v = std::sin(a) * traffic_Radius;
+      return center + (axis == 0 ? Vec3{0, u, v} : axis == 1 ? Vec3{u, 0, v} : Vec3{u, v, 0});
+    };
+    for (int i = 0; i < kSegments; ++i) draw.line(at(i), at(i + 1), green);
+  }
   // Green 40 as the zone was always drawn; the renderer clamps channels to 1.
   draw.sphere(center, traffic_Radius, Color{0, 40, 0, 0.07f}, false);
 }

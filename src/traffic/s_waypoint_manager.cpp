@@ -115,8 +115,12 @@ bool moveOn(Vec3 position, const std::vector<ObjRef>& nodes, int& currentNode) {
 
 bool moveOn(Vec3 position, Vec3 nodeAt, const std::vector<ObjRef>& nodes, int& currentNode) {
   if (!(distance(position, nodeAt) < kReachDistance)) return false;
-  currentNode = currentNode == static_cast<int>(nodes.size()) - 1 ? 0 : currentNode + 1;
+  advance(nodes, currentNode);
   return true;
+}
+
+void advance(const std::vector<ObjRef>& nodes, int& currentNode) {
+  currentNode = currentNode == static_cast<int>(nodes.size()) - 1 ? 0 : currentNode + 1;
 }
 
 }  // namespace waypoints

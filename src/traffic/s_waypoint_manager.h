@@ -57,6 +57,8 @@ Vec3 nodePosition(const std::vector<ObjRef>& nodes, int index);
 // The moving-on rule: strictly closer than 2 units advances, and the last node wraps to 0.
 // Returns whether it advanced. The second form takes the node's position already read.
 bool moveOn(Vec3 position, const std::vector<ObjRef>& nodes, int& currentNode);
+// The next node, wrapping to 0 after the last.
+void advance(const std::vector<ObjRef>& nodes, int& currentNode);
 bool moveOn(Vec3 position, Vec3 nodeAt, const std::vector<ObjRef>& nodes, int& currentNode);
 
 }  // namespace waypoints

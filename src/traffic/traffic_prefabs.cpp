@@ -1,5 +1,6 @@
 #include "traffic/traffic_prefabs.h"
 
+#include <algorithm>
 #include <cmath>
 #include <initializer_list>
 
@@ -65,6 +66,33 @@ GameObject& layOutPath(Engine& engine, std::string name, const std::vector<Vec3>
   return path;
 }
 
+std::vector<Vec3> roundedLoop(const std::vector<Vec3>& corners, float radius, int perCorner) {
+  std::vector<Vec3> loop;
+  const size_t n = corners.size();
+  const int steps = std::max(perCorner, 2) - 1;
+  for (size_t i = 0; i < n; ++i) {
+    const Vec3 c = corners[i];
+    const Vec3 in = (corners[(i + n - 1) % n] - c).normalized() * radius;
+    const Vec3 out = (corners[(i + 1) % n] - c).normalized() * radius;
+    const Vec3 centre = c + in + out;
+    for (int k = 0; k <= steps; ++k) {
+      const float a = 1.5707964f * static_cast<float>(k) / static_cast<float>(steps);
+      loop.push_back(centre - out * std::cos(a) - in * std::sin(a));
+    }
+  }
+  return loop;
+}
+
+float TrafficCarBody::stoppingDistance(float kmh, float brakeTorque) const {
+  const float v = kmh / 3.6f;
+  const float deceleration = 2 * brakeTorque / wheelRadius / mass;
+  return deceleration > 0 ? v * v / (2 * deceleration) : 1e6f;
+}
+
+float TrafficCarBody::sensorReach(float maxSpeed, float brakeTorque) const {
+  return std::max(sensorMinReach, stoppingDistance(maxSpeed, brakeTorque) + 1.0f);
+}
+
 S_Traffic_CarController& buildTrafficCar(Engine& engine, const TrafficCarSetup& setup) {
   const TrafficCarBody& b = setup.body;
   GameObject& car = engine.createObject(setup.name);
@@ -74,15 +102,18 @@ S_Traffic_CarController& buildTrafficCar(Engine& engine, const TrafficCarSetup& 
   car.addComponent<Rigidbody>().setMass(b.mass);
   car.addComponent<BoxCollider>().setSize(b.chassisSize);
   auto& sensor = car.addComponent<BoxCollider>();
-  sensor.setSize(b.sensorSize);
-  sensor.setCenter(b.sensorCenter);
+  const float reach = b.sensorReach(setup.maxSpeed, setup.maxBreakTorque);
+  sensor.setSize(b.sensorSize(reach));
+  sensor.setCenter(b.sensorCenter(reach));
   sensor.setTrigger(true);
-  car.addComponent<AudioSource>();
+  car.addComponent<AudioSource>().spatial = true;
   car.addComponent<MinimapBlip>().color = {0.8f, 0.8f, 0.8f, 1};
   auto& controller = car.addComponent<S_Traffic_CarController>();
   controller.path = setup.path;
   controller.startNode = setup.startNode;
   controller.SensorTags = setup.sensorTags;
+  controller.maxSpeed = setup.maxSpeed;
+  controller.maxBreakTorque = setup.maxBreakTorque;
   controller.trafficHorn = setup.horn;
   controller.hitAlarm = setup.alarm;
 

@@ -25,13 +25,20 @@ void registerTraffic(Engine& engine);
 // Path_0, Path_1... by an authoring pass.
 GameObject& layOutPath(Engine& engine, std::string name, const std::vector<Vec3>& points, ObjRef parent = {});
 
+// A loop round a block with rounded corners: `perCorner` nodes (at least 2) on a quarter circle of
+// `radius` at each of the square's `corners`, from where it leaves the side before to where it
+// joins the next. Movers head for the next node 2 units early: on a bare square they cut every
+// corner by that much, into the building (walkers) or out across the oncoming lane (cars).
+std::vector<Vec3> roundedLoop(const std::vector<Vec3>& corners, float radius, int perCorner);
+
 // The physical build of a traffic car, in the car's frame (x right, y up, z ahead).
 struct TrafficCarBody {
   float mass = 150;
   Vec3 chassisSize{1.8f, 0.6f, 4.0f};
-  // The sensor reaches 4 units ahead of the bumper and stays clear of the ground.
-  Vec3 sensorCenter{0, 0.1f, 4.0f};
-  Vec3 sensorSize{2.0f, 0.8f, 4.0f};
+  // The sensor reaches at least 4 units ahead of the bumper, and as far as the car needs to stop
+  // from its top speed (sensorReach); it stays clear of the ground.
+  float sensorMinReach = 4.0f;
+  float sensorWidth = 1.8f, sensorHeight = 0.8f, sensorY = 0.1f;
   float wheelX = 0.8f, wheelY = -0.2f, wheelZ = 1.3f;  // suspension tops
   float wheelRadius = 0.35f;
   float suspensionDistance = 0.3f;
@@ -40,6 +47,14 @@ struct TrafficCarBody {
   float friction = 1.2f;
   // Height of the car's origin above the ground with the suspension at rest.
   float rideHeight() const { return -wheelY + suspensionDistance + wheelRadius; }
+  // Distance to a stop from `kmh` with `brakeTorque` on each front wheel (the back ones never brake).
+  float stoppingDistance(float kmh, float brakeTorque) const;
+  // How far past the bumper the sensor reaches: the stop from `maxSpeed`, plus a unit for the step
+  // or two between something entering the sensor and the brakes holding.
+  float sensorReach(float maxSpeed, float brakeTorque) const;
+  // The sensor box in the car's frame, reaching from the bumper.
+  Vec3 sensorCenter(float reach) const { return {0, sensorY, chassisSize.z / 2 + reach / 2}; }
+  Vec3 sensorSize(float reach) const { return {sensorWidth, sensorHeight, reach}; }
 };
 
 struct TrafficCarSetup {
@@ -48,6 +63,8 @@ struct TrafficCarSetup {
   ObjRef path;
   ObjRef startNode;
   std::vector<std::string> sensorTags;
+  float maxSpeed = 30;         // km/h
+  float maxBreakTorque = 150;  // per front wheel
   std::shared_ptr<AudioClip> horn = AudioClip::create("TrafficHorn", 0.8);
   std::shared_ptr<AudioClip> alarm = AudioClip::create("HitAlarm", 2.0);
   TrafficCarBody body;

@@ -58,6 +58,8 @@ TEST_F(OptionsTest, BadInputGetsAClearMessage) {
   };
   std::vector<Case> cases = {
       {{"--fly"}, "unknown option"},
+      {{"--audio-file", "x.wav"}, "needs --scenario"},
+      {{"--music-volume", "101"}, "0 to 100"},
       {{"--scenario"}, "needs a value"},
       {{"--channel", "mi"}, "MI, VIVO, OPPO or none"},
       {{"--promo-base", "ftp://x"}, "http or https"},

@@ -40,4 +40,13 @@ expect 2 'unknown option "--bogus"' -- --bogus
 expect 2 "--volume" -- --headless --volume loud --scenario "$work/pass.scn"
 expect 2 "--headless" -- --headless
 expect 0 "Usage: patrolmech" -- --help
+expect 2 "cannot write $work/no/such/dir.wav" -- --headless --data-dir "$work/data" --scenario "$work/pass.scn" \
+  --audio-file "$work/no/such/dir.wav"
+
+# A recorded run writes a WAV file as long as the run: one frame of 1/60 s after start.
+expect 0 '"kind":"expect"' -- --headless --data-dir "$work/data" --scenario "$work/pass.scn" --audio-file "$work/run.wav"
+if [ "$(head -c 4 "$work/run.wav")" != RIFF ] || [ "$(wc -c < "$work/run.wav")" -ne $((44 + 735 * 4)) ]; then
+  echo "FAILED: --audio-file wrote $(wc -c < "$work/run.wav") bytes, want a WAV of one frame" >&2
+  failed=1
+fi
 exit $failed

@@ -145,26 +145,35 @@ TEST_F(PedestrianTest, LeavingAnyTriggerSetsItWalkingEvenInsideAnother) {
   EXPECT_TRUE(p.isStop);
 }
 
-// Bumps by relative speed and the other object's tag.
+// Bumps by relative speed, the other object's tag, whether it moves (has a body) and where it
+// touches: at the feet, a fixed thing is the ground.
 struct BumpCase {
   const char* tag;
   float speed;
+  bool moving;
+  bool atFeet;
   enum { Ignored, Hit, KnockedDown } outcome;
 };
 
-void PrintTo(const BumpCase& c, std::ostream* os) { *os << c.tag << " at " << c.speed; }
+void PrintTo(const BumpCase& c, std::ostream* os) {
+  *os << c.tag << " at " << c.speed << (c.moving ? " moving" : " fixed") << (c.atFeet ? " at the feet" : "");
+}
 
 class PedestrianBump : public PedestrianTest, public ::testing::WithParamInterface<BumpCase> {};
 
 TEST_P(PedestrianBump, IsIgnoredHitOrKnockedDown) {
   const BumpCase& c = GetParam();
+  engine.registerTag("Roads");
   S_PedestrainController& p = walker({{0, 0, 0}, {20, 0, 0}}, 1);
   steps(20);
   GameObject& other = engine.createObject("Other");
   other.setTag(c.tag);
+  other.setPosition(p.gameObject().position() + Vec3{0, 10, 5});
+  if (c.moving) other.addComponent<Rigidbody>().setUseGravity(false);
   const ObjRef figure = p.object();
   const Vec3 at = p.gameObject().position();
-  engine.deliverCollision(p.gameObject(), Collision{other.ref(), {}, at, {0, 0, c.speed}});
+  const Vec3 point = at + Vec3{0, c.atFeet ? 0.0f : 0.9f, 0};
+  engine.deliverCollision(p.gameObject(), Collision{other.ref(), {}, point, {0, 0, c.speed}});
 
   switch (c.outcome) {
     case BumpCase::Ignored:
@@ -191,11 +200,46 @@ TEST_P(PedestrianBump, IsIgnoredHitOrKnockedDown) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PedestrianBump,
-                         ::testing::Values(BumpCase{"Untagged", 5.0f, BumpCase::Ignored},
-                                           BumpCase{"traffic", 0.0f, BumpCase::Hit},
-                                           BumpCase{"traffic", 0.999f, BumpCase::Hit},
-                                           BumpCase{"traffic", 1.0f, BumpCase::KnockedDown},
-                                           BumpCase{"Player", 6.0f, BumpCase::KnockedDown}));
+                         ::testing::Values(BumpCase{"Untagged", 5.0f, true, false, BumpCase::Ignored},
+                                           BumpCase{"traffic", 0.0f, true, false, BumpCase::Hit},
+                                           BumpCase{"traffic", 0.999f, true, false, BumpCase::Hit},
+                                           BumpCase{"traffic", 1.0f, true, false, BumpCase::KnockedDown},
+                                           BumpCase{"Player", 6.0f, true, false, BumpCase::KnockedDown},
+                                           // A car's wheel reaches down to the feet: still a car.
+                                           BumpCase{"traffic", 3.0f, true, true, BumpCase::KnockedDown},
+                                           // The tagged ground, however hard the figure lands on it.
+                                           BumpCase{"Roads", 5.0f, false, true, BumpCase::Ignored},
+                                           // Walking into a fixed thing above the feet: a wall.
+                                           BumpCase{"Roads", 1.0f, false, false, BumpCase::Hit}));
+
+TEST_F(PedestrianTest, StandsOnTheTaggedGroundAndWalksAtItsFullSpeed) {
+  // The city's ground is tagged, and the first contact with it comes at falling speed.
+  engine.registerTag("Roads");
+  engine.find("Ground")->setTag("Roads");
+  S_PedestrainController* made = nullptr;
+  engine.build([&] {
+    GameObject& path = layOutPath(engine, "Walk", {{0, 0, 0}, {40, 0, 0}});
+    PedestrianSetup s;
+    s.position = {0, 0.3f, 0};  // dropped onto the ground
+    s.rotation = Quat::lookRotation({1, 0, 0});
+    s.path = path.ref();
+    s.startNode = path.child(1);
+    made = &buildPedestrian(engine, s);
+  });
+  const ObjRef figure = made->object();
+  steps(25);
+  ASSERT_TRUE(figure.alive()) << "the ground knocked it down";
+  const float x = figure->position().x;
+  steps(50);
+  EXPECT_NEAR(figure->position().x - x, 1.0f, 0.02f) << "one second's walk";
+  // Standing (in a trigger), friction brings it to rest rather than letting it slide on.
+  GameObject& sensor = engine.createObject("Sensor");
+  engine.deliverTrigger(*figure, TriggerPhase::Stay, Contact{sensor.ref(), {}, {}});
+  steps(50);
+  ASSERT_TRUE(made->isStop);
+  EXPECT_LT(horizontalSpeed(*made), 0.05f);
+  EXPECT_EQ(sceneErrors(), 0);
+}
 
 TEST_F(PedestrianTest, ATrafficCarRunningIntoAPedestrianLeavesARagdoll) {
   GameObject* path = nullptr;

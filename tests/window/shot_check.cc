@@ -9,6 +9,8 @@
 //   red LIT.png OTHER.png           many more strongly red pixels in the world (outside the UI) of
 //                                   LIT than of OTHER
 //   world NAME A.png                A.png.json lists a 3D item drawn under an object named NAME
+//   restyled PATH A.png B.png       the UI element PATH, listed in both, looks different inside its
+//                                   rectangle (a switch turned on or off, an icon swapped)
 // Every check prints what it measured; the exit status is 1 when any failed.
 #include <stb/stb_image.h>
 
@@ -215,14 +217,36 @@ void world(const std::string& name, const std::string& file) {
   verdict(n > 0, what + ": " + std::to_string(n) + " item(s) drawn (want >= 1)");
 }
 
-bool isCheck(const std::string& w) { return w == "pictures" || w == "drawn" || w == "red" || w == "world"; }
+void restyled(const std::string& path, const std::string& aFile, const std::string& bFile) {
+  std::string name = "restyled " + path + " (" + aFile + " against " + bFile + ")";
+  std::optional<Picture> a = load(aFile), b = load(bFile);
+  if (!a || !b) return;
+  auto aItems = items(*a), bItems = items(*b);
+  if (!aItems || !bItems) return;
+  const Item* it = find(*aItems, path);
+  if (!it || !find(*bItems, path)) return verdict(false, name + ": not listed in both");
+  if (a->w != b->w || a->h != b->h) return verdict(false, name + ": the pictures differ in size");
+  size_t moved = 0;
+  for (int y = it->box.y0; y < it->box.y1; ++y) {
+    for (int x = it->box.x0; x < it->box.x1; ++x) moved += changed(a->at(x, y), b->at(x, y));
+  }
+  // A glyph's or a face's change, not one lamp pixel.
+  bool ok = it->box.area() > 0 && moved * 50 >= it->box.area();
+  verdict(ok, name + ": " + percent(moved, it->box.area()) + " of its " + std::to_string(it->box.area()) +
+                  " px changed (want >= 2%)");
+}
+
+bool isCheck(const std::string& w) {
+  return w == "pictures" || w == "drawn" || w == "red" || w == "world" || w == "restyled";
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.empty() || !isCheck(args[0])) {
-    std::fprintf(stderr, "usage: %s pictures A.png ... | drawn PATH WITH.png WITHOUT.png | red LIT.png OTHER.png | world NAME A.png ...\n",
+    std::fprintf(stderr, "usage: %s pictures A.png ... | drawn PATH WITH.png WITHOUT.png | red LIT.png OTHER.png | world NAME A.png | "
+                 "restyled PATH A.png B.png ...\n",
                  argv[0]);
     return 2;
   }
@@ -238,6 +262,8 @@ int main(int argc, char** argv) {
       red(files[0], files[1]);
     } else if (check == "world" && files.size() == 2) {
       world(files[0], files[1]);
+    } else if (check == "restyled" && files.size() == 3) {
+      restyled(files[0], files[1], files[2]);
     } else {
       std::fprintf(stderr, "%s: wrong arguments for %s\n", argv[0], check.c_str());
       return 2;

@@ -3,14 +3,17 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "app/frame_clock.h"
 #include "app/game.h"
+#include "app/window/frame_pacer.h"
 #include "app/window/gl_window.h"
 #include "platform/ui/ui_layout.h"
 #include "app/window/window_input.h"
@@ -22,6 +25,7 @@
 #include "platform/scenario/scenario_runner.h"
 #include "platform/settings/data_dir.h"
 #include "platform/render/debug_draw.h"
+#include "traffic/s_traffic_manager.h"
 #include "traffic/s_waypoint_manager.h"
 
 namespace pm {
@@ -98,13 +102,14 @@ class WindowGame {
     return list;
   }
 
-  // The waypoint curves of every path in the scene, into the debug lines drawn this frame.
+  // The waypoint curves of every path and the traffic zone, into the debug lines drawn this frame.
   void drawPaths() {
     for (auto& path : engine_.findObjectsOfType<S_WayPointManager>()) {
       std::vector<Vec3> points;
       for (const ObjRef& node : waypoints::nodeList(path->gameObject())) points.push_back(node->position());
       if (points.size() >= 2) S_WayPointManager::DrawCurved(engine_, points);
     }
+    for (auto& zone : engine_.findObjectsOfType<S_TrafficManager>()) zone->OnDrawGizmos();
   }
 
   WindowInput::Actions actions() {
@@ -173,6 +178,8 @@ int runWindowed(const Options& options, const std::function<bool(Engine&)>& setU
 
   int code = 0;
   if (scripted) {
+    std::unique_ptr<AudioRecorder> recorder;
+    if (!opt.audioFile.empty() && !(recorder = recordAudio(engine, opt))) return 2;
     ScenarioRunner runner(engine, std::cout, std::cerr);
     registerScenarioCommands(runner);
     runner.setView([&] { return game->view(); });
@@ -180,20 +187,32 @@ int runWindowed(const Options& options, const std::function<bool(Engine&)>& setU
                                        if (!game->screenshot(a[0].text)) runner.bad("cannot write " + a[0].text);
                                      }});
     code = runner.runFile(opt.scenario);
+    if (recorder && !recorder->finish().empty()) {
+      std::cerr << "patrolmech: " << recorder->error() << "\n";
+      if (code == 0) code = 2;
+    }
   } else {
     // Sound only in play: a scenario runs at its fixed frame, faster than real time.
     AudioMixer mixer;
-    mixer.setVolume(opt.volume);
+    applyMixOptions(mixer, opt);
     SdlAudio device(mixer);
     game->attachAudio(&mixer);
     int sound = engine.addHook(Engine::Hook::FrameEnd, [&](double) { mixer.update(engine); });
     engine.loadSceneNow(0);
-    FrameClock clock(SDL_GetPerformanceFrequency(), SDL_GetPerformanceCounter());
+    const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
+    auto clock = [&] { return static_cast<double>(SDL_GetPerformanceCounter()) / ticks; };
+    SDL_DisplayMode mode{};
+    FramePacer pacer(SDL_GetCurrentDisplayMode(0, &mode) == 0 ? mode.refresh_rate : 60);
+    FrameClock frameClock(SDL_GetPerformanceFrequency(), SDL_GetPerformanceCounter());
     while (!game->quit()) {
-      const double dt = clock.step(SDL_GetPerformanceCounter());
+      const double now = clock();
+      const double dt = frameClock.step(SDL_GetPerformanceCounter());
       if (dt <= 0) continue;
       engine.runFrame(dt);
       if (engine.app().quitRequested()) break;
+      if (double wait = pacer.waitFor(now, clock()); wait > 0) {
+        std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+      }
     }
     engine.removeHook(sound);
     game->attachAudio(nullptr);

@@ -9,6 +9,7 @@
 
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
+#include "platform/engine/math.h"
 
 namespace pm {
 
@@ -19,6 +20,8 @@ class AudioFeed : public EngineExtension {
     AudioSource::Sound sound;
     bool loop = false;
     bool mute = false;
+    bool spatial = false;
+    Vec3 at;  // where the source was
   };
 
   explicit AudioFeed(Engine&) {}

@@ -1,6 +1,7 @@
 #include "platform/audio/audio_source.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/audio/audio_feed.h"
 #include "platform/engine/engine.h"
@@ -36,12 +37,12 @@ void AudioSource::Stop() {
   oneShots_.clear();
 }
 
-void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> shot) {
+void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> shot, float volume) {
   if (!shot || !canPlay()) return;
   double now = engine().realTime();
   oneShotsEnd_ = std::max(oneShotsEnd_, now + shot->length);
   std::erase_if(oneShots_, [now](const Sound& s) { return now >= s.startedAt + s.clip->length + kOneShotKept; });
-  oneShots_.push_back(Sound{shot, now, ++serial_});
+  oneShots_.push_back(Sound{shot, now, ++serial_, std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f});
   record(*shot, true);
   announce(oneShots_.back(), true);
 }
@@ -61,7 +62,7 @@ void AudioSource::record(const AudioClip& c, bool oneShot) {
 }
 
 void AudioSource::announce(const Sound& s, bool oneShot) {
-  if (AudioFeed* feed = engine().findExtension<AudioFeed>()) feed->add({id(), s, oneShot ? false : loop, mute});
+  if (AudioFeed* feed = engine().findExtension<AudioFeed>()) feed->add({id(), s, oneShot ? false : loop, mute, spatial, gameObject().position()});
 }
 
 }  // namespace pm

@@ -19,14 +19,18 @@ class AudioSource : public Component {
   std::shared_ptr<AudioClip> clip;
   bool mute = false;  // a muted source still plays, silently
   bool loop = false;
+  bool playOnAwake = false;  // starts `clip` each time it is switched on (music, the city's bed)
+  // Heard from where its object is: quieter with distance from the listener, panned to its side.
+  // Off for sources on UI objects, whose position means nothing.
+  bool spatial = false;
 
   // Starts `clip` from the beginning, also when it is already playing. Plays nothing without a
   // clip or while the object is inactive or the component disabled.
   void Play();
   // Ends the clip and any one-shots.
   void Stop();
-  // Plays `shot` once over whatever is playing; same rules as Play.
-  void PlayOneShot(std::shared_ptr<AudioClip> shot);
+  // Plays `shot` once over whatever is playing, at `volume` (0..1) of its level; same rules as Play.
+  void PlayOneShot(std::shared_ptr<AudioClip> shot, float volume = 1);
   // The clip until its length has passed (forever when looping or of unknown length), or a one-shot.
   bool isPlaying() const;
 
@@ -38,12 +42,16 @@ class AudioSource : public Component {
     std::shared_ptr<AudioClip> clip;
     double startedAt = 0;  // real clock
     uint64_t serial = 0;
+    float volume = 1;
   };
   // What Play started, kept after its length has passed; no clip after Stop.
   const Sound& current() const { return current_; }
   // One-shots since the last Stop. Each is dropped a few seconds after its length has passed.
   const std::vector<Sound>& oneShots() const { return oneShots_; }
 
+  void OnEnable() override {
+    if (playOnAwake) Play();
+  }
   void OnDisable() override { Stop(); }
 
  private:

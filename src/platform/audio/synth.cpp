@@ -4,13 +4,13 @@
 #include <cctype>
 #include <cmath>
 #include <cstdint>
-#include <numbers>
+
+#include "platform/audio/synth_dsp.h"
+#include "platform/audio/synth_music.h"
 
 namespace pm {
 
 namespace {
-
-constexpr double kTwoPi = 2 * std::numbers::pi;
 
 // Words of a clip name: "GunShot" -> gun shot, "UIClick" -> ui click, "engine hum" -> engine hum.
 std::vector<std::string> words(std::string_view name) {
@@ -46,38 +46,22 @@ bool mentions(const std::vector<std::string>& ws, const std::string& lower, std:
   return std::find(ws.begin(), ws.end(), key) != ws.end();
 }
 
-// Same noise for the same name on every machine and run.
-class Noise {
- public:
-  explicit Noise(std::string_view name) {
-    state_ = 1469598103934665603ull;
-    for (char c : name) state_ = (state_ ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-    if (state_ == 0) state_ = 1;
-  }
-  float next() {  // [-1, 1)
-    state_ ^= state_ >> 12;
-    state_ ^= state_ << 25;
-    state_ ^= state_ >> 27;
-    uint64_t x = state_ * 2685821657736338717ull;
-    return static_cast<float>(static_cast<double>(x >> 11) / 4503599627370496.0 - 1.0);
-  }
-
- private:
-  uint64_t state_;
-};
-
-// A one-pole low-pass: cheap darkening of noise.
-struct LowPass {
-  explicit LowPass(double cutoff) : a(1 - std::exp(-kTwoPi * cutoff / kAudioRate)) {}
-  double operator()(double x) { return y += a * (x - y); }
-  double a, y = 0;
-};
+using dsp::Biquad;
+using dsp::kTwoPi;
+using dsp::LowPass;
+using dsp::Noise;
 
 double level(SynthVoice v) {
   switch (v) {
     case SynthVoice::Shot: return 0.6;
-    case SynthVoice::Rumble: return 0.7;
+    case SynthVoice::Rumble: return 0.75;
     case SynthVoice::Siren: return 0.45;
+    case SynthVoice::Thump: return 0.8;
+    case SynthVoice::Impact: return 0.6;
+    case SynthVoice::Footstep: return 0.5;
+    case SynthVoice::Servo: return 0.45;
+    case SynthVoice::Music: return 0.5;
+    case SynthVoice::Ambience: return 0.12;
     case SynthVoice::Engine:
     case SynthVoice::Tone: return 0.35;
     default: return 0.4;
@@ -94,42 +78,68 @@ void render(SynthVoice v, const std::vector<std::string>& ws, const std::string&
     case SynthVoice::Siren: {
       bool wail = !ws.empty() && std::isdigit(static_cast<unsigned char>(ws.back()[0])) &&
                   (ws.back().back() - '0') % 2 == 0;
-      // Whole sweeps in the clip, so the pitch is where it started when the loop comes round.
-      double sweep = len / std::max(1.0, std::round(len / 1.5));
+      // Whole sweeps in the clip, so the pitch is where it started when the loop comes round: a
+      // wail rises and falls over about 5 s, a yelp sweeps about three times a second.
+      double period = wail ? 5.0 : 0.3;
+      double sweep = len / std::max(1.0, std::round(len / period));
+      LowPass horn(6000, kAudioRate);  // the loudspeaker's horn takes the edge off the square
       for (size_t i = 0; i < s.size(); ++i) {
         double t = static_cast<double>(i) * dt;
-        double f = wail ? 650 + 650 * (0.5 - 0.5 * std::cos(kTwoPi * t / sweep))
-                        : (std::fmod(t, 1.0) < 0.5 ? 960 : 770);
+        double u = std::fmod(t, sweep) / sweep;
+        // The wail glides up and falls back slower; the yelp rises fast and drops.
+        double shape = wail ? std::pow(std::sin(std::numbers::pi * u), 1.4) : std::sin(0.5 * std::numbers::pi * std::min(1.0, u / 0.8));
+        double f = wail ? 600 + 800 * shape : 700 + 650 * shape;
         phase += kTwoPi * f * dt;
-        s[i] = static_cast<float>(std::sin(phase) + 0.25 * std::sin(3 * phase));
+        double x = 0;
+        for (int h = 1; h <= 9; h += 2) x += std::sin(h * phase) / h;  // square-ish: odd harmonics
+        s[i] = static_cast<float>(horn(x));
       }
       break;
     }
     case SynthVoice::Shot: {
-      LowPass tone(5000);
+      Biquad body = Biquad::bandPass(1400, 1.8, kAudioRate);
+      Biquad crack = Biquad::highPass(3000, 0.7, kAudioRate);
       for (size_t i = 0; i < s.size(); ++i) {
         double t = static_cast<double>(i) * dt;
-        double crack = tone(noise.next()) * std::exp(-t / 0.035);
-        double thump = 0.8 * std::sin(kTwoPi * 110 * t) * std::exp(-t / 0.02);
-        s[i] = static_cast<float>(crack + thump);
+        double n = noise.next();
+        double burst = (2.5 * body(n) * std::exp(-t / 0.05) + crack(n) * std::exp(-t / 0.012));
+        phase += kTwoPi * (55 + 70 * std::exp(-t / 0.03)) * dt;  // the thump drops in pitch
+        double thump = 0.9 * std::sin(phase) * std::exp(-t / 0.06);
+        s[i] = static_cast<float>(burst + thump);
       }
       break;
     }
     case SynthVoice::Rumble: {
       bool launch = mentions(ws, lower, "missile") || mentions(ws, lower, "launch") || mentions(ws, lower, "rocket");
-      LowPass a(launch ? 700 : 220), b(launch ? 900 : 160);
-      for (size_t i = 0; i < s.size(); ++i) {
-        double t = static_cast<double>(i) * dt;
-        double rumble = b(a(noise.next()));
-        double env, sub;
-        if (launch) {  // swells, then fades as it flies off
-          env = std::min(1.0, t / 0.08) * std::pow(std::max(0.0, 1 - t / len), 1.5);
-          sub = 0;
-        } else {  // hits at once, dies away
-          env = std::min(1.0, t / 0.005) * std::exp(-t / (0.3 * len));
-          sub = 0.1 * std::sin(kTwoPi * 45 * t) * std::exp(-t / (0.15 * len));
+      if (launch) {  // ignition, then a whoosh whose pitch rises as it flies off
+        Biquad whoosh = Biquad::bandPass(400, 1.5, kAudioRate);
+        LowPass low(300, kAudioRate);
+        for (size_t i = 0; i < s.size(); ++i) {
+          double t = static_cast<double>(i) * dt;
+          double u = t / len;
+          if (i % 64 == 0) whoosh.retune(400 + 2600 * u * u, 1.5, kAudioRate);
+          double n = noise.next();
+          double env = std::min(1.0, t / 0.04) * std::pow(std::max(0.0, 1 - u), 1.2);
+          phase += kTwoPi * (70 + 40 * std::exp(-t / 0.05)) * dt;
+          double ignition = 0.6 * std::sin(phase) * std::exp(-t / 0.09);
+          s[i] = static_cast<float>(env * (1.6 * whoosh(n) + 0.5 * low(n)) + ignition);
         }
-        s[i] = static_cast<float>(env * rumble + sub);
+      } else {  // a blast, a sub-bass drop under a long rumble, debris pattering down
+        LowPass a(220, kAudioRate), b(160, kAudioRate);
+        Biquad debris = Biquad::highPass(2500, 0.7, kAudioRate);
+        double grit = 0;
+        for (size_t i = 0; i < s.size(); ++i) {
+          double t = static_cast<double>(i) * dt;
+          double n = noise.next();
+          double env = std::min(1.0, t / 0.004) * std::exp(-t / (0.3 * len));
+          phase += kTwoPi * (35 + 60 * std::exp(-t / 0.25)) * dt;
+          double sub = 1.4 * std::sin(phase) * std::min(1.0, t / 0.004) * std::exp(-t / (0.22 * len));
+          double blast = 0.3 * n * std::exp(-t / 0.03);
+          // Sparse clicks whose density falls as the pieces land.
+          if (t > 0.08 && noise.next() > 1 - 0.004 * std::exp(-t / (0.4 * len)) * 2) grit = noise.next();
+          grit *= 0.995;
+          s[i] = static_cast<float>(env * 2.5 * b(a(n)) + sub + blast + 0.6 * debris(grit));
+        }
       }
       break;
     }
@@ -172,6 +182,77 @@ void render(SynthVoice v, const std::vector<std::string>& ws, const std::string&
       }
       break;
     }
+    case SynthVoice::Music:
+      renderMusic(mentions(ws, lower, "menu"), s, len);
+      break;
+    case SynthVoice::Thump: {
+      LowPass dull(500, kAudioRate);
+      for (size_t i = 0; i < s.size(); ++i) {
+        double t = static_cast<double>(i) * dt;
+        phase += kTwoPi * (40 + 45 * std::exp(-t / 0.04)) * dt;
+        s[i] = static_cast<float>(std::sin(phase) * std::exp(-t / 0.12) + 1.5 * dull(noise.next()) * std::exp(-t / 0.025));
+      }
+      break;
+    }
+    case SynthVoice::Impact: {
+      const double partials[] = {420, 1130, 1870, 2650};  // inharmonic: struck plate, not a note
+      for (size_t i = 0; i < s.size(); ++i) {
+        double t = static_cast<double>(i) * dt;
+        double x = 0;
+        for (size_t k = 0; k < 4; ++k) x += std::sin(kTwoPi * partials[k] * t) * std::exp(-t / (0.12 / (1 + 0.6 * k))) / (1 + k);
+        double thud = std::sin(kTwoPi * 85 * t) * std::exp(-t / 0.05);
+        s[i] = static_cast<float>(x + thud + 0.4 * noise.next() * std::exp(-t / 0.008));
+      }
+      break;
+    }
+    case SynthVoice::Footstep: {
+      LowPass dirt(450, kAudioRate);
+      for (size_t i = 0; i < s.size(); ++i) {
+        double t = static_cast<double>(i) * dt;
+        phase += kTwoPi * (45 + 25 * std::exp(-t / 0.03)) * dt;
+        double thud = std::sin(phase) * std::exp(-t / 0.07);
+        double scuff = 1.5 * dirt(noise.next()) * std::exp(-t / 0.03);
+        double tick = 0.25 * std::sin(kTwoPi * 2100 * t) * std::exp(-t / 0.01);
+        s[i] = static_cast<float>(std::min(1.0, t / 0.002) * (thud + scuff + tick));
+      }
+      break;
+    }
+    case SynthVoice::Servo: {
+      // Three motor runs, each ending in a clank, spread over the clip.
+      Biquad whine = Biquad::bandPass(900, 3, kAudioRate);
+      for (size_t i = 0; i < s.size(); ++i) {
+        double t = static_cast<double>(i) * dt;
+        double u = 3 * t / len;
+        int run = std::min(2, static_cast<int>(u));
+        double in = u - run;  // 0..1 within the run
+        double motor = in < 0.8 ? std::min(1.0, in / 0.05) * std::min(1.0, (0.8 - in) / 0.05) : 0;
+        double f = (260 + 80 * run) * (1 + 1.2 * std::min(in, 0.8));
+        phase += kTwoPi * f * dt;
+        double saw = 2 * (phase / kTwoPi - std::floor(phase / kTwoPi)) - 1;
+        double x = 0.5 * motor * whine(saw + 0.1 * noise.next());
+        double sinceClank = (in - 0.82) * len / 3;
+        if (sinceClank >= 0) {
+          double e = std::exp(-sinceClank / 0.05);
+          x += e * (std::sin(kTwoPi * 620 * sinceClank) + 0.6 * std::sin(kTwoPi * 1570 * sinceClank) +
+                    0.8 * std::sin(kTwoPi * 95 * sinceClank) + 0.5 * noise.next() * std::exp(-sinceClank / 0.006));
+        }
+        s[i] = static_cast<float>(x);
+      }
+      break;
+    }
+    case SynthVoice::Ambience: {
+      // Distant traffic: a low, slowly swelling roar; wind: a band of noise that gusts.
+      LowPass roarA(180, kAudioRate), roarB(120, kAudioRate);
+      Biquad wind = Biquad::bandPass(550, 0.8, kAudioRate);
+      for (size_t i = 0; i < s.size(); ++i) {
+        double t = static_cast<double>(i) * dt;
+        double swell = 0.7 + 0.3 * std::sin(kTwoPi * t / len + 1.0);
+        double gust = 0.5 + 0.5 * std::sin(kTwoPi * 2 * t / len) * std::sin(kTwoPi * 3 * t / len);
+        double n = noise.next();
+        s[i] = static_cast<float>(4 * swell * roarB(roarA(n)) + 0.5 * gust * wind(noise.next()));
+      }
+      break;
+    }
     case SynthVoice::Tone: {
       for (size_t i = 0; i < s.size(); ++i) {
         double t = static_cast<double>(i) * dt;
@@ -193,17 +274,44 @@ SynthVoice synthVoiceFor(std::string_view clipName) {
     return std::any_of(keys.begin(), keys.end(), [&](std::string_view k) { return mentions(ws, lower, k); });
   };
   if (any({"siren"})) return SynthVoice::Siren;
+  if (any({"music", "theme"})) return SynthVoice::Music;
   if (any({"shot", "gun", "rifle", "bullet"})) return SynthVoice::Shot;
   if (any({"missile", "rocket", "explosion", "explode", "boom", "blast"})) return SynthVoice::Rumble;
   if (any({"engine", "motor", "hum"})) return SynthVoice::Engine;
   if (any({"click", "button", "ui", "typing", "blip"})) return SynthVoice::Blip;
   if (any({"horn"})) return SynthVoice::Horn;
   if (any({"alarm", "beep"})) return SynthVoice::Alarm;
+  if (any({"thump", "collision", "crash", "bump"})) return SynthVoice::Thump;
+  if (any({"hit", "impact", "damage"})) return SynthVoice::Impact;
+  if (any({"footstep", "step", "stomp"})) return SynthVoice::Footstep;
+  if (any({"servo", "transform"})) return SynthVoice::Servo;
+  if (any({"ambience", "ambient", "wind"})) return SynthVoice::Ambience;
   return SynthVoice::Tone;
 }
 
+AudioGroup audioGroupFor(SynthVoice voice) {
+  switch (voice) {
+    case SynthVoice::Siren: return AudioGroup::Siren;
+    case SynthVoice::Music: return AudioGroup::Music;
+    case SynthVoice::Blip: return AudioGroup::UI;
+    default: return AudioGroup::Effects;
+  }
+}
+
 bool synthVoiceSustained(SynthVoice voice) {
-  return voice == SynthVoice::Siren || voice == SynthVoice::Engine || voice == SynthVoice::Alarm;
+  return voice == SynthVoice::Siren || voice == SynthVoice::Engine || voice == SynthVoice::Alarm ||
+         voice == SynthVoice::Music || voice == SynthVoice::Ambience;
+}
+
+float synthReach(SynthVoice voice) {
+  switch (voice) {
+    case SynthVoice::Rumble: return 40;
+    case SynthVoice::Siren: return 20;
+    case SynthVoice::Horn:
+    case SynthVoice::Alarm:
+    case SynthVoice::Shot: return 15;
+    default: return 10;  // the chase camera rides about 9 m from the car
+  }
 }
 
 double synthDefaultLength(SynthVoice voice) {
@@ -215,6 +323,12 @@ double synthDefaultLength(SynthVoice voice) {
     case SynthVoice::Blip: return 0.1;
     case SynthVoice::Horn: return 0.8;
     case SynthVoice::Alarm: return 2.0;
+    case SynthVoice::Thump: return 0.4;
+    case SynthVoice::Impact: return 0.35;
+    case SynthVoice::Footstep: return 0.25;
+    case SynthVoice::Servo: return 2.0;
+    case SynthVoice::Music: return 16.0;
+    case SynthVoice::Ambience: return 8.0;
     case SynthVoice::Tone: return 0.5;
   }
   return 0.5;

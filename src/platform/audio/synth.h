@@ -17,20 +17,35 @@ namespace pm {
 inline constexpr int kAudioRate = 44100;
 
 enum class SynthVoice {
-  Siren,   // two-tone, or a wail when the name ends in an even digit
-  Shot,    // noise burst with a fast decay
-  Rumble,  // low noise: a launch swells, an explosion hits and dies away
-  Engine,  // low hum
-  Blip,    // UI click
-  Horn,    // two square notes at once
-  Alarm,   // beeps
-  Tone,    // anything else: a soft note
+  Siren,     // a yelp, or a wail when the name ends in an even digit
+  Music,     // a looping tune: drums, bass and a lead ("menu" in the name: the menus' theme)
+  Shot,      // noise through a resonant body, with a low thump
+  Rumble,    // a launch whooshes away; an explosion hits with a sub-bass drop and debris
+  Engine,    // low hum
+  Blip,      // UI click
+  Horn,      // two square notes at once
+  Alarm,     // beeps
+  Thump,     // a body hitting something
+  Impact,    // metal struck: a hit on the player
+  Footstep,  // a heavy foot landing
+  Servo,     // motors whining between mechanical clanks
+  Ambience,  // distant traffic and wind
+  Tone,      // anything else: a soft note
 };
 
 SynthVoice synthVoiceFor(std::string_view clipName);
 
+// Mix groups, each with its own level in the mixer.
+enum class AudioGroup { Music, Effects, Siren, UI };
+inline constexpr int kAudioGroups = 4;
+AudioGroup audioGroupFor(SynthVoice voice);
+
 // Sustained voices end where they began, so a looping source repeats without a click.
 bool synthVoiceSustained(SynthVoice voice);
+
+// How near (metres) the listener must be to hear a spatial sound at its full level: a blast
+// carries further than a footstep.
+float synthReach(SynthVoice voice);
 
 // The length a clip of unknown length (0) gets, in seconds.
 double synthDefaultLength(SynthVoice voice);

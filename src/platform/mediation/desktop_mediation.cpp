@@ -69,7 +69,7 @@ void DesktopMediation::show(MediationAdType type, std::string_view tag) {
   Slot& s = slot(type, tag);
   if (!s.ready) return;
   s.ready = false;
-  const char* titles[] = {"Interstitial ad", "Video ad", "Rewarded video"};
+  const char* titles[] = {"插屏广告", "视频广告", "激励视频广告"};
   engine_.extension<AdOverlay>().show(titles[static_cast<size_t>(type)],
                                       type == MediationAdType::Rewarded ? options_.rewardedLength : 2.0);
   if (type == MediationAdType::Rewarded && options_.reward) {
@@ -81,11 +81,11 @@ void DesktopMediation::show(MediationAdType type, std::string_view tag) {
 void DesktopMediation::requestBanner(BannerSize) { call("request-banner", {{"size", "standard"}}); }
 void DesktopMediation::showBannerTop() {
   call("show-banner-top");
-  engine_.extension<AdOverlay>().showBanner(AdOverlay::BannerPlace::Top, "Banner ad");
+  engine_.extension<AdOverlay>().showBanner(AdOverlay::BannerPlace::Top, "横幅广告");
 }
 void DesktopMediation::showBannerBottom() {
   call("show-banner-bottom");
-  engine_.extension<AdOverlay>().showBanner(AdOverlay::BannerPlace::Bottom, "Banner ad");
+  engine_.extension<AdOverlay>().showBanner(AdOverlay::BannerPlace::Bottom, "横幅广告");
 }
 void DesktopMediation::hideBanner() {
   call("hide-banner");

@@ -164,6 +164,7 @@ void PhysicsWorld::buildBody(Rigidbody& rb) {
   b.setGravity(rb.useGravity_ && !rb.kinematic_ ? toBt(gravity_) : btVector3(0, 0, 0));
   const btVector3 factor(rb.freeze_[0] ? 0.0f : 1.0f, rb.freeze_[1] ? 0.0f : 1.0f, rb.freeze_[2] ? 0.0f : 1.0f);
   b.setAngularFactor(factor);
+  b.setFriction(rb.friction_);
   const btTransform bodyPose = pose * offset;
   b.setWorldTransform(bodyPose);
   b.setInterpolationWorldTransform(bodyPose);

@@ -65,9 +65,18 @@ void PhysicsWorld::gatherTouches() {
     // Two static colliders never report, and a collision needs a dynamic body.
     if (!p0 || !p1 || (!p0->body && !p1->body)) continue;
     const size_t first = found_.size();
+    // A manifold holds up to four points, usually of one collider pair: the sides (handle
+    // look-ups) are resolved once per pair of shape indices, not once per point.
+    int lastIndex0 = -2, lastIndex1 = -2;
     for (int j = 0; j < points; ++j) {
       const btManifoldPoint& pt = m->getContactPoint(j);
       if (pt.getDistance() > kTouchDistance) continue;
+      // A collider that is not part of a compound shape is the same whatever the index.
+      const int index0 = p0->body && p0->body->compound_ ? pt.m_index0 : -1;
+      const int index1 = p1->body && p1->body->compound_ ? pt.m_index1 : -1;
+      if (index0 == lastIndex0 && index1 == lastIndex1) continue;
+      lastIndex0 = index0;
+      lastIndex1 = index1;
       Touch t;
       if (!sideOf(*p0, pt.m_index0, o0, t.a, t.trigger) || !sideOf(*p1, pt.m_index1, o1, t.b, t.trigger)) continue;
       if (!t.trigger && !onDynamicBody(*p0) && !onDynamicBody(*p1)) continue;
@@ -78,7 +87,6 @@ void PhysicsWorld::gatherTouches() {
         std::swap(t.a, t.b);
       }
       t.point = toVec((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
-      // A manifold holds up to four points, usually of one collider pair.
       bool seen = std::any_of(found_.begin() + static_cast<std::ptrdiff_t>(first), found_.end(),
                               [&](const Touch& o) { return o.sameAs(t); });
       if (!seen) found_.push_back(t);

@@ -127,8 +127,17 @@ void PhysicsWorld::writeTransforms() {
     const btTransform& bodyPose = rb->body_->getWorldTransform();
     // The offset is a pure translation (see buildBody).
     GameObject& g = rb->gameObject();
-    g.setPosition(toVec(bodyPose(-rb->offset_.getOrigin())));
-    g.setRotation(toQuat(bodyPose.getRotation()));
+    const Vec3 position = toVec(bodyPose(-rb->offset_.getOrigin()));
+    const Quat rotation = toQuat(bodyPose.getRotation());
+    // As setPosition and setRotation would, with the parent looked up and posed once.
+    if (const GameObject* parent = g.parent().get()) {
+      const GameObject::Pose pp = parent->worldPose();
+      g.setLocalPosition(pp.inverseTransformPoint(position));
+      g.setLocalRotation(pp.rotation.conjugate() * rotation);
+    } else {
+      g.setLocalPosition(position);
+      g.setLocalRotation(rotation);
+    }
     rb->syncedStamp_ = g.transformStamp();
     if (!rb->triggers_.empty()) moveSensors(*rb);
   }

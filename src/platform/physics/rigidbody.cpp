@@ -96,6 +96,11 @@ void Rigidbody::setFreezeRotation(bool x, bool y, bool z) {
   body_->setAngularVelocity(body_->getAngularVelocity() * factor);
 }
 
+void Rigidbody::setFriction(float f) {
+  friction_ = f;
+  if (body_) body_->setFriction(f);
+}
+
 bool Rigidbody::isSleeping() const { return body_ && dynamic() && !body_->isActive(); }
 
 }  // namespace pm

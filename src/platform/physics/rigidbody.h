@@ -52,6 +52,11 @@ class Rigidbody : public Component {
   bool freezeRotationY() const { return freeze_[1]; }
   bool freezeRotationZ() const { return freeze_[2]; }
 
+  // Surface friction of the body's colliders against others (the two are multiplied); 0.5 unless
+  // set. A walker whose velocity is set every step wants 0, or the ground slows it.
+  float friction() const { return friction_; }
+  void setFriction(float f);
+
   // A body at rest for a while sleeps until something touches it or game code moves it.
   bool isSleeping() const;
 
@@ -70,6 +75,7 @@ class Rigidbody : public Component {
   bool kinematic_ = false;
   bool useGravity_ = true;
   bool freeze_[3] = {false, false, false};
+  float friction_ = 0.5f;
   Vec3 velocity_;         // until the Bullet body exists
   Vec3 angularVelocity_;
   bool stopDead_ = false;  // drop the velocity at the next rebuild

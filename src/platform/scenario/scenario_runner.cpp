@@ -251,19 +251,10 @@ void ScenarioRunner::addBuiltins() {
   addCommand("exit", {2, 2, none, contact(TriggerPhase::Exit)});
   addCommand("collide", {3, 3, [](const Args& a) { return needNumbers(a, 2, 3); }, contact(std::nullopt)});
 
-  addCommand("show", {1, 1, none, [this](const Args& a) {
-                        GameObject& g = *first(a[0].text);
-                        nlohmann::json f = {{"path", objectPath(g)},
-                                            {"active", g.activeSelf()},
-                                            {"activeInHierarchy", g.activeInHierarchy()},
-                                            {"position", vec(g.position())}};
-                        if (auto t = g.getComponent<Text>()) f["text"] = t->text();
-                        if (auto img = g.getComponent<Image>()) {
-                          f["fill"] = img->fillAmount();
-                          f["color"] = {img->color.r, img->color.g, img->color.b, img->color.a};
-                        }
-                        engine_.transcript().emit("show", a[0].text, f);
-                      }});
+  addCommand("show", {1, 1, none, [this](const Args& a) { show(*first(a[0].text), a[0].text); }});
+  addCommand("show-all", {1, 1, none, [this](const Args& a) {
+                            for (const ObjRef& g : matches(a[0].text)) show(*g, a[0].text);
+                          }});
   addCommand("state", {0, 0, none, [this](const Args&) {
                          nlohmann::json settings = nlohmann::json::object();
                          for (auto& [k, v] : engine_.settings().all()) settings[k] = v;
@@ -286,6 +277,20 @@ void ScenarioRunner::addBuiltins() {
                         [this](const Args& a) {
                           expectations_.find(a[0].text)->second.run(Args(a.begin() + 1, a.end()));
                         }});
+}
+
+void ScenarioRunner::show(const GameObject& g, const std::string& name) {
+  nlohmann::json f = {{"path", objectPath(g)},
+                      {"active", g.activeSelf()},
+                      {"activeInHierarchy", g.activeInHierarchy()},
+                      {"position", vec(g.position())}};
+  if (auto t = g.getComponent<Text>()) f["text"] = t->text();
+  if (auto img = g.getComponent<Image>()) {
+    f["fill"] = img->fillAmount();
+    f["color"] = {img->color.r, img->color.g, img->color.b, img->color.a};
+  }
+  for (const ShowFields& add : showFields_) add(g, f);
+  engine_.transcript().emit("show", name, f);
 }
 
 void ScenarioRunner::addExpectations() {

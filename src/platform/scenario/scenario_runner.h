@@ -64,6 +64,10 @@ class ScenarioRunner {
   using ContactDelivery = std::function<void(GameObject& a, GameObject& b, std::optional<TriggerPhase> phase, float speed)>;
   void setContactDelivery(ContactDelivery d) { contacts_ = std::move(d); }
 
+  // Later layers add their own state of an object to its `show` line (`show-all` too).
+  using ShowFields = std::function<void(const GameObject& object, nlohmann::json& fields)>;
+  void addShowFields(ShowFields add) { showFields_.push_back(std::move(add)); }
+
  private:
   struct Bad {
     std::string message;
@@ -83,6 +87,7 @@ class ScenarioRunner {
   std::string checkLine(const ScenarioLine& line) const;
   void runLine(const ScenarioLine& line);
   void frames(long long n);
+  void show(const GameObject& g, const std::string& name);
 
   Engine& engine_;
   std::ostream& out_;
@@ -91,6 +96,7 @@ class ScenarioRunner {
   std::map<std::string, Command, std::less<>> commands_;
   std::map<std::string, Command, std::less<>> expectations_;
   ContactDelivery contacts_;
+  std::vector<ShowFields> showFields_;
   std::function<View()> view_;
   const ScenarioLine* current_ = nullptr;
 };

@@ -41,9 +41,11 @@ bool Button::click() {
   return fire("onClick", onClick_, true);
 }
 bool Button::pressDown() {
-  return fire("onDown", onDown_, false);
+  held_ = fire("onDown", onDown_, false);
+  return held_;
 }
 bool Button::release() {
+  held_ = false;
   return fire("onUp", onUp_, false);
 }
 

@@ -36,6 +36,8 @@ class Button : public Component {
   bool release();
 
   bool accepts() const;
+  // Between a press that ran and its release: drawn pressed.
+  bool held() const { return held_ && accepts(); }
 
  private:
   struct Binding {
@@ -53,6 +55,7 @@ class Button : public Component {
   std::vector<Binding> onClick_, onDown_, onUp_;
   std::vector<Listener> listeners_;
   int nextToken_ = 1;
+  bool held_ = false;
 };
 
 }  // namespace pm

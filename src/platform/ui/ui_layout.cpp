@@ -10,6 +10,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_placement.h"
+#include "platform/ui/utf16.h"
 
 namespace pm {
 
@@ -26,12 +27,34 @@ const char* uiKindName(UiItem::Kind kind) {
     case UiItem::Kind::Minimap: return "minimap";
     case UiItem::Kind::Compass: return "compass";
     case UiItem::Kind::Shade: return "shade";
+    case UiItem::Kind::Icon: return "icon";
   }
   return "panel";
 }
 
+float uiTextWidth(const std::string& text, float size) {
+  float line = 0, widest = 0;
+  for (char16_t c : toUtf16(text)) {
+    if (c == u'\n') {
+      widest = std::max(widest, line);
+      line = 0;
+      continue;
+    }
+    line += size * (c < 0x2E80 ? 0.56f : 1.0f);
+  }
+  return std::max(widest, line);
+}
+
+UiRect uiSafeArea(float width, float height) {
+  float scale = std::min(width / 1280, height / 720);
+  float side = std::min(std::max(0.0f, width - height * 16 / 9) / 2, 48 * scale);
+  return {side, 0, width - 2 * side, height};
+}
+
 namespace {
-constexpr float kMargin = 16, kButtonW = 220, kButtonH = 36, kGap = 8, kBarW = 180, kBarH = 14, kLineH = 22;
+constexpr float kMargin = kUiSafeMargin, kButtonW = 240, kButtonH = 52, kGap = 10, kBarW = 180, kBarH = 14, kLineH = 22;
+// A row of buttons along the bottom of a panel.
+constexpr float kRowButtonW = 170, kRowButtonH = 60;
 constexpr float kRefW = 1280, kRefH = 720;
 
 bool visible(const Component& c) { return c.enabled() && c.gameObject().activeInHierarchy(); }
@@ -55,7 +78,19 @@ struct Frame {
   UiRect rect;
   float nextY = 0;
   bool button = false;  // what lies on a button (a lock, a marker) covers the button
+  int rowCount = 0;     // a panel's buttons go in a row along its bottom
+  int rowNext = 0;
 };
+
+// How many of the object's children are shown buttons that the layout places itself.
+int rowButtons(const GameObject& g) {
+  int n = 0;
+  for (size_t i = 0; i < g.childCount(); ++i) {
+    const GameObject* c = g.child(static_cast<long long>(i)).get();
+    if (c && c->activeInHierarchy() && visibleOn<Button>(*c) && !visibleOn<UiPlacement>(*c)) ++n;
+  }
+  return n;
+}
 
 class Layout {
  public:
@@ -63,7 +98,9 @@ class Layout {
       : engine_(engine),
         w_(static_cast<float>(width)),
         h_(static_cast<float>(height)),
-        scale_(std::min(w_ / kRefW, h_ / kRefH)) {}
+        scale_(std::min(w_ / kRefW, h_ / kRefH)) {
+    inner_ = uiSafeArea(w_, h_);
+  }
 
   std::vector<UiItem> run() {
     for (ObjRef ref : engine_.allObjects()) {
@@ -90,11 +127,24 @@ class Layout {
     return nullptr;
   }
 
-  UiRect placed(const UiPlacement& p, const UiRect& parent) const {
+  UiRect placed(const UiPlacement& p, UiRect parent, bool onScreen) const {
     float pw = p.width > 0 ? p.width * scale_ : parent.w;
     float ph = p.height > 0 ? p.height * scale_ : parent.h;
+    // Pinned to the screen, an element keeps out of the phone's unsafe sides; stretched over it,
+    // it still covers the whole screen.
+    if (onScreen && p.width > 0) parent.x = inner_.x, parent.w = inner_.w;
     return {parent.x + p.anchorX * parent.w - p.pivotX * pw + p.x * scale_,
             parent.y + p.anchorY * parent.h - p.pivotY * ph + p.y * scale_, pw, ph};
+  }
+
+  // The next slot of a panel's bottom row, centred.
+  UiRect rowSlot(Frame& f) {
+    float n = static_cast<float>(f.rowCount), gap = 2 * kGap * scale_;
+    float w = std::min(kRowButtonW * scale_, (f.rect.w - gap * (n + 1)) / n), h = kRowButtonH * scale_;
+    float x0 = f.rect.x + (f.rect.w - (w * n + gap * (n - 1))) / 2;
+    UiRect r{x0 + static_cast<float>(f.rowNext) * (w + gap), f.rect.y + f.rect.h - h - 2 * kGap * scale_, w, h};
+    ++f.rowNext;
+    return r;
   }
 
   // The next slot down the middle of a frame.
@@ -113,7 +163,17 @@ class Layout {
     return nullptr;
   }
 
+  // An element, or one above it, whose style keeps it off the screen for now.
+  static bool styledAway(const GameObject& g) {
+    for (const GameObject* p = &g; p; p = p->parent().get()) {
+      const UiStyle* s = visibleOn<UiStyle>(*p);
+      if (s && s->shown && !s->shown()) return true;
+    }
+    return false;
+  }
+
   void place(GameObject& g) {
+    if (styledAway(g)) return;
     const UiCanvas* canvas = canvasOf(g);
     layer_ = canvas ? canvas->layer : UiLayer::Screen;
     if (canvas && canvas->modal && &canvas->gameObject() == &g) {
@@ -135,21 +195,42 @@ class Layout {
 
     std::optional<UiRect> rect;
     if (at) {
-      rect = placed(*at, parentRect);
+      rect = placed(*at, parentRect, !above);
     } else if (backdrop || (img && onButton)) {
-      rect = above ? parentRect : UiRect{kMargin, kMargin, w_ - 2 * kMargin, h_ - 2 * kMargin};
+      rect = above ? parentRect : UiRect{inner_.x + kMargin, kMargin, inner_.w - 2 * kMargin, h_ - 2 * kMargin};
     }
-    if (rect) frames_[&g] = {*rect, rect->y + kGap * scale_, onButton};
+    if (rect) frames_[&g] = {*rect, rect->y + 2 * kGap * scale_, onButton, backdrop ? rowButtons(g) : 0};
+    const UiStyle* style = visibleOn<UiStyle>(g);
 
     if (b) {
       UiItem item = base(g, UiItem::Kind::Button);
-      item.rect = rect ? *rect : above ? stacked(*above, kButtonW * scale_, kButtonH * scale_) : column(g);
+      if (rect) {
+        item.rect = *rect;
+      } else if (above && above->rowCount > 0) {
+        item.rect = rowSlot(*above);
+      } else {
+        // A picture button (the promotion's icon) gets a taller slot, so a square icon is not a stamp.
+        float slotH = (img && img->sprite ? 2 * kButtonH : kButtonH) * scale_;
+        item.rect = above ? stacked(*above, kButtonW * scale_, slotH) : column(g);
+      }
       item.color = img ? img->color : Color{0.3f, 0.3f, 0.35f, 1};
       item.sprite = img ? img->sprite : nullptr;
+      if (item.sprite && item.sprite->rect.width > 0 && item.sprite->rect.height > 0) item.rect = fitted(item.rect, *item.sprite);
       item.text = caption(g);
       item.centred = true;
-      item.textSize = std::clamp(item.rect.h * 0.5f, 10.0f, 26.0f * scale_ + 4);
+      item.textSize = std::clamp(item.rect.h * 0.5f, 10.0f, 28.0f * scale_);
+      // A caption wider than its button is set smaller rather than spilling over the edges.
+      float room = item.rect.w - 12 * scale_ - (iconOf(g, style) != UiIcon::None ? item.rect.h * 0.6f : 0);
+      if (float wide = uiTextWidth(item.text, item.textSize); wide > room && wide > 0) {
+        item.textSize = std::max(8.0f, item.textSize * room / wide);
+      }
       item.button = g.getComponent<Button>();
+      item.pressed = item.button->held();
+      item.icon = iconOf(g, style);
+      if (style) {
+        item.role = style->role;
+        if (style->lit) item.lit = style->lit() ? 1 : 0;
+      }
       frames_[&g] = {item.rect, item.rect.y, true};
       out_.push_back(std::move(item));
       return;
@@ -174,6 +255,12 @@ class Layout {
       item.color = txt->color;
       item.text = txt->text();
       item.textSize = 20 * std::max(scale_, 0.6f);
+      if (style) {
+        item.role = style->role;
+        item.icon = style->icon;
+        if (style->role == UiRole::Title) item.textSize = 36 * std::max(scale_, 0.6f);
+        if (style->role == UiRole::Readout) item.textSize = 28 * std::max(scale_, 0.6f);
+      }
       float lines = static_cast<float>(1 + std::count(item.text.begin(), item.text.end(), '\n'));
       if (rect && !img) {
         item.rect = *rect;
@@ -187,8 +274,30 @@ class Layout {
       } else {
         item.rect = rightEdge(2 * kBarW, kLineH * lines);
       }
+      // A line wider than its box is set smaller rather than spilling over the box's edges.
+      if (float wide = uiTextWidth(item.text, item.textSize); wide > item.rect.w && wide > 0) {
+        item.textSize = std::max(6.0f, item.textSize * item.rect.w / wide);
+      }
       out_.push_back(std::move(item));
     }
+  }
+
+  // A picture keeps its own proportions inside the slot it was given, centred there.
+  static UiRect fitted(UiRect slot, const Sprite& sp) {
+    float aspect = sp.rect.width / sp.rect.height;
+    float w = slot.w, h = slot.w / aspect;
+    if (h > slot.h) h = slot.h, w = slot.h * aspect;
+    return {slot.x + (slot.w - w) / 2, slot.y + (slot.h - h) / 2, w, h};
+  }
+
+  // A button's own glyph, else that of the first shown object under it that has one (the
+  // control-scheme button shows the icon of the scheme in force).
+  static UiIcon iconOf(const GameObject& g, const UiStyle* own) {
+    if (own && own->icon != UiIcon::None) return own->icon;
+    for (auto& s : g.getComponentsInChildren<UiStyle>()) {
+      if (s && &s->gameObject() != &g && visible(*s) && s->icon != UiIcon::None) return s->icon;
+    }
+    return UiIcon::None;
   }
 
   UiItem base(GameObject& g, UiItem::Kind kind) const {
@@ -209,13 +318,13 @@ class Layout {
     }
     int col = it->second;
     float& y = columnY_[static_cast<size_t>(col)];
-    UiRect r{kMargin + static_cast<float>(col) * (kButtonW + kGap), y, kButtonW, kButtonH};
+    UiRect r{inner_.x + kMargin + static_cast<float>(col) * (kButtonW + kGap), y, kButtonW, kButtonH};
     y += kButtonH + kGap;
     return r;
   }
 
   UiRect rightEdge(float width, float height) {
-    UiRect r{w_ - kMargin - width, rightY_, width, height};
+    UiRect r{inner_.x + inner_.w - kMargin - width, rightY_, width, height};
     rightY_ += height + kGap;
     return r;
   }
@@ -227,18 +336,19 @@ class Layout {
       if (!w || !visible(*w)) continue;
       const UiCanvas* canvas = canvasOf(w->gameObject());
       size_t from = out_.size();
-      w->layout(UiView{engine_, w_, h_, scale_}, out_);
+      w->layout(UiView{engine_, w_, h_, scale_, inner_}, out_);
       for (size_t i = from; i < out_.size(); ++i) out_[i].layer = canvas ? canvas->layer : UiLayer::Hud;
     }
   }
 
-  // A banner strip along the top or bottom edge, over the game but not taking its clicks.
+  // A banner of a phone's standard 320 x 50 in the middle of the top or bottom edge, over the game
+  // but not taking its clicks; narrow, so the corners' buttons (pause, the pedals) stay clear.
   void banner() {
     const AdOverlay* ad = engine_.findExtension<AdOverlay>();
     if (!ad || ad->banner() == AdOverlay::BannerPlace::None) return;
-    const float height = 50 * scale_;
+    const float height = 50 * scale_, width = 320 * scale_;
     const float y = ad->banner() == AdOverlay::BannerPlace::Top ? 0 : h_ - height;
-    stripe({w_ * 0.2f, y, w_ * 0.6f, height}, ad->bannerTitle(), {0.95f, 0.9f, 0.6f, 0.9f}, {0.2f, 0.15f, 0, 1});
+    stripe({(w_ - width) / 2, y, width, height}, ad->bannerTitle(), {0.95f, 0.9f, 0.6f, 0.9f}, {0.2f, 0.15f, 0, 1});
   }
 
   // A native advertisement's card in the upper right corner, for its few seconds.
@@ -246,7 +356,7 @@ class Layout {
     const AdOverlay* ad = engine_.findExtension<AdOverlay>();
     if (!ad || !ad->cardShowing()) return;
     const float w = 260 * scale_, h = 90 * scale_;
-    stripe({w_ - w - kMargin, h_ * 0.25f, w, h}, ad->cardTitle(), {1, 1, 1, 0.92f}, {0.1f, 0.1f, 0.15f, 1});
+    stripe({inner_.x + inner_.w - w - kMargin * scale_, h_ * 0.25f, w, h}, ad->cardTitle(), {1, 1, 1, 0.92f}, {0.1f, 0.1f, 0.15f, 1});
   }
 
   // A coloured rectangle with a centred caption; a Bar, so clicks pass through it.
@@ -291,11 +401,20 @@ class Layout {
     count.text = std::to_string(ad->secondsLeft());
     count.rect.y += title.rect.h + kGap;
     count.color = {1, 0.85f, 0.2f, 1};
+    UiItem note = count;
     out_.push_back(std::move(count));
+    // It closes by itself; say so, so a player does not look for a way out.
+    note.text = "秒后自动关闭";
+    note.textSize = 20 * std::max(scale_, 0.5f);
+    note.rect.y += note.rect.h + kGap;
+    note.rect.h = note.textSize * 1.4f;
+    note.color = {0.8f, 0.8f, 0.85f, 1};
+    out_.push_back(std::move(note));
   }
 
   const Engine& engine_;
   float w_, h_, scale_;
+  UiRect inner_;  // the screen without a phone's unsafe sides
   std::vector<UiItem> out_;
   std::unordered_map<const GameObject*, Frame> frames_;
   std::map<uint64_t, int> columnOfRoot_;

@@ -15,6 +15,7 @@
 #include "platform/render/sprite.h"
 #include "platform/ui/button.h"
 #include "platform/ui/ui_canvas.h"
+#include "platform/ui/ui_style.h"
 
 namespace pm {
 
@@ -30,8 +31,9 @@ struct UiDot {
 
 struct UiItem {
   // Panel: a backdrop, which also stops clicks; Bar: an image drawn to its fill amount; Shade: the
-  // dimming a modal panel lays over the whole screen beneath it, which stops every click.
-  enum class Kind { Panel, Bar, Button, Label, Minimap, Compass, Shade };
+  // dimming a modal panel lays over the whole screen beneath it, which stops every click; Icon: a
+  // glyph on its own (the steering wheel, the tilt hint).
+  enum class Kind { Panel, Bar, Button, Label, Minimap, Compass, Shade, Icon };
   Kind kind = Kind::Panel;
   ObjRef object;             // none for what the layout adds itself (advertisement covers)
   UiLayer layer = UiLayer::Screen;
@@ -44,10 +46,23 @@ struct UiItem {
   bool centred = false;      // text centred in the rectangle
   Ref<Button> button;
   bool focused = false;      // the keyboard's or controller's focus is on this button
+  bool pressed = false;      // held down
+  UiIcon icon = UiIcon::None;
+  UiRole role = UiRole::Auto;
+  int lit = -1;              // a switch: 1 on, 0 off; -1 no switch
   std::shared_ptr<Sprite> sprite;  // an image's picture, drawn instead of the plain colour
   float heading = 0;         // the compass's heading, degrees clockwise from north
   std::vector<UiDot> dots;   // what the minimap shows
+  struct Line {
+    float x0, y0, x1, y1, width;
+  };
+  std::vector<Line> lines;   // the minimap's roads, clipped to its rectangle
+  float arrow = -1;          // the minimap's goal off the map: its direction, degrees clockwise from up
 };
+
+// The width a line of text takes at `size` pixels in the labels' font: CJK characters a full em,
+// others about half. The layout sizes boxes with it so that the drawn text fits.
+float uiTextWidth(const std::string& text, float size);
 
 const char* uiKindName(UiItem::Kind kind);
 
@@ -56,7 +71,15 @@ struct UiView {
   const Engine& engine;
   float width = 0, height = 0;
   float scale = 1;  // click units per reference unit of the 1280 x 720 screen
+  UiRect safe;      // inside the phone's safe margin
 };
+
+// The margin every element keeps from the screen's edges, in reference units.
+constexpr float kUiSafeMargin = 16;
+
+// The part of a width x height screen that a phone leaves clear: a screen wider than 16:9 is a
+// phone's, whose notch or rounded corners take some of each side.
+UiRect uiSafeArea(float width, float height);
 
 // A UI element that a package lays out its own way (the minimap, the compass). The layout calls
 // it once per frame while it is visible, after the elements of its layer; it appends its items.

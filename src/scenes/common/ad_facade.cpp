@@ -4,6 +4,7 @@
 #include "platform/ui/text.h"
 #include "platform/ui/ui_canvas.h"
 #include "platform/ui/ui_placement.h"
+#include "platform/ui/ui_style.h"
 #include "scenes/common/loading_bar.h"
 #include "scenes/common/ui_parts.h"
 
@@ -39,16 +40,16 @@ GameObject& buildAdFacade(Engine& e) {
   reward.addComponent<UiPlacement>().at(0.5f, 0.5f, 560, 280);
   reward.addComponent<UiCanvas>().in(UiLayer::Facade, true);
   e.createObject("Text_Dialog", reward.ref()).addComponent<Text>();
-  ui::button(e, reward.ref(), "Button_Yes", "是");
-  ui::button(e, reward.ref(), "Button_No", "否");
+  ui::button(e, reward.ref(), "Button_Yes", "是").addComponent<UiStyle>().icon = UiIcon::Play;
+  ui::button(e, reward.ref(), "Button_No", "否").addComponent<UiStyle>().role = UiRole::Secondary;
 
   GameObject& loop = e.createObject("LoopDialog", panel.ref(), false);
   loop.addComponent<Image>().color = dialogue;
   loop.addComponent<UiPlacement>().at(0.5f, 0.5f, 560, 280);
   loop.addComponent<UiCanvas>().in(UiLayer::Facade, true);
   ui::label(e, loop.ref(), "Text_Dialog", "观看广告获得奖励?");
-  ui::button(e, loop.ref(), "Button_Yes", "是");
-  ui::button(e, loop.ref(), "Button_No", "否");
+  ui::button(e, loop.ref(), "Button_Yes", "是").addComponent<UiStyle>().icon = UiIcon::Play;
+  ui::button(e, loop.ref(), "Button_No", "否").addComponent<UiStyle>().role = UiRole::Secondary;
 
   GameObject& loading1 = loadingPanel(e, canvas.ref(), "Loading1");
   GameObject& loading2 = loadingPanel(e, canvas.ref(), "Loading2");

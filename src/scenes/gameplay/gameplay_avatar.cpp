@@ -1,8 +1,11 @@
 // The player's car and robot, the two transforming models, the vehicle camera, the minimap.
+#include "avatar/footsteps.h"
 #include "avatar/robot_convert.h"
 #include "avatar/vehicle.h"
 #include "menus/robot_skins.h"
 #include "platform/anim/animator.h"
+#include "platform/audio/audio_listener.h"
+#include "platform/audio/engine_note.h"
 #include "platform/minimap/minimap.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
@@ -78,6 +81,7 @@ GameObject& policeCar(Engine& e, const Sounds& sounds, Vec3 at) {
   PoliceLights& lights = sound.addComponent<PoliceLights>();
   lights.policeAudioSource = sound.addComponent<AudioSource>().self<AudioSource>();
   lights.policeAudioSource->loop = true;
+  lights.policeAudioSource->spatial = true;
   lights.policeAudioClips = {sounds.siren1, sounds.siren2};
   GameObject& bar = e.createObject("LightBar", sound.ref());
   bar.setLocalPosition({0, 0.7f, 0});
@@ -98,7 +102,7 @@ GameObject& policeCar(Engine& e, const Sounds& sounds, Vec3 at) {
 }
 
 // The robot form: WalkingRobot > (Robot1, Robotplayer = the moving body with the shooter kit's player).
-GameObject& walkingRobot(Engine& e) {
+GameObject& walkingRobot(Engine& e, const Sounds& sounds) {
   GameObject& root = e.createObject("WalkingRobot", {}, false);
   GameObject& robot1 = e.createObject("Robot1", root.ref());
   for (const char* part : {"Torso", "Legs", "Arms"}) {
@@ -119,6 +123,12 @@ GameObject& walkingRobot(Engine& e) {
   capsule.setHeight(2.2f);
   capsule.setCenter({0, 1.1f, 0});
   player.addComponent<FPSPlayer>();
+  // Its audio source plays the footsteps and the hits it takes.
+  AudioSource& body = player.addComponent<AudioSource>();
+  body.spatial = true;
+  Footsteps& feet = player.addComponent<Footsteps>();
+  feet.feet = body.self<AudioSource>();
+  feet.step = sounds.footstep;
   player.addComponent<InputControl>();
   WeaponManager& weapons = player.addComponent<WeaponManager>();
   GameObject& eye = e.createObject("Eye", player.ref());
@@ -145,12 +155,19 @@ void buildAvatar(Engine& e, Built& b, const Sounds& sounds) {
   GameObject& cam = e.createObject("Carcam");
   cam.addComponent<Camera>().main = true;
   cam.addComponent<VehicleCamera>().target = car.ref();
+  cam.addComponent<AudioListener>();
   b.carcam = cam.ref();
 
-  GameObject& robotForm = walkingRobot(e);
+  GameObject& robotForm = walkingRobot(e, sounds);
   b.walkingRobot = robotForm.ref();
   b.robotPlayer = robotForm.child(1);
-  car.addComponent<Vehicle>().FPS = robotForm.ref();
+  Vehicle& vehicle = car.addComponent<Vehicle>();
+  vehicle.FPS = robotForm.ref();
+  vehicle.engineNote = car.addComponent<EngineNote>().self<EngineNote>();
+  AudioSource& carBody = car.addComponent<AudioSource>();
+  carBody.spatial = true;
+  vehicle.bodySound = carBody.self<AudioSource>();
+  vehicle.thump = sounds.thump;
 
   GameObject& convertHolder = e.createObject("RobotConvert");
   b.convert = convertHolder.ref();
@@ -167,15 +184,33 @@ void buildAvatar(Engine& e, Built& b, const Sounds& sounds) {
   robotToCar.setActive(false);
   robotToCar.addComponent<Animator>();
   convert.robot = robotToCar.ref();
+  // The transforming models whine and clank through the 2 s they are shown.
+  for (GameObject* transforming : {&carRobot, &robotToCar}) {
+    AudioSource& servo = transforming->addComponent<AudioSource>();
+    servo.clip = sounds.servo;
+    servo.spatial = true;
+    servo.playOnAwake = true;
+  }
   GameObject& inner = e.createObject("InnerRobot_third", b.robotPlayer, false);
   inner.addComponent<Camera>();
+  inner.addComponent<AudioListener>();
   inner.setLocalPosition({0, 3, -5});
   convert.InnerRobot_third = inner.ref();
   convert.fade = e.createObject("fade", {}, false).ref();
 
   GameObject& map = e.createObject("Minimap");
-  map.addComponent<Minimap>().target = car.ref();
-  map.addComponent<Compass>().target = car.ref();
+  Minimap& minimap = map.addComponent<Minimap>();
+  minimap.target = car.ref();
+  minimap.zoom = 120;  // three blocks across: the next crossings and where they lead
+  // The streets between the blocks, each way across the city.
+  const float road = kBlock - kBuilding;
+  for (int i = 0; i <= kBlocks; ++i) {
+    minimap.roads.push_back({crossing(i, 0), crossing(i, kBlocks), road});
+    minimap.roads.push_back({crossing(0, i), crossing(kBlocks, i), road});
+  }
+  Compass& compass = map.addComponent<Compass>();
+  compass.target = car.ref();
+  compass.followView = true;
   convert.Minimap = map.ref();
 }
 

@@ -14,7 +14,10 @@
 #include "platform/ui/text.h"
 #include "platform/ui/ui_canvas.h"
 #include "platform/ui/ui_placement.h"
+#include "platform/ui/ui_style.h"
 #include "platform/vehicle/mobile_controls.h"
+#include "platform/vehicle/steering_view.h"
+#include "traffic/police_lights.h"
 #include "scenes/gameplay/gameplay_parts.h"
 
 namespace pm::gameplay {
@@ -45,11 +48,20 @@ Button& button(Engine& e, const std::string& name, ObjRef parent, const std::str
 void pin(GameObject& g, float ax, float ay, float w, float h, float dx = 0, float dy = 0) {
   g.addComponent<UiPlacement>().at(ax, ay, w, h, dx, dy);
 }
-void pin(Component& c, float ax, float ay, float w, float h, float dx = 0, float dy = 0) {
+Component& pin(Component& c, float ax, float ay, float w, float h, float dx = 0, float dy = 0) {
   pin(c.gameObject(), ax, ay, w, h, dx, dy);
+  return c;
 }
-// The dialogues sit in the middle of the screen.
-void dialogue(GameObject& g) { pin(g, 0.5f, 0.5f, 520, 400); }
+UiStyle& style(Component& c, UiIcon icon, UiRole role = UiRole::Auto) {
+  return c.gameObject().addComponent<UiStyle>().with(icon, role);
+}
+// The dialogues sit in the middle of the screen: a heading, a line or two, a row of buttons.
+void dialogue(GameObject& g) { pin(g, 0.5f, 0.5f, 600, 230); }
+GameObject& heading(Engine& e, ObjRef parent, const std::string& text) {
+  GameObject& t = label(e, "Title", parent, text);
+  t.addComponent<UiStyle>().role = UiRole::Title;
+  return t;
+}
 
 Button& bound(Engine& e, const std::string& name, ObjRef parent, Component& target, const char* op,
               const std::string& caption, Value arg = {}) {
@@ -70,29 +82,43 @@ void buildHud(Engine& e, Built& b, const Sounds& sounds) {
   GameObject& carUI = e.createObject("carUI", hud.ref());
   b.carUI = carUI.ref();
   convert.carUI = carUI.ref();
-  pin(bound(e, "FormSwitch", carUI.ref(), convert, "OnclickCar", "变形"), 1, 0, 130, 56, -286, 16);
-  pin(bound(e, "Pause", carUI.ref(), lm, "Pause", "暂停"), 1, 0, 120, 56, -16, 16);
-  pin(bound(e, "PoliceLights", carUI.ref(), lm, "CarSoundOn", "警灯"), 1, 0, 120, 56, -146, 16);
+  style(pin(bound(e, "FormSwitch", carUI.ref(), convert, "OnclickCar", "变形"), 1, 0, 130, 64, -292, 16), UiIcon::FormSwitch);
+  style(pin(bound(e, "Pause", carUI.ref(), lm, "Pause", "暂停"), 1, 0, 64, 64, -16, 16), UiIcon::Pause);
+  UiStyle& lightsLook = style(pin(bound(e, "PoliceLights", carUI.ref(), lm, "CarSoundOn", "警灯"), 1, 0, 120, 64, -92, 16), UiIcon::Lights);
+  Ref<PoliceLights> lights = b.car->find("CarSoundon") ? b.car->find("CarSoundon")->getComponent<PoliceLights>() : Ref<PoliceLights>{};
+  lightsLook.lit = [lights] { return lights && lights->activeLight; };
   MobileControls& controls = *b.car->getComponent<MobileControls>();
   GameObject& scheme = e.createObject("ControlScheme", carUI.ref());
   scheme.addComponent<Image>();
-  pin(scheme, 0, 0, 130, 56, 16, 16);
+  pin(scheme, 0, 0, 130, 64, 16, 16);
   label(e, "Text", scheme.ref(), "操控");
   ControlChangebtn& change = scheme.addComponent<ControlChangebtn>();
   scheme.addComponent<Button>().bind(change.self<Component>(), "ChangeControl");
+  // The scheme's icons: the button shows the one that is on.
   change.SteeringButton = e.createObject("SteeringButton", scheme.ref(), false).ref();
+  change.SteeringButton->addComponent<UiStyle>().icon = UiIcon::Tilt;
   change.LeftRightButton = e.createObject("LeftRightButton", scheme.ref(), false).ref();
+  change.LeftRightButton->addComponent<UiStyle>().icon = UiIcon::Wheel;
   change.MobileTiltButton = e.createObject("MobileTiltButton", scheme.ref()).ref();
+  change.MobileTiltButton->addComponent<UiStyle>().icon = UiIcon::LeftRight;
+  // The wheel or the tilt hint in place of the left and right buttons when those do not steer.
+  SteeringView& steering = carUI.addComponent<SteeringView>();
+  steering.controls = controls.self<MobileControls>();
   auto pedal = [&](const char* name, const char* down, const char* up, const char* caption) {
     Button& p = button(e, name, carUI.ref(), caption);
     p.bindDown(controls.self<Component>(), down);
     p.bindUp(controls.self<Component>(), up);
     return p.gameObject().ref();
   };
-  change.LeftMove = pedal("LeftMove", "LeftDown", "LeftUp", "左");
-  pin(*change.LeftMove, 0, 1, 110, 110, 16, -16);
-  change.RightMove = pedal("RightMove", "RightDown", "RightUp", "右");
-  pin(*change.RightMove, 0, 1, 110, 110, 140, -16);
+  Ref<SteeringView> view = steering.self<SteeringView>();
+  auto steerButton = [&](const char* name, const char* down, const char* up, const char* caption, float dx) {
+    ObjRef ref = pedal(name, down, up, caption);
+    pin(*ref, 0, 1, 110, 110, dx, -16);
+    ref->addComponent<UiStyle>().shown = [view] { return !view || view->buttonsShown(); };
+    return ref;
+  };
+  change.LeftMove = steerButton("LeftMove", "LeftDown", "LeftUp", "左", 16);
+  change.RightMove = steerButton("RightMove", "RightDown", "RightUp", "右", 146);
   pin(*pedal("Gas", "GasDown", "GasUp", "油门"), 1, 1, 120, 140, -16, -16);
   pin(*pedal("Brake", "BrakeDown", "BrakeUp", "刹车"), 1, 1, 120, 110, -150, -16);
 
@@ -100,8 +126,8 @@ void buildHud(Engine& e, Built& b, const Sounds& sounds) {
   GameObject& robotUI = e.createObject("robotUI", hud.ref(), false);
   b.robotUI = robotUI.ref();
   convert.robotUI = robotUI.ref();
-  pin(bound(e, "FormSwitch", robotUI.ref(), convert, "OnclickCar", "变形"), 1, 0, 130, 56, -16, 16);
-  pin(bound(e, "Pause", robotUI.ref(), lm, "Pause", "暂停"), 1, 0, 120, 56, -162, 16);
+  style(pin(bound(e, "FormSwitch", robotUI.ref(), convert, "OnclickCar", "变形"), 1, 0, 130, 64, -92, 16), UiIcon::FormSwitch);
+  style(pin(bound(e, "Pause", robotUI.ref(), lm, "Pause", "暂停"), 1, 0, 64, 64, -16, 16), UiIcon::Pause);
   GameObject& eye = *b.robotPlayer->find("Eye");
   GameObject& gunPoint = e.createObject("Fireside", eye.find("Rifle"));
   gunPoint.setLocalPosition({0, 0, 0.8f});
@@ -120,6 +146,7 @@ void buildHud(Engine& e, Built& b, const Sounds& sounds) {
   gun.gunsound = sounds.gun;
   Button& fire = bound(e, "Gun", robotUI.ref(), gun, "BulletFireDown", "开火");
   pin(fire, 1, 1, 150, 150, -16, -16);
+  style(fire, UiIcon::Gun);
   fire.bindUp(gun.self<Component>(), "BulletFireUp");
 
   GameObject& missilePoint = e.createObject("Fireside", eye.find("MissilePod"));
@@ -135,6 +162,7 @@ void buildHud(Engine& e, Built& b, const Sounds& sounds) {
   launcher.Missilesound = sounds.missile;
   launcher.MissileBtn = bound(e, "MissileBtn", robotUI.ref(), launcher, "BulletFireDown", "导弹").gameObject().ref();
   pin(*launcher.MissileBtn, 1, 1, 120, 120, -182, -16);
+  launcher.MissileBtn->addComponent<UiStyle>().icon = UiIcon::Missile;
 
   GameObject& cross = e.createObject("crossair", robotUI.ref());
   cross.addComponent<Image>();
@@ -144,10 +172,10 @@ void buildHud(Engine& e, Built& b, const Sounds& sounds) {
 
   // Objective panel.
   GameObject& objective = panel(e, "Objective", hud.ref());
-  pin(objective, 0.5f, 0.5f, 760, 300);
+  pin(objective, 0.5f, 0.5f, 720, 220);
   lm.Objective = objective.ref();
   lm.msgtext = label(e, "msgtext", objective.ref(), "").getComponent<Text>();
-  bound(e, "OK", objective.ref(), lm, "onObjOK", "OK");
+  style(bound(e, "OK", objective.ref(), lm, "onObjOK", "OK"), UiIcon::Check);
   GameObject& typing = e.createObject("txt_sound", hud.ref());
   lm.txt_sound = typing.addComponent<AudioSource>().self<AudioSource>();
   lm.type_clip = sounds.typing;
@@ -163,29 +191,30 @@ void buildHud(Engine& e, Built& b, const Sounds& sounds) {
   // The panels that end or pause a mission.
   GameObject& complete = panel(e, "LevelCompleteDialouge", hud.ref());
   dialogue(complete);
-  label(e, "Title", complete.ref(), "任务完成");
-  bound(e, "Restart", complete.ref(), lm, "Restart", "重新开始");
-  bound(e, "Next", complete.ref(), lm, "Next", "下一关");
-  bound(e, "MainMenu", complete.ref(), lm, "MainMenu", "主页");
+  heading(e, complete.ref(), "任务完成");
+  style(bound(e, "Restart", complete.ref(), lm, "Restart", "重新开始"), UiIcon::Restart, UiRole::Secondary);
+  style(bound(e, "Next", complete.ref(), lm, "Next", "下一关"), UiIcon::Next);
+  style(bound(e, "MainMenu", complete.ref(), lm, "MainMenu", "主页"), UiIcon::Home, UiRole::Secondary);
   complete.addComponent<S_AdsOnEnable>().Select_Ad = S_AdsOnEnable::Interstitial_Ads::Show;
   lm.LevelCompleteDialouge = complete.ref();
 
   GameObject& pause = panel(e, "Pause_Dialouge_Box", hud.ref());
   dialogue(pause);
-  label(e, "Title", pause.ref(), "暂停");
-  bound(e, "Resume", pause.ref(), lm, "Resume", "继续");
-  bound(e, "Restart", pause.ref(), lm, "Restart", "重新开始");
-  bound(e, "MainMenu", pause.ref(), lm, "MainMenu", "主页");
+  heading(e, pause.ref(), "暂停");
+  style(bound(e, "Resume", pause.ref(), lm, "Resume", "继续"), UiIcon::Play);
+  style(bound(e, "Restart", pause.ref(), lm, "Restart", "重新开始"), UiIcon::Restart, UiRole::Secondary);
+  style(bound(e, "MainMenu", pause.ref(), lm, "MainMenu", "主页"), UiIcon::Home, UiRole::Secondary);
   pause.addComponent<S_AdsOnEnable>().Select_Ad = S_AdsOnEnable::Interstitial_Ads::Show;
   lm.Pause_Dialouge_Box = pause.ref();
 
   GameObject& failed = panel(e, "Levelfield", hud.ref());
   dialogue(failed);
-  label(e, "Title", failed.ref(), "任务失败");
-  bound(e, "Restart", failed.ref(), lm, "Restart", "重新开始");
-  bound(e, "MainMenu", failed.ref(), lm, "MainMenu", "主页");
+  heading(e, failed.ref(), "任务失败").getComponent<Text>()->color = {1, 0.45f, 0.4f, 1};
+  style(bound(e, "Restart", failed.ref(), lm, "Restart", "重新开始"), UiIcon::Restart, UiRole::Secondary);
+  style(bound(e, "MainMenu", failed.ref(), lm, "MainMenu", "主页"), UiIcon::Home, UiRole::Secondary);
   GameObject& revive = e.createObject("Revive", failed.ref());
   revive.addComponent<Image>();
+  revive.addComponent<UiStyle>().icon = UiIcon::Play;
   label(e, "Text", revive.ref(), "看视频复活");
   S_Rewardedvideo& video = revive.addComponent<S_Rewardedvideo>();
   revive.addComponent<Button>().bind(video.self<Component>(), "ShowRewardedVideo", std::string(S_Rewardedvideo::kRevive));
@@ -195,7 +224,7 @@ void buildHud(Engine& e, Built& b, const Sounds& sounds) {
   GameObject& rate = panel(e, "Rate_us_Dialouge", hud.ref());
   dialogue(rate);
   bound(e, "RateUs", rate.ref(), lm, "rate_us", "评分");
-  bound(e, "Later", rate.ref(), lm, "Later", "稍后");
+  style(bound(e, "Later", rate.ref(), lm, "Later", "稍后"), UiIcon::None, UiRole::Secondary);
   lm.Rate_us_Dialouge = rate.ref();
 
   GameObject& reviveDialog = panel(e, "RewardedTimerVideoDialogue", hud.ref());
@@ -211,8 +240,8 @@ void buildHud(Engine& e, Built& b, const Sounds& sounds) {
   // lies over them.
   GameObject& noVideo = panel(e, "NoVideoAvailableDialogue", hud.ref());
   dialogue(noVideo);
-  label(e, "Title", noVideo.ref(), "暂无视频");
-  bound(e, "OK", noVideo.ref(), lm, "OkButtonNoVideoAvailable", "OK");
+  heading(e, noVideo.ref(), "暂无视频");
+  style(bound(e, "OK", noVideo.ref(), lm, "OkButtonNoVideoAvailable", "OK"), UiIcon::Check);
   lm.NoVideoAvailableDialogue = noVideo.ref();
   video.NovideoAvlaible_Dialog = noVideo.ref();
   drain.NoVideoAvailableDialogue = noVideo.ref();

@@ -9,6 +9,7 @@
 #include "platform/shooter/character_damage.h"
 #include "platform/shooter/enemy_ai.h"
 #include "platform/ui/text.h"
+#include "platform/ui/ui_style.h"
 #include "platform/ui/ui_placement.h"
 #include "scenes/gameplay/gameplay_parts.h"
 
@@ -32,7 +33,9 @@ void enemy(Engine& e, ObjRef group, Vec3 at, ObjRef car) {
   agent.stoppingDistance = 2;
   root.addComponent<Animator>().setEnabled(false);
   root.addComponent<EnemyAI>();
-  root.addComponent<MinimapBlip>().color = Color::red();
+  MinimapBlip& blip = root.addComponent<MinimapBlip>();
+  blip.color = Color::red();
+  blip.goal = true;  // the enemies are what missions 2 to 10 are about
   root.addComponent<CharacterDamage>().Ragdoll = Template{"EnemyRagdoll"};
   GameObject& body = e.createObject("Body", root.ref());
   GameObject& zone = e.createObject("HitZone", body.ref());
@@ -71,7 +74,8 @@ void buildMissions(Engine& e, Built& b) {
     timer.Minutes = m;
     timer.Seconds = s;
     GameObject& timerText = e.createObject("TimerText", countdown.ref());
-    timerText.addComponent<UiPlacement>().at(0.5f, 0, 240, 48, 0, 24);
+    timerText.addComponent<UiPlacement>().at(0.5f, 0, 240, 48, 0, 20);
+    timerText.addComponent<UiStyle>().role = UiRole::Readout;
     timer.TimerText = timerText.addComponent<Text>().self<Text>();
     lm.Levels.push_back(group.ref());
 

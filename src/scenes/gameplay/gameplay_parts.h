@@ -31,8 +31,15 @@ struct Sounds {
   std::shared_ptr<AudioClip> horn = AudioClip::create("TrafficHorn", 0.8);
   std::shared_ptr<AudioClip> alarm = AudioClip::create("HitAlarm", 2.0);
   std::shared_ptr<AudioClip> siren1 = AudioClip::create("Siren1", 3.0);
-  std::shared_ptr<AudioClip> siren2 = AudioClip::create("Siren2", 3.0);
+  std::shared_ptr<AudioClip> siren2 = AudioClip::create("Siren2", 5.0);  // a wail: one slow rise and fall
   std::shared_ptr<AudioClip> click = AudioClip::create("ButtonClick", 0.1);
+  std::shared_ptr<AudioClip> thump = AudioClip::create("CollisionThump", 0.4);
+  std::shared_ptr<AudioClip> servo = AudioClip::create("TransformServo", 2.0);
+  std::shared_ptr<AudioClip> footstep = AudioClip::create("RobotFootstep", 0.25);
+  // A hit on the player's robot; play it once on the robot player's audio source.
+  std::shared_ptr<AudioClip> playerHit = AudioClip::create("PlayerHit", 0.35);
+  std::shared_ptr<AudioClip> music = AudioClip::create("MissionMusic", 15.0);
+  std::shared_ptr<AudioClip> ambience = AudioClip::create("CityAmbience", 12.0);
 };
 
 struct Built {

@@ -3,6 +3,7 @@
 #include "ads/mediation/s_ads_setting.h"
 #include "avatar/register_avatar.h"
 #include "mission/mission_catalogue.h"
+#include "platform/audio/audio_source.h"
 #include "scenes/common/ad_facade.h"
 #include "scenes/gameplay/gameplay_parts.h"
 
@@ -24,6 +25,13 @@ void registerGameplayScene(Engine& engine) {
     gameplay::buildHud(e, b, *sounds);
     gameplay::buildMissions(e, b);
     gameplay::buildTraffic(e, b);
+    // The city's bed and the mission's music play under everything, from wherever one stands.
+    for (const auto& [name, clip] : {std::pair{"CityAmbience", sounds->ambience}, std::pair{"Music", sounds->music}}) {
+      AudioSource& bed = e.createObject(name).addComponent<AudioSource>();
+      bed.clip = clip;
+      bed.loop = true;
+      bed.playOnAwake = true;
+    }
   });
 }
 

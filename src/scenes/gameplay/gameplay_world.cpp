@@ -49,6 +49,7 @@ void registerGameplayTemplates(Engine& engine, const Sounds& sounds) {
     GameObject& m = projectile(e, "Rocket", 0.3f);
     MissileScript& script = m.addComponent<MissileScript>();
     script.MissileS = m.addComponent<AudioSource>().self<AudioSource>();
+    script.MissileS->spatial = true;
     script.MissileExplosion = boom;
     GameObject& flare = e.createObject("flare", m.ref());
     flare.addComponent<MeshRenderer>().shape = MeshShape::Sphere;
@@ -91,7 +92,9 @@ void buildCity(Engine& e, Built&) {
         // The goal of mission 1: the forecourt in front of the station, on the road.
         GameObject& goal = e.createObject("L1_Complete", city.ref());
         goal.setTag("L1_Complete");
-        goal.addComponent<MinimapBlip>().color = {1, 0.85f, 0.1f, 1};
+        MinimapBlip& blip = goal.addComponent<MinimapBlip>();
+        blip.color = {1, 0.85f, 0.1f, 1};
+        blip.goal = true;
         goal.setPosition(c + Vec3{0, 1.5f, -(kBuilding / 2 + 4)});
         BoxCollider& trigger = goal.addComponent<BoxCollider>();
         trigger.setSize({10, 3, 6});
@@ -101,43 +104,68 @@ void buildCity(Engine& e, Built&) {
   }
 }
 
+namespace {
+// Lanes 5.5 units out from the buildings, 2.5 either side of the road's middle: two loops sharing
+// a road pass 5 apart.
+constexpr float kLaneFromCentre = kBuilding / 2 + 5.5f;
+constexpr int kCarNodesPerCorner = 4;
+// Pavements 3.5 units out, their corners cut 3 units short of the square's: a walker heading for
+// the next node early passes a corner with room to spare, keeps clear of the lane, and passes the
+// spots 6 units from the road's middle where the missions' robots wait.
+constexpr float kPavementFromCentre = kBuilding / 2 + 3.5f;
+constexpr int kWalkNodesPerCorner = 2;
+// City speed: a car stops from it well within its sensor's reach, and takes corners in its lane.
+constexpr float kCitySpeed = 20;
+}  // namespace
+
 void buildTraffic(Engine& e, Built& b) {
   registerTraffic(e);
   S_TrafficManager& zone = b.car->addComponent<S_TrafficManager>();
   zone.traffic_Radius = 120;
   GameObject& traffic = e.createObject("Traffic");
-  // Not "traffic": two cars in each other's sensor would hold each other for good.
-  const std::vector<std::string> sensorTags = {"Player", "Untagged"};
+  // Other traffic too: a car queues behind the one ahead (one coming the other way is passed), and
+  // waits behind an enemy robot standing in its lane rather than pushing into it.
+  const std::vector<std::string> sensorTags = {"Player", "Untagged", kTrafficTag, "Flesh"};
   int cars = 0, walkers = 0;
   for (int bx = 0; bx < kBlocks; ++bx) {
     for (int bz = 0; bz < kBlocks; ++bz) {
       Vec3 c = blockCentre(bx, bz);
       int k = bx * kBlocks + bz;
-      // Cars round every other block, 3 units inside its edge; pedestrians on every block.
+      // A block's movers under one object, so that "Block3_4/Pedestrian" names one of them.
+      GameObject& block = e.createObject("Block" + std::to_string(bx) + "_" + std::to_string(bz), traffic.ref());
+      // Cars round every other block; pedestrians on every block.
       if (k % 2 == 0 && cars < 32) {
-        float h = kBlock / 2 - 3;
-        std::vector<Vec3> loop = {c + Vec3{-h, 0, -h}, c + Vec3{-h, 0, h}, c + Vec3{h, 0, h}, c + Vec3{h, 0, -h}};
+        const float h = kLaneFromCentre;
+        const std::vector<Vec3> corners = {c + Vec3{-h, 0, -h}, c + Vec3{-h, 0, h}, c + Vec3{h, 0, h},
+                                           c + Vec3{h, 0, -h}};
+        const std::vector<Vec3> loop = roundedLoop(corners, h - kBuilding / 2, kCarNodesPerCorner);
         GameObject& path = layOutPath(e, "CarPath" + std::to_string(cars), loop, traffic.ref());
-        int start = cars % 4;
+        // Half-way along a side, heading for the next corner.
+        const int side = cars % 4;
         TrafficCarSetup s;
         s.path = path.ref();
-        s.startNode = path.child(start);
-        s.position = loop[static_cast<size_t>(start)] + Vec3{0, s.body.rideHeight(), 0};
-        s.rotation = Quat::lookRotation(loop[static_cast<size_t>((start + 1) % 4)] - loop[static_cast<size_t>(start)]);
+        s.startNode = path.child(((side + 1) % 4) * kCarNodesPerCorner);
+        const Vec3 from = corners[static_cast<size_t>(side)], to = corners[static_cast<size_t>((side + 1) % 4)];
+        s.position = (from + to) * 0.5f + Vec3{0, s.body.rideHeight(), 0};
+        s.rotation = Quat::lookRotation(to - from);
         s.sensorTags = sensorTags;
-        buildTrafficCar(e, s).gameObject().setParent(traffic.ref());
+        s.maxSpeed = kCitySpeed;
+        buildTrafficCar(e, s).gameObject().setParent(block.ref());
         ++cars;
       }
-      float w = kBlock / 2 - 7;
-      std::vector<Vec3> walk = {c + Vec3{-w, 0, -w}, c + Vec3{w, 0, -w}, c + Vec3{w, 0, w}, c + Vec3{-w, 0, w}};
+      const float w = kPavementFromCentre;
+      const std::vector<Vec3> corners = {c + Vec3{-w, 0, -w}, c + Vec3{w, 0, -w}, c + Vec3{w, 0, w}, c + Vec3{-w, 0, w}};
+      const std::vector<Vec3> walk = roundedLoop(corners, 3, kWalkNodesPerCorner);
       GameObject& path = layOutPath(e, "WalkPath" + std::to_string(walkers), walk, traffic.ref());
-      for (int p = 0; p < 1 && walkers < 64; ++p) {
+      if (walkers < 64) {
         PedestrianSetup s;
         s.path = path.ref();
-        int start = walkers % 4;
-        s.startNode = path.child(start);
-        s.position = walk[static_cast<size_t>(start)];  // the figure's feet
-        buildPedestrian(e, s).gameObject().setParent(traffic.ref());
+        const int side = walkers % 4;
+        s.startNode = path.child(((side + 1) % 4) * kWalkNodesPerCorner);
+        const Vec3 from = corners[static_cast<size_t>(side)], to = corners[static_cast<size_t>((side + 1) % 4)];
+        s.position = (from + to) * 0.5f;  // the figure's feet
+        s.rotation = Quat::lookRotation(to - from);
+        buildPedestrian(e, s).gameObject().setParent(block.ref());
         ++walkers;
       }
     }

@@ -7,6 +7,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/ui_canvas.h"
 #include "platform/ui/ui_placement.h"
+#include "platform/ui/ui_style.h"
 #include "scenes/common/loading_bar.h"
 #include "scenes/common/ui_parts.h"
 #include "scenes/menus/menu_parts.h"
@@ -24,9 +25,11 @@ GameObject& missionButton(Engine& e, ObjRef parent, int n, const Click& click, R
   button.addComponent<UiPlacement>().at(0.5f, 0.5f, 140, 110, static_cast<float>((n - 1) % 5 - 2) * 160.0f,
                                         static_cast<float>((n - 1) / 5) * 130.0f - 90.0f);
   Button& b = button.addComponent<Button>();
+  button.addComponent<UiStyle>();  // a check once played, a play sign on the next to unlock
   b.bind(click.source, click.op);
   b.bind(levels, "OnLevelSelect", int64_t{n});
-  GameObject& lock = ui::panel(e, button.ref(), "Lock", true, {0, 0, 0, 0.6f});
+  GameObject& lock = ui::panel(e, button.ref(), "Lock", true, {0, 0, 0, 0.45f});
+  lock.addComponent<UiStyle>().icon = UiIcon::Lock;
   GameObject& marker = ui::panel(e, lock.ref(), "UnlockMarker", false, {1, 0.8f, 0, 1});
   ui::label(e, marker.ref(), "Text", "看视频解锁");
   ui::label(e, button.ref(), "Text", std::to_string(n));
@@ -41,7 +44,9 @@ void buildLevelSelection(Engine& e, const Assets& a) {
   const Ref<Component> levels = ls.self<Component>();
   const Click click{levels, "sounds"};
   ls.butsound = a.click;
-  ui::label(e, root.ref(), "Title", "选择关卡").addComponent<UiPlacement>().at(0.5f, 0, 400, 60, 0, 40);
+  GameObject& title = ui::label(e, root.ref(), "Title", "选择关卡");
+  title.addComponent<UiPlacement>().at(0.5f, 0, 400, 60, 0, 40);
+  title.addComponent<UiStyle>().role = UiRole::Title;
 
   for (int n = 1; n <= LevelSelection::kMissions; ++n) ls.Level.push_back(missionButton(e, root.ref(), n, click, levels).ref());
 
@@ -49,12 +54,13 @@ void buildLevelSelection(Engine& e, const Assets& a) {
   noVideo.addComponent<UiPlacement>().at(0.5f, 0.5f, 560, 280);
   noVideo.addComponent<UiCanvas>().in(UiLayer::Panels, true);
   ui::label(e, noVideo.ref(), "Text", "暂时没有可观看的视频，请稍后再试");
-  clickButton(e, noVideo.ref(), "OK", "确定", click, levels, "ok");
+  clickButton(e, noVideo.ref(), "OK", "确定", click, levels, "ok").gameObject().addComponent<UiStyle>().icon = UiIcon::Check;
   ls.NoVideoDialouges = noVideo.ref();
 
   // The video unlocks the next mission; with no video ready it opens the dialog above instead.
   GameObject& unlock = ui::button(e, root.ref(), "levelunlockButton", "看视频解锁下一关");
-  unlock.addComponent<UiPlacement>().at(0.5f, 1, 360, 60, 0, -110);
+  unlock.addComponent<UiPlacement>().at(0.5f, 1, 380, 64, 0, -100);
+  unlock.addComponent<UiStyle>().icon = UiIcon::Play;
   S_Rewardedvideo& video = unlock.addComponent<S_Rewardedvideo>();
   video.NovideoAvlaible_Dialog = noVideo.ref();
   Ref<Button> unlockButton = unlock.getComponent<Button>();
@@ -65,7 +71,10 @@ void buildLevelSelection(Engine& e, const Assets& a) {
   clickButton(e, root.ref(), "Back", "返回", click, levels, "onBack")
       .gameObject()
       .addComponent<UiPlacement>()
-      .at(0, 1, 160, 60, 16, -16);
+      .at(0, 1, 170, 60, 16, -16)
+      .gameObject()
+      .addComponent<UiStyle>()
+      .with(UiIcon::Back, UiRole::Secondary);
 
   // A mission starts one second after its press; the banner goes away for it.
   GameObject& loading = ui::panel(e, root.ref(), "Loading", false);
@@ -78,6 +87,13 @@ void buildLevelSelection(Engine& e, const Assets& a) {
   ui::label(e, loading.ref(), "Text", "加载中...");
   loading.addComponent<S_AdsOnEnable>().Select_Banner = S_AdsOnEnable::Banner_Ad::Hide;
   ls.Loading = loading.ref();
+
+  // Pressing a locked mission says so for a moment, above the unlock button.
+  GameObject& toast = ui::panel(e, root.ref(), "LockedToast", false, {0.08f, 0.09f, 0.12f, 0.92f});
+  toast.addComponent<UiPlacement>().at(0.5f, 1, 420, 56, 0, -184);
+  toast.addComponent<UiCanvas>().layer = UiLayer::Panels;
+  ui::label(e, toast.ref(), "Text", "该关卡尚未解锁");
+  ls.LockedToast = toast.ref();
 }
 
 }  // namespace pm::menu_scenes

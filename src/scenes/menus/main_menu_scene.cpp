@@ -8,9 +8,11 @@
 #include "ads/mediation/s_ads_triggers.h"
 #include "menus/main_menus.h"
 #include "platform/audio/audio_source.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/ui/image.h"
 #include "platform/ui/ui_canvas.h"
 #include "platform/ui/ui_placement.h"
+#include "platform/ui/ui_style.h"
 #include "platform/ui/ui_toggle.h"
 #include "promo/s_more_games.h"
 #include "scenes/common/ad_facade.h"
@@ -19,28 +21,75 @@
 
 namespace pm::menu_scenes {
 
+namespace {
+GameObject& block(Engine& e, const std::string& name, ObjRef parent, Vec3 at, Vec3 size, Color color) {
+  GameObject& g = e.createObject(name, parent);
+  g.setLocalPosition(at);
+  MeshRenderer& r = g.addComponent<MeshRenderer>();
+  r.shape = MeshShape::Box;
+  r.size = size;
+  r.material().color = color;
+  return g;
+}
+
+// Behind the title: a street of the city running away from the camera and the police car parked
+// at its kerb, to the right of the menu's column.
+void backdrop(Engine& e) {
+  GameObject& root = e.createObject("MenuBackdrop");
+  block(e, "Street", root.ref(), {0, -0.5f, 40}, {200, 1, 200}, {0.23f, 0.25f, 0.27f, 1});
+  block(e, "Pavement", root.ref(), {-12, -0.05f, 40}, {4, 0.3f, 200}, {0.73f, 0.71f, 0.67f, 1});
+  block(e, "Pavement", root.ref(), {12, -0.05f, 40}, {4, 0.3f, 200}, {0.73f, 0.71f, 0.67f, 1});
+  const Color tones[] = {{0.91f, 0.85f, 0.77f, 1}, {0.85f, 0.89f, 0.93f, 1}, {0.79f, 0.84f, 0.76f, 1},
+                         {0.92f, 0.79f, 0.71f, 1}, {0.81f, 0.78f, 0.86f, 1}};
+  for (int i = 0; i < 8; ++i) {
+    for (int side : {-1, 1}) {
+      float height = 9.6f + static_cast<float>((i * 7 + (side > 0 ? 3 : 0)) % 5) * 6.4f;
+      float z = 8 + static_cast<float>(i) * 14;
+      block(e, "Building", root.ref(), {side * 23.0f, height / 2, z}, {18, height, 12},
+            tones[static_cast<size_t>((i + (side > 0 ? 2 : 0)) % 5)]);
+    }
+  }
+  GameObject& car = block(e, "PoliceCar", root.ref(), {6.5f, 0.75f, 9}, {1.9f, 1.1f, 4.4f}, {0.12f, 0.31f, 0.85f, 1});
+  car.setLocalRotation(Quat::euler(0, -30, 0));
+  block(e, "Doors", car.ref(), {0, 0.05f, 0}, {1.02f, 0.5f, 0.35f}, {0.96f, 0.96f, 0.98f, 1});
+  block(e, "LightBar", car.ref(), {0, 0.6f, 0}, {0.6f, 0.12f, 0.12f}, {1, 0.18f, 0.18f, 1});
+}
+}  // namespace
+
 void buildMainMenu(Engine& e, const Assets& a) {
+  backdrop(e);
   Ref<AdEmpty> facade = sceneFacade(e, buildAdFacade(e));
   // The banner goes to the bottom, clear of the title and of the screens' back buttons.
   e.createObject("S_AdsSetting").addComponent<S_AdsSetting>().Banner_Position = Banner_Pos::Bottom;
-  const Click click{mainCamera(e, a).getComponent<AudioSource>(), "Play"};
+  GameObject& camera = mainCamera(e, a);
+  // A little above the street and looking down it, so the car reads as a car.
+  camera.setPosition({0, 3.2f, -6});
+  camera.setRotation(Quat::euler(8, 0, 0));
+  const Click click{camera.getComponent<AudioSource>(), "Play"};
 
   GameObject& root = e.createObject("MainMenus");
   MainMenus& menu = root.addComponent<MainMenus>();
   Ref<Component> m = menu.self<Component>();
   // The menu is a column in the middle of the screen.
-  root.addComponent<UiPlacement>().at(0.5f, 0.5f, 420, 680);
-  ui::label(e, root.ref(), "Title", "Patrol Mech");
-  clickButton(e, root.ref(), "Play", "开始游戏", click, m, "onPlay");
-  clickButton(e, root.ref(), "Exit", "退出游戏", click, m, "onExit");
-  clickButton(e, root.ref(), "RateUs", "评价我们", click, m, "onRateus");
-  clickButton(e, root.ref(), "MoreApps", "更多应用", click, m, "onMoreApp");
-  clickButton(e, root.ref(), "PrivacyPolicy", "隐私政策", click, facade, "YinSiZhengCe");
+  root.addComponent<UiPlacement>().at(0.5f, 0.5f, 420, 700);
+  ui::label(e, root.ref(), "Title", "Patrol Mech").addComponent<UiStyle>().role = UiRole::Title;
+  clickButton(e, root.ref(), "Play", "开始游戏", click, m, "onPlay").gameObject().addComponent<UiStyle>().icon = UiIcon::Play;
+  clickButton(e, root.ref(), "Exit", "退出游戏", click, m, "onExit").gameObject().addComponent<UiStyle>().role = UiRole::Secondary;
+  clickButton(e, root.ref(), "RateUs", "评价我们", click, m, "onRateus").gameObject().addComponent<UiStyle>().role = UiRole::Secondary;
+  clickButton(e, root.ref(), "MoreApps", "更多应用", click, m, "onMoreApp").gameObject().addComponent<UiStyle>().role = UiRole::Secondary;
+  clickButton(e, root.ref(), "PrivacyPolicy", "隐私政策", click, facade, "YinSiZhengCe")
+      .gameObject()
+      .addComponent<UiStyle>()
+      .role = UiRole::Secondary;
   // Only the OPPO build offers the host's "more exciting" page.
   clickButton(e, root.ref(), "MoreExciting", "更多精彩", click, facade, "ADShowMoreExciting")
       .gameObject()
-      .addComponent<plat>();
+      .addComponent<plat>()
+      .gameObject()
+      .addComponent<UiStyle>()
+      .role = UiRole::Secondary;
   GameObject& clear = ui::button(e, root.ref(), "ClearData", "清除数据");
+  clear.addComponent<UiStyle>().role = UiRole::Danger;
   clear.getComponent<Button>()->bind(click.source, click.op);
   clear.getComponent<Button>()->bind(clear.addComponent<S_AdsOnClick>().self<Component>(), "ClearPlayPref");
 
@@ -65,14 +114,21 @@ void buildMainMenu(Engine& e, const Assets& a) {
   for (size_t i = 0; i < std::size(lines); ++i) ui::label(e, help.ref(), "Line" + std::to_string(i + 1), lines[i]);
   UiToggle& helpToggle = root.addComponent<UiToggle>();
   helpToggle.target = help.ref();
-  clickButton(e, help.ref(), "Close", "关闭", click, helpToggle.self<Component>(), "Hide");
-  clickButton(e, root.ref(), "Help", "帮助", click, helpToggle.self<Component>(), "Show");
+  clickButton(e, help.ref(), "Close", "关闭", click, helpToggle.self<Component>(), "Hide")
+      .gameObject()
+      .addComponent<UiStyle>()
+      .icon = UiIcon::Close;
+  clickButton(e, root.ref(), "Help", "帮助", click, helpToggle.self<Component>(), "Show")
+      .gameObject()
+      .addComponent<UiStyle>()
+      .role = UiRole::Secondary;
 
   GameObject& dialog = ui::panel(e, root.ref(), "ExitDialouge", false, {0, 0, 0, 0.8f});
+  dialog.addComponent<UiPlacement>().at(0.5f, 0.5f, 520, 240);
   dialog.addComponent<UiCanvas>().in(UiLayer::Panels, true);
   ui::label(e, dialog.ref(), "Text", "确定要退出游戏吗?");
-  clickButton(e, dialog.ref(), "Yes", "退出", click, m, "Yes");
-  clickButton(e, dialog.ref(), "No", "取消", click, m, "No");
+  clickButton(e, dialog.ref(), "Yes", "退出", click, m, "Yes").gameObject().addComponent<UiStyle>().role = UiRole::Danger;
+  clickButton(e, dialog.ref(), "No", "取消", click, m, "No").gameObject().addComponent<UiStyle>().role = UiRole::Secondary;
   // The moment a player is about to leave is the one left for an interstitial.
   dialog.addComponent<S_AdsOnEnable>().Select_Ad = S_AdsOnEnable::Interstitial_Ads::Show;
   menu.ExitDialouge = dialog.ref();

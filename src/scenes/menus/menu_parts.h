@@ -17,10 +17,12 @@ using Skins = std::vector<std::shared_ptr<Texture>>;
 // Made once when the scenes are registered and shared by every build of them.
 struct Assets {
   std::shared_ptr<AudioClip> click;
+  std::shared_ptr<AudioClip> music;  // the menus' theme, looping under every screen
   Skins robotBody, robotGun, robotMissile, car;
 };
 
-// The camera every screen draws from; its audio source plays the button click.
+// The camera every screen draws from; its audio source plays the button click. The screen's
+// "Music" object plays the theme.
 GameObject& mainCamera(Engine& e, const Assets& a);
 
 // The operation that plays a screen's click sound.

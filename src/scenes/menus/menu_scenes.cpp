@@ -16,6 +16,10 @@ GameObject& mainCamera(Engine& e, const Assets& a) {
   cam.setPosition({0, 1.5f, -6});
   cam.addComponent<Camera>().main = true;
   cam.addComponent<AudioSource>().clip = a.click;
+  AudioSource& music = e.createObject("Music").addComponent<AudioSource>();
+  music.clip = a.music;
+  music.loop = true;
+  music.playOnAwake = true;
   return cam;
 }
 
@@ -32,6 +36,7 @@ Button& clickButton(Engine& e, ObjRef parent, std::string name, std::string capt
 void registerMenuScenes(Engine& engine) {
   auto assets = std::make_shared<menu_scenes::Assets>();
   assets->click = AudioClip::create("click", 0.1);
+  assets->music = AudioClip::create("MenuMusic", 19.2);
   assets->robotBody = skinTextures("RobotBody");
   assets->robotGun = skinTextures("RobotGun");
   assets->robotMissile = skinTextures("Missile");

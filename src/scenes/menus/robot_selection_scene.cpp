@@ -5,6 +5,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/skinned_mesh_renderer.h"
 #include "platform/ui/ui_placement.h"
+#include "platform/ui/ui_style.h"
 #include "scenes/common/ui_parts.h"
 #include "scenes/menus/menu_parts.h"
 
@@ -63,14 +64,25 @@ void buildRobotSelection(Engine& e, const Assets& a) {
                            missileSkin.self<RobotSelection>(), carSkin.self<RobotSelection>()};
   // The choices stand in a column on the left, the robot and the car to their right.
   ui.addComponent<UiPlacement>().at(0, 0.5f, 300, 560, 24, 0);
-  ui::label(e, ui.ref(), "Title", "选择皮肤");
+  ui::label(e, ui.ref(), "Title", "选择皮肤").addComponent<UiStyle>().role = UiRole::Title;
   const char* captions[] = {"警用蓝 (免费)", "烈焰红", "丛林绿", "黄金"};
+  const Ref<RobotSelection> shown = bodySkin.self<RobotSelection>();
   for (int n = 0; n < 4; ++n) {
-    clickButton(e, ui.ref(), "Skin" + std::to_string(n), captions[n], click, hls.self<Component>(), "changeTexture",
-                int64_t{n});
+    Button& b = clickButton(e, ui.ref(), "Skin" + std::to_string(n), captions[n], click, hls.self<Component>(),
+                            "changeTexture", int64_t{n});
+    // The skin the robot wears is marked, and the others are the secondary choice.
+    UiStyle& style = b.gameObject().addComponent<UiStyle>();
+    style.role = UiRole::Secondary;
+    style.lit = [shown, n] { return shown && shown->worn == n; };
   }
-  clickButton(e, ui.ref(), "Next", "下一步", click, bodySkin.self<Component>(), "OnNext");
-  clickButton(e, ui.ref(), "Back", "返回", click, bodySkin.self<Component>(), "onBack");
+  clickButton(e, ui.ref(), "Next", "下一步", click, bodySkin.self<Component>(), "OnNext")
+      .gameObject()
+      .addComponent<UiStyle>()
+      .icon = UiIcon::Next;
+  clickButton(e, ui.ref(), "Back", "返回", click, bodySkin.self<Component>(), "onBack")
+      .gameObject()
+      .addComponent<UiStyle>()
+      .with(UiIcon::Back, UiRole::Secondary);
 }
 
 }  // namespace pm::menu_scenes

@@ -5,14 +5,10 @@
 #include <cmath>
 #include <string>
 
+#include "support/sound_analysis.h"
+
 namespace pm::test {
 namespace {
-
-double rms(const std::vector<float>& s) {
-  double sum = 0;
-  for (float x : s) sum += static_cast<double>(x) * x;
-  return s.empty() ? 0 : std::sqrt(sum / static_cast<double>(s.size()));
-}
 
 size_t samplesFor(double seconds) { return static_cast<size_t>(std::lround(seconds * kAudioRate)); }
 
@@ -30,6 +26,10 @@ TEST(SynthTest, EveryClipOfTheGameIsAudibleBoundedAndAsLongAsTheClip) {
       {"engine hum", 2.0, SynthVoice::Engine},    {"MotorLoop", 1.0, SynthVoice::Engine},
       {"UIConfirm", 0.2, SynthVoice::Blip},       {"loading bar", 1.2, SynthVoice::Tone},
       {"BuildComplete", 0.5, SynthVoice::Tone},  // "ui" inside a word is no UI sound
+      {"MenuMusic", 19.2, SynthVoice::Music},     {"MissionMusic", 15.0, SynthVoice::Music},
+      {"CityAmbience", 12.0, SynthVoice::Ambience}, {"RobotFootstep", 0.25, SynthVoice::Footstep},
+      {"TransformServo", 2.0, SynthVoice::Servo}, {"CollisionThump", 0.4, SynthVoice::Thump},
+      {"PlayerHit", 0.35, SynthVoice::Impact},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -60,7 +60,7 @@ TEST(SynthTest, UnknownLengthGetsTheVoicesUsualLength) {
 
 TEST(SynthTest, SustainedVoicesRunFromTheirLastSampleIntoTheirFirst) {
   // An odd length, so neither the tones nor the sweep happen to fit the clip a whole number of times.
-  for (const char* name : {"Siren1", "Siren2", "engine hum", "HitAlarm"}) {
+  for (const char* name : {"Siren1", "Siren2", "engine hum", "HitAlarm", "MenuMusic", "CityAmbience"}) {
     SCOPED_TRACE(name);
     ASSERT_TRUE(synthVoiceSustained(synthVoiceFor(name)));
     std::vector<float> s = synthesize(name, 0.737);
@@ -75,6 +75,18 @@ TEST(SynthTest, TheTwoSirensSoundDifferent) {
   double diff = 0;
   for (size_t i = 0; i < a.size(); ++i) diff += std::abs(a[i] - b[i]);
   EXPECT_GT(diff / static_cast<double>(a.size()), 0.05);
+}
+
+TEST(SynthTest, SirensSweepTheirRangeWithHarmonics) {
+  for (const char* name : {"Siren1", "Siren2"}) {  // a yelp and a wail
+    SCOPED_TRACE(name);
+    std::vector<float> s = synthesize(name, 5.0);
+    double all = bandPower(s, kAudioRate, 20, 20000);
+    EXPECT_GT(bandPower(s, kAudioRate, 600, 900), 0.05 * all) << "low in the sweep";
+    EXPECT_GT(bandPower(s, kAudioRate, 1100, 1400), 0.05 * all) << "high in the sweep";
+    EXPECT_GT(bandPower(s, kAudioRate, 1800, 20000), 0.03 * all) << "not a pure tone";
+    EXPECT_LT(bandPower(s, kAudioRate, 20, 400), 0.001 * all) << "nothing in the engine's band";
+  }
 }
 
 TEST(SynthTest, CacheKeepsOneBufferPerNameAndLength) {

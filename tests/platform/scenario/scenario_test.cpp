@@ -193,6 +193,25 @@ TEST_F(Runner, PathsMatchAncestorsInOrderNotNecessarilyAdjacent) {
   EXPECT_EQ(runner.matches("Hidden").size(), 1u) << "inactive objects are matched";
 }
 
+TEST_F(Runner, ShowAllPrintsEveryMatchInCreationOrderInactiveIncluded) {
+  ASSERT_EQ(run("start\n"), 0);
+  engine.createObject("Twin").setPosition({1, 0, 0});
+  engine.createObject("Twin", {}, false).setPosition({2, 0, 0});
+  engine.createObject("Twin").setPosition({3, 0, 0});
+  runner.addShowFields([](const GameObject& g, nlohmann::json& f) { f["extra"] = g.name(); });
+  ASSERT_EQ(run("show-all Twin\nshow-all NoSuchObject\n"), 0);
+  std::vector<std::pair<float, bool>> seen;
+  std::istringstream lines(out.str());
+  for (std::string line; std::getline(lines, line);) {
+    const nlohmann::json e = nlohmann::json::parse(line);
+    if (e["kind"] != "show") continue;
+    seen.push_back({e["position"][0].get<float>(), e["active"].get<bool>()});
+    EXPECT_EQ(e["extra"], "Twin") << "later layers' fields are on the line";
+  }
+  EXPECT_EQ(seen, (std::vector<std::pair<float, bool>>{{1, true}, {2, false}, {3, true}}))
+      << "nothing for a path that matches nothing";
+}
+
 TEST_F(Runner, ContactCommandsReachBothObjects) {
   ASSERT_EQ(run("start\n"), 0);
   GameObject& a = engine.createObject("CarA");

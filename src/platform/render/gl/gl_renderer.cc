@@ -494,65 +494,6 @@ void GlRenderer::text(const std::string& s, float x, float y, float scale, Color
   }
 }
 
-void GlRenderer::drawUi(const std::vector<UiItem>& ui, float width, float height) {
-  uiVerts_.clear();
-  for (const UiItem& it : ui) {
-    const UiRect& r = it.rect;
-    switch (it.kind) {
-      case UiItem::Kind::Panel:
-      case UiItem::Kind::Shade:
-        // A backdrop covers everything queued before it, text included.
-        flushQuads(width, height);
-        flushText(width, height);
-        quad(r.x, r.y, r.w, r.h, it.color);
-        break;
-      case UiItem::Kind::Bar:
-        if (it.track) quad(r.x, r.y, r.w, r.h, {0, 0, 0, 0.5f});
-        if (it.sprite) {
-          flushQuads(width, height);
-          sprite(*it.sprite, {r.x, r.y, r.w * it.fill, r.h}, it.color, width, height);
-        } else {
-          quad(r.x, r.y, r.w * it.fill, r.h, it.color);
-        }
-        break;
-      case UiItem::Kind::Button: {
-        bool on = it.button && it.button->accepts();
-        Color face = it.color;
-        if (!on) face = {face.r * 0.5f, face.g * 0.5f, face.b * 0.5f, face.a};
-        // The focus of the keyboard or controller shows as a bright frame.
-        if (it.focused) quad(r.x - 5, r.y - 5, r.w + 10, r.h + 10, {1, 0.85f, 0.2f, 1});
-        quad(r.x - 2, r.y - 2, r.w + 4, r.h + 4, {0.05f, 0.05f, 0.08f, 0.9f});
-        if (it.sprite) {
-          flushQuads(width, height);
-          sprite(*it.sprite, r, face, width, height);
-        } else {
-          quad(r.x, r.y, r.w, r.h, face);
-        }
-        float lum = 0.3f * face.r + 0.59f * face.g + 0.11f * face.b;
-        label(it, lum > 0.55f ? Color::black() : Color::white());
-        break;
-      }
-      case UiItem::Kind::Label: label(it, it.color); break;
-      case UiItem::Kind::Minimap:
-        quad(r.x, r.y, r.w, r.h, it.color);
-        for (const UiDot& d : it.dots) quad(d.x - 3, d.y - 3, 6, 6, d.color);
-        break;
-      case UiItem::Kind::Compass: {
-        float cx = r.x + r.w / 2, cy = r.y + r.h / 2, rad = r.w / 2;
-        disc(cx, cy, rad, it.color);
-        // The needle points north on screen, turned against the heading.
-        float a = -it.heading * 3.14159265f / 180.0f;
-        float nx = std::sin(a), ny = -std::cos(a), px = -ny, py = nx, k = rad * 0.8f, wd = rad * 0.15f;
-        tri(cx + nx * k, cy + ny * k, cx + px * wd, cy + py * wd, cx - px * wd, cy - py * wd, {0.9f, 0.15f, 0.1f, 1});
-        tri(cx - nx * k, cy - ny * k, cx + px * wd, cy + py * wd, cx - px * wd, cy - py * wd, {0.9f, 0.9f, 0.9f, 1});
-        break;
-      }
-    }
-  }
-  flushQuads(width, height);
-  flushText(width, height);
-}
-
 void GlRenderer::flushText(float width, float height) {
   if (text_) text_->flush(static_cast<int>(width), static_cast<int>(height));
 }

@@ -52,6 +52,17 @@ class GlRenderer {
   void label(const UiItem& item, Color c);
   void tri(float x0, float y0, float x1, float y1, float x2, float y2, Color c);
   void disc(float cx, float cy, float r, Color c);
+  // The UI skin (gl_ui_skin.cc): rounded shapes, soft shadows, glyphs drawn in code.
+  void roundRect(UiRect r, float radius, Color c);
+  void shadow(UiRect r, float radius, float spread);
+  void arc(float cx, float cy, float r, float thick, float a0, float a1, Color c);
+  void line(float x0, float y0, float x1, float y1, float width, Color c);
+  void icon(UiIcon kind, UiRect r, Color c, int lit);
+  void panelItem(const UiItem& it, float width, float height);
+  void buttonItem(const UiItem& it, float width, float height);
+  void minimapItem(const UiItem& it);
+  void compassItem(const UiItem& it);
+  void outlinedLabel(const UiItem& it, Color c);
   static bool drawable(const std::shared_ptr<Texture>& texture);
   void flushQuads(float width, float height);
   void flushText(float width, float height);
@@ -78,6 +89,7 @@ class GlRenderer {
     unsigned id = 0;
   };
   std::unordered_map<const Texture*, GlTexture> textures_;
+  float skin_ = 1;  // the UI's reference scale this frame: sizes of 1280 x 720 times this
   std::vector<float> uiVerts_;  // x, y, r, g, b, a per vertex, two triangles per quad
 };
 

@@ -1,0 +1,21 @@
+// What the car's HUD shows of the steering scheme in force: a steering wheel bottom left while
+// the wheel steers, a tilt hint while tilting does; under the buttons scheme, nothing (the left
+// and right buttons are the scene's own).
+#pragma once
+
+#include "platform/ui/ui_layout.h"
+#include "platform/vehicle/mobile_controls.h"
+
+namespace pm {
+
+class SteeringView : public UiWidget {
+  PM_COMPONENT(SteeringView)
+ public:
+  Ref<MobileControls> controls;
+
+  void layout(const UiView& view, std::vector<UiItem>& out) const override;
+  // Whether the scheme in force steers with the on-screen left and right buttons.
+  bool buttonsShown() const { return !controls || controls->scheme == 0; }
+};
+
+}  // namespace pm

@@ -1,0 +1,29 @@
+// Test helper: reads the game's WAV recordings back and measures them, independently of the
+// game's own sound code: energy per frequency band from a plain radix-2 FFT over Hann windows.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace pm::test {
+
+struct Wav {
+  int rate = 0;
+  int channels = 0;
+  std::vector<float> left, right;  // one sample per frame each; right repeats left in mono
+
+  double seconds() const { return rate > 0 ? static_cast<double>(left.size()) / rate : 0; }
+  // Both channels averaged, from `from` to `to` seconds (clamped to the recording).
+  std::vector<float> mono(double from, double to) const;
+};
+
+// A 16-bit PCM WAV file; nothing when it is not one.
+std::optional<Wav> readWav(const std::string& path);
+
+// Mean power of the samples between `lo` and `hi` Hz (per sample, as a mean square would be).
+double bandPower(std::span<const float> samples, int rate, double lo, double hi);
+double rms(std::span<const float> samples);
+
+}  // namespace pm::test
