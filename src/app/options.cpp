@@ -25,7 +25,8 @@ const std::vector<OptionInfo>& optionTable() {
       {"data-dir", "DIR", K::Value,
        "keep stored settings in DIR (default: $PATROLMECH_DATA_DIR, else $XDG_DATA_HOME/patrolmech, else "
        "~/.local/share/patrolmech)"},
-      {"channel", "NAME", K::Value, "the app-store channel the desktop host reports: MI, VIVO (default), OPPO, or none"},
+      {"channel", "NAME", K::Value,
+       "the app-store channel the desktop host reports: MI, VIVO (default), OPPO, or none"},
       {"promo-base", "URL", K::Value, "the cross-promotion server (none: the promotion stays hidden)"},
       {"promo-platform", "NAME", K::Value, "the platform name sent to it (default android)"},
       {"mediation-app-id", "ID", K::Value, "the mediation service's application id"},
@@ -46,7 +47,8 @@ const std::vector<OptionInfo>& optionTable() {
        "file instead of a device"},
       {"debug-paths", "", K::Switch, "draw the traffic's waypoint curves and zone"},
       {"font", "FILE", K::Value,
-       "the labels' font (default: $PATROLMECH_FONT, else the CJK fonts of fonts-wqy-microhei or fonts-noto-cjk)"},
+       "the labels' font (default: $PATROLMECH_FONT, else the CJK fonts of fonts-wqy-microhei or "
+       "fonts-noto-cjk)"},
       {"config", "FILE", K::Value,
        "a JSON object with defaults for the options above (default: $XDG_CONFIG_HOME/patrolmech/config.json, "
        "else ~/.config/patrolmech/config.json, when it exists)"},

@@ -1,5 +1,8 @@
 #include "avatar/register_avatar.h"
 
+#include "mission/level_managers.h"
+#include "platform/shooter/player_health.h"
+
 namespace pm {
 
 void registerAvatar(Engine& engine) {
@@ -7,6 +10,9 @@ void registerAvatar(Engine& engine) {
                           "Gun1", "Gun2"}) {
     engine.registerTag(tag);
   }
+  PlayerHealth::onHealthZero = [](PlayerHealth&) {
+    if (LevelManagers::ls) LevelManagers::ls->RobotHealthOut();
+  };
 }
 
 }  // namespace pm

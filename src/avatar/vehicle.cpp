@@ -23,7 +23,8 @@ constexpr float kQuietImpact = 1.0f, kLoudImpact = 14.0f;
 void Gearbox::step(float wheelRpm, float throttle) {
   const float wheel = std::abs(std::isfinite(wheelRpm) ? wheelRpm : 0.0f);
   const float gas = std::clamp(std::isfinite(throttle) ? throttle : 0.0f, 0.0f, 1.0f);
-  if (gear + 1 < static_cast<int>(kRatio.size()) && wheel * kRatio[static_cast<size_t>(gear)] > kShiftUp) ++gear;
+  if (gear + 1 < static_cast<int>(kRatio.size()) && wheel * kRatio[static_cast<size_t>(gear)] > kShiftUp)
+    ++gear;
   while (gear > 0 && wheel * kRatio[static_cast<size_t>(gear)] < kShiftDown) --gear;
   float driven = wheel * kRatio[static_cast<size_t>(gear)];
   // In first at walking pace the clutch slips: the throttle revs the engine over the wheels.
@@ -65,9 +66,11 @@ void Vehicle::driveSound() {
   // Tyres squeal when braking hard from speed, or sliding sideways in a sharp turn.
   float kmh = std::abs(car->speedKmh());
   float sideways = 0;
-  if (Ref<Rigidbody> body = getComponent<Rigidbody>()) sideways = std::abs(dot(body->velocity(), gameObject().right()));
+  if (Ref<Rigidbody> body = getComponent<Rigidbody>())
+    sideways = std::abs(dot(body->velocity(), gameObject().right()));
   float braking = brake * std::clamp((kmh - 15) / 35, 0.0f, 1.0f);
-  float turning = std::max(std::clamp((sideways - 1.5f) / 4, 0.0f, 1.0f), steer * std::clamp((kmh - 45) / 40, 0.0f, 1.0f));
+  float turning = std::max(std::clamp((sideways - 1.5f) / 4, 0.0f, 1.0f),
+                           steer * std::clamp((kmh - 45) / 40, 0.0f, 1.0f));
   note->slip = std::max(braking, turning);
 }
 

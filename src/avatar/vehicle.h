@@ -32,9 +32,9 @@ class Vehicle : public Component {
  public:
   ObjRef FPS;  // the robot form's player object
   Ref<LevelManagers> lm;
-  Ref<EngineNote> engineNote;             // optional: the engine and tyres
-  Ref<AudioSource> bodySound;             // optional: plays `thump`
-  std::shared_ptr<AudioClip> thump;       // a collision
+  Ref<EngineNote> engineNote;        // optional: the engine and tyres
+  Ref<AudioSource> bodySound;        // optional: plays `thump`
+  std::shared_ptr<AudioClip> thump;  // a collision
   Gearbox gearbox;
 
   void Start() override;

@@ -52,8 +52,10 @@ void HlsClass::Start() {
   const int value = engine().settings().getInt(keys::Color);
   for (const Ref<RobotSelection>& part : robotSelectionObj) {
     if (!part) continue;
-    if (stored) part->wear(value);
-    else part->worn = 0;
+    if (stored)
+      part->wear(value);
+    else
+      part->worn = 0;
   }
 }
 

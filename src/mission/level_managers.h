@@ -16,6 +16,7 @@
 
 namespace pm {
 
+class PlayerHealth;
 class Timer;
 
 class LevelManagers : public Component {
@@ -48,6 +49,7 @@ class LevelManagers : public Component {
   Ref<Image> reviveTimeBar;
   ObjRef Levelss;
   Ref<Timer> tc;
+  Ref<PlayerHealth> robotHealth;  // the robot form's health, which a revive fills again
 
   void Awake() override;
   void Start() override;
@@ -79,6 +81,8 @@ class LevelManagers : public Component {
   void RewardedVideoDialogueShow(std::string check);
   void AfterTimerWatchVideo();
   void OkButtonNoVideoAvailable();
+  // The robot form's health ran out: the mission fails exactly as when its time is up.
+  void RobotHealthOut();
 
   // Test fixtures start each run afresh, as a new launch of the app would.
   static void ResetClassState();

@@ -2,6 +2,7 @@
 #include "mission/level_managers.h"
 #include "mission/mission_catalogue.h"
 #include "mission/timer.h"
+#include "platform/shooter/player_health.h"
 
 namespace pm {
 
@@ -30,6 +31,7 @@ void LevelManagers::RewardedVideoDialogueShow(std::string check) {
 void LevelManagers::AfterTimerWatchVideo() {
   if (leaving_) return;
   reviveTimeBar->setFillAmount(1);
+  if (robotHealth) robotHealth->Restore();
   tc = engine().findObjectOfType<Timer>();
   engine().setTimeScale(1);
   Levelss = engine().findWithTag("LevelL");
@@ -54,6 +56,10 @@ void LevelManagers::AfterTimerWatchVideo() {
   // A revive that lands while paused waits for Resume, which turns the lights on.
   if (!(holds_ & kPaused)) setLights(true);
   resumeTime();
+}
+
+void LevelManagers::RobotHealthOut() {
+  RewardedVideoDialogueShow("Time");
 }
 
 void LevelManagers::OkButtonNoVideoAvailable() {

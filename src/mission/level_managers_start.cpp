@@ -34,6 +34,7 @@ PM_DEFINE_COMPONENT(LevelManagers, ::pm::Component, [](auto& c) {
   c.op("RewardedVideoDialogueShow", &LevelManagers::RewardedVideoDialogueShow);
   c.op("AfterTimerWatchVideo", &LevelManagers::AfterTimerWatchVideo);
   c.op("OkButtonNoVideoAvailable", &LevelManagers::OkButtonNoVideoAvailable);
+  c.op("RobotHealthOut", &LevelManagers::RobotHealthOut);
 })
 
 int LevelManagers::Count = 0;

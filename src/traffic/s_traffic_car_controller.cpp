@@ -66,7 +66,8 @@ void S_Traffic_CarController::FixedUpdate() {
     Vec3 target = pose.inverseTransformPoint(node);
     // Nodes behind the car that it has driven past (it coasted over them while parked outside
     // the zone) are done with, and the car heads on round its loop.
-    for (size_t skipped = 0; target.z < 0 && skipped < nodes.size() && passedNode(position, node); ++skipped) {
+    for (size_t skipped = 0; target.z < 0 && skipped < nodes.size() && passedNode(position, node);
+         ++skipped) {
       waypoints::advance(nodes, currentNode);
       node = waypoints::nodePosition(nodes, currentNode);
       target = pose.inverseTransformPoint(node);
@@ -100,7 +101,8 @@ bool S_Traffic_CarController::passedNode(Vec3 position, Vec3 node) const {
   // still to drive round to.
   const size_t n = nodes.size();
   if (n < 2) return false;
-  const Vec3 next = waypoints::nodePosition(nodes, static_cast<int>((static_cast<size_t>(currentNode) + 1) % n));
+  const Vec3 next =
+      waypoints::nodePosition(nodes, static_cast<int>((static_cast<size_t>(currentNode) + 1) % n));
   return distance(position, node) < kPassedNear || distance(position, next) < distance(node, next);
 }
 

@@ -46,7 +46,8 @@ class GameRun {
 
   // Runs the scenario; the recording can be read afterwards (the engine is still there to look at).
   // `then`, when given, runs after it and before a second scenario text.
-  Wav play(const std::string& scenario, const std::function<void(Engine&)>& then = {}, const std::string& more = "") {
+  Wav play(const std::string& scenario, const std::function<void(Engine&)>& then = {},
+           const std::string& more = "") {
     std::ostringstream out, err;
     ScenarioRunner runner(engine_, out, err);
     registerScenarioCommands(runner);
@@ -188,7 +189,8 @@ expect active WalkingRobot
   for (size_t i = 2; i < steps.size(); ++i) gaps.push_back(steps[i] - steps[i - 1]);  // from full speed on
   for (double gap : gaps) EXPECT_NEAR(gap, gaps.front(), 1.5 / 60) << "steps at an even pace";
   double at = steps[steps.size() / 2];
-  EXPECT_GT(bandPower(wav.mono(at, at + 0.1), wav.rate, 20, 200), 4 * bandPower(wav.mono(at - 0.12, at - 0.02), wav.rate, 20, 200))
+  EXPECT_GT(bandPower(wav.mono(at, at + 0.1), wav.rate, 20, 200),
+            4 * bandPower(wav.mono(at - 0.12, at - 0.02), wav.rate, 20, 200))
       << "each step lands with a thud";
 }
 

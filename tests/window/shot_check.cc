@@ -245,7 +245,9 @@ bool isCheck(const std::string& w) {
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.empty() || !isCheck(args[0])) {
-    std::fprintf(stderr, "usage: %s pictures A.png ... | drawn PATH WITH.png WITHOUT.png | red LIT.png OTHER.png | world NAME A.png | "
+    std::fprintf(stderr,
+                 "usage: %s pictures A.png ... | drawn PATH WITH.png WITHOUT.png | red LIT.png OTHER.png | "
+                 "world NAME A.png | "
                  "restyled PATH A.png B.png ...\n",
                  argv[0]);
     return 2;

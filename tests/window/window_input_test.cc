@@ -1,10 +1,11 @@
 // The window's input handling fed with SDL events, without a display.
-#include <gtest/gtest.h>
+#include "app/window/window_input.h"
 
 #include <SDL.h>
+#include <gtest/gtest.h>
 
-#include "app/window/window_input.h"
 #include "platform/input/input_state.h"
+#include "platform/input/touch_controls.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_canvas.h"
@@ -197,6 +198,43 @@ TEST_F(WindowInputTest, EachFingerHoldsItsOwnButton) {
   input->poll();
   EXPECT_FALSE(held.activeSelf()) << "the release reaches the pedal wherever the finger leaves";
   EXPECT_EQ(gas.clicks, 0) << "no click when lifted elsewhere";
+}
+
+TEST_F(WindowInputTest, FingersOffTheButtonsWalkAndLookWhileAnotherHoldsFire) {
+  Counts fire;
+  GameObject& hud = engine.createObject("robotUI");
+  GameObject& gun = button(hud.ref(), "Gun", fire, 0.9f, 0.8f);
+  TouchControls& sticks = engine.createObject("MoveStick", hud.ref()).addComponent<TouchControls>();
+  UiRect gr = rectOf(layoutUi(engine, 1280, 720), gun);
+  auto at = [&](Uint32 type, SDL_FingerID id, float x, float y) { finger(type, id, UiRect{x, y, 0, 0}); };
+  InputState& in = engine.extension<InputState>();
+
+  at(SDL_FINGERDOWN, 1, 200, 500);  // left half: the stick
+  finger(SDL_FINGERDOWN, 2, gr);    // the gun, held
+  at(SDL_FINGERDOWN, 3, 900, 300);  // right half: looking
+  at(SDL_FINGERMOTION, 1, 200, 410);
+  at(SDL_FINGERMOTION, 3, 905, 300);
+  input->poll();
+  EXPECT_FLOAT_EQ(in.axis("Vertical"), 1);
+  EXPECT_NEAR(in.axis("MouseX"), 5 * sticks.sticks.lookScale, 1e-4);
+  EXPECT_TRUE(sticks.sticks.stickHeld());
+  input->poll();
+  EXPECT_FLOAT_EQ(in.axis("MouseX"), 0) << "a finger at rest looks nowhere";
+  EXPECT_FLOAT_EQ(in.axis("Vertical"), 1) << "a held push keeps walking";
+  finger(SDL_FINGERUP, 2, gr);
+  input->poll();
+  EXPECT_EQ(fire.clicks, 1) << "the gun took its tap among the other fingers";
+
+  // The car form has no sticks: hiding them lets go, and fingers on the screen do nothing.
+  hud.setActive(false);
+  at(SDL_FINGERMOTION, 1, 200, 300);
+  input->poll();
+  EXPECT_FLOAT_EQ(in.axis("Vertical"), 0);
+  EXPECT_FALSE(sticks.sticks.stickHeld());
+  at(SDL_FINGERDOWN, 4, 200, 500);
+  at(SDL_FINGERMOTION, 4, 200, 400);
+  input->poll();
+  EXPECT_FLOAT_EQ(in.axis("Vertical"), 0);
 }
 
 TEST_F(WindowInputTest, TheControllersDPadMovesTheFocusAndAClicks) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/input/input_state.h"
+#include "platform/input/touch_controls.h"
 
 namespace pm {
 
@@ -82,6 +83,7 @@ void WindowInput::poll() {
         }
         break;
       case SDL_FINGERDOWN:
+      case SDL_FINGERMOTION:
       case SDL_FINGERUP: {
         // Fingers come in 0..1 of the window; the layout is in window units.
         int w = 0, h = 0;
@@ -89,9 +91,13 @@ void WindowInput::poll() {
         float x = ev.tfinger.x * static_cast<float>(w), y = ev.tfinger.y * static_cast<float>(h);
         if (ev.type == SDL_FINGERDOWN) {
           focused_ = {};
-          pointerDown(ev.tfinger.fingerId, x, y);
+          if (!pointerDown(ev.tfinger.fingerId, x, y))
+            touchDown(ev.tfinger.fingerId, x, y, static_cast<float>(w));
+        } else if (ev.type == SDL_FINGERMOTION) {
+          if (Ref<TouchControls> t = touchControls()) t->sticks.move(ev.tfinger.fingerId, x, y);
         } else {
           pointerUp(ev.tfinger.fingerId, x, y);
+          if (Ref<TouchControls> t = touchControls()) t->sticks.up(ev.tfinger.fingerId);
         }
         break;
       }
@@ -161,12 +167,29 @@ void WindowInput::onControllerButton(const SDL_ControllerButtonEvent& b) {
   }
 }
 
-void WindowInput::pointerDown(SDL_FingerID id, float x, float y) {
-  if (scripted_) return;
+bool WindowInput::pointerDown(SDL_FingerID id, float x, float y) {
+  if (scripted_) return true;
   Ref<Button> b = hitTest(layout_(), x, y);
-  if (!b) return;
+  if (!b) return false;
   pressed_[id] = b;
   b->pressDown();
+  return true;
+}
+
+// The robot form's sticks, when its HUD is shown. Looked up again at most twice a second while
+// none is known (a scene load ends the one that was), so the car form costs no search per event.
+Ref<TouchControls> WindowInput::touchControls() {
+  if (scripted_) return {};
+  if (!touch_ && engine_.realTime() >= nextTouchSearch_) {
+    touch_ = engine_.findObjectOfType<TouchControls>();  // on shown objects only
+    nextTouchSearch_ = engine_.realTime() + 0.5;
+  }
+  return touch_ && touch_->isActiveAndEnabled() ? touch_ : Ref<TouchControls>();
+}
+
+// A finger that touched no button walks or looks, when the HUD has sticks.
+void WindowInput::touchDown(SDL_FingerID id, float x, float y, float screenWidth) {
+  if (Ref<TouchControls> t = touchControls()) t->sticks.down(id, x, y, screenWidth);
 }
 
 // A click is a press and a release on the same button; the release always reaches it, so a held
@@ -240,6 +263,14 @@ void WindowInput::updateAxes(float mouseX, float mouseY) {
   bool right = (mouse & SDL_BUTTON_RMASK) != 0;
   if (right && !rightHeld_) clickNamed("MissileBtn");
   rightHeld_ = right;
+
+  if (Ref<TouchControls> t = touchControls()) {
+    TouchAxes touch = t->sticks.take();
+    h += touch.moveX;
+    v += touch.moveY;
+    mouseX += touch.lookX;
+    mouseY += touch.lookY;
+  }
 
   InputState& in = engine_.extension<InputState>();
   in.setAxis("Horizontal", std::clamp(h, -1.0f, 1.0f));

@@ -1,5 +1,7 @@
 // The player's hands on the windowed game: keyboard, mouse, touch and game controllers, turned
-// into the engine's input state and into clicks on the UI as laid out on screen. Menus can also be
+// into the engine's input state and into clicks on the UI as laid out on screen. Fingers that
+// touch no button drive the HUD's touch sticks when it shows them (the robot form's walk and look),
+// so walking, looking and pressing buttons work at once. Menus can also be
 // walked without a pointer: Tab or the arrows / D-pad move a focus over the buttons, Enter or the
 // controller's A clicks it.
 #pragma once
@@ -14,6 +16,8 @@
 #include "platform/engine/engine.h"
 
 namespace pm {
+
+class TouchControls;
 
 class WindowInput {
  public:
@@ -39,7 +43,10 @@ class WindowInput {
  private:
   void onKey(const SDL_KeyboardEvent& k);
   void onControllerButton(const SDL_ControllerButtonEvent& b);
-  void pointerDown(SDL_FingerID id, float x, float y);
+  // Whether the pointer went down on a button (or the scenario owns the controls).
+  bool pointerDown(SDL_FingerID id, float x, float y);
+  void touchDown(SDL_FingerID id, float x, float y, float screenWidth);
+  Ref<TouchControls> touchControls();
   void pointerUp(SDL_FingerID id, float x, float y);
   void moveFocus(int step);
   void clickFocused();
@@ -54,6 +61,8 @@ class WindowInput {
   std::vector<SDL_GameController*> controllers_;
   Ref<Button> focused_;
   bool rightHeld_ = false;
+  Ref<TouchControls> touch_;
+  double nextTouchSearch_ = 0;
 };
 
 }  // namespace pm

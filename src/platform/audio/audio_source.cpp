@@ -42,7 +42,8 @@ void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> shot, float volume) {
   double now = engine().realTime();
   oneShotsEnd_ = std::max(oneShotsEnd_, now + shot->length);
   std::erase_if(oneShots_, [now](const Sound& s) { return now >= s.startedAt + s.clip->length + kOneShotKept; });
-  oneShots_.push_back(Sound{shot, now, ++serial_, std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f});
+  oneShots_.push_back(
+      Sound{shot, now, ++serial_, std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f});
   record(*shot, true);
   announce(oneShots_.back(), true);
 }
@@ -62,7 +63,8 @@ void AudioSource::record(const AudioClip& c, bool oneShot) {
 }
 
 void AudioSource::announce(const Sound& s, bool oneShot) {
-  if (AudioFeed* feed = engine().findExtension<AudioFeed>()) feed->add({id(), s, oneShot ? false : loop, mute, spatial, gameObject().position()});
+  if (AudioFeed* feed = engine().findExtension<AudioFeed>())
+    feed->add({id(), s, oneShot ? false : loop, mute, spatial, gameObject().position()});
 }
 
 }  // namespace pm

@@ -31,7 +31,9 @@ float softClip(float x) {
   return std::copysign(y, x);
 }
 
-float step(float now, float target, float most) { return now + std::clamp(target - now, -most, most); }
+float step(float now, float target, float most) {
+  return now + std::clamp(target - now, -most, most);
+}
 
 }  // namespace
 
@@ -97,7 +99,8 @@ void AudioMixer::gather(Engine& engine, const Ear& ear) {
   for (Component* c : engine.allComponents()) {
     if (!c->isActiveAndEnabled()) continue;
     if (auto* note = dynamic_cast<EngineNote*>(c)) {
-      Gains g = note->spatial ? placed(ear, note->gameObject().position(), 1, synthReach(SynthVoice::Engine)) : Gains{};
+      Gains g = note->spatial ? placed(ear, note->gameObject().position(), 1, synthReach(SynthVoice::Engine))
+                              : Gains{};
       liveWanted_.push_back({note->id(), {note->rpm, note->load, note->slip}, g, false});
       continue;
     }
@@ -107,8 +110,11 @@ void AudioMixer::gather(Engine& engine, const Ear& ear) {
     auto want = [&](const AudioSource::Sound& s, bool loop) {
       SynthCache::Samples samples = synth_.samples(*s.clip);
       SynthVoice voice = synthVoiceFor(s.clip->name);
-      Gains g = src->mute ? Gains{0, 0} : src->spatial ? placed(ear, at, s.volume, synthReach(voice)) : Gains{s.volume, s.volume};
-      wanted_.push_back({src->id(), s.serial, samples, audioGroupFor(voice), s.startedAt, g, loop, false, false});
+      Gains g = src->mute      ? Gains{0, 0}
+                : src->spatial ? placed(ear, at, s.volume, synthReach(voice))
+                               : Gains{s.volume, s.volume};
+      wanted_.push_back(
+          {src->id(), s.serial, samples, audioGroupFor(voice), s.startedAt, g, loop, false, false});
     };
     if (const AudioSource::Sound& cur = src->current(); cur.clip) want(cur, src->loop);
     for (const AudioSource::Sound& shot : src->oneShots()) want(shot, false);
@@ -136,8 +142,8 @@ void AudioMixer::update(Engine& engine) {
     AudioGroup group = audioGroupFor(voice);
     float v = s.mute ? 0.0f : s.sound.volume;
     Gains g = s.spatial ? placed(ear, s.at, v, synthReach(voice)) : Gains{v, v};
-    wanted_.push_back({s.source, s.sound.serial, synth_.samples(*s.sound.clip), group, s.sound.startedAt, g, false,
-                       true, false});
+    wanted_.push_back({s.source, s.sound.serial, synth_.samples(*s.sound.clip), group, s.sound.startedAt, g,
+                       false, true, false});
   }
   auto find = [&](const Voice& v) -> Wanted* {
     for (Wanted& w : wanted_) {

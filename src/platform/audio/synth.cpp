@@ -54,14 +54,21 @@ using dsp::Noise;
 double level(SynthVoice v) {
   switch (v) {
     case SynthVoice::Shot: return 0.6;
-    case SynthVoice::Rumble: return 0.75;
+    case SynthVoice::Rumble:
+      return 0.75;
     case SynthVoice::Siren: return 0.45;
-    case SynthVoice::Thump: return 0.8;
-    case SynthVoice::Impact: return 0.6;
-    case SynthVoice::Footstep: return 0.5;
-    case SynthVoice::Servo: return 0.45;
-    case SynthVoice::Music: return 0.5;
-    case SynthVoice::Ambience: return 0.12;
+    case SynthVoice::Thump:
+      return 0.8;
+    case SynthVoice::Impact:
+      return 0.6;
+    case SynthVoice::Footstep:
+      return 0.5;
+    case SynthVoice::Servo:
+      return 0.45;
+    case SynthVoice::Music:
+      return 0.5;
+    case SynthVoice::Ambience:
+      return 0.12;
     case SynthVoice::Engine:
     case SynthVoice::Tone: return 0.35;
     default: return 0.4;
@@ -87,7 +94,8 @@ void render(SynthVoice v, const std::vector<std::string>& ws, const std::string&
         double t = static_cast<double>(i) * dt;
         double u = std::fmod(t, sweep) / sweep;
         // The wail glides up and falls back slower; the yelp rises fast and drops.
-        double shape = wail ? std::pow(std::sin(std::numbers::pi * u), 1.4) : std::sin(0.5 * std::numbers::pi * std::min(1.0, u / 0.8));
+        double shape = wail ? std::pow(std::sin(std::numbers::pi * u), 1.4)
+                            : std::sin(0.5 * std::numbers::pi * std::min(1.0, u / 0.8));
         double f = wail ? 600 + 800 * shape : 700 + 650 * shape;
         phase += kTwoPi * f * dt;
         double x = 0;
@@ -190,7 +198,8 @@ void render(SynthVoice v, const std::vector<std::string>& ws, const std::string&
       for (size_t i = 0; i < s.size(); ++i) {
         double t = static_cast<double>(i) * dt;
         phase += kTwoPi * (40 + 45 * std::exp(-t / 0.04)) * dt;
-        s[i] = static_cast<float>(std::sin(phase) * std::exp(-t / 0.12) + 1.5 * dull(noise.next()) * std::exp(-t / 0.025));
+        s[i] = static_cast<float>(std::sin(phase) * std::exp(-t / 0.12) +
+                                  1.5 * dull(noise.next()) * std::exp(-t / 0.025));
       }
       break;
     }
@@ -199,7 +208,8 @@ void render(SynthVoice v, const std::vector<std::string>& ws, const std::string&
       for (size_t i = 0; i < s.size(); ++i) {
         double t = static_cast<double>(i) * dt;
         double x = 0;
-        for (size_t k = 0; k < 4; ++k) x += std::sin(kTwoPi * partials[k] * t) * std::exp(-t / (0.12 / (1 + 0.6 * k))) / (1 + k);
+        for (size_t k = 0; k < 4; ++k)
+          x += std::sin(kTwoPi * partials[k] * t) * std::exp(-t / (0.12 / (1 + 0.6 * k))) / (1 + k);
         double thud = std::sin(kTwoPi * 85 * t) * std::exp(-t / 0.05);
         s[i] = static_cast<float>(x + thud + 0.4 * noise.next() * std::exp(-t / 0.008));
       }
@@ -234,7 +244,8 @@ void render(SynthVoice v, const std::vector<std::string>& ws, const std::string&
         if (sinceClank >= 0) {
           double e = std::exp(-sinceClank / 0.05);
           x += e * (std::sin(kTwoPi * 620 * sinceClank) + 0.6 * std::sin(kTwoPi * 1570 * sinceClank) +
-                    0.8 * std::sin(kTwoPi * 95 * sinceClank) + 0.5 * noise.next() * std::exp(-sinceClank / 0.006));
+                    0.8 * std::sin(kTwoPi * 95 * sinceClank) +
+                    0.5 * noise.next() * std::exp(-sinceClank / 0.006));
         }
         s[i] = static_cast<float>(x);
       }
@@ -291,10 +302,14 @@ SynthVoice synthVoiceFor(std::string_view clipName) {
 
 AudioGroup audioGroupFor(SynthVoice voice) {
   switch (voice) {
-    case SynthVoice::Siren: return AudioGroup::Siren;
-    case SynthVoice::Music: return AudioGroup::Music;
-    case SynthVoice::Blip: return AudioGroup::UI;
-    default: return AudioGroup::Effects;
+    case SynthVoice::Siren:
+      return AudioGroup::Siren;
+    case SynthVoice::Music:
+      return AudioGroup::Music;
+    case SynthVoice::Blip:
+      return AudioGroup::UI;
+    default:
+      return AudioGroup::Effects;
   }
 }
 
@@ -305,12 +320,16 @@ bool synthVoiceSustained(SynthVoice voice) {
 
 float synthReach(SynthVoice voice) {
   switch (voice) {
-    case SynthVoice::Rumble: return 40;
-    case SynthVoice::Siren: return 20;
+    case SynthVoice::Rumble:
+      return 40;
+    case SynthVoice::Siren:
+      return 20;
     case SynthVoice::Horn:
     case SynthVoice::Alarm:
-    case SynthVoice::Shot: return 15;
-    default: return 10;  // the chase camera rides about 9 m from the car
+    case SynthVoice::Shot:
+      return 15;
+    default:
+      return 10;  // the chase camera rides about 9 m from the car
   }
 }
 
@@ -323,12 +342,18 @@ double synthDefaultLength(SynthVoice voice) {
     case SynthVoice::Blip: return 0.1;
     case SynthVoice::Horn: return 0.8;
     case SynthVoice::Alarm: return 2.0;
-    case SynthVoice::Thump: return 0.4;
-    case SynthVoice::Impact: return 0.35;
-    case SynthVoice::Footstep: return 0.25;
-    case SynthVoice::Servo: return 2.0;
-    case SynthVoice::Music: return 16.0;
-    case SynthVoice::Ambience: return 8.0;
+    case SynthVoice::Thump:
+      return 0.4;
+    case SynthVoice::Impact:
+      return 0.35;
+    case SynthVoice::Footstep:
+      return 0.25;
+    case SynthVoice::Servo:
+      return 2.0;
+    case SynthVoice::Music:
+      return 16.0;
+    case SynthVoice::Ambience:
+      return 8.0;
     case SynthVoice::Tone: return 0.5;
   }
   return 0.5;

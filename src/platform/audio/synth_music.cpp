@@ -56,7 +56,9 @@ int scaleStep(int root, int step) {
 
 // Decays multiply a factor per sample and the pad turns a phasor, so a whole tune takes a few
 // tens of milliseconds to make instead of an exp() and several sin() calls per sample and note.
-double perSample(double tau) { return std::exp(-1.0 / (tau * kAudioRate)); }
+double perSample(double tau) {
+  return std::exp(-1.0 / (tau * kAudioRate));
+}
 
 void render(const Note& n, std::vector<float>& s, double start, dsp::Noise& noise) {
   const double dt = 1.0 / kAudioRate;
@@ -66,12 +68,24 @@ void render(const Note& n, std::vector<float>& s, double start, dsp::Noise& nois
   const double f = midiHz(n.pitch);
   double tau = 0.1;
   switch (n.part) {
-    case Part::Kick: tau = 0.09; break;
-    case Part::Snare: tau = 0.06; break;
-    case Part::Hat: tau = 0.015; break;
-    case Part::Bass: tau = 0.4; break;
-    case Part::Lead: tau = 0.6; break;
-    case Part::Pad: tau = 1e9; break;
+    case Part::Kick:
+      tau = 0.09;
+      break;
+    case Part::Snare:
+      tau = 0.06;
+      break;
+    case Part::Hat:
+      tau = 0.015;
+      break;
+    case Part::Bass:
+      tau = 0.4;
+      break;
+    case Part::Lead:
+      tau = 0.6;
+      break;
+    case Part::Pad:
+      tau = 1e9;
+      break;
   }
   const double decay = perSample(tau), drop = perSample(0.03);
   double env = 1, pitch = 1;

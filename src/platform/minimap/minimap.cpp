@@ -1,10 +1,10 @@
 #include "platform/minimap/minimap.h"
 
-#include "platform/render/camera.h"
-#include "platform/render/draw_list.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include "platform/render/camera.h"
+#include "platform/render/draw_list.h"
 
 namespace pm {
 
@@ -32,8 +32,10 @@ bool clip(float& x0, float& y0, float& x1, float& y1, float h) {
       continue;
     }
     float t = q[i] / p[i];
-    if (p[i] < 0) t0 = std::max(t0, t);
-    else t1 = std::min(t1, t);
+    if (p[i] < 0)
+      t0 = std::max(t0, t);
+    else
+      t1 = std::min(t1, t);
     if (t0 > t1) return false;
   }
   float ax = x0 + t0 * dx, ay = y0 + t0 * dy, bx = x0 + t1 * dx, by = y0 + t1 * dy;
@@ -54,11 +56,14 @@ void Minimap::layout(const UiView& view, std::vector<UiItem>& out) const {
   Vec3 centre = t ? t->position() : Vec3{};
   float perUnit = side / std::max(zoom, 1.0f);
   // North (+z) is up on the map.
-  auto mapped = [&](Vec3 at, float& x, float& y) { x = (at.x - centre.x) * perUnit, y = -(at.z - centre.z) * perUnit; };
+  auto mapped = [&](Vec3 at, float& x, float& y) {
+    x = (at.x - centre.x) * perUnit, y = -(at.z - centre.z) * perUnit;
+  };
   for (const MinimapRoad& r : roads) {
     float x0, y0, x1, y1;
     mapped(r.a, x0, y0), mapped(r.b, x1, y1);
-    if (clip(x0, y0, x1, y1, half)) item.lines.push_back({cx + x0, cy + y0, cx + x1, cy + y1, std::max(1.0f, r.width * perUnit)});
+    if (clip(x0, y0, x1, y1, half))
+      item.lines.push_back({cx + x0, cy + y0, cx + x1, cy + y1, std::max(1.0f, r.width * perUnit)});
   }
   bool goalOnMap = false;
   float nearest = 1e30f;

@@ -5,6 +5,7 @@
 #include "mission/level_managers.h"
 #include "platform/input/input_state.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/shooter/input_control.h"
 
 namespace pm {
 
@@ -28,7 +29,9 @@ void FPSPlayer::FixedUpdate() {
   // Standing: no vertical motion for two steps in a row. Gravity changes it by 0.2 a step, so the
   // top of a jump never counts, and there is no jumping again in the air.
   standingSteps_ = std::abs(v.y) < 0.05f ? standingSteps_ + 1 : 0;
-  if (in.held("Jump") && standingSteps_ >= 2) {
+  Ref<InputControl> own = getComponent<InputControl>();
+  bool jump = in.held("Jump") || (own && own->jumpHeld);
+  if (jump && standingSteps_ >= 2) {
     v.y = jumpSpeed;
     standingSteps_ = 0;
   }
@@ -36,7 +39,8 @@ void FPSPlayer::FixedUpdate() {
 }
 
 void FPSPlayer::OnTriggerEnter(const Contact& contact) {
-  if (!contact.other->compareTag("L1_Complete")) return;
+  // A round that touched the robot and something else in the same step may be gone already.
+  if (!contact.other || !contact.other->compareTag("L1_Complete")) return;
   Ref<Rigidbody> body = getComponent<Rigidbody>();
   if (!body) throw SceneError("the robot's player has no rigid body");
   body->setKinematic(true);

@@ -1,6 +1,7 @@
 // The shooter kit's player: the robot's body, which walks along its facing with "Vertical",
-// strafes with "Horizontal", turns with "MouseX" and jumps with "Jump" from standing. It sets the time scale to 1 before its first
-// frame (it only becomes active once the mission runs). The game adds the police-station goal:
+// strafes with "Horizontal", turns with "MouseX" and jumps with "Jump" (or its input control's
+// jump button) from standing. It sets the time scale to 1 before its first frame (it only becomes
+// active once the mission runs). The game adds the police-station goal:
 // reaching the trigger tagged "L1_Complete" completes the mission 2 s later.
 #pragma once
 

@@ -2,6 +2,9 @@
 
 namespace pm {
 
-PM_DEFINE_COMPONENT(InputControl, ::pm::Component, [](auto&) {})
+PM_DEFINE_COMPONENT(InputControl, ::pm::Component, [](auto& c) {
+  c.op("JumpDown", &InputControl::JumpDown);
+  c.op("JumpUp", &InputControl::JumpUp);
+})
 
 }  // namespace pm

@@ -27,7 +27,8 @@ const char* uiKindName(UiItem::Kind kind) {
     case UiItem::Kind::Minimap: return "minimap";
     case UiItem::Kind::Compass: return "compass";
     case UiItem::Kind::Shade: return "shade";
-    case UiItem::Kind::Icon: return "icon";
+    case UiItem::Kind::Icon:
+      return "icon";
   }
   return "panel";
 }
@@ -52,7 +53,8 @@ UiRect uiSafeArea(float width, float height) {
 }
 
 namespace {
-constexpr float kMargin = kUiSafeMargin, kButtonW = 240, kButtonH = 52, kGap = 10, kBarW = 180, kBarH = 14, kLineH = 22;
+constexpr float kMargin = kUiSafeMargin, kButtonW = 240, kButtonH = 52, kGap = 10, kBarW = 180, kBarH = 14,
+                kLineH = 22;
 // A row of buttons along the bottom of a panel.
 constexpr float kRowButtonW = 170, kRowButtonH = 60;
 constexpr float kRefW = 1280, kRefH = 720;
@@ -142,7 +144,8 @@ class Layout {
     float n = static_cast<float>(f.rowCount), gap = 2 * kGap * scale_;
     float w = std::min(kRowButtonW * scale_, (f.rect.w - gap * (n + 1)) / n), h = kRowButtonH * scale_;
     float x0 = f.rect.x + (f.rect.w - (w * n + gap * (n - 1))) / 2;
-    UiRect r{x0 + static_cast<float>(f.rowNext) * (w + gap), f.rect.y + f.rect.h - h - 2 * kGap * scale_, w, h};
+    UiRect r{x0 + static_cast<float>(f.rowNext) * (w + gap), f.rect.y + f.rect.h - h - 2 * kGap * scale_, w,
+             h};
     ++f.rowNext;
     return r;
   }
@@ -197,7 +200,8 @@ class Layout {
     if (at) {
       rect = placed(*at, parentRect, !above);
     } else if (backdrop || (img && onButton)) {
-      rect = above ? parentRect : UiRect{inner_.x + kMargin, kMargin, inner_.w - 2 * kMargin, h_ - 2 * kMargin};
+      rect =
+          above ? parentRect : UiRect{inner_.x + kMargin, kMargin, inner_.w - 2 * kMargin, h_ - 2 * kMargin};
     }
     if (rect) frames_[&g] = {*rect, rect->y + 2 * kGap * scale_, onButton, backdrop ? rowButtons(g) : 0};
     const UiStyle* style = visibleOn<UiStyle>(g);
@@ -215,7 +219,8 @@ class Layout {
       }
       item.color = img ? img->color : Color{0.3f, 0.3f, 0.35f, 1};
       item.sprite = img ? img->sprite : nullptr;
-      if (item.sprite && item.sprite->rect.width > 0 && item.sprite->rect.height > 0) item.rect = fitted(item.rect, *item.sprite);
+      if (item.sprite && item.sprite->rect.width > 0 && item.sprite->rect.height > 0)
+        item.rect = fitted(item.rect, *item.sprite);
       item.text = caption(g);
       item.centred = true;
       item.textSize = std::clamp(item.rect.h * 0.5f, 10.0f, 28.0f * scale_);
@@ -348,7 +353,8 @@ class Layout {
     if (!ad || ad->banner() == AdOverlay::BannerPlace::None) return;
     const float height = 50 * scale_, width = 320 * scale_;
     const float y = ad->banner() == AdOverlay::BannerPlace::Top ? 0 : h_ - height;
-    stripe({(w_ - width) / 2, y, width, height}, ad->bannerTitle(), {0.95f, 0.9f, 0.6f, 0.9f}, {0.2f, 0.15f, 0, 1});
+    stripe({(w_ - width) / 2, y, width, height}, ad->bannerTitle(), {0.95f, 0.9f, 0.6f, 0.9f},
+           {0.2f, 0.15f, 0, 1});
   }
 
   // A native advertisement's card in the upper right corner, for its few seconds.
@@ -356,7 +362,8 @@ class Layout {
     const AdOverlay* ad = engine_.findExtension<AdOverlay>();
     if (!ad || !ad->cardShowing()) return;
     const float w = 260 * scale_, h = 90 * scale_;
-    stripe({inner_.x + inner_.w - w - kMargin * scale_, h_ * 0.25f, w, h}, ad->cardTitle(), {1, 1, 1, 0.92f}, {0.1f, 0.1f, 0.15f, 1});
+    stripe({inner_.x + inner_.w - w - kMargin * scale_, h_ * 0.25f, w, h}, ad->cardTitle(), {1, 1, 1, 0.92f},
+           {0.1f, 0.1f, 0.15f, 1});
   }
 
   // A coloured rectangle with a centred caption; a Bar, so clicks pass through it.

@@ -49,15 +49,15 @@ struct UiItem {
   bool pressed = false;      // held down
   UiIcon icon = UiIcon::None;
   UiRole role = UiRole::Auto;
-  int lit = -1;              // a switch: 1 on, 0 off; -1 no switch
+  int lit = -1;                    // a switch: 1 on, 0 off; -1 no switch
   std::shared_ptr<Sprite> sprite;  // an image's picture, drawn instead of the plain colour
   float heading = 0;         // the compass's heading, degrees clockwise from north
   std::vector<UiDot> dots;   // what the minimap shows
   struct Line {
     float x0, y0, x1, y1, width;
   };
-  std::vector<Line> lines;   // the minimap's roads, clipped to its rectangle
-  float arrow = -1;          // the minimap's goal off the map: its direction, degrees clockwise from up
+  std::vector<Line> lines;  // the minimap's roads, clipped to its rectangle
+  float arrow = -1;         // the minimap's goal off the map: its direction, degrees clockwise from up
 };
 
 // The width a line of text takes at `size` pixels in the labels' font: CJK characters a full em,

@@ -14,8 +14,10 @@
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/skinned_mesh_renderer.h"
+#include "platform/shooter/body_rig.h"
 #include "platform/shooter/fps_player.h"
 #include "platform/shooter/input_control.h"
+#include "platform/shooter/player_health.h"
 #include "platform/shooter/weapons.h"
 #include "platform/vehicle/car_controller.h"
 #include "platform/vehicle/mobile_controls.h"
@@ -101,17 +103,41 @@ GameObject& policeCar(Engine& e, const Sounds& sounds, Vec3 at) {
   return car;
 }
 
-// The robot form: WalkingRobot > (Robot1, Robotplayer = the moving body with the shooter kit's player).
+// The robot form: WalkingRobot > (Robot1 = the visible body, Robotplayer = the moving body with the
+// shooter kit's player). Robot1 takes Robotplayer's pose every frame and swings its limbs as it
+// walks: 3 units tall, shoulders 1.4 wide; the guns and the missile pod ride on the player's Eye.
 GameObject& walkingRobot(Engine& e, const Sounds& sounds) {
   GameObject& root = e.createObject("WalkingRobot", {}, false);
   GameObject& robot1 = e.createObject("Robot1", root.ref());
-  for (const char* part : {"Torso", "Legs", "Arms"}) {
-    GameObject& p = e.createObject(part, robot1.ref());
+  BodyRig& rig = robot1.addComponent<BodyRig>();
+  auto part = [&](const char* name, Vec3 size, Vec3 at) -> GameObject& {
+    GameObject& p = e.createObject(name, robot1.ref());
+    p.setLocalPosition(at);
     SkinnedMeshRenderer& r = p.addComponent<SkinnedMeshRenderer>();
     r.shape = MeshShape::Capsule;
-    r.size = {1, 2, 1};
+    r.size = size;
     r.materials.resize(3);
-    skinned(p, part);
+    skinned(p, name);
+    return p;
+  };
+  rig.upper.push_back(part("Torso", {1.1f, 1.3f, 0.7f}, {0, 1.85f, 0}).ref());
+  GameObject& head = part("Head", {0.55f, 0.5f, 0.55f}, {0, 2.75f, 0});
+  head.getComponent<SkinnedMeshRenderer>()->shape = MeshShape::Box;
+  rig.upper.push_back(head.ref());
+  struct LimbSpec {
+    const char* name;
+    Vec3 size, joint, hang;
+    float phase, swing;
+  };
+  const LimbSpec limbs[] = {
+      {"LegL", {0.42f, 1.25f, 0.42f}, {-0.3f, 1.25f, 0}, {0, -0.62f, 0}, 0.0f, 30},
+      {"LegR", {0.42f, 1.25f, 0.42f}, {0.3f, 1.25f, 0}, {0, -0.62f, 0}, 0.5f, 30},
+      {"ArmL", {0.3f, 0.95f, 0.3f}, {-0.7f, 2.35f, 0}, {0, -0.45f, 0}, 0.5f, 20},
+      {"ArmR", {0.3f, 0.95f, 0.3f}, {0.7f, 2.35f, 0}, {0, -0.45f, 0}, 0.0f, 20},
+  };
+  for (const LimbSpec& l : limbs) {
+    GameObject& limb = part(l.name, l.size, l.joint + l.hang);
+    rig.limbs.push_back({limb.ref(), l.joint, l.hang, l.phase, l.swing});
   }
   GameObject& player = e.createObject("Robotplayer", root.ref());
   player.setLocalPosition({0, 0.2f, 0});
@@ -122,7 +148,8 @@ GameObject& walkingRobot(Engine& e, const Sounds& sounds) {
   capsule.setRadius(0.5f);
   capsule.setHeight(2.2f);
   capsule.setCenter({0, 1.1f, 0});
-  player.addComponent<FPSPlayer>();
+  rig.player = player.ref();
+  rig.walkSpeed = player.addComponent<FPSPlayer>().walkSpeed;
   // Its audio source plays the footsteps and the hits it takes.
   AudioSource& body = player.addComponent<AudioSource>();
   body.spatial = true;
@@ -130,6 +157,7 @@ GameObject& walkingRobot(Engine& e, const Sounds& sounds) {
   feet.feet = body.self<AudioSource>();
   feet.step = sounds.footstep;
   player.addComponent<InputControl>();
+  player.addComponent<PlayerHealth>();
   WeaponManager& weapons = player.addComponent<WeaponManager>();
   GameObject& eye = e.createObject("Eye", player.ref());
   eye.setLocalPosition({0, 1.7f, 0.6f});
@@ -143,7 +171,8 @@ GameObject& walkingRobot(Engine& e, const Sounds& sounds) {
   weapons.weapons.push_back(rifle.ref());
   skinnedPart(e, "Gun1", eye.ref(), "Gun1", {0.2f, 0.2f, 0.8f}, {0.5f, -0.3f, 0});
   skinnedPart(e, "Gun2", eye.ref(), "Gun2", {0.2f, 0.2f, 0.8f}, {-0.5f, -0.3f, 0});
-  skinnedPart(e, "MissilePod", eye.ref(), "Missile", {0.4f, 0.4f, 0.9f}, {0, 0.4f, 0});
+  // On the left shoulder, above the arm.
+  skinnedPart(e, "MissilePod", eye.ref(), "Missile", {0.4f, 0.4f, 0.9f}, {-0.7f, 0.75f, -0.5f});
   return root;
 }
 }  // namespace

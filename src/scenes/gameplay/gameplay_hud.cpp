@@ -1,4 +1,7 @@
-// The HUD of both forms, the objective panel and the mission's panels.
+// The HUD of both forms (the robot's with its health, hit flash and touch controls), the objective
+// panel and the mission's panels.
+#include <algorithm>
+
 #include "ads/mediation/s_ads_triggers.h"
 #include "ads/mediation/s_rewardedvideo.h"
 #include "avatar/control_changebtn.h"
@@ -9,6 +12,12 @@
 #include "mission/game_over.h"
 #include "mission/hit_mark_color.h"
 #include "platform/anim/animator.h"
+#include "platform/input/touch_controls.h"
+#include "platform/render/sprite.h"
+#include "platform/render/texture.h"
+#include "platform/shooter/health_hud.h"
+#include "platform/shooter/input_control.h"
+#include "platform/shooter/player_health.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
@@ -17,8 +26,8 @@
 #include "platform/ui/ui_style.h"
 #include "platform/vehicle/mobile_controls.h"
 #include "platform/vehicle/steering_view.h"
-#include "traffic/police_lights.h"
 #include "scenes/gameplay/gameplay_parts.h"
+#include "traffic/police_lights.h"
 
 namespace pm::gameplay {
 
@@ -56,7 +65,9 @@ UiStyle& style(Component& c, UiIcon icon, UiRole role = UiRole::Auto) {
   return c.gameObject().addComponent<UiStyle>().with(icon, role);
 }
 // The dialogues sit in the middle of the screen: a heading, a line or two, a row of buttons.
-void dialogue(GameObject& g) { pin(g, 0.5f, 0.5f, 600, 230); }
+void dialogue(GameObject& g) {
+  pin(g, 0.5f, 0.5f, 600, 230);
+}
 GameObject& heading(Engine& e, ObjRef parent, const std::string& text) {
   GameObject& t = label(e, "Title", parent, text);
   t.addComponent<UiStyle>().role = UiRole::Title;
@@ -68,6 +79,71 @@ Button& bound(Engine& e, const std::string& name, ObjRef parent, Component& targ
   Button& b = button(e, name, parent, caption);
   b.bind(target.self<Component>(), op, std::move(arg));
   return b;
+}
+
+// White at the picture's edges fading to clear a sixth of the way in, for a tint to colour.
+std::shared_ptr<Sprite> edgeGlow() {
+  constexpr int kW = 64, kH = 36;
+  auto tex = std::make_shared<Texture>();
+  tex->name = "EdgeGlow";
+  tex->width = kW;
+  tex->height = kH;
+  tex->rgba.resize(kW * kH * 4);
+  for (int y = 0; y < kH; ++y) {
+    for (int x = 0; x < kW; ++x) {
+      float edge = std::min(std::min(x, kW - 1 - x) / (kW / 6.0f), std::min(y, kH - 1 - y) / (kH / 6.0f));
+      float a = 1 - std::min(edge, 1.0f);
+      uint8_t* px = &tex->rgba[static_cast<size_t>((y * kW + x) * 4)];
+      px[0] = px[1] = px[2] = 255;
+      px[3] = static_cast<uint8_t>(255 * a * a);
+    }
+  }
+  return Sprite::create(tex, {0, 0, kW, kH});
+}
+
+// The robot form's health bar, the red flash of a hit and its sound, and the touch controls: a
+// stick on the left half walks, a drag on the right half looks, and a jump button.
+void robotControls(Engine& e, Built& b, GameObject& robotUI, const Sounds& sounds) {
+  LevelManagers& lm = *b.lm;
+  PlayerHealth& health = *b.robotPlayer->getComponent<PlayerHealth>();
+  lm.robotHealth = health.self<PlayerHealth>();
+
+  GameObject& frame = e.createObject("HealthFrame", robotUI.ref());
+  frame.addComponent<Image>().color = {0.08f, 0.09f, 0.12f, 0.8f};
+  pin(frame, 0.5f, 0, 328, 26, 0, 120);
+  GameObject& bar = e.createObject("Health", robotUI.ref());
+  bar.addComponent<Image>().color = {0.3f, 0.85f, 0.35f, 1};
+  pin(bar, 0.5f, 0, 320, 18, 0, 124);
+  bar.addComponent<HealthBar>().health = health.self<PlayerHealth>();
+
+  // One picture over the whole screen, clear in the middle and glowing at the edges; no children,
+  // so it takes no taps.
+  GameObject& flashHolder = e.createObject("HitFlash", robotUI.ref());
+  Image& glow = flashHolder.addComponent<Image>();
+  glow.sprite = edgeGlow();
+  glow.color = {0.9f, 0.05f, 0.05f, 0};
+  pin(flashHolder, 0.5f, 0.5f, 0, 0);
+  DamageFlash& flash = flashHolder.addComponent<DamageFlash>();
+  flash.edges.push_back(glow.self<Image>());
+  flash.sound = sounds.playerHit;
+  flash.speaker = b.robotPlayer->getComponent<AudioSource>();
+  flash.health = health.self<PlayerHealth>();
+
+  GameObject& stick = e.createObject("MoveStick", robotUI.ref());
+  stick.addComponent<Image>().color = {1, 1, 1, 0.18f};
+  pin(stick, 0, 1, 190, 190, 48, -48);
+  GameObject& knob = e.createObject("Knob", stick.ref());
+  knob.addComponent<Image>().color = {1, 1, 1, 0.45f};
+  TouchControls& touch = stick.addComponent<TouchControls>();
+  touch.knob = knob.addComponent<UiPlacement>().self<UiPlacement>();
+  touch.knob->at(0.5f, 0.5f, 84, 84);
+
+  Ref<InputControl> input = b.robotPlayer->getComponent<InputControl>();
+  Button& jump = button(e, "Jump", robotUI.ref(), "跳");
+  jump.bindDown(input, "JumpDown");
+  jump.bindUp(input, "JumpUp");
+  pin(jump, 1, 1, 110, 110, -24, -190);
+  style(jump, UiIcon::None, UiRole::Secondary);
 }
 }  // namespace
 
@@ -82,10 +158,15 @@ void buildHud(Engine& e, Built& b, const Sounds& sounds) {
   GameObject& carUI = e.createObject("carUI", hud.ref());
   b.carUI = carUI.ref();
   convert.carUI = carUI.ref();
-  style(pin(bound(e, "FormSwitch", carUI.ref(), convert, "OnclickCar", "变形"), 1, 0, 130, 64, -292, 16), UiIcon::FormSwitch);
+  style(pin(bound(e, "FormSwitch", carUI.ref(), convert, "OnclickCar", "变形"), 1, 0, 130, 64, -292, 16),
+        UiIcon::FormSwitch);
   style(pin(bound(e, "Pause", carUI.ref(), lm, "Pause", "暂停"), 1, 0, 64, 64, -16, 16), UiIcon::Pause);
-  UiStyle& lightsLook = style(pin(bound(e, "PoliceLights", carUI.ref(), lm, "CarSoundOn", "警灯"), 1, 0, 120, 64, -92, 16), UiIcon::Lights);
-  Ref<PoliceLights> lights = b.car->find("CarSoundon") ? b.car->find("CarSoundon")->getComponent<PoliceLights>() : Ref<PoliceLights>{};
+  UiStyle& lightsLook =
+      style(pin(bound(e, "PoliceLights", carUI.ref(), lm, "CarSoundOn", "警灯"), 1, 0, 120, 64, -92, 16),
+            UiIcon::Lights);
+  Ref<PoliceLights> lights = b.car->find("CarSoundon")
+                                 ? b.car->find("CarSoundon")->getComponent<PoliceLights>()
+                                 : Ref<PoliceLights>{};
   lightsLook.lit = [lights] { return lights && lights->activeLight; };
   MobileControls& controls = *b.car->getComponent<MobileControls>();
   GameObject& scheme = e.createObject("ControlScheme", carUI.ref());
@@ -126,7 +207,9 @@ void buildHud(Engine& e, Built& b, const Sounds& sounds) {
   GameObject& robotUI = e.createObject("robotUI", hud.ref(), false);
   b.robotUI = robotUI.ref();
   convert.robotUI = robotUI.ref();
-  style(pin(bound(e, "FormSwitch", robotUI.ref(), convert, "OnclickCar", "变形"), 1, 0, 130, 64, -92, 16), UiIcon::FormSwitch);
+  robotControls(e, b, robotUI, sounds);  // first, so the buttons draw over the hit flash
+  style(pin(bound(e, "FormSwitch", robotUI.ref(), convert, "OnclickCar", "变形"), 1, 0, 130, 64, -92, 16),
+        UiIcon::FormSwitch);
   style(pin(bound(e, "Pause", robotUI.ref(), lm, "Pause", "暂停"), 1, 0, 64, 64, -16, 16), UiIcon::Pause);
   GameObject& eye = *b.robotPlayer->find("Eye");
   GameObject& gunPoint = e.createObject("Fireside", eye.find("Rifle"));

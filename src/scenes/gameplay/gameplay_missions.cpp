@@ -2,6 +2,7 @@
 #include "avatar/projectiles.h"
 #include "mission/timer.h"
 #include "platform/anim/animator.h"
+#include "platform/audio/audio_source.h"
 #include "platform/minimap/minimap.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/nav_mesh_agent.h"
@@ -9,8 +10,8 @@
 #include "platform/shooter/character_damage.h"
 #include "platform/shooter/enemy_ai.h"
 #include "platform/ui/text.h"
-#include "platform/ui/ui_style.h"
 #include "platform/ui/ui_placement.h"
+#include "platform/ui/ui_style.h"
 #include "scenes/gameplay/gameplay_parts.h"
 
 namespace pm::gameplay {
@@ -25,14 +26,17 @@ std::pair<float, float> countdownStart(int n) {
 // An enemy robot: root "RobotNPC" > "Body" > one "HitZone" as tall as the robot, with a first
 // child that falls off when the robot is run over. One zone, so a robot the car runs into counts
 // one kill, not one per zone it touched.
-void enemy(Engine& e, ObjRef group, Vec3 at, ObjRef car) {
+void enemy(Engine& e, ObjRef group, Vec3 at, ObjRef car, const std::shared_ptr<AudioClip>& fire) {
   GameObject& root = e.createObject("RobotNPC", group);
   root.setPosition(at);
   NavMeshAgent& agent = root.addComponent<NavMeshAgent>();
   agent.speed = 3;
   agent.stoppingDistance = 2;
   root.addComponent<Animator>().setEnabled(false);
-  root.addComponent<EnemyAI>();
+  EnemyAI& ai = root.addComponent<EnemyAI>();
+  ai.Shot = Template{"EnemyShot"};
+  ai.attackSound = fire;
+  root.addComponent<AudioSource>();
   MinimapBlip& blip = root.addComponent<MinimapBlip>();
   blip.color = Color::red();
   blip.goal = true;  // the enemies are what missions 2 to 10 are about
@@ -49,6 +53,13 @@ void enemy(Engine& e, ObjRef group, Vec3 at, ObjRef car) {
   r.shape = MeshShape::Box;
   r.size = size;
   r.material().color = {0.6f, 0.1f, 0.1f, 1};
+  // The eye glow on its front, so a player sees which way it aims.
+  GameObject& eye = e.createObject("EyeGlow", armour.ref());
+  eye.setLocalPosition({0, 0.75f, size.z / 2 + 0.02f});
+  MeshRenderer& glow = eye.addComponent<MeshRenderer>();
+  glow.shape = MeshShape::Box;
+  glow.size = {0.8f, 0.16f, 0.06f};
+  glow.material().color = {1, 0.54f, 0.12f, 1};
 }
 }  // namespace
 
@@ -58,6 +69,7 @@ void buildMissions(Engine& e, Built& b) {
   lm.Carcam = b.carcam;
   lm.CarSoundon = b.car->find("CarSoundon");
   GameObject& missions = e.createObject("Missions");
+  const auto fire = AudioClip::create("EnemyShot", 0.25);  // what the enemies' attacks sound like
   ObjRef* enemyGroups[] = {&lm.L2_Enemy, &lm.L3_Enemy, &lm.L4_Enemy, &lm.L5_Enemy, &lm.L6_Enemy,
                            &lm.L7_Enemy, &lm.L8_Enemy, &lm.L9_Enemy, &lm.L10_Enemy};
   for (int n = 1; n <= 10; ++n) {
@@ -85,7 +97,7 @@ void buildMissions(Engine& e, Built& b) {
       // Spread along the road ahead of the start point.
       for (int k = 0; k < n; ++k) {
         Vec3 at = start.position() + Vec3{(k % 2 ? 6.0f : -6.0f), -1.2f, 25.0f + 12.0f * static_cast<float>(k)};
-        enemy(e, enemies.ref(), at, b.car);
+        enemy(e, enemies.ref(), at, b.car, fire);
       }
     }
   }

@@ -36,7 +36,7 @@ struct Sounds {
   std::shared_ptr<AudioClip> thump = AudioClip::create("CollisionThump", 0.4);
   std::shared_ptr<AudioClip> servo = AudioClip::create("TransformServo", 2.0);
   std::shared_ptr<AudioClip> footstep = AudioClip::create("RobotFootstep", 0.25);
-  // A hit on the player's robot; play it once on the robot player's audio source.
+  // A hit on the player's robot, played once on the robot player's audio source (DamageFlash).
   std::shared_ptr<AudioClip> playerHit = AudioClip::create("PlayerHit", 0.35);
   std::shared_ptr<AudioClip> music = AudioClip::create("MissionMusic", 15.0);
   std::shared_ptr<AudioClip> ambience = AudioClip::create("CityAmbience", 12.0);

@@ -26,7 +26,8 @@ void registerGameplayScene(Engine& engine) {
     gameplay::buildMissions(e, b);
     gameplay::buildTraffic(e, b);
     // The city's bed and the mission's music play under everything, from wherever one stands.
-    for (const auto& [name, clip] : {std::pair{"CityAmbience", sounds->ambience}, std::pair{"Music", sounds->music}}) {
+    for (const auto& [name, clip] :
+         {std::pair{"CityAmbience", sounds->ambience}, std::pair{"Music", sounds->music}}) {
       AudioSource& bed = e.createObject(name).addComponent<AudioSource>();
       bed.clip = clip;
       bed.loop = true;

@@ -54,7 +54,8 @@ void buildLevelSelection(Engine& e, const Assets& a) {
   noVideo.addComponent<UiPlacement>().at(0.5f, 0.5f, 560, 280);
   noVideo.addComponent<UiCanvas>().in(UiLayer::Panels, true);
   ui::label(e, noVideo.ref(), "Text", "暂时没有可观看的视频，请稍后再试");
-  clickButton(e, noVideo.ref(), "OK", "确定", click, levels, "ok").gameObject().addComponent<UiStyle>().icon = UiIcon::Check;
+  clickButton(e, noVideo.ref(), "OK", "确定", click, levels, "ok").gameObject().addComponent<UiStyle>().icon =
+      UiIcon::Check;
   ls.NoVideoDialouges = noVideo.ref();
 
   // The video unlocks the next mission; with no video ready it opens the dialog above instead.

@@ -39,8 +39,11 @@ void backdrop(Engine& e) {
   block(e, "Street", root.ref(), {0, -0.5f, 40}, {200, 1, 200}, {0.23f, 0.25f, 0.27f, 1});
   block(e, "Pavement", root.ref(), {-12, -0.05f, 40}, {4, 0.3f, 200}, {0.73f, 0.71f, 0.67f, 1});
   block(e, "Pavement", root.ref(), {12, -0.05f, 40}, {4, 0.3f, 200}, {0.73f, 0.71f, 0.67f, 1});
-  const Color tones[] = {{0.91f, 0.85f, 0.77f, 1}, {0.85f, 0.89f, 0.93f, 1}, {0.79f, 0.84f, 0.76f, 1},
-                         {0.92f, 0.79f, 0.71f, 1}, {0.81f, 0.78f, 0.86f, 1}};
+  const Color tones[] = {{0.91f, 0.85f, 0.77f, 1},
+                         {0.85f, 0.89f, 0.93f, 1},
+                         {0.79f, 0.84f, 0.76f, 1},
+                         {0.92f, 0.79f, 0.71f, 1},
+                         {0.81f, 0.78f, 0.86f, 1}};
   for (int i = 0; i < 8; ++i) {
     for (int side : {-1, 1}) {
       float height = 9.6f + static_cast<float>((i * 7 + (side > 0 ? 3 : 0)) % 5) * 6.4f;
@@ -49,7 +52,8 @@ void backdrop(Engine& e) {
             tones[static_cast<size_t>((i + (side > 0 ? 2 : 0)) % 5)]);
     }
   }
-  GameObject& car = block(e, "PoliceCar", root.ref(), {6.5f, 0.75f, 9}, {1.9f, 1.1f, 4.4f}, {0.12f, 0.31f, 0.85f, 1});
+  GameObject& car =
+      block(e, "PoliceCar", root.ref(), {6.5f, 0.75f, 9}, {1.9f, 1.1f, 4.4f}, {0.12f, 0.31f, 0.85f, 1});
   car.setLocalRotation(Quat::euler(0, -30, 0));
   block(e, "Doors", car.ref(), {0, 0.05f, 0}, {1.02f, 0.5f, 0.35f}, {0.96f, 0.96f, 0.98f, 1});
   block(e, "LightBar", car.ref(), {0, 0.6f, 0}, {0.6f, 0.12f, 0.12f}, {1, 0.18f, 0.18f, 1});
@@ -73,10 +77,22 @@ void buildMainMenu(Engine& e, const Assets& a) {
   // The menu is a column in the middle of the screen.
   root.addComponent<UiPlacement>().at(0.5f, 0.5f, 420, 700);
   ui::label(e, root.ref(), "Title", "Patrol Mech").addComponent<UiStyle>().role = UiRole::Title;
-  clickButton(e, root.ref(), "Play", "开始游戏", click, m, "onPlay").gameObject().addComponent<UiStyle>().icon = UiIcon::Play;
-  clickButton(e, root.ref(), "Exit", "退出游戏", click, m, "onExit").gameObject().addComponent<UiStyle>().role = UiRole::Secondary;
-  clickButton(e, root.ref(), "RateUs", "评价我们", click, m, "onRateus").gameObject().addComponent<UiStyle>().role = UiRole::Secondary;
-  clickButton(e, root.ref(), "MoreApps", "更多应用", click, m, "onMoreApp").gameObject().addComponent<UiStyle>().role = UiRole::Secondary;
+  clickButton(e, root.ref(), "Play", "开始游戏", click, m, "onPlay")
+      .gameObject()
+      .addComponent<UiStyle>()
+      .icon = UiIcon::Play;
+  clickButton(e, root.ref(), "Exit", "退出游戏", click, m, "onExit")
+      .gameObject()
+      .addComponent<UiStyle>()
+      .role = UiRole::Secondary;
+  clickButton(e, root.ref(), "RateUs", "评价我们", click, m, "onRateus")
+      .gameObject()
+      .addComponent<UiStyle>()
+      .role = UiRole::Secondary;
+  clickButton(e, root.ref(), "MoreApps", "更多应用", click, m, "onMoreApp")
+      .gameObject()
+      .addComponent<UiStyle>()
+      .role = UiRole::Secondary;
   clickButton(e, root.ref(), "PrivacyPolicy", "隐私政策", click, facade, "YinSiZhengCe")
       .gameObject()
       .addComponent<UiStyle>()
@@ -127,8 +143,10 @@ void buildMainMenu(Engine& e, const Assets& a) {
   dialog.addComponent<UiPlacement>().at(0.5f, 0.5f, 520, 240);
   dialog.addComponent<UiCanvas>().in(UiLayer::Panels, true);
   ui::label(e, dialog.ref(), "Text", "确定要退出游戏吗?");
-  clickButton(e, dialog.ref(), "Yes", "退出", click, m, "Yes").gameObject().addComponent<UiStyle>().role = UiRole::Danger;
-  clickButton(e, dialog.ref(), "No", "取消", click, m, "No").gameObject().addComponent<UiStyle>().role = UiRole::Secondary;
+  clickButton(e, dialog.ref(), "Yes", "退出", click, m, "Yes").gameObject().addComponent<UiStyle>().role =
+      UiRole::Danger;
+  clickButton(e, dialog.ref(), "No", "取消", click, m, "No").gameObject().addComponent<UiStyle>().role =
+      UiRole::Secondary;
   // The moment a player is about to leave is the one left for an interstitial.
   dialog.addComponent<S_AdsOnEnable>().Select_Ad = S_AdsOnEnable::Interstitial_Ads::Show;
   menu.ExitDialouge = dialog.ref();

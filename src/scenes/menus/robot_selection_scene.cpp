@@ -68,8 +68,8 @@ void buildRobotSelection(Engine& e, const Assets& a) {
   const char* captions[] = {"警用蓝 (免费)", "烈焰红", "丛林绿", "黄金"};
   const Ref<RobotSelection> shown = bodySkin.self<RobotSelection>();
   for (int n = 0; n < 4; ++n) {
-    Button& b = clickButton(e, ui.ref(), "Skin" + std::to_string(n), captions[n], click, hls.self<Component>(),
-                            "changeTexture", int64_t{n});
+    Button& b = clickButton(e, ui.ref(), "Skin" + std::to_string(n), captions[n], click,
+                            hls.self<Component>(), "changeTexture", int64_t{n});
     // The skin the robot wears is marked, and the others are the secondary choice.
     UiStyle& style = b.gameObject().addComponent<UiStyle>();
     style.role = UiRole::Secondary;

@@ -18,17 +18,17 @@ TEST(SynthTest, EveryClipOfTheGameIsAudibleBoundedAndAsLongAsTheClip) {
     double length;
     SynthVoice voice;
   } cases[] = {
-      {"Siren1", 3.0, SynthVoice::Siren},         {"Siren2", 3.0, SynthVoice::Siren},
-      {"GunShot", 0.3, SynthVoice::Shot},         {"MissileLaunch", 0.8, SynthVoice::Rumble},
-      {"Explosion", 1.5, SynthVoice::Rumble},     {"TrafficHorn", 0.8, SynthVoice::Horn},
-      {"HitAlarm", 2.0, SynthVoice::Alarm},       {"click", 0.1, SynthVoice::Blip},
-      {"ButtonClick", 0.1, SynthVoice::Blip},     {"TypingClick", 0.05, SynthVoice::Blip},
-      {"engine hum", 2.0, SynthVoice::Engine},    {"MotorLoop", 1.0, SynthVoice::Engine},
-      {"UIConfirm", 0.2, SynthVoice::Blip},       {"loading bar", 1.2, SynthVoice::Tone},
+      {"Siren1", 3.0, SynthVoice::Siren},           {"Siren2", 3.0, SynthVoice::Siren},
+      {"GunShot", 0.3, SynthVoice::Shot},           {"MissileLaunch", 0.8, SynthVoice::Rumble},
+      {"Explosion", 1.5, SynthVoice::Rumble},       {"TrafficHorn", 0.8, SynthVoice::Horn},
+      {"HitAlarm", 2.0, SynthVoice::Alarm},         {"click", 0.1, SynthVoice::Blip},
+      {"ButtonClick", 0.1, SynthVoice::Blip},       {"TypingClick", 0.05, SynthVoice::Blip},
+      {"engine hum", 2.0, SynthVoice::Engine},      {"MotorLoop", 1.0, SynthVoice::Engine},
+      {"UIConfirm", 0.2, SynthVoice::Blip},         {"loading bar", 1.2, SynthVoice::Tone},
       {"BuildComplete", 0.5, SynthVoice::Tone},  // "ui" inside a word is no UI sound
-      {"MenuMusic", 19.2, SynthVoice::Music},     {"MissionMusic", 15.0, SynthVoice::Music},
+      {"MenuMusic", 19.2, SynthVoice::Music},       {"MissionMusic", 15.0, SynthVoice::Music},
       {"CityAmbience", 12.0, SynthVoice::Ambience}, {"RobotFootstep", 0.25, SynthVoice::Footstep},
-      {"TransformServo", 2.0, SynthVoice::Servo}, {"CollisionThump", 0.4, SynthVoice::Thump},
+      {"TransformServo", 2.0, SynthVoice::Servo},   {"CollisionThump", 0.4, SynthVoice::Thump},
       {"PlayerHit", 0.35, SynthVoice::Impact},
   };
   for (const auto& c : cases) {

@@ -89,7 +89,7 @@ class GlRenderer {
     unsigned id = 0;
   };
   std::unordered_map<const Texture*, GlTexture> textures_;
-  float skin_ = 1;  // the UI's reference scale this frame: sizes of 1280 x 720 times this
+  float skin_ = 1;              // the UI's reference scale this frame: sizes of 1280 x 720 times this
   std::vector<float> uiVerts_;  // x, y, r, g, b, a per vertex, two triangles per quad
 };
 

@@ -1,0 +1,275 @@
+// The robot form as a player plays it in the mission scene: its body walks with it, enemies fight
+// back and can fail the mission, a revive heals, and nothing leaves the city.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "ads/channel/ad_empty.h"
+#include "avatar/fire_button.h"
+#include "avatar/robot_convert.h"
+#include "mission/level_managers.h"
+#include "mission/timer.h"
+#include "platform/audio/audio_source.h"
+#include "platform/host/host_link.h"
+#include "platform/host/recording_host.h"
+#include "platform/input/input_state.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/shooter/enemy_ai.h"
+#include "platform/shooter/health_hud.h"
+#include "platform/shooter/player_health.h"
+#include "platform/ui/button.h"
+#include "platform/ui/image.h"
+#include "scenes/gameplay/gameplay_parts.h"
+#include "scenes/gameplay/gameplay_scene.h"
+
+namespace pm::test {
+namespace {
+
+class RobotForm : public ::testing::Test {
+ protected:
+  RobotForm() {
+    AdEmpty::ResetClassState();
+    LevelManagers::ResetClassState();
+    engine.extension<HostLink>().install(std::make_unique<RecordingHost>());
+    registerGameplayScene(engine);
+  }
+  ~RobotForm() override {
+    AdEmpty::ResetClassState();
+    LevelManagers::ResetClassState();
+  }
+  void seconds(double s) {
+    for (int i = 0; i < static_cast<int>(s * 60 + 0.5); ++i) engine.runFrame();
+  }
+  ObjRef named(const std::string& path) { return engine.find(path); }
+
+  // Mission `n` from its objective to the robot form standing at the start, enemies out.
+  void startInRobotForm(int n) {
+    if (n > 0) engine.settings().setInt("LevelNo", n);
+    engine.loadSceneNow(0);
+    engine.runFrame();
+    if (n > 0) {
+      named("Objective/OK")->getComponent<Button>()->click();
+      seconds(2.1);  // the enemy group comes out
+    }
+    named("RobotConvert")->getComponent<RobotConvert>()->SwitchForm();
+    seconds(2.1);
+    ASSERT_TRUE(named("Robotplayer"));
+  }
+  float healthFill() { return engine.find("robotUI/Health")->getComponent<Image>()->fillAmount(); }
+  std::vector<ObjRef> activeEnemies(int n) {
+    std::vector<ObjRef> out;
+    for (const ObjRef& e : named("L" + std::to_string(n) + "_Enemy")->children())
+      if (e->activeSelf()) out.push_back(e);
+    return out;
+  }
+
+  Engine engine;
+};
+
+TEST_F(RobotForm, TheBodyWalksTurnsAndJumpsWithThePlayer) {
+  startInRobotForm(0);
+  GameObject& player = *named("Robotplayer");
+  GameObject& body = *named("WalkingRobot/Robot1");
+  EXPECT_EQ(named("WalkingRobot")->child(1).get(), &player) << "the player is still child 1";
+  Vec3 from = player.position();
+  InputState& in = engine.extension<InputState>();
+  in.setAxis("Vertical", 1);
+  in.setAxis("MouseX", 0.5f);
+  seconds(2);
+  in.setAxis("Vertical", 0);
+  in.setAxis("MouseX", 0);
+  EXPECT_GT(distance(player.position(), from), 8) << "walked";
+  EXPECT_LT(distance(body.position(), player.position()), 1);
+  EXPECT_LT(distance(body.forward(), player.forward()), 1e-3f);
+  // The scenario command `place` moves the player alone; the body follows in the next frame.
+  player.setPosition(from + Vec3{5, 0, 5});
+  engine.runFrame();
+  EXPECT_LT(distance(body.position(), player.position()), 1);
+
+  // The HUD's jump button, held as a finger holds it.
+  seconds(0.5);
+  const float standing = player.position().y;
+  Button& jump = *named("robotUI/Jump")->getComponent<Button>();
+  jump.pressDown();
+  float top = standing;
+  for (int i = 0; i < 30; ++i) {
+    engine.runFrame();
+    top = std::max(top, player.position().y);
+  }
+  jump.release();
+  EXPECT_GT(top - standing, 1.0f);
+  EXPECT_LT(distance(body.position(), player.position()), 1) << "the body jumps along";
+  EXPECT_EQ(engine.errors().sceneErrorCount(), 0);
+}
+
+TEST_F(RobotForm, AnEnemyBesideTheRobotWearsItsHealthDownAndFailsTheMissionUntilARevive) {
+  startInRobotForm(2);
+  GameObject& player = *named("Robotplayer");
+  std::vector<ObjRef> enemies = activeEnemies(2);
+  ASSERT_EQ(enemies.size(), 2u);
+  enemies[0]->setPosition(player.position() + Vec3{0, 0, 2});
+  enemies[1]->setActive(false);
+  EXPECT_FLOAT_EQ(healthFill(), 1);
+  for (int i = 0; i < 60 * 3 && healthFill() == 1; ++i) engine.runFrame();
+  EXPECT_LT(healthFill(), 1) << "struck";
+  EXPECT_GT(named("robotUI/HitFlash")->getComponent<DamageFlash>()->alpha(), 0) << "the edge flashes red";
+  const auto& clips = player.getComponent<AudioSource>()->played();
+  EXPECT_EQ(std::count(clips.begin(), clips.end(), "PlayerHit"), 1) << "and the robot sounds struck";
+  seconds(1);
+  EXPECT_EQ(named("robotUI/HitFlash")->getComponent<DamageFlash>()->alpha(), 0) << "the flash fades";
+
+  for (int i = 0; i < 60 * 60 && !named("Levelfield"); ++i) engine.runFrame();
+  ASSERT_TRUE(named("Levelfield")) << "the failed panel opens";
+  EXPECT_EQ(engine.timeScale(), 0) << "as on time-up, time stands still at once";
+  EXPECT_FALSE(named("Mission2/Countdown")->getComponent<Timer>()->enabled());
+  engine.runFrame();
+  EXPECT_EQ(healthFill(), 0);
+  EXPECT_EQ(engine.timeScale(), 0);
+
+  LevelManagers::ls->AfterTimerWatchVideo();
+  engine.runFrame();
+  EXPECT_FLOAT_EQ(healthFill(), 1) << "the revive heals";
+  EXPECT_FALSE(named("Levelfield"));
+  EXPECT_EQ(engine.timeScale(), 1);
+  EXPECT_EQ(engine.errors().sceneErrorCount(), 0) << engine.errors().lines().front();
+}
+
+TEST_F(RobotForm, TheCarCannotBeHurt) {
+  engine.settings().setInt("LevelNo", 2);
+  engine.loadSceneNow(0);
+  engine.runFrame();
+  named("Objective/OK")->getComponent<Button>()->click();
+  seconds(2.1);
+  GameObject& car = *named("Car");
+  for (const ObjRef& e : activeEnemies(2)) e->setPosition(car.position() + Vec3{3, -1.2f, 0});
+  seconds(10);
+  EXPECT_FALSE(engine.find("Levelfield"));
+  for (const ObjRef& e : activeEnemies(2)) EXPECT_EQ(e->getComponent<EnemyAI>()->attacks, 0);
+}
+
+// A player who fights, about as well as a person: turns towards the nearest enemy at the mouse's
+// top rate, walks up to it when it is far, and fires the gun button every 0.8 s once the aim
+// has been steady for a moment, a few degrees off either way (some shots miss).
+struct Fighter {
+  double reaction = 0.8;  // seconds of steady aim before the first shot at a target
+  double interval = 0.8;  // between shots
+  float spread = 5;       // degrees of aim error, varying from shot to shot
+};
+
+TEST_F(RobotForm, EveryMissionIsWonOnTheFirstTryByAPlayerWhoFights) {
+  for (int n = 2; n <= 10; ++n) {
+    SCOPED_TRACE(testing::Message() << "mission " << n);
+    AdEmpty::ResetClassState();
+    LevelManagers::ResetClassState();
+    startInRobotForm(n);
+    seconds(3);  // the weapon is drawn 5 s after the switch
+    const Fighter me;
+    InputState& in = engine.extension<InputState>();
+    GameObject& player = *named("Robotplayer");
+    FireButton& gun = *named("robotUI")->getComponent<FireButton>();
+    PlayerHealth& health = *player.getComponent<PlayerHealth>();
+    float lowest = health.health;
+    double lastShot = -1, aimedSince = -1;
+    unsigned noise = 12345;
+    float offset = 0;
+    const double began = engine.time();
+    for (int frame = 0; frame < 60 * 180 && !named("LevelCompleteDialouge") && !named("Levelfield");
+         ++frame) {
+      ObjRef target;
+      for (const ObjRef& e : activeEnemies(n)) {
+        if (!target ||
+            distance(e->position(), player.position()) < distance(target->position(), player.position()))
+          target = e;
+      }
+      in.setAxis("MouseX", 0);
+      in.setAxis("Vertical", 0);
+      if (target) {
+        Vec3 to = target->position() - player.position();
+        to.y = 0;
+        Vec3 f = player.forward();
+        float angle =
+            std::atan2(f.x * to.z - f.z * to.x, f.x * to.x + f.z * to.z) * 180 / std::numbers::pi_v<float>;
+        angle += offset;
+        // Positive MouseX turns right (clockwise seen from above), a negative angle here.
+        in.setAxis("MouseX", std::clamp(-angle / 10, -1.0f, 1.0f));
+        in.setAxis("Vertical", to.length() > 12 ? 1.0f : 0.0f);
+        bool aimed = std::abs(angle) < 2;
+        if (!aimed) aimedSince = -1;
+        if (aimed && aimedSince < 0) aimedSince = engine.time();
+        if (aimed && engine.time() - aimedSince >= me.reaction && engine.time() - lastShot >= me.interval) {
+          gun.BulletFireDown();
+          lastShot = engine.time();
+          noise = noise * 1103515245u + 12345u;
+          offset = (static_cast<float>((noise >> 16) % 2001) / 1000.0f - 1.0f) * me.spread;
+        }
+      }
+      engine.runFrame();
+      lowest = std::min(lowest, health.health);
+    }
+    in.setAxis("MouseX", 0);
+    in.setAxis("Vertical", 0);
+    EXPECT_TRUE(named("LevelCompleteDialouge")) << LevelManagers::Count << " of " << n << " down";
+    EXPECT_FALSE(named("Levelfield"));
+    EXPECT_GT(lowest, 0);
+    EXPECT_EQ(engine.errors().sceneErrorCount(), 0) << engine.errors().lines().front();
+    int attacks = 0;
+    for (const ObjRef& e : named("L" + std::to_string(n) + "_Enemy")->children())
+      attacks += e->getComponent<EnemyAI>()->attacks;
+    std::cout << "mission " << n << ": " << engine.time() - began << " s, lowest health " << lowest << ", "
+              << attacks << " attacks\n";
+  }
+}
+
+TEST_F(RobotForm, TheCityHasAnEdgeAndANetBelowIt) {
+  engine.loadSceneNow(0);
+  engine.runFrame();
+  GameObject& car = *named("Car");
+  // Along the road by the east edge, flat out at the wall.
+  car.setPosition({280, 1.2f, 160});
+  car.setRotation(Quat::lookRotation({1, 0, 0}));
+  InputState& in = engine.extension<InputState>();
+  in.setAxis("Vertical", 1);
+  float farthest = 0;
+  for (int i = 0; i < 60 * 8; ++i) {
+    engine.runFrame();
+    farthest = std::max(farthest, car.position().x);
+  }
+  in.setAxis("Vertical", 0);
+  EXPECT_GT(farthest, 300) << "it got there";
+  EXPECT_LT(farthest, 330) << "and no farther";
+  EXPECT_GT(car.position().y, 0);
+
+  // Anything below the street: the car back on the nearest road, standing, the rest removed.
+  car.setPosition({100, -50, 95});
+  ObjRef debris = engine.spawn(engine.loadResource("EnemyRagdoll"), {60, -40, 60});
+  debris->addComponent<Rigidbody>();
+  seconds(0.3);
+  EXPECT_LT(distance(car.position(), {100, 1.5f, 80}), 1.0f);
+  EXPECT_FALSE(debris);
+  seconds(2);
+  EXPECT_GT(car.position().y, 0) << "stays up";
+
+  // The robot walks and jumps at the western wall, and stays in.
+  named("RobotConvert")->getComponent<RobotConvert>()->SwitchForm();
+  seconds(2.1);
+  GameObject& robot = *named("Robotplayer");
+  robot.setPosition({5, 0.2f, 120});
+  robot.setRotation(Quat::lookRotation({-1, 0, 0}));
+  in.setAxis("Vertical", 1);
+  in.setHeld("Jump", true);
+  float least = 5;
+  for (int i = 0; i < 60 * 4; ++i) {
+    engine.runFrame();
+    least = std::min(least, robot.position().x);
+  }
+  in.setAxis("Vertical", 0);
+  in.setHeld("Jump", false);
+  EXPECT_LT(least, -8) << "it got there";
+  EXPECT_GT(least, -10.5f) << "and no farther";
+  EXPECT_EQ(engine.errors().sceneErrorCount(), 0) << engine.errors().lines().front();
+}
+
+}  // namespace
+}  // namespace pm::test
