@@ -58,4 +58,10 @@ if(TARGET patrolmech_jni)
                    $<TARGET_FILE:patrolmech> --headless --host jni --channel VIVO
                    --data-dir ${CMAKE_BINARY_DIR}/e2e-data/jni_form_switch
                    --scenario ${CMAKE_SOURCE_DIR}/tests/e2e/jni_form_switch.scn)
+  add_test(NAME e2e.jni_transcript
+           COMMAND ${CMAKE_COMMAND} -E env
+                   "ASAN_OPTIONS=handle_segv=0:allow_user_segv_handler=1:detect_leaks=0:detect_stack_use_after_return=0"
+                   ${CMAKE_SOURCE_DIR}/tests/e2e/jni_transcript.sh $<TARGET_FILE:patrolmech>
+                   ${CMAKE_SOURCE_DIR}/tests/e2e/jni_form_switch.scn
+                   ${CMAKE_BINARY_DIR}/e2e-data/jni_transcript)
 endif()

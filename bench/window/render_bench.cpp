@@ -4,10 +4,11 @@
 // + draw list), so both sets see the same stretch of play; the medians and their difference are
 // what drawing adds to a frame.
 //
-//   render_bench [--frames N] [--warmup SECONDS] [--size WxH] [--shot FILE.png] [--csv FILE]
+//   render_bench [--frames N] [--warmup SECONDS] [--size WxH] [--detail high|low] [--shot FILE.png]
+//                [--csv FILE]
 //
 // N frames of each kind (default 300) after the mission's start sequence plus SECONDS of play
-// (default 8); --shot writes the last drawn frame, to see what was measured; --csv writes each
+// (default 8); --detail low draws as the game's `--detail low` does (no shadows, no fog); --shot writes the last drawn frame, to see what was measured; --csv writes each
 // drawn frame's parts with its draw calls and lights on, to see what a slow frame had. Without a
 // display it uses SDL's offscreen driver (Mesa's llvmpipe). Settings live in memory and the game
 // opens no links.
@@ -44,12 +45,13 @@ struct BenchOptions {
   double warmup = 8;
   int width = 1280, height = 720;
   std::string shot, csv;
+  GlDetail detail = GlDetail::High;
 };
 
 [[noreturn]] void usage(const char* why) {
   std::fprintf(stderr,
-               "render_bench: %s\nusage: render_bench [--frames N] [--warmup SECONDS] [--size WxH] [--shot FILE.png] "
-               "[--csv FILE]\n",
+               "render_bench: %s\nusage: render_bench [--frames N] [--warmup SECONDS] [--size WxH] [--detail high|low] "
+               "[--shot FILE.png] [--csv FILE]\n",
                why);
   std::exit(2);
 }
@@ -71,6 +73,9 @@ BenchOptions parse(int argc, char** argv) {
       o.warmup = s;
     } else if (a == "--size") {
       if (std::sscanf(v, "%dx%d", &o.width, &o.height) != 2 || o.width < 1 || o.height < 1) usage("--size takes WxH");
+    } else if (a == "--detail") {
+      if (std::string(v) != "high" && std::string(v) != "low") usage("--detail takes high or low");
+      o.detail = std::string(v) == "low" ? GlDetail::Low : GlDetail::High;
     } else if (a == "--shot") {
       o.shot = v;
     } else if (a == "--csv") {
@@ -103,7 +108,7 @@ void play(Engine& engine, double seconds) {
 // keeps of them (those with a pixel on screen and not occluded), and the lights that are on (each
 // one also a lamp ball, and a term of every lit fragment up to four).
 struct SceneCount {
-  size_t components = 0, renderers = 0, drawCalls = 0, lights = 0;
+  size_t components = 0, renderers = 0, drawCalls = 0, shadowCalls = 0, lights = 0;
 };
 SceneCount countScene(const Engine& engine, int width, int height) {
   SceneCount s;
@@ -114,6 +119,7 @@ SceneCount countScene(const Engine& engine, int width, int height) {
   }
   DrawList list = buildDrawList(engine, width, height);
   for (const DrawItem& it : list.items) s.drawCalls += !it.occluded;
+  s.shadowCalls = list.sun.shadows ? list.sun.casters.size() : 0;
   s.lights = list.lights.size();
   return s;
 }
@@ -157,7 +163,7 @@ int run(const BenchOptions& o) {
   }
   play(engine, o.warmup);  // the fade, the enemies' arrival and the first-person HUD come in here
 
-  GlRenderer gl;
+  GlRenderer gl({}, o.detail);
   // The first draws compile llvmpipe's shader variants; keep them out of the figures.
   for (int i = 0; i < 10; ++i) {
     gl.draw(buildDrawList(engine, width, height));
@@ -228,12 +234,17 @@ int run(const BenchOptions& o) {
   cpu_set_t cpus;
   CPU_ZERO(&cpus);
   int usable = sched_getaffinity(0, sizeof cpus, &cpus) == 0 ? CPU_COUNT(&cpus) : -1;  // taskset narrows it
-  std::printf("render_bench: mission 10, %dx%d, %s (%s driver), %d of %d CPUs, load average %.1f\n", width, height,
-              renderer ? renderer : "?", SDL_GetCurrentVideoDriver(), usable, SDL_GetCPUCount(), load[0]);
+  std::printf("render_bench: mission 10, %dx%d, %s detail, %s (%s driver), %d of %d CPUs, load average %.1f\n",
+              width, height, o.detail == GlDetail::Low ? "low" : "high", renderer ? renderer : "?", SDL_GetCurrentVideoDriver(), usable, SDL_GetCPUCount(), load[0]);
   std::printf("scene: %zu..%zu components, %zu..%zu renderers on, %zu..%zu mesh draw calls (on screen), %zu..%zu "
               "lights on, up to %zu UI items, game time %.1f s, time scale %.2f, %zu scene errors while measuring\n",
               before.components, after.components, before.renderers, after.renderers, before.drawCalls, after.drawCalls,
               before.lights, after.lights, uiItems, engine.time(), engine.timeScale(), engine.errors().sceneErrorCount() - errorsBefore);
+  if (o.detail == GlDetail::Low) {
+    std::printf("shadow pass: none\n");
+  } else {
+    std::printf("shadow pass: %zu..%zu draw calls\n", before.shadowCalls, after.shadowCalls);
+  }
   std::printf("%d frames of each kind, interleaved; milliseconds per frame\n\n", o.frames);
   std::printf("%-46s %9s %9s %9s\n", "", "median", "p90", "max");
   auto row = [](const char* what, const std::vector<double>& v) {

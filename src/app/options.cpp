@@ -1,10 +1,15 @@
 #include "app/options.h"
 
+#include "app/config_write.h"
+
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -36,6 +41,9 @@ const std::vector<OptionInfo>& optionTable() {
       {"fullscreen", "", K::Switch, "a full-screen window"},
       {"vsync", "on|off", K::Value, "wait for the display's refresh between frames (default on)"},
       {"volume", "0-100", K::Value, "the sound's volume (default 100)"},
+      {"detail", "high|low", K::Value,
+       "how much the 3D scene draws: high (default: sun shadows, fog) or low (no shadows, no fog, coarse round "
+       "shapes) for slow machines"},
       {"music-volume", "0-100", K::Value, "the music's volume against its usual level (default 100)"},
       {"audio-file", "FILE.wav", K::Value,
        "with --scenario (headless or drawn): mix the run's sound at its fixed frame into a 16-bit stereo WAV "
@@ -72,15 +80,39 @@ std::filesystem::path defaultConfigFile() {
   return {};
 }
 
+// A configuration is a few lines; anything that is not a regular file of modest size (a device,
+// a folder) is refused before it is read.
+constexpr std::uintmax_t kConfigMaxBytes = 1 << 20;
+
+std::string readSmallFile(const std::filesystem::path& file, std::string& text) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(file, ec)) return "configuration file " + file.string() + " is not a regular file";
+  if (std::filesystem::file_size(file, ec) > kConfigMaxBytes || ec)
+    return "configuration file " + file.string() + " is larger than 1 MiB";
+  std::ifstream in(file, std::ios::binary);
+  std::stringstream all;
+  all << in.rdbuf();
+  if (!in) return "cannot read configuration file " + file.string();
+  text = all.str();
+  return "";
+}
+
+// A whole decimal number in [lo, hi] and nothing else; out-of-range digits never wrap around.
+bool wholeNumber(std::string_view text, int lo, int hi, int& out) {
+  int n = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+  if (ec != std::errc() || end != text.data() + text.size() || text.empty() || n < lo || n > hi) return false;
+  out = n;
+  return true;
+}
+
 // Adds the file's values for options the command line did not give. Returns an error or "".
 std::string readConfig(const std::filesystem::path& file, bool required, std::map<std::string, std::string>& values) {
   std::error_code ec;
   if (!std::filesystem::exists(file, ec)) return required ? "configuration file " + file.string() + " not found" : "";
-  std::ifstream in(file);
-  std::stringstream text;
-  text << in.rdbuf();
-  if (!in) return "cannot read configuration file " + file.string();
-  nlohmann::json j = nlohmann::json::parse(text.str(), nullptr, false);
+  std::string text;
+  if (std::string error = readSmallFile(file, text); !error.empty()) return error;
+  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
   if (j.is_discarded() || !j.is_object()) return "configuration file " + file.string() + " is not a JSON object";
   for (auto& [key, value] : j.items()) {
     const OptionInfo* known = findOption("--" + key);
@@ -164,9 +196,9 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
   o.mediationClientKey = take("mediation-client-key");
   if (auto v = take("window")) {
     int w = 0, h = 0;
-    char x = 0, rest = 0;
-    if (std::sscanf(v->c_str(), "%d%c%d%c", &w, &x, &h, &rest) != 3 || x != 'x' || w < 64 || h < 64 ||
-        w > 16384 || h > 16384) {
+    const size_t x = v->find('x');
+    if (x == std::string::npos || !wholeNumber(std::string_view(*v).substr(0, x), 64, 16384, w) ||
+        !wholeNumber(std::string_view(*v).substr(x + 1), 64, 16384, h)) {
       r.error = "--window takes WIDTHxHEIGHT (64 to 16384 each), not \"" + *v + "\"";
       return r;
     }
@@ -178,6 +210,13 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
       return r;
     }
     o.vsync = *v == "on";
+  }
+  if (auto v = take("detail")) {
+    if (*v != "high" && *v != "low") {
+      r.error = "--detail takes high or low, not \"" + *v + "\"";
+      return r;
+    }
+    o.lowDetail = *v == "low";
   }
   for (const char* key : {"fullscreen", "debug-paths"}) {
     if (auto v = take(key)) {
@@ -192,8 +231,7 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
   for (const char* key : {"volume", "music-volume"}) {
     if (auto v = take(key)) {
       int n = -1;
-      char rest = 0;
-      if (std::sscanf(v->c_str(), "%d%c", &n, &rest) != 1 || n < 0 || n > 100) {
+      if (!wholeNumber(*v, 0, 100, n)) {
         r.error = "--" + std::string(key) + " takes a whole number from 0 to 100, not \"" + *v + "\"";
         return r;
       }
@@ -216,10 +254,9 @@ std::string saveWindowOptions(const Options& o) {
   nlohmann::json j = nlohmann::json::object();
   std::error_code ec;
   if (std::filesystem::exists(file, ec)) {
-    std::ifstream in(file);
-    std::stringstream text;
-    text << in.rdbuf();
-    j = nlohmann::json::parse(text.str(), nullptr, false);
+    std::string text;
+    if (std::string error = readSmallFile(file, text); !error.empty()) return error;
+    j = nlohmann::json::parse(text, nullptr, false);
     // A file we could not read is the player's to mend; never overwrite it.
     if (j.is_discarded() || !j.is_object()) return "configuration file " + file.string() + " is not a JSON object";
   }
@@ -227,17 +264,7 @@ std::string saveWindowOptions(const Options& o) {
   j["fullscreen"] = o.fullscreen ? "on" : "off";
   j["vsync"] = o.vsync ? "on" : "off";
   j["volume"] = std::to_string(o.volume);
-  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-  // Written aside and renamed, so a crash never leaves half a file.
-  std::filesystem::path tmp = file;
-  tmp += ".tmp";
-  {
-    std::ofstream out(tmp);
-    out << j.dump(2) << "\n";
-    if (!out) return "cannot write configuration file " + file.string();
-  }
-  std::filesystem::rename(tmp, file, ec);
-  return ec ? "cannot write configuration file " + file.string() + ": " + ec.message() : "";
+  return replaceFileAtomically(file.string(), j.dump(2) + "\n", j.contains("mediation-client-key"));
 }
 
 }  // namespace pm

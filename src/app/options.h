@@ -40,6 +40,7 @@ struct Options {
   bool fullscreen = false;
   bool vsync = true;
   int volume = 100;                             // 0 to 100
+  bool lowDetail = false;                       // no shadows or fog, for slow machines
   int musicVolume = 100;                        // 0 to 100, against the music's usual level
   std::string audioFile;                        // with a scenario: its sound into this WAV file
   bool debugPaths = false;                      // draw the traffic's waypoint curves

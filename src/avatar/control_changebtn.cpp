@@ -6,13 +6,20 @@ namespace pm {
 
 PM_DEFINE_COMPONENT(ControlChangebtn, ::pm::Component, [](auto& c) { c.op("ChangeControl", &ControlChangebtn::ChangeControl); })
 
-void ControlChangebtn::Start() {
+void ControlChangebtn::Start() { setUp(); }
+
+// A tap can land in the scene's first frame, before Start: the press sets up first, and Start
+// then keeps the scheme it chose.
+void ControlChangebtn::setUp() {
+  if (setUp_) return;
+  setUp_ = true;
   mobctl = engine().findObjectOfType<MobileControls>();
   index = 0;
   mobctl->ChangeController(0);
 }
 
 void ControlChangebtn::ChangeControl() {
+  setUp();
   if (index < 0 || index > 2) index = 0;
   mobctl->ChangeController(index);
   index = index + 1;

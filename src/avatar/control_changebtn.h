@@ -19,6 +19,10 @@ class ControlChangebtn : public Component {
 
   void Start() override;
   void ChangeControl();
+
+ private:
+  void setUp();
+  bool setUp_ = false;
 };
 
 }  // namespace pm

@@ -1,8 +1,11 @@
 #include "promo/s_more_games.h"
 
+#include <cctype>
+#include <string_view>
+
 #include "platform/engine/engine.h"
 #include "platform/net/http_client.h"
-#include "platform/net/image_decode.h"
+#include "platform/net/image_decoder.h"
 #include "platform/render/sprite.h"
 #include "platform/ui/image.h"
 #include "promo/promo_config.h"
@@ -11,6 +14,30 @@
 namespace pm {
 
 PM_DEFINE_COMPONENT(S_MoreGames, ::pm::Component, [](auto& c) { c.op("OnButtonClink", &S_MoreGames::OnButtonClink); })
+
+namespace {
+// One part of the request path: "/", "?", "#" and ".." in a name must not reach another path.
+std::string pathPart(std::string_view text) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : text) {
+    if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    }
+  }
+  // "." and ".." are path steps even when every character is allowed.
+  if (out == "." || out == "..") {
+    std::string dots;
+    for (size_t i = 0; i < out.size(); ++i) dots += "%2E";
+    return dots;
+  }
+  return out;
+}
+}  // namespace
 
 S_MoreGames::S_MoreGames() : UserId("c7e30a94d1f52") {}
 
@@ -36,7 +63,8 @@ void S_MoreGames::OnDestroy() {
 
 Routine S_MoreGames::FetchJson() {
   HttpResult reply = co_await engine().extension<HttpClient>().get(
-      url + UserId + "/" + engine().app().packageIdentifier() + "/" + Platform, kCampaignMaxBytes);
+      url + pathPart(UserId) + "/" + pathPart(engine().app().packageIdentifier()) + "/" + pathPart(Platform),
+      kCampaignMaxBytes);
   if (!reply.ok()) {
     log("ERROR: " + reply.error);
     co_return;
@@ -67,7 +95,8 @@ Routine S_MoreGames::DownloadImageFromServer(std::string downloadUrl) {
     log("ERROR icon : " + reply.error);
     co_return;
   }
-  DecodedImage picture = decodeImage(reply.bytes(), downloadUrl);
+  // Off the main thread: even a picture within the limits takes a while to inflate.
+  DecodedImage picture = co_await engine().extension<ImageDecoder>().decode(std::move(reply.body), downloadUrl);
   if (!picture.texture) {
     log("ERROR icon : " + picture.error);
     co_return;

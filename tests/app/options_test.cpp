@@ -2,6 +2,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 #include "app/options.h"
 
@@ -36,13 +41,15 @@ TEST_F(OptionsTest, CommandLineOverConfigFile) {
 
 TEST_F(OptionsTest, FlagsSwitchesAndValuesFromTheTable) {
   std::string file = config(R"({"debug-paths": "on", "fullscreen": "off"})");
-  auto r = parseOptions({"--version", "-h", "--fullscreen", "--headless", "--config", file});
+  auto r = parseOptions({"--version", "-h", "--fullscreen", "--headless", "--detail", "low", "--config", file});
   ASSERT_EQ(r.error, "");
   EXPECT_TRUE(r.options.version);
   EXPECT_TRUE(r.options.help);
   EXPECT_TRUE(r.options.headless);
   EXPECT_TRUE(r.options.fullscreen) << "the command line's switch wins over the file's off";
   EXPECT_TRUE(r.options.debugPaths);
+  EXPECT_TRUE(r.options.lowDetail);
+  EXPECT_FALSE(parseOptions({}).options.lowDetail);
   EXPECT_FALSE(parseOptions({}).options.version);
 }
 
@@ -58,16 +65,82 @@ TEST_F(OptionsTest, BadInputGetsAClearMessage) {
       {{"--scenario"}, "needs a value"},
       {{"--channel", "mi"}, "MI, VIVO, OPPO or none"},
       {{"--promo-base", "ftp://x"}, "http or https"},
+      {{"--detail", "medium"}, "high or low"},
       {{"--config", "/nonexistent/pm.json"}, "not found"},
       {{"--config", config("[1, 2]")}, "not a JSON object"},
       {{"--config", config(R"({"colour": "red"})")}, "unknown setting"},
       {{"--config", config(R"({"channel": 3})")}, "must be text"},
+      {{"--config", "/dev/zero"}, "not a regular file"},
+      {{"--config", dir.string()}, "not a regular file"},
+      // Digits past the int range must not wrap into the accepted range.
+      {{"--window", "4294967360x720"}, "64 to 16384"},
+      {{"--window", "1280x4294967360"}, "64 to 16384"},
+      {{"--window", "1280x720x"}, "64 to 16384"},
+      {{"--volume", "4294967346"}, "0 to 100"},
+      {{"--volume", "50%"}, "0 to 100"},
       {{"--config", config(R"({"version": "on"})")}, "unknown setting"},  // command-line only
       {{"--versions"}, "unknown option"},
   };
   for (const Case& c : cases) {
     auto r = parseOptions(c.args);
     EXPECT_NE(r.error.find(c.says), std::string::npos) << c.args[0] << ": " << r.error;
+  }
+}
+
+std::string contents(const std::filesystem::path& p) {
+  std::ifstream in(p);
+  std::stringstream all;
+  all << in.rdbuf();
+  return all.str();
+}
+
+TEST_F(OptionsTest, AFailedWriteKeepsTheOldConfiguration) {
+  const std::string good = R"({"channel": "OPPO", "promo-base": "http://127.0.0.1:9000"})";
+  Options o = parseOptions({"--config", config(good)}).options;
+  o.window = "1600x900";
+  // A file-size limit fails writes the way a full disk does, from the first byte past it.
+  struct rlimit was {};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &was), 0);
+  auto oldSignal = signal(SIGXFSZ, SIG_IGN);
+  struct rlimit tight = was;
+  tight.rlim_cur = 16;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tight), 0);
+  const std::string error = saveWindowOptions(o);
+  setrlimit(RLIMIT_FSIZE, &was);
+  signal(SIGXFSZ, oldSignal);
+
+  EXPECT_NE(error.find("cannot write configuration file"), std::string::npos) << error;
+  EXPECT_EQ(contents(o.configFile), good);
+  EXPECT_EQ(parseOptions({"--config", o.configFile}).error, "") << "the next start still reads it";
+  for (const auto& entry : std::filesystem::directory_iterator(dir))
+    EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << "left behind: " << entry.path();
+}
+
+TEST_F(OptionsTest, RewritingKeepsTheLinkAndTheTargetsMode) {
+  struct Case {
+    std::string json;
+    mode_t before, after;
+  };
+  const std::vector<Case> cases = {
+      {R"({"mediation-client-key": "s3cret"})", 0600, 0600},
+      {R"({"mediation-client-key": "s3cret"})", 0644, 0600},  // a credential is never left readable
+      {R"({"channel": "MI"})", 0640, 0640},
+  };
+  for (const Case& c : cases) {
+    const std::filesystem::path target = config(c.json);
+    ASSERT_EQ(chmod(target.c_str(), c.before), 0);
+    const std::filesystem::path link = dir / ("link" + std::to_string(files++) + ".json");
+    std::filesystem::create_symlink(target.filename(), link);  // relative, as people make them
+
+    Options o = parseOptions({"--config", link.string()}).options;
+    o.volume = 40;
+    ASSERT_EQ(saveWindowOptions(o), "");
+    EXPECT_TRUE(std::filesystem::is_symlink(link)) << "the link stays a link";
+    EXPECT_NE(contents(target).find("\"volume\": \"40\""), std::string::npos) << contents(target);
+    struct stat st {};
+    ASSERT_EQ(stat(target.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, c.after) << c.json;
+    EXPECT_EQ(parseOptions({"--config", link.string()}).options.volume, 40);
   }
 }
 

@@ -31,6 +31,11 @@ expect 2 "unknown.scn:2" -- --headless --data-dir "$work/data" --scenario "$work
 expect 2 "badarg.scn:2" -- --headless --data-dir "$work/data" --scenario "$work/badarg.scn"
 expect 2 "nopath.scn:2" -- --headless --data-dir "$work/data" --scenario "$work/nopath.scn"
 expect 2 "cannot read the scenario file" -- --headless --data-dir "$work/data" --scenario "$work/missing.scn"
+printf '# nothing to run\n' > "$work/empty.scn"
+expect 2 "no commands" -- --headless --data-dir "$work/data" --scenario "$work/empty.scn"
+expect 2 "not a regular file" -- --headless --data-dir "$work/data" --scenario "$work"
+expect 2 "not a regular file" -- --headless --data-dir "$work/data" --scenario /dev/zero
+expect 2 "not a regular file" -- --headless --config /dev/zero --scenario "$work/pass.scn"
 expect 2 'unknown option "--bogus"' -- --bogus
 expect 2 "--volume" -- --headless --volume loud --scenario "$work/pass.scn"
 expect 2 "--headless" -- --headless

@@ -10,6 +10,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/net/http_client.h"
+#include "platform/net/image_decoder.h"
 #include "platform/net/local_server.h"
 #include "platform/net/pictures.h"
 #include "platform/ui/button.h"
@@ -83,7 +84,7 @@ class PromoMoreGamesTest : public ::testing::Test {
   void settle() {
     for (int i = 0; i < 20; ++i) {
       engine->runFrame();
-      if (engine->extension<HttpClient>().inFlight() == 0) return;
+      if (engine->extension<HttpClient>().inFlight() == 0 && engine->extension<ImageDecoder>().inFlight() == 0) return;
     }
     FAIL() << "requests still in flight after 20 frames";
   }
@@ -286,6 +287,16 @@ TEST_F(PromoMoreGamesTest, ABaseOfAnotherSchemeTurnsThePromotionOff) {
 TEST_F(PromoMoreGamesTest, APlatformSetInTheSceneWinsOverTheConfiguredOne) {
   open(server.base(), "ios");
   EXPECT_EQ(server.paths().front(), "/veltranaURLManager/public/get-campaign/c7e30a94d1f52/com.patrolmech.game/ios");
+}
+
+TEST_F(PromoMoreGamesTest, APlatformNameStaysOnePartOfTheCampaignPath) {
+  // The server decodes the path: the name arrives whole, not as steps up and a query.
+  open(server.base(), "../../../../etc?x=1#");
+  ASSERT_FALSE(server.paths().empty());
+  EXPECT_EQ(server.paths().front(), kCampaignPath.substr(0, kCampaignPath.rfind('/') + 1) + "../../../../etc?x=1#");
+  restart();
+  open(server.base(), "..");
+  EXPECT_EQ(server.hits(kCampaignPath.substr(0, kCampaignPath.rfind('/') + 1) + ".."), 1);
 }
 
 }  // namespace

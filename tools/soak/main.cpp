@@ -1,7 +1,8 @@
 // Plays the whole game headless under a random player for a while, reproducibly from a seed:
 // presses active buttons, delivers contacts between active objects, answers the host at random,
-// loads every screen and mission, and waits. Fails when resident memory grows past 1.2 times its
-// figure after the first 10 seconds (a crash or a sanitizer report fails it on its own).
+// loads every screen and mission, and waits; the main menu's promotion asks a local campaign
+// server. Fails on any scene error, and when resident memory grows past 1.2 times its figure
+// after the first 10 seconds (a crash or a sanitizer report fails it on its own).
 //
 //   patrolmech-soak [SECONDS] [SEED] [DATA_DIR]
 #include <unistd.h>
@@ -13,10 +14,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <random>
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/game.h"
@@ -24,6 +27,7 @@
 #include "platform/engine/engine.h"
 #include "platform/scenario/scenario_runner.h"
 #include "platform/ui/button.h"
+#include "campaign_server.h"
 
 namespace {
 
@@ -59,9 +63,11 @@ int main(int argc, char** argv) {
   const fs::path dataDir = argc > 3 ? fs::path(argv[3]) : fs::temp_directory_path() / ("pm-soak-" + std::to_string(getpid()));
   fs::remove_all(dataDir);
 
+  soak::CampaignServerProcess campaigns;  // first: forked before the engine starts any thread
   pm::Options options;
   options.headless = true;
   options.dataDir = dataDir.string();
+  options.promoBase = campaigns.base();
   pm::EngineConfig config;
   config.settingsFile = (dataDir / "settings.sqlite").string();
   config.headless = true;
@@ -74,6 +80,36 @@ int main(int argc, char** argv) {
   std::ostringstream runnerErrors;
   pm::ScenarioRunner runner(engine, quiet, runnerErrors);
   pm::registerScenarioCommands(runner);
+  // Every scene error by kind ("scene error in WHERE: WHAT"), for the whole run.
+  std::map<std::string, long> errorKinds;
+  const int errorSink = engine.transcript().addSink([&errorKinds](const nlohmann::json& e) {
+    if (e.value("kind", "") == "error" && e.value("scene", false)) ++errorKinds[e.value("text", "")];
+  });
+  // Contacts arrive where physics delivers them, in the physics step after the frame's Starts; a
+  // contact handed over between frames could reach a component that has not started yet, which
+  // no collision can.
+  struct PendingContact {
+    pm::ObjRef a, b;
+    bool trigger;
+    pm::TriggerPhase phase;
+    float speed;
+  };
+  // While time stands still no physics step runs; the contacts wait, a bounded number of them.
+  constexpr size_t kMaxPendingContacts = 256;
+  std::vector<PendingContact> pendingContacts;
+  const int physicsHook = engine.addHook(pm::Engine::Hook::Physics, [&](double) {
+    for (const PendingContact& c : std::exchange(pendingContacts, {})) {
+      pm::ObjRef a = c.a, b = c.b;
+      if (!a || !b || !a->activeInHierarchy() || !b->activeInHierarchy()) continue;
+      if (c.trigger) {
+        engine.deliverTrigger(*a, c.phase, {b, {}, b->position()});
+        if (a && b) engine.deliverTrigger(*b, c.phase, {a, {}, a->position()});
+      } else {
+        engine.deliverCollision(*a, {b, {}, b->position(), {c.speed, 0, 0}});
+        if (a && b) engine.deliverCollision(*b, {a, {}, a->position(), {-c.speed, 0, 0}});
+      }
+    }
+  });
 
   std::mt19937 rng(seed);
   auto chance = [&rng](int percent) { return std::uniform_int_distribution<int>(0, 99)(rng) < percent; };
@@ -83,6 +119,7 @@ int main(int argc, char** argv) {
   long presses = 0, contacts = 0, answers = 0, loads = 0, frames = 0;
   std::set<std::string> scenes;
   std::set<int> missions;
+  const long rssStart = residentKb();
   long rssAfter10 = 0;
   const auto begin = std::chrono::steady_clock::now();
   auto elapsed = [&begin] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count(); };
@@ -102,16 +139,14 @@ int main(int argc, char** argv) {
     } else if (move < 55) {
       engine.hostMessages().post({"AdEmpty", "ReceiveRewardFromAndroid", pick(rng, kAnswers)});
       ++answers;
-    } else if (move < 80 && active.size() >= 2) {
+    } else if (move < 80 && active.size() >= 2 && pendingContacts.size() < kMaxPendingContacts) {
       pm::ObjRef a = pick(rng, active), b = pick(rng, active);
       if (chance(60)) {
         const auto phase = static_cast<pm::TriggerPhase>(std::uniform_int_distribution<int>(0, 2)(rng));
-        engine.deliverTrigger(*a, phase, {b, {}, b->position()});
-        if (a && b) engine.deliverTrigger(*b, phase, {a, {}, a->position()});
+        pendingContacts.push_back({a, b, true, phase, 0});
       } else {
         const float speed = std::uniform_real_distribution<float>(0, 40)(rng);
-        engine.deliverCollision(*a, {b, {}, b->position(), {speed, 0, 0}});
-        if (a && b) engine.deliverCollision(*b, {a, {}, a->position(), {-speed, 0, 0}});
+        pendingContacts.push_back({a, b, false, pm::TriggerPhase{}, speed});
       }
       ++contacts;
     } else if (move < 85) {
@@ -137,15 +172,22 @@ int main(int argc, char** argv) {
     frames += n;
     if (rssAfter10 == 0 && elapsed() >= std::min(10.0, seconds / 2)) rssAfter10 = residentKb();
   }
+  engine.removeHook(physicsHook);
+  engine.transcript().removeSink(errorSink);
   const long rssEnd = residentKb();
+  campaigns.stop();
   const bool grew = rssAfter10 > 0 && rssEnd > rssAfter10 * 12 / 10;
+  long failing = 0;
+  for (const auto& [kind, count] : errorKinds) failing += count;
   std::cout << "soak: seed " << seed << ", " << elapsed() << " s, " << frames << " frames, " << presses << " presses, "
             << contacts << " contacts, " << answers << " host and mediation answers, " << loads << " loads, " << scenes.size() << " of "
-            << engine.sceneCount() << " scenes, " << missions.size() << " of 10 missions, " << engine.errors().sceneErrorCount() << " scene errors, rss after 10 s " << rssAfter10
+            << engine.sceneCount() << " scenes, " << missions.size() << " of 10 missions, " << campaigns.campaigns()
+            << " campaign requests, " << campaigns.icons() << " icons, " << campaigns.reports() << " impressions and clicks, "
+            << engine.errors().sceneErrorCount() << " scene errors, rss at start " << rssStart << " kB, after 10 s " << rssAfter10
             << " kB, at end " << rssEnd << " kB" << (grew ? " (grew more than 20%)" : "") << "\n";
-  // Scene errors are caught and the game goes on; show which, so a new kind gets noticed.
-  std::set<std::string> kinds(engine.errors().lines().begin(), engine.errors().lines().end());
-  for (const std::string& line : kinds) std::cerr << "soak: scene error: " << line << "\n";
+  for (const auto& [kind, count] : errorKinds)
+    std::cerr << "soak: " << count << " x " << kind << "\n";
   fs::remove_all(dataDir);
-  return grew ? 1 : 0;
+  if (failing > 0) std::cerr << "soak: failed, " << failing << " scene errors\n";
+  return grew || failing > 0 ? 1 : 0;
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "app/frame_clock.h"
 #include "app/game.h"
 #include "app/window/frame_pacer.h"
 #include "app/window/gl_window.h"
@@ -38,7 +39,7 @@ class WindowGame {
       : engine_(engine),
         w_(w),
         options_(options),
-        gl_(options.font),
+        gl_(options.font, options.lowDetail ? GlDetail::Low : GlDetail::High),
         input_(engine, [this] { return layout(); }, actions(), scripted) {
     if (!gl_.fontError().empty()) std::cerr << "patrolmech: " << gl_.fontError() << "; labels fall back to ASCII\n";
   }
@@ -203,12 +204,12 @@ int runWindowed(const Options& options, const std::function<bool(Engine&)>& setU
     auto clock = [&] { return static_cast<double>(SDL_GetPerformanceCounter()) / ticks; };
     SDL_DisplayMode mode{};
     FramePacer pacer(SDL_GetCurrentDisplayMode(0, &mode) == 0 ? mode.refresh_rate : 60);
-    double last = clock();
+    FrameClock frameClock(SDL_GetPerformanceFrequency(), SDL_GetPerformanceCounter());
     while (!game->quit()) {
-      double now = clock();
-      double dt = now - last;
-      last = now;
-      engine.runFrame(std::clamp(dt, 0.001, 0.1));  // a stall does not become one huge step
+      const double now = clock();
+      const double dt = frameClock.step(SDL_GetPerformanceCounter());
+      if (dt <= 0) continue;
+      engine.runFrame(dt);
       if (engine.app().quitRequested()) break;
       if (double wait = pacer.waitFor(now, clock()); wait > 0) {
         std::this_thread::sleep_for(std::chrono::duration<double>(wait));

@@ -30,6 +30,9 @@ void Engine::runFrame(double realDelta) {
 }
 
 void Engine::deliverHostMessages() {
+  if (hostMessages_.startedDropping())
+    errors_.problem("host messages: the queue is full (" + std::to_string(HostMessageQueue::kCapacity) +
+                    " waiting); dropping messages until it drains");
   for (HostMessage& m : hostMessages_.take()) {
     guarded("host message to " + m.object, m.operation, [&] {
       GameObject* target = find(m.object).get();

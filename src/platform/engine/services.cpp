@@ -7,6 +7,7 @@
 #include <cctype>
 #include <cmath>
 #include <iostream>
+#include <utility>
 
 #include <nlohmann/json.hpp>
 
@@ -18,6 +19,26 @@ namespace pm {
 
 namespace {
 constexpr size_t kKeptLines = 10000;
+
+// Control characters in a line of the error channel would split or garble it.
+std::string printable(std::string_view text) {
+  static const char* hex = "0123456789abcdef";
+  std::string out;
+  for (unsigned char c : text) {
+    if (c == '\n') {
+      out += "\\n";
+    } else if (c == '\r') {
+      out += "\\r";
+    } else if (c < 0x20 || c == 0x7f) {
+      out += "\\x";
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
 
 double rounded(double seconds) { return std::round(seconds * 1e6) / 1e6; }
 
@@ -109,7 +130,7 @@ bool App::openURL(std::string_view url) {
   bool web = lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0;
   bool clean = std::none_of(url.begin(), url.end(), [](unsigned char c) { return c < 0x20 || c == 0x7f; });
   if (!web || !clean) {
-    errors_.problem("refused to open link \"" + std::string(url) + "\": only http and https links are opened");
+    errors_.problem("refused to open link \"" + printable(url) + "\": only http and https links are opened");
     return false;
   }
   urls_.emplace_back(url);
@@ -132,9 +153,20 @@ bool App::openURL(std::string_view url) {
 
 // ---- host messages
 
-void HostMessageQueue::post(HostMessage m) {
+bool HostMessageQueue::post(HostMessage m) {
   std::lock_guard lock(mutex_);
+  if (queue_.size() >= kCapacity) {
+    ++dropped_;
+    return false;
+  }
   queue_.push_back(std::move(m));
+  return true;
+}
+
+bool HostMessageQueue::startedDropping() {
+  std::lock_guard lock(mutex_);
+  const bool was = std::exchange(dropping_, std::exchange(dropped_, 0) > 0);
+  return dropping_ && !was;
 }
 
 std::vector<HostMessage> HostMessageQueue::take() {

@@ -116,14 +116,22 @@ struct HostMessage {
   std::string text;
 };
 
+// Bounded: a host that floods it (from threads the game does not control) loses its newest
+// messages instead of growing the game's memory without end.
 class HostMessageQueue {
  public:
-  void post(HostMessage m);
+  static constexpr size_t kCapacity = 4096;  // a frame normally carries one or two
+
+  bool post(HostMessage m);  // false when the queue is full and `m` was dropped
   std::vector<HostMessage> take();
+  // True once per flood: when messages were dropped since the last call and none just before.
+  bool startedDropping();
 
  private:
   std::mutex mutex_;
   std::vector<HostMessage> queue_;
+  size_t dropped_ = 0;
+  bool dropping_ = false;
 };
 
 }  // namespace pm

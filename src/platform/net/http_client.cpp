@@ -3,6 +3,7 @@
 #include "platform/engine/engine.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <mutex>
 
@@ -13,6 +14,9 @@ namespace pm {
 struct HttpClient::Request {
   CURL* easy = nullptr;
   std::string url;
+  std::string at;  // where the request is now, after any redirects
+  int redirects = 0;
+  char curlError[CURL_ERROR_SIZE] = {};
   size_t maxBytes = 0;
   bool tooLarge = false;
   bool done = false;
@@ -33,6 +37,26 @@ std::string sizeText(size_t bytes) {
   if (bytes >= kKiB && bytes % kKiB == 0) return std::to_string(bytes / kKiB) + " KiB";
   return std::to_string(bytes) + " bytes";
 }
+
+// Redirects stay on the host that was asked, in http or https, and only a few deep: a server
+// must not send the request, its path and its user id on to someone else.
+constexpr int kMaxRedirects = 3;
+
+std::string urlPart(const std::string& url, CURLUPart part) {
+  std::string out;
+  if (CURLU* u = curl_url()) {
+    char* text = nullptr;
+    if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK && curl_url_get(u, part, &text, 0) == CURLUE_OK) {
+      out = text;
+      for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    curl_free(text);
+    curl_url_cleanup(u);
+  }
+  return out;
+}
+
+bool isRedirect(long status) { return status == 301 || status == 302 || status == 303 || status == 307 || status == 308; }
 
 long milliseconds(double seconds) { return std::max(1L, std::lround(seconds * 1000.0)); }
 
@@ -78,6 +102,7 @@ Pending<HttpResult> HttpClient::get(std::string url, size_t maxBytes) {
   engine_.transcript().emit("http", url, {{"url", url}, {"method", "GET"}});
   auto r = std::make_unique<Request>();
   r->url = std::move(url);
+  r->at = r->url;
   r->maxBytes = maxBytes;
   Pending<HttpResult> pending = r->pending;
 
@@ -108,8 +133,9 @@ Pending<HttpResult> HttpClient::get(std::string url, size_t maxBytes) {
   // another protocol, not even through a redirect.
   curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-  curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+  // Redirects are followed here, in finish(), where their target can be checked first.
+  curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
+  curl_easy_setopt(e, CURLOPT_ERRORBUFFER, r->curlError);
   curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, milliseconds(connectTimeout_));
   curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, milliseconds(requestTimeout_));
   curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
@@ -158,13 +184,43 @@ void HttpClient::pump(bool untilDone) {
   }
 }
 
+std::string HttpClient::followRedirect(Request& r) {
+  char* next = nullptr;
+  curl_easy_getinfo(r.easy, CURLINFO_REDIRECT_URL, &next);
+  if (!next || !*next) return "";  // a redirect status without a Location: the reply as it is
+  const std::string to = next;
+  const std::string scheme = urlPart(to, CURLUPART_SCHEME);
+  if (scheme != "http" && scheme != "https") return "redirect to " + to + " refused: only http and https are fetched";
+  if (urlPart(to, CURLUPART_HOST) != urlPart(r.url, CURLUPART_HOST))
+    return "redirect to " + to + " refused: it leaves " + urlPart(r.url, CURLUPART_HOST);
+  if (++r.redirects > kMaxRedirects) return "more than " + std::to_string(kMaxRedirects) + " redirects";
+  curl_multi_remove_handle(multi_, r.easy);
+  r.at = to;
+  r.result = {};
+  r.curlError[0] = '\0';
+  curl_easy_setopt(r.easy, CURLOPT_URL, r.at.c_str());
+  if (curl_multi_add_handle(multi_, r.easy) != CURLM_OK) return "could not follow the redirect";
+  return "following";
+}
+
 void HttpClient::finish(Request& r, CURLcode code) {
   HttpResult& res = r.result;
   curl_easy_getinfo(r.easy, CURLINFO_RESPONSE_CODE, &res.status);
-  if (r.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+  std::string refusedRedirect;
+  if (code == CURLE_OK && !r.tooLarge && isRedirect(res.status)) {
+    refusedRedirect = followRedirect(r);
+    if (refusedRedirect == "following") return;
+  }
+  const std::string detail = r.curlError;
+  if (!refusedRedirect.empty()) {
+    res.error = refusedRedirect;
+  } else if (r.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
     res.error = "reply larger than " + sizeText(r.maxBytes);
-  } else if (code == CURLE_UNSUPPORTED_PROTOCOL) {
+  } else if (code == CURLE_UNSUPPORTED_PROTOCOL && detail.find("not supported") != std::string::npos) {
     res.error = "unsupported protocol: only http and https are fetched";
+  } else if (code == CURLE_UNSUPPORTED_PROTOCOL || code == CURLE_WEIRD_SERVER_REPLY) {
+    // What curl calls an unsupported protocol here is a reply that is not HTTP at all.
+    res.error = "malformed reply from the server" + (detail.empty() ? "" : ": " + detail);
   } else if (code != CURLE_OK) {
     res.error = curl_easy_strerror(code);
   } else if (res.status >= 400) {

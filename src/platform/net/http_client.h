@@ -44,8 +44,9 @@ class HttpClient : public EngineExtension {
   HttpClient& operator=(const HttpClient&) = delete;
 
   // Starts a GET of an http or https URL; the request goes out in the next frame's input step.
-  // It fails on a network error, a time-out, an HTTP status of 400 or more, a reply of more than
-  // `maxBytes`, or a redirect to anything but http/https. Each request is one "http" event in the
+  // It fails on a network error, a time-out, a reply that is not HTTP, an HTTP status of 400 or
+  // more, a reply of more than `maxBytes`, or a redirect to anything but http/https on the same
+  // host (at most 3 are followed). Each request is one "http" event in the
   // transcript, named by its URL; its outcome is an "http-reply" event.
   Pending<HttpResult> get(std::string url, size_t maxBytes = kDefaultMaxBytes);
 
@@ -61,6 +62,7 @@ class HttpClient : public EngineExtension {
   struct Request;
   void pump(bool untilDone);
   void finish(Request& r, CURLcode code);
+  std::string followRedirect(Request& r);  // "following", an error, or "" to take the reply as it is
 
   Engine& engine_;
   CURLM* multi_ = nullptr;

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <climits>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace pm {
 
@@ -30,9 +32,49 @@ bool pngChunksFit(std::span<const uint8_t> bytes) {
   return true;  // whatever is short of a chunk header stb reports itself
 }
 
+uint32_t bigEndian(const uint8_t* p) {
+  return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | uint32_t{p[3]};
+}
+
+// stb_image inflates a PNG's whole data stream into a buffer it grows without end before it
+// looks at the picture's size, so a 2 MB stream of zeros costs 2 GB. Inflating it first into a
+// buffer of the largest size the header allows (at most `budget`) refuses such a stream.
+std::string pngInflatesWithin(std::span<const uint8_t> bytes, size_t budget) {
+  std::string stream;
+  uint64_t w = 0, h = 0, bitsPerPixel = 0;
+  bool interlaced = false;
+  for (size_t at = 8; at + 8 <= bytes.size();) {  // pngChunksFit has checked every length
+    const uint32_t length = bigEndian(&bytes[at]);
+    const uint8_t* data = &bytes[at + 8];
+    if (std::memcmp(&bytes[at + 4], "IHDR", 4) == 0 && length >= 13) {
+      w = bigEndian(data);
+      h = bigEndian(data + 4);
+      static constexpr int kChannels[7] = {1, 0, 3, 1, 2, 0, 4};  // by colour type
+      bitsPerPixel = uint64_t{data[8]} * (data[9] < 7 ? kChannels[data[9]] : 0);
+      interlaced = data[12] != 0;
+    } else if (std::memcmp(&bytes[at + 4], "IDAT", 4) == 0) {
+      stream.append(reinterpret_cast<const char*>(data), length);
+    } else if (std::memcmp(&bytes[at + 4], "IEND", 4) == 0) {
+      break;
+    }
+    at += 8 + size_t{length} + 4;
+  }
+  if (stream.empty() || bitsPerPixel == 0) return "";  // stb reports what is missing itself
+  // A filter byte per row; interlacing makes at most twice the rows, with seven passes' slack.
+  const uint64_t rows = interlaced ? 2 * h + 7 : h;
+  const uint64_t raw = rows * (1 + (w * bitsPerPixel + 7) / 8 + (interlaced ? 1 : 0));
+  if (raw > budget) return "its pixel data of " + std::to_string(raw) + " bytes is over the budget";
+  std::vector<char> out(static_cast<size_t>(raw) + 1);
+  // One byte of room past the largest size: a stream that fills it inflates beyond the picture.
+  const int n = stbi_zlib_decode_buffer(out.data(), static_cast<int>(out.size()), stream.data(),
+                                        static_cast<int>(stream.size()));
+  if (n < 0 || static_cast<uint64_t>(n) > raw) return "its data is damaged or inflates beyond the picture's size";
+  return "";
+}
+
 }  // namespace
 
-DecodedImage decodeImage(std::span<const uint8_t> bytes, std::string name, int maxSide) {
+DecodedImage decodeImage(std::span<const uint8_t> bytes, std::string name, int maxSide, size_t maxBytes) {
   // stb_image reads many more formats; only the two that icons come in are let through.
   bool png = startsWith(bytes, {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'});
   bool jpeg = startsWith(bytes, {0xff, 0xd8, 0xff});
@@ -48,6 +90,14 @@ DecodedImage decodeImage(std::span<const uint8_t> bytes, std::string name, int m
   if (w <= 0 || h <= 0 || w > maxSide || h > maxSide) {
     return refused("picture of " + std::to_string(w) + "x" + std::to_string(h) + " is larger than " +
                    std::to_string(maxSide) + "x" + std::to_string(maxSide));
+  }
+  const uint64_t decoded = uint64_t{static_cast<uint32_t>(w)} * static_cast<uint32_t>(h) * 4;
+  if (decoded > maxBytes) {
+    return refused("picture of " + std::to_string(w) + "x" + std::to_string(h) + " needs " + std::to_string(decoded >> 20) +
+                   " MiB, over the " + std::to_string(maxBytes >> 20) + " MiB a picture may take");
+  }
+  if (png) {
+    if (std::string why = pngInflatesWithin(bytes, maxBytes); !why.empty()) return refused("damaged picture: " + why);
   }
   stbi_uc* pixels = stbi_load_from_memory(bytes.data(), len, &w, &h, &channels, 4);
   if (!pixels) return refused(std::string("damaged picture: ") + stbi_failure_reason());

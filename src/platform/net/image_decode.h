@@ -3,6 +3,7 @@
 // a damaged file or a picture too large to hold is refused with a reason instead of a texture.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -17,7 +18,11 @@ struct DecodedImage {
   std::string error;                 // why they were refused
 };
 
-// `maxSide` bounds width and height, so a small file cannot unpack into gigabytes of pixels.
-DecodedImage decodeImage(std::span<const uint8_t> bytes, std::string name, int maxSide = 4096);
+// A small file must not unpack into gigabytes: `maxSide` bounds width and height, `maxBytes` the
+// decoded picture (width x height x 4) and, for a PNG, what its compressed stream inflates to.
+// Both are checked before any pixel is decoded.
+inline constexpr size_t kImageMaxBytes = size_t{16} << 20;
+DecodedImage decodeImage(std::span<const uint8_t> bytes, std::string name, int maxSide = 4096,
+                         size_t maxBytes = kImageMaxBytes);
 
 }  // namespace pm

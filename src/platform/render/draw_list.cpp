@@ -55,6 +55,13 @@ const Camera* frameCamera(const Engine& engine) {
   return best;
 }
 
+Vec3 towardsSun() {
+  return Vec3{0.5f, 0.7071f, -0.5f}.normalized();
+}
+Color sunColor() {
+  return {1, 0.96f, 0.88f, 1};
+}
+
 namespace {
 
 // The object's whole transform (parents' scale included), then the shape's size.
@@ -163,6 +170,68 @@ void markOccluded(std::vector<DrawItem>& items, Vec3 eye, float screenPixels) {
   }
 }
 
+// How far `p` lies from the item's box (zero inside), along the box's own axes; the scenes'
+// transforms are rotations and scales, so the axes are taken as square to each other.
+float distanceToBox(const Mat4& world, Vec3 p) {
+  Vec3 d{p.x - world[12], p.y - world[13], p.z - world[14]};
+  float outside = 0;
+  for (int k = 0; k < 3; ++k) {
+    Vec3 axis{world[static_cast<size_t>(4 * k)], world[static_cast<size_t>(4 * k + 1)],
+              world[static_cast<size_t>(4 * k + 2)]};
+    float len = axis.length();
+    if (len < 1e-9f) continue;
+    float along = std::abs(dot(d, axis)) / len - 0.5f * len;
+    if (along > 0) outside += along * along;
+  }
+  return std::sqrt(outside);
+}
+
+// The sun's view of the square round the focus, which moves with the eye in steps of a fixed grid
+// so that the shadows' edges do not crawl (any map of 512, 1024 or 2048 texels has texels on it).
+void placeShadow(DrawList& list) {
+  constexpr float kHalfWidth = 60, kAhead = 35, kDepth = 400;
+  DrawSun& sun = list.sun;
+  Vec3 ahead = list.camera.rotation.forward();
+  ahead.y = 0;
+  Vec3 focus = list.camera.eye + (ahead.length() > 1e-3f ? ahead.normalized() * kAhead : Vec3{});
+  const float step = 2 * kHalfWidth / 512;
+  sun.focus = {std::round(focus.x / step) * step, 0, std::round(focus.z / step) * step};
+  sun.halfWidth = kHalfWidth;
+  Mat4 ortho{};
+  ortho[0] = ortho[5] = 1 / kHalfWidth;
+  const float nearClip = 1, farClip = kDepth;
+  ortho[10] = 2 / (farClip - nearClip);
+  ortho[14] = -(farClip + nearClip) / (farClip - nearClip);
+  ortho[15] = 1;
+  sun.viewProjection =
+      ortho * viewMatrix(sun.focus + sun.towards * (kDepth / 2), Quat::lookRotation(sun.towards * -1.0f));
+  for (size_t i = 0; i < list.items.size(); ++i) {
+    const DrawItem& it = list.items[i];
+    if (it.material.surface == Surface::Glow || it.material.surface == Surface::Street) continue;
+    const Mat4& m = it.world;
+    // The box's bounding ball in the sun's clip space: an orthographic view keeps it round.
+    float radius = 0.5f * std::sqrt(m[0] * m[0] + m[1] * m[1] + m[2] * m[2] + m[4] * m[4] + m[5] * m[5] +
+                                    m[6] * m[6] + m[8] * m[8] + m[9] * m[9] + m[10] * m[10]);
+    const Mat4& v = sun.viewProjection;
+    float c[3];
+    for (int r = 0; r < 3; ++r) {
+      c[r] = v[static_cast<size_t>(r)] * m[12] + v[static_cast<size_t>(4 + r)] * m[13] +
+             v[static_cast<size_t>(8 + r)] * m[14] + v[static_cast<size_t>(12 + r)];
+    }
+    float rx = radius / kHalfWidth, rz = radius * 2 / (farClip - nearClip);
+    if (std::abs(c[0]) <= 1 + rx && std::abs(c[1]) <= 1 + rx && std::abs(c[2]) <= 1 + rz)
+      sun.casters.push_back(i);
+  }
+}
+
+void assignLights(DrawList& list) {
+  for (DrawItem& it : list.items) {
+    for (size_t i = 0; i < list.lights.size() && it.lights.size() < kItemLights; ++i) {
+      if (distanceToBox(it.world, list.lights[i].position) < list.lights[i].range) it.lights.push_back(i);
+    }
+  }
+}
+
 }  // namespace
 
 DrawList buildDrawList(const Engine& engine, int width, int height, float uiScale) {
@@ -212,6 +281,12 @@ DrawList buildDrawList(const Engine& engine, int width, int height, float uiScal
   markOccluded(list.items, cam.eye, w * h);
   std::stable_sort(list.lights.begin(), list.lights.end(),
                    [](const DrawLight& a, const DrawLight& b) { return a.distance < b.distance; });
+  assignLights(list);
+
+  list.sun.towards = towardsSun();
+  list.sun.color = sunColor();
+  list.sun.shadows = static_cast<bool>(cam.object);
+  if (list.sun.shadows) placeShadow(list);
 
   if (const DebugDraw* debug = engine.findExtension<DebugDraw>()) list.lines = debug->lines();
   list.ui = layoutUi(engine, static_cast<int>(std::lround(w / list.uiScale)),

@@ -55,12 +55,31 @@ struct DrawItem {
   // Wholly hidden behind one of the frame's few largest opaque boxes (a building in front): not
   // submitted, not counted as drawn. False only means it was not cheap to prove.
   bool occluded = false;
+  // The frame's lights whose range reaches the item's box, as indices into DrawList::lights,
+  // nearest to the eye first and at most kItemLights: what its fragments are lit by.
+  std::vector<size_t> lights;
+};
+
+inline constexpr size_t kItemLights = 4;
+
+// The sun: where it stands, its colour, and the shadow pass drawn from it over the neighbourhood
+// a little ahead of the eye.
+struct DrawSun {
+  Vec3 towards;  // unit vector from the ground towards the sun
+  Color color;
+  bool shadows = false;   // a shadow pass is drawn: the frame has a camera
+  Vec3 focus;             // the middle of the shadowed square, on the ground
+  float halfWidth = 0;    // half its side
+  Mat4 viewProjection{};  // the sun's orthographic view of it (clip space -1..1)
+  // Items in that view that throw a shadow (not light, not the street itself), indices into items.
+  std::vector<size_t> casters;
 };
 
 struct DrawList {
   int width = 0, height = 0;  // the framebuffer, pixels
   float uiScale = 1;          // pixels per UI unit
   DrawCamera camera;
+  DrawSun sun;
   std::vector<DrawLight> lights;
   std::vector<DrawItem> items;  // only those with a pixel on screen, in creation order (occluded too)
   std::vector<DebugDraw::Line> lines;
@@ -69,6 +88,10 @@ struct DrawList {
 
 // The frame for a framebuffer of width x height pixels, the UI laid out in units of `uiScale`.
 DrawList buildDrawList(const Engine& engine, int width, int height, float uiScale = 1);
+
+// The direction towards the sun, 45 degrees up, and its warm colour.
+Vec3 towardsSun();
+Color sunColor();
 
 // The camera a frame is drawn from: the first main one that is on; else the one of highest depth;
 // else none.

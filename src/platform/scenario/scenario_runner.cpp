@@ -2,8 +2,10 @@
 
 #include <charconv>
 #include <chrono>
+#include <climits>
 #include <thread>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -19,6 +21,9 @@
 namespace pm {
 
 namespace {
+constexpr double kMaxWaitSeconds = 86400;  // a day of frames; more would overflow the frame count
+constexpr std::uintmax_t kMaxScenarioBytes = 16 << 20;
+
 std::string dump(const nlohmann::json& j) { return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace); }
 
 nlohmann::json vec(Vec3 v) { return nlohmann::json::array({v.x, v.y, v.z}); }
@@ -153,7 +158,9 @@ void ScenarioRunner::addBuiltins() {
   addCommand("wait", {1, 1,
                       [](const Args& a) {
                         auto v = number(a[0].text);
-                        return (v && *v >= 0) ? std::string() : "\"" + a[0].text + "\" is not a number of seconds";
+                        return (v && *v >= 0 && *v <= kMaxWaitSeconds)
+                                   ? std::string()
+                                   : "\"" + a[0].text + "\" is not 0 to 86400 seconds";
                       },
                       [this](const Args& a) { frames(std::llround(*number(a[0].text) * 60.0)); }});
   // Waits on the wall clock without running frames: for hosts outside the engine's clocks (a Java
@@ -169,7 +176,8 @@ void ScenarioRunner::addBuiltins() {
   addCommand("frames", {1, 1,
                         [](const Args& a) {
                           auto v = integer(a[0].text);
-                          return (v && *v >= 0) ? std::string() : "\"" + a[0].text + "\" is not a frame count";
+                          return (v && *v >= 0 && *v <= kMaxWaitSeconds * 60) ? std::string()
+                                                                            : "\"" + a[0].text + "\" is not a frame count";
                         },
                         [this](const Args& a) { frames(*integer(a[0].text)); }});
   addCommand("press", {1, 1, none, [this](const Args& a) {
@@ -333,7 +341,8 @@ void ScenarioRunner::addExpectations() {
   addExpectation("count", {2, 3,
                            [](const Args& a) {
                              auto n = integer(a.back().text);
-                             return (n && *n >= 0) ? std::string() : "\"" + a.back().text + "\" is not a count";
+                             return (n && *n >= 0 && *n <= INT_MAX) ? std::string()
+                                                                    : "\"" + a.back().text + "\" is not a count";
                            },
                            [this](const Args& a) {
                              int want = static_cast<int>(*integer(a.back().text));
@@ -346,7 +355,8 @@ void ScenarioRunner::addExpectations() {
   addExpectation("errors", {1, 1,
                             [](const Args& a) {
                               auto n = integer(a[0].text);
-                              return (n && *n >= 0) ? std::string() : "\"" + a[0].text + "\" is not a count";
+                              return (n && *n >= 0 && *n <= INT_MAX) ? std::string()
+                                                                     : "\"" + a[0].text + "\" is not a count";
                             },
                             [this](const Args& a) {
                               int seen = engine_.errors().sceneErrorCount();
@@ -377,14 +387,31 @@ void ScenarioRunner::runLine(const ScenarioLine& line) {
 }
 
 int ScenarioRunner::runFile(const std::string& path) {
+  // A device or a folder is no scenario; a pipe is (process substitution), read only up to the
+  // limit, as an endless one would never finish.
+  std::error_code ec;
+  const auto status = std::filesystem::status(path, ec);
+  if (!std::filesystem::is_regular_file(status) && !std::filesystem::is_fifo(status)) {
+    err_ << path << ": cannot read the scenario file: "
+         << (std::filesystem::exists(status) ? "not a regular file" : "no such file") << "\n";
+    return 2;
+  }
   std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::string text;
+  char chunk[1 << 16];
+  while (in && text.size() <= kMaxScenarioBytes) {
+    in.read(chunk, sizeof chunk);
+    text.append(chunk, static_cast<size_t>(in.gcount()));
+  }
+  if (in.bad() || (!in && !in.eof())) {
     err_ << path << ": cannot read the scenario file\n";
     return 2;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  return runText(text.str(), path);
+  if (text.size() > kMaxScenarioBytes) {
+    err_ << path << ": a scenario file of more than 16 MiB\n";
+    return 2;
+  }
+  return runText(text, path);
 }
 
 int ScenarioRunner::runText(std::string_view text, const std::string& fileName) {
@@ -394,6 +421,10 @@ int ScenarioRunner::runText(std::string_view text, const std::string& fileName) 
     return 2;
   }
   const auto& lines = std::get<std::vector<ScenarioLine>>(parsed);
+  if (lines.empty()) {
+    err_ << fileName << ": the scenario has no commands\n";
+    return 2;
+  }
   for (const ScenarioLine& line : lines) {
     std::string problem = checkLine(line);
     if (!problem.empty()) {

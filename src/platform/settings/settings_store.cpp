@@ -1,6 +1,9 @@
 #include "platform/settings/settings_store.h"
 
 #include <sqlite3.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <ctime>
 #include <filesystem>
@@ -71,6 +74,55 @@ std::error_code moveAside(const std::string& file, const std::string& aside) {
   return {};
 }
 
+// Our own file: a second instance of the game on the same data directory would serve reads from
+// a copy loaded at its start and write that stale copy over the first one's progress.
+int takeInstanceLock(const std::string& file) {
+  const int fd = ::open((file + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) return -1;
+  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return fd;
+  ::close(fd);
+  return -2;
+}
+
+// A file name as a SQLite URI path, so a set-aside file can be opened as it is, never changed.
+std::string uriPath(const std::string& file) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string out = "file:";
+  for (unsigned char c : fs::absolute(file).string()) {
+    if (c == '%' || c == '?' || c == '#' || c < 0x20 || c >= 0x7f) {
+      out += '%';
+      out += hex[c >> 4];
+      out += hex[c & 15];
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out + "?immutable=1";
+}
+
+// The rows of a damaged file's `settings` table that still read, in file order; stops at the
+// first row that does not.
+std::vector<std::pair<std::string, int32_t>> readableRows(const std::string& file) {
+  std::vector<std::pair<std::string, int32_t>> rows;
+  sqlite3* db = nullptr;
+  sqlite3_stmt* select = nullptr;
+  if (sqlite3_open_v2(uriPath(file).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK &&
+      sqlite3_prepare_v2(db, "SELECT key, value FROM settings", -1, &select, nullptr) == SQLITE_OK) {
+    while (sqlite3_step(select) == SQLITE_ROW) {
+      const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
+      const sqlite3_int64 value = sqlite3_column_int64(select, 1);
+      if (!key || sqlite3_column_type(select, 1) != SQLITE_INTEGER || value < std::numeric_limits<int32_t>::min() ||
+          value > std::numeric_limits<int32_t>::max())
+        continue;
+      rows.emplace_back(std::string(key, static_cast<size_t>(sqlite3_column_bytes(select, 0))),
+                        static_cast<int32_t>(value));
+    }
+  }
+  sqlite3_finalize(select);
+  sqlite3_close(db);
+  return rows;
+}
+
 }  // namespace
 
 SettingsStore::SettingsStore(std::string file, ErrorSink errors)
@@ -85,8 +137,22 @@ SettingsStore::SettingsStore(std::string file, ErrorSink errors)
     }
   }
 
+  if (path_ != kMemory) {
+    lock_ = takeInstanceLock(path_);
+    if (lock_ == -2) {
+      // Read-only: what the other instance stored reads as it is, and nothing here overwrites it.
+      readOnly_ = true;
+      report("settings: another instance of the game is using " + inQuotes(path_) +
+             "; this one will not save its changes");
+    }
+  }
+
   std::string reason;
   OpenResult result = openAt(path_, reason);
+  if (result == OpenResult::Damaged && readOnly_) {
+    useMemoryOnly(inQuotes(path_) + " is not a readable settings database (" + reason + ")");
+    return;
+  }
   if (result == OpenResult::Damaged) {
     const std::string aside = asideName(path_);
     if (const std::error_code ec = moveAside(path_, aside)) {
@@ -94,15 +160,41 @@ SettingsStore::SettingsStore(std::string file, ErrorSink errors)
                     inQuotes(aside) + ": " + ec.message());
       return;
     }
-    report("settings: " + inQuotes(path_) + " is not a readable settings database (" + reason +
-           "); moved it to " + inQuotes(aside) + " and started with empty settings");
+    const std::string damage = reason;
     result = openAt(path_, reason);
+    // Damage is often in the index alone: every row that still reads is kept.
+    const size_t recovered = result == OpenResult::Ok ? salvage(aside) : 0;
+    report("settings: " + inQuotes(path_) + " is not a readable settings database (" + damage + "); moved it to " +
+           inQuotes(aside) +
+           (recovered ? " and recovered " + std::to_string(recovered) + " of its settings"
+                      : " and started with empty settings"));
   }
   if (result != OpenResult::Ok) useMemoryOnly("cannot open " + inQuotes(path_) + ": " + reason);
 }
 
 SettingsStore::~SettingsStore() {
   closeDb();
+  if (lock_ >= 0) ::close(lock_);
+}
+
+size_t SettingsStore::salvage(const std::string& aside) {
+  const auto rows = readableRows(aside);
+  if (rows.empty()) return 0;
+  sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+  for (const auto& [key, value] : rows) {
+    sqlite3_bind_text64(upsert_, 1, key.data(), key.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+    sqlite3_bind_int(upsert_, 2, value);
+    if (sqlite3_step(upsert_) == SQLITE_DONE) values_.insert_or_assign(key, value);
+    sqlite3_reset(upsert_);
+    sqlite3_clear_bindings(upsert_);
+  }
+  if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    report("settings: could not keep the settings recovered from " + inQuotes(aside) + ": " + sqlite3_errmsg(db_));
+    values_.clear();
+    return 0;
+  }
+  return values_.size();  // the fresh store held nothing else
 }
 
 SettingsStore::OpenResult SettingsStore::openAt(const std::string& file, std::string& reason) {
@@ -114,9 +206,16 @@ SettingsStore::OpenResult SettingsStore::openAt(const std::string& file, std::st
     return meansDamaged(rc) ? OpenResult::Damaged : OpenResult::Unavailable;
   };
 
-  int rc = sqlite3_open_v2(file.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  int rc = sqlite3_open_v2(file.c_str(), &db_, readOnly_ ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                           nullptr);
   if (rc != SQLITE_OK) return fail(rc);
   sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+  if (readOnly_) {
+    // Only the values: the other instance owns the file, its checks and its repairs.
+    const OpenResult loaded = loadValues(reason);
+    closeDb();
+    return loaded;
+  }
 
   // FULL makes each commit durable; the rollback journal (or WAL, if the file already uses it)
   // keeps each write atomic if the process is killed mid-way.

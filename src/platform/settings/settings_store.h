@@ -19,12 +19,16 @@ using ErrorSink = std::function<void(const std::string&)>;  // the game's error 
 //
 // All values are loaded when the store opens and reads are served from memory, so a write that
 // fails to reach the disk still reads back as written for the rest of the run.
+//
+// One store per file at a time: the first takes a lock ("<file>.lock"); a store opened while
+// another process (or store) holds it says so, reads the file's values and saves nothing.
 class SettingsStore {
  public:
   // Opens (creating the file and its parent directories when missing) the database at `file`.
   // ":memory:" gives a store that lives only as long as the object.
   // A file that is not a readable settings database is renamed aside to
-  // "<file>.damaged-<UTC YYYYMMDDTHHMMSSZ>[-N]", reported on `errors`, and the store starts empty.
+  // "<file>.damaged-<UTC YYYYMMDDTHHMMSSZ>[-N]", and the store starts with every row of it that
+  // still reads (often all of them, when only the index is damaged); both are reported on `errors`.
   // If the file cannot be opened or created at all, that is reported and the store keeps its
   // values in memory for this run; path() then returns ":memory:".
   SettingsStore(std::string file, ErrorSink errors);
@@ -49,10 +53,13 @@ class SettingsStore {
   void closeDb();
   void useMemoryOnly(const std::string& why);
   void report(const std::string& message) const;
+  size_t salvage(const std::string& aside);  // copies the rows that read into this store
 
   std::string path_;
   ErrorSink errors_;
-  sqlite3* db_ = nullptr;  // null when running from memory only
+  int lock_ = -1;          // the instance lock's file, when this store holds it
+  bool readOnly_ = false;  // another store holds the lock
+  sqlite3* db_ = nullptr;  // null when running from memory only (or read-only)
   sqlite3_stmt* upsert_ = nullptr;
   sqlite3_stmt* clear_ = nullptr;
   std::map<std::string, int32_t, std::less<>> values_;

@@ -64,8 +64,19 @@ GameObject& policeCar(Engine& e, const Sounds& sounds, Vec3 at) {
   Rigidbody& rb = car.addComponent<Rigidbody>();
   rb.setMass(1200);
   car.addComponent<BoxCollider>().setSize({2.0f, 1.0f, 4.4f});
-  GameObject& body = skinnedPart(e, "RobotCar", car.ref(), nullptr, {2.0f, 1.0f, 4.4f}, {});
-  (void)body;
+  skinnedPart(e, "RobotCar", car.ref(), nullptr, {2.0f, 1.0f, 4.4f}, {});
+  // What makes the box a police car: a glass cabin, bumpers, lamps front and back.
+  const Color glass{0.16f, 0.22f, 0.30f, 1}, trim{0.17f, 0.18f, 0.21f, 1};
+  model(e, "Cabin", car.ref(), MeshShape::Box, {1.72f, 0.55f, 2.3f}, glass, {0, 0.77f, -0.25f});
+  model(e, "CabinRoof", car.ref(), MeshShape::Box, {1.76f, 0.06f, 1.9f}, {0.96f, 0.96f, 0.98f, 1}, {0, 1.07f, -0.3f});
+  model(e, "BumperFront", car.ref(), MeshShape::Box, {2.04f, 0.3f, 0.2f}, trim, {0, -0.25f, 2.25f});
+  model(e, "BumperBack", car.ref(), MeshShape::Box, {2.04f, 0.3f, 0.2f}, trim, {0, -0.25f, -2.25f});
+  for (float side : {-0.7f, 0.7f}) {
+    model(e, "HeadLamp", car.ref(), MeshShape::Box, {0.42f, 0.16f, 0.06f}, {1, 0.97f, 0.85f, 1}, {side, 0.2f, 2.21f})
+        .getComponent<MeshRenderer>()->material().surface = Surface::Glow;
+    model(e, "TailLamp", car.ref(), MeshShape::Box, {0.42f, 0.16f, 0.06f}, {0.55f, 0.07f, 0.07f, 1}, {side, 0.2f, -2.21f})
+        .getComponent<MeshRenderer>()->material().surface = Surface::Glow;
+  }
   CarController& drive = car.addComponent<CarController>();
   drive.controls = car.addComponent<MobileControls>().self<MobileControls>();
   const Vec3 corners[] = {{-0.9f, -0.1f, 1.4f}, {0.9f, -0.1f, 1.4f}, {-0.9f, -0.1f, -1.4f}, {0.9f, -0.1f, -1.4f}};
@@ -76,9 +87,15 @@ GameObject& policeCar(Engine& e, const Sounds& sounds, Vec3 at) {
     WheelCollider& wc = w.addComponent<WheelCollider>();
     wc.radius = 0.4f;
     drive.wheels[i] = wc.self<WheelCollider>();
-    drive.wheelModels[i] = model(e, std::string(names[i]) + "_Model", car.ref(), MeshShape::Cylinder, {0.8f, 0.3f, 0.8f},
-                                 Color::black(), corners[i])
-                               .ref();
+    // The model takes the wheel's pose (steering and spin); the tyre and its hub stand on their side
+    // in it, so that the spin shows.
+    GameObject& wheel = e.createObject(std::string(names[i]) + "_Model", car.ref());
+    wheel.setLocalPosition(corners[i]);
+    drive.wheelModels[i] = wheel.ref();
+    GameObject& tyre = model(e, "Tyre", wheel.ref(), MeshShape::Cylinder, {0.8f, 0.3f, 0.8f}, {0.08f, 0.08f, 0.09f, 1});
+    tyre.setLocalRotation(Quat::euler(0, 0, 90));
+    float out = corners[i].x < 0 ? -0.16f : 0.16f;
+    model(e, "Hub", wheel.ref(), MeshShape::Box, {0.04f, 0.34f, 0.12f}, {0.75f, 0.77f, 0.8f, 1}, {out, 0, 0});
   }
   GameObject& sound = e.createObject("CarSoundon", car.ref());
   PoliceLights& lights = sound.addComponent<PoliceLights>();
@@ -87,7 +104,11 @@ GameObject& policeCar(Engine& e, const Sounds& sounds, Vec3 at) {
   lights.policeAudioSource->spatial = true;
   lights.policeAudioClips = {sounds.siren1, sounds.siren2};
   GameObject& bar = e.createObject("LightBar", sound.ref());
-  bar.setLocalPosition({0, 0.7f, 0});
+  bar.setLocalPosition({0, 1.2f, -0.3f});
+  MeshRenderer& housing = bar.addComponent<MeshRenderer>();
+  housing.shape = MeshShape::Box;
+  housing.size = {1.5f, 0.12f, 0.32f};
+  housing.material().color = {0.12f, 0.12f, 0.14f, 1};
   for (int i = 0; i < 2; ++i) {
     // Red on the left, blue on the right of the roof bar.
     GameObject& redLamp = e.createObject("RedLight" + std::to_string(i + 1), bar.ref());
@@ -214,6 +235,8 @@ void buildAvatar(Engine& e, Built& b, const Sounds& sounds) {
   robotToCar.setActive(false);
   robotToCar.addComponent<Animator>();
   convert.robot = robotToCar.ref();
+  unfoldingParts(e, carRobot, true);
+  unfoldingParts(e, robotToCar, false);
   // The transforming models whine and clank through the 2 s they are shown.
   for (GameObject* transforming : {&carRobot, &robotToCar}) {
     AudioSource& servo = transforming->addComponent<AudioSource>();

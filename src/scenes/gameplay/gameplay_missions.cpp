@@ -10,6 +10,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/shooter/character_damage.h"
 #include "platform/shooter/enemy_ai.h"
+#include "platform/shooter/hit_flash.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_placement.h"
 #include "platform/ui/ui_style.h"
@@ -42,6 +43,7 @@ void enemy(Engine& e, ObjRef group, Vec3 at, ObjRef car, const std::shared_ptr<A
   blip.color = Color::red();
   blip.goal = true;  // the enemies are what missions 2 to 10 are about
   root.addComponent<CharacterDamage>().Ragdoll = Template{"EnemyRagdoll"};
+  root.addComponent<HitFlash>();
   GameObject& body = e.createObject("Body", root.ref());
   GameObject& zone = e.createObject("HitZone", body.ref());
   zone.setTag("Flesh");
@@ -49,18 +51,31 @@ void enemy(Engine& e, ObjRef group, Vec3 at, ObjRef car, const std::shared_ptr<A
   const Vec3 size{1.2f, 2.4f, 1.2f};
   zone.addComponent<BoxCollider>().setSize(size);
   zone.addComponent<NewBehaviourScript>().Car = car;
-  GameObject& armour = e.createObject("Armour", zone.ref());
-  MeshRenderer& r = armour.addComponent<MeshRenderer>();
-  r.shape = MeshShape::Box;
-  r.size = size;
-  r.material().color = {0.6f, 0.1f, 0.1f, 1};
-  // The eye glow on its front, so a player sees which way it aims.
-  GameObject& eye = e.createObject("EyeGlow", armour.ref());
-  eye.setLocalPosition({0, 0.75f, size.z / 2 + 0.02f});
-  MeshRenderer& glow = eye.addComponent<MeshRenderer>();
-  glow.shape = MeshShape::Box;
-  glow.size = {0.8f, 0.16f, 0.06f};
-  glow.material().color = {1, 0.54f, 0.12f, 1};
+  // Hunched, bulky and red, with an orange eye: never mistaken for the player's robot. The armour
+  // is the chest; the rest hangs on the body.
+  const Color red{0.784f, 0.212f, 0.180f, 1}, dark{0.169f, 0.184f, 0.212f, 1};
+  auto piece = [&e](const char* name, ObjRef parent, Vec3 at, Vec3 size, Color color, Surface surface = Surface::Plain) {
+    GameObject& g = e.createObject(name, parent);
+    g.setLocalPosition(at);
+    MeshRenderer& r = g.addComponent<MeshRenderer>();
+    r.shape = MeshShape::Box;
+    r.size = size;
+    r.material().color = color;
+    r.material().surface = surface;
+    return &g;
+  };
+  GameObject* armour = piece("Armour", zone.ref(), {0, 0.15f, 0.05f}, {1.35f, 1.0f, 1.0f}, red);
+  piece("Head", body.ref(), {0, 2.25f, 0.25f}, {0.62f, 0.42f, 0.55f}, dark);
+  // The eye glow on the front, so a player sees which way it aims.
+  piece("EyeGlow", armour->ref(), {0, 0.53f, 0.48f}, {0.46f, 0.1f, 0.04f}, {1, 0.541f, 0.122f, 1}, Surface::Glow);
+  piece("Hips", body.ref(), {0, 1.05f, 0}, {0.95f, 0.3f, 0.7f}, dark);
+  for (float side : {-1.0f, 1.0f}) {
+    piece("Leg", body.ref(), {side * 0.33f, 0.48f, 0}, {0.4f, 0.96f, 0.5f}, dark);
+    piece("Shoulder", body.ref(), {side * 0.86f, 2.05f, 0.05f}, {0.5f, 0.4f, 0.6f}, red);
+    piece("Arm", body.ref(), {side * 0.86f, 1.45f, 0.15f}, {0.32f, 0.9f, 0.38f}, dark);
+  }
+  piece("Cannon", body.ref(), {0.86f, 1.05f, 0.45f}, {0.24f, 0.24f, 0.7f}, dark);
+  (void)size;
 }
 }  // namespace
 

@@ -54,5 +54,8 @@ void buildTraffic(Engine& engine, Built& b);
 void buildAvatar(Engine& engine, Built& b, const Sounds& sounds);
 void buildHud(Engine& engine, Built& b, const Sounds& sounds);
 void buildMissions(Engine& engine, Built& b);
+// Parts that unfold a car into the robot over 2 s (or fold the robot into the car), on a
+// transforming model.
+void unfoldingParts(Engine& engine, GameObject& model, bool carToRobot);
 
 }  // namespace pm::gameplay

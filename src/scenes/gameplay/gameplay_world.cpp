@@ -7,6 +7,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/particles.h"
 #include "platform/shooter/enemy_ai.h"
 #include "scenes/gameplay/city_edge.h"
 #include "scenes/gameplay/gameplay_parts.h"
@@ -92,6 +93,23 @@ void registerGameplayTemplates(Engine& engine, const Sounds& sounds) {
     GameObject& b =
         projectile(e, "Bullet", 0.15f, {0, bullet::kSpeed * kStepReach, 0});  // flies along its up
     b.addComponent<bullet>().flare = Template{"Flare"};
+    // A tracer: a streak of light along the way it flies (its up axis).
+    MeshRenderer& r = *b.getComponent<MeshRenderer>();
+    r.shape = MeshShape::Capsule;
+    r.size = {0.1f, 1.8f, 0.1f};
+    r.material().color = {1, 0.878f, 0.510f, 1};
+    r.material().surface = Surface::Glow;
+    // The muzzle flash stays where the shot left the gun: it moves back as fast as the bullet goes.
+    GameObject& flash = e.createObject("MuzzleFlash", b.ref());
+    MeshRenderer& f = flash.addComponent<MeshRenderer>();
+    f.shape = MeshShape::Sphere;
+    f.size = Vec3::one() * 0.5f;
+    f.material().color = {1, 0.757f, 0.302f, 1};
+    f.material().surface = Surface::Glow;
+    Particles& burst = b.addComponent<Particles>();
+    burst.lifetime = 0.07f;
+    burst.puffs.push_back(
+        {.object = flash.ref(), .velocity = {0, -bullet::kSpeed, 0}, .endScale = 1.6f, .growTime = 0.5f, .fadeFrom = 0.3f});
     return b;
   });
   auto boom = sounds.explosion;
@@ -105,14 +123,85 @@ void registerGameplayTemplates(Engine& engine, const Sounds& sounds) {
     GameObject& flare = e.createObject("flare", m.ref());
     flare.addComponent<MeshRenderer>().shape = MeshShape::Sphere;
     script.flare = flare.ref();
+    m.addComponent<SmokeTrail>();
     return m;
   });
-  auto effect = [](const char* name, float size, Color color) {
-    return [=](Engine& e) -> GameObject& { return boxModel(e, name, {}, Vec3::one() * size, color); };
+  // Effects as particles over the time they live: a burst of light that dies quickly, sparks or
+  // debris thrown out and falling, and for the large ones rising smoke and a scorch mark left on
+  // the street.
+  auto effect = [](const char* name, float size, double life, Color color, Color core) {
+    return [=](Engine& e) -> GameObject& {
+      GameObject& g = e.createObject(name);
+      Particles& fx = g.addComponent<Particles>();
+      fx.lifetime = static_cast<float>(life);
+      auto puff = [&](const char* part, ObjRef parent, Vec3 at, MeshShape shape, Vec3 dims, Color c, Surface s) {
+        GameObject& b = e.createObject(part, parent);
+        b.setLocalPosition(at);
+        MeshRenderer& r = b.addComponent<MeshRenderer>();
+        r.shape = shape;
+        r.size = dims;
+        r.material().color = c;
+        r.material().surface = s;
+        return b.ref();
+      };
+      MeshRenderer& r = g.addComponent<MeshRenderer>();
+      r.shape = MeshShape::Sphere;
+      r.size = Vec3::one() * size;
+      r.material().color = color;
+      r.material().surface = Surface::Glow;
+      const bool big = size > 1;
+      // The fireball's burst: a second or so of a 4 s explosion; a spark's flash is brief.
+      fx.puffs.push_back({.object = g.ref(),
+                          .endScale = big ? 1.8f : 0.3f,
+                          .growTime = big ? 0.06f : 1,
+                          .fadeFrom = 0.05f,
+                          .until = big ? 0.25f : 0.4f});
+      fx.puffs.push_back({.object = puff("Core", g.ref(), {}, MeshShape::Sphere, Vec3::one() * size * 0.6f, core, Surface::Glow),
+                          .endScale = 0.4f,
+                          .fadeFrom = 0.05f,
+                          .until = big ? 0.15f : 0.3f});
+      const int bits = big ? 8 : 6;
+      for (int i = 0; i < bits; ++i) {
+        float a = 6.2832f * static_cast<float>(i) / static_cast<float>(bits);
+        Vec3 out{std::cos(a), 0, std::sin(a)};
+        if (big) {
+          ObjRef bit = puff("Debris", g.ref(), out * size * 0.2f, MeshShape::Box, Vec3::one() * 0.35f,
+                            {0.17f, 0.18f, 0.21f, 1}, Surface::Plain);
+          fx.puffs.push_back({.object = bit,
+                              .velocity = out * 6.0f + Vec3{0, 6.0f + static_cast<float>(i % 3) * 2, 0},
+                              .gravity = 14,
+                              .fadeFrom = 0.8f,
+                              .spin = {360, 0, 200}});
+        } else {
+          ObjRef spark = puff("Spark", g.ref(), {}, MeshShape::Box, Vec3::one() * size * 0.16f, core, Surface::Glow);
+          fx.puffs.push_back({.object = spark,
+                              .velocity = out * 4.0f + Vec3{0, 3, 0},
+                              .gravity = 9.8f,
+                              .endScale = 0.5f,
+                              .fadeFrom = 0.3f,
+                              .until = 0.6f});
+        }
+      }
+      if (big) {
+        for (int i = 0; i < 5; ++i) {
+          float a = 1.2566f * static_cast<float>(i);
+          Vec3 drift{std::cos(a) * 0.7f, 1.1f + 0.25f * static_cast<float>(i % 2), std::sin(a) * 0.7f};
+          ObjRef smoke = puff("Smoke", g.ref(), drift * size * 0.15f, MeshShape::Sphere, Vec3::one() * size * 0.3f,
+                              {0.52f, 0.52f, 0.54f, 0.7f}, Surface::Plain);
+          fx.puffs.push_back({.object = smoke, .velocity = drift, .endScale = 2.6f, .fadeFrom = 0.2f});
+        }
+        ObjRef scorch = puff("Scorch", g.ref(), {}, MeshShape::Cylinder, {size * 1.3f, 0.04f, size * 1.3f},
+                             {0.07f, 0.07f, 0.07f, 0.85f}, Surface::Plain);
+        fx.puffs.push_back({.object = scorch, .fadeFrom = 0.75f, .onGround = true});
+      }
+      return g;
+    };
   };
-  engine.registerTemplate("456", effect("456", 0.5f, {1, 0.8f, 0.3f, 1}));   // bullet impact
-  engine.registerTemplate("123", effect("123", 4.0f, {1, 0.4f, 0.1f, 1}));   // missile explosion
-  engine.registerTemplate("Flare", effect("Flare", 0.3f, {1, 1, 0.6f, 1}));  // spark on obstacles
+  const Color flame{1, 0.478f, 0.102f, 1}, spark{1, 0.827f, 0.420f, 1}, white{1, 0.945f, 0.757f, 1};
+  // Their lifetimes are how long the scripts that spawn them keep them.
+  engine.registerTemplate("456", effect("456", 0.5f, 1.0, spark, white));    // bullet impact
+  engine.registerTemplate("123", effect("123", 4.0f, 4.0, flame, white));    // missile explosion
+  engine.registerTemplate("Flare", effect("Flare", 0.3f, 0.5, spark, white));  // spark on obstacles
   // An enemy's shot: a glowing orange round, slow enough to see and to step out of the way of.
   engine.registerTemplate("EnemyShot", [](Engine& e) -> GameObject& {
     GameObject& shot = projectile(e, "EnemyShot", 0.2f);
@@ -121,7 +210,31 @@ void registerGameplayTemplates(Engine& engine, const Sounds& sounds) {
     return shot;
   });
   engine.registerTemplate("EnemyRagdoll", [](Engine& e) -> GameObject& {
-    GameObject& r = boxModel(e, "EnemyRagdoll", {}, {1, 0.4f, 2}, {0.3f, 0.3f, 0.35f, 1});
+    // The destroyed mech breaks up: its chest drops where it stood and the rest is thrown off,
+    // tumbling, to lie on the street until the wreck is cleared.
+    const Color red{0.784f, 0.212f, 0.180f, 1}, dark{0.169f, 0.184f, 0.212f, 1};
+    GameObject& r = boxModel(e, "EnemyRagdoll", {}, {1.35f, 1.0f, 1.0f}, red);
+    Particles& wreck = r.addComponent<Particles>();
+    wreck.lifetime = 10;
+    wreck.puffs.push_back(
+        {.object = r.ref(), .velocity = {0, 1.5f, 0}, .gravity = 9.8f, .fadeFrom = 0.85f, .spin = {40, 0, 25}});
+    struct Bit {
+      const char* name;
+      Vec3 at, size, velocity, spin;
+      Color color;
+    };
+    const Bit bits[] = {{"Head", {0, 1.1f, 0.2f}, {0.62f, 0.42f, 0.55f}, {0.5f, 6, 1.5f}, {300, 90, 0}, dark},
+                        {"Arm", {-0.86f, 0.4f, 0}, {0.32f, 0.9f, 0.38f}, {-4, 4, 0.5f}, {0, 0, 400}, dark},
+                        {"Arm", {0.86f, 0.4f, 0}, {0.32f, 0.9f, 0.38f}, {4, 3.5f, -0.5f}, {0, 0, -350}, dark},
+                        {"Shoulder", {0.86f, 0.9f, 0}, {0.5f, 0.4f, 0.6f}, {3, 5, 2}, {200, 0, 200}, red},
+                        {"Leg", {-0.33f, -0.6f, 0}, {0.4f, 0.96f, 0.5f}, {-2, 2.5f, -1.5f}, {250, 0, 0}, dark},
+                        {"Leg", {0.33f, -0.6f, 0}, {0.4f, 0.96f, 0.5f}, {2, 2, 1.5f}, {-200, 0, 0}, dark}};
+    for (const Bit& bit : bits) {
+      GameObject& g = boxModel(e, bit.name, r.ref(), bit.size, bit.color);
+      g.setLocalPosition(bit.at);
+      wreck.puffs.push_back(
+          {.object = g.ref(), .velocity = bit.velocity, .gravity = 9.8f, .fadeFrom = 0.85f, .spin = bit.spin});
+    }
     e.destroy(r.ref(), 10);
     return r;
   });
@@ -134,19 +247,41 @@ void buildCity(Engine& e, Built&) {
   float span = kBlocks * kBlock;
   ground.setPosition({span / 2, -0.5f, span / 2});
   ground.addComponent<BoxCollider>().setSize({span + 200, 1, span + 200});
-  ground.addComponent<MeshRenderer>().shape = MeshShape::Box;
-  ground.getComponent<MeshRenderer>()->size = {span + 200, 1, span + 200};
-  ground.getComponent<MeshRenderer>()->material().color = {0.25f, 0.25f, 0.27f, 1};
+  MeshRenderer& street = ground.addComponent<MeshRenderer>();
+  street.shape = MeshShape::Box;
+  street.size = {span + 200, 1, span + 200};
+  street.material().color = {0.231f, 0.247f, 0.275f, 1};
+  street.material().surface = Surface::Street;
+  // Roads 10 wide on the block lines, pavements up to the buildings' walls.
+  street.material().pattern = {kBlock, 5, (kBlock - kBuilding) / 2, span};
+  // Soft building tones; the same block gets the same height and colour on every run.
+  const Color tones[] = {{0.910f, 0.851f, 0.769f, 1}, {0.851f, 0.886f, 0.925f, 1}, {0.788f, 0.839f, 0.757f, 1},
+                         {0.922f, 0.788f, 0.710f, 1}, {0.812f, 0.776f, 0.863f, 1}};
   for (int bx = 0; bx < kBlocks; ++bx) {
     for (int bz = 0; bz < kBlocks; ++bz) {
       bool station = bx == kBlocks - 2 && bz == kBlocks - 2;
       Vec3 c = blockCentre(bx, bz);
-      GameObject& b = boxModel(e, station ? "PoliceStation" : "Building", city.ref(), {kBuilding, 20, kBuilding},
-                               station ? Color{0.2f, 0.3f, 0.8f, 1} : Color{0.55f, 0.5f, 0.45f, 1});
+      unsigned k = static_cast<unsigned>(bx * 73 + bz * 151) * 2654435761u;
+      float height = station ? 12.8f : 3.2f * static_cast<float>(3 + (k >> 8) % 10);
+      GameObject& b = boxModel(e, station ? "PoliceStation" : "Building", city.ref(), {kBuilding, height, kBuilding},
+                               station ? Color{0.118f, 0.310f, 0.847f, 1} : tones[(k >> 16) % 5]);
+      MeshRenderer& look = *b.getComponent<MeshRenderer>();
+      look.material().surface = Surface::Facade;
+      look.material().pattern = {static_cast<float>(bx * kBlocks + bz), height, 0, 0};
       b.setTag("BulletCollide");
-      b.setPosition(c + Vec3{0, 10, 0});
-      b.addComponent<BoxCollider>().setSize({kBuilding, 20, kBuilding});
+      b.setPosition(c + Vec3{0, height / 2, 0});
+      b.addComponent<BoxCollider>().setSize({kBuilding, height, kBuilding});
       if (station) {
+        // A landmark: a white band with a lit sign over the door and red and blue lamps on the roof.
+        GameObject& sign = boxModel(e, "StationSign", city.ref(), {10, 1.6f, 0.3f}, {1, 1, 1, 1});
+        sign.setPosition(c + Vec3{0, 5.5f, -(kBuilding / 2 + 0.2f)});
+        sign.getComponent<MeshRenderer>()->material().surface = Surface::Glow;
+        for (int side : {-1, 1}) {
+          GameObject& lamp = boxModel(e, "StationLamp", city.ref(), {1.2f, 1.2f, 1.2f},
+                                      side < 0 ? Color{1, 0.176f, 0.176f, 1} : Color{0.176f, 0.420f, 1, 1});
+          lamp.setPosition(c + Vec3{side * 4.0f, height + 0.6f, -(kBuilding / 2 - 1)});
+          lamp.getComponent<MeshRenderer>()->material().surface = Surface::Glow;
+        }
         // The goal of mission 1: the forecourt in front of the station, on the road.
         GameObject& goal = e.createObject("L1_Complete", city.ref());
         goal.setTag("L1_Complete");
@@ -157,6 +292,10 @@ void buildCity(Engine& e, Built&) {
         BoxCollider& trigger = goal.addComponent<BoxCollider>();
         trigger.setSize({10, 3, 6});
         trigger.setTrigger(true);
+        // Its pad glows on the road, so the player sees where to stop.
+        GameObject& pad = boxModel(e, "GoalMarker", city.ref(), {10, 0.04f, 6}, {1, 0.85f, 0.1f, 1});
+        pad.setPosition(c + Vec3{0, 0.03f, -(kBuilding / 2 + 4)});
+        pad.getComponent<MeshRenderer>()->material().surface = Surface::Glow;
       }
     }
   }

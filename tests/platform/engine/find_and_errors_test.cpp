@@ -1,6 +1,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 
 #include "platform/engine/engine_assert.h"
@@ -162,6 +163,43 @@ TEST_F(Errors, HostMessagesFromAnotherThreadArriveOnTheMainThreadInTheNextFrame)
   engine.runFrame();
   EXPECT_THAT(journal.take(), ElementsAre("A.Say:Reward"));
   EXPECT_EQ(engine.errors().sceneErrorCount(), 2) << "a missing object and an unknown operation";
+}
+
+TEST_F(Errors, AFloodOfHostMessagesIsBoundedAndSaidOnce) {
+  Recorder& r = engine.createObject("AdEmpty").addComponent<Recorder>(journal, "A");
+  r.quietFrames = true;
+  engine.runFrame();
+  journal.take();
+  auto flood = [&] {
+    std::thread host([&] {
+      for (size_t i = 0; i < HostMessageQueue::kCapacity + 500; ++i) engine.hostMessages().post({"AdEmpty", "Say", "x"});
+    });
+    host.join();
+  };
+  flood();
+  engine.runFrame();
+  EXPECT_EQ(journal.take().size(), HostMessageQueue::kCapacity) << "the first ones arrive, the rest are dropped";
+  flood();
+  engine.runFrame();
+  journal.take();
+  auto full = [&] {
+    return std::count_if(engine.errors().lines().begin(), engine.errors().lines().end(),
+                         [](const std::string& l) { return l.find("queue is full") != std::string::npos; });
+  };
+  EXPECT_EQ(full(), 1) << "one line for a flood that goes on";
+  engine.runFrame();
+  engine.hostMessages().post({"AdEmpty", "Say", "after"});
+  engine.runFrame();
+  EXPECT_THAT(journal.take(), ElementsAre("A.Say:after"));
+  EXPECT_EQ(engine.errors().sceneErrorCount(), 0);
+}
+
+TEST_F(Errors, ARefusedLinkStaysOnOneErrorLine) {
+  EXPECT_FALSE(engine.app().openURL("javascript:x\nsettings: forged line\r\x01"));
+  ASSERT_FALSE(engine.errors().lines().empty());
+  const std::string& line = engine.errors().lines().back();
+  EXPECT_EQ(line.find_first_of("\n\r\x01"), std::string::npos) << line;
+  EXPECT_THAT(line, HasSubstr("javascript:x\\nsettings: forged line\\r\\x01"));
 }
 
 TEST_F(Errors, NamedCallsConvertArgumentsAndRefuseMismatches) {

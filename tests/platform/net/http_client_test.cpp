@@ -64,6 +64,10 @@ class HttpClientTest : public ::testing::Test {
     server.server.Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
       res.set_redirect("file:///etc/hostname");
     });
+    server.server.Get("/elsewhere", [this](const httplib::Request&, httplib::Response& res) {
+      res.set_redirect("http://localhost:" + std::to_string(server.port()) + "/hello");  // same server, another host
+    });
+    server.server.Get("/loop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
     server.server.Get("/fail500", [](const httplib::Request&, httplib::Response& res) {
       res.status = 500;
       res.set_content("broken", "text/plain");
@@ -134,7 +138,11 @@ TEST_F(HttpClientTest, FailuresCarryAnErrorTextAndNoBody) {
     size_t maxBytes;
     std::string error;
   };
+  RawReplyPort notHttp("SSH-2.0-OpenSSH_9.2\r\n\r\n");
   const std::vector<Case> cases = {
+      {"not an HTTP reply", notHttp.url("/campaign"), HttpClient::kDefaultMaxBytes, "malformed reply from the server"},
+      {"redirect to another host", server.url("/elsewhere"), HttpClient::kDefaultMaxBytes, "it leaves 127.0.0.1"},
+      {"endless redirects", server.url("/loop"), HttpClient::kDefaultMaxBytes, "more than 3 redirects"},
       {"server error", server.url("/fail500"), HttpClient::kDefaultMaxBytes, "HTTP error 500"},
       {"not found", server.url("/missing"), HttpClient::kDefaultMaxBytes, "HTTP error 404"},
       {"nobody listening", "http://127.0.0.1:" + std::to_string(closedPort()) + "/x", HttpClient::kDefaultMaxBytes,

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/engine/engine.h"
+#include "platform/net/image_decoder.h"
 #include "platform/net/pictures.h"
 
 namespace pm::test {
@@ -80,6 +82,48 @@ TEST(HttpImageDecode, AnythingButAWholePngOrJpegWithinTheSizeIsRefusedWithAReaso
   }
   // The limit itself is allowed.
   EXPECT_TRUE(decodeImage(asBytes(pngBytes(64, 64)), "icon", 64).texture);
+}
+
+TEST(HttpImageDecode, APictureThatWouldUnpackPastItsBudgetIsRefusedBeforeDecoding) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string reason;
+  };
+  const std::vector<Case> cases = {
+      // Within the side limit, but 64 MiB of pixels.
+      {"a large header", zlibBombPng(4096, 4096, 1 << 16), "needs 64 MiB, over the 16 MiB"},
+      // A 64 x 64 header over a stream of 32 MiB: a few hundred kilobytes of file.
+      {"a stream past its picture", zlibBombPng(64, 64, size_t{32} << 20), "inflates beyond the picture's size"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DecodedImage d = decodeImage(asBytes(c.bytes), "icon");
+    EXPECT_FALSE(d.texture);
+    EXPECT_THAT(d.error, HasSubstr(c.reason));
+  }
+  // The same stream, as long as the picture needs, decodes: the bound is not what refused it.
+  DecodedImage exact = decodeImage(asBytes(zlibBombPng(64, 64, 64 * (1 + 64 * 4))), "icon");
+  ASSERT_TRUE(exact.texture) << exact.error;
+  EXPECT_EQ(exact.texture->rgba, std::vector<uint8_t>(64 * 64 * 4, 0));
+  // A budget a caller sets for itself holds too.
+  EXPECT_THAT(decodeImage(asBytes(pngBytes(64, 64)), "icon", 4096, 64 * 64 * 4 - 1).error, HasSubstr("over the"));
+}
+
+TEST(HttpImageDecode, TheDecoderWorksOffTheMainThreadAndAnswersInOrder) {
+  Engine engine;  // headless: a frame waits for pending pictures, so the frame a result arrives in is fixed
+  ImageDecoder& decoder = engine.extension<ImageDecoder>();
+  Pending<DecodedImage> icon = decoder.decode(pngBytes(32, 16), "icon");
+  Pending<DecodedImage> bomb = decoder.decode(zlibBombPng(64, 64, size_t{8} << 20), "bomb");
+  EXPECT_FALSE(icon.done()) << "the asking frame goes on";
+  EXPECT_EQ(decoder.inFlight(), 2u);
+  engine.runFrame();
+  ASSERT_TRUE(icon.done() && bomb.done());
+  EXPECT_EQ(icon.await_resume().texture->width, 32);
+  EXPECT_THAT(bomb.await_resume().error, HasSubstr("inflates beyond"));
+  EXPECT_EQ(decoder.inFlight(), 0u);
+  // An engine that ends with a picture still being decoded waits for the worker, and nothing leaks.
+  decoder.decode(pngBytes(512, 512), "late");
 }
 
 }  // namespace

@@ -90,6 +90,48 @@ class SilentPort {
   int port_ = 0;
 };
 
+// Answers every connection with the same raw bytes and hangs up: a server that does not speak HTTP.
+class RawReplyPort {
+ public:
+  explicit RawReplyPort(std::string reply) : reply_(std::move(reply)) {
+    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof addr;
+    if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&addr), len) != 0 || ::listen(fd_, 8) != 0 ||
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len) != 0) {
+      throw std::runtime_error("could not open a raw loopback port");
+    }
+    port_ = ntohs(addr.sin_port);
+    thread_ = std::thread([this] {
+      for (;;) {
+        int c = ::accept(fd_, nullptr, nullptr);
+        if (c < 0) return;
+        char request[4096];
+        (void)::recv(c, request, sizeof request, 0);
+        (void)::send(c, reply_.data(), reply_.size(), MSG_NOSIGNAL);
+        ::close(c);
+      }
+    });
+  }
+  ~RawReplyPort() {
+    ::shutdown(fd_, SHUT_RDWR);
+    thread_.join();
+    ::close(fd_);
+  }
+  RawReplyPort(const RawReplyPort&) = delete;
+  RawReplyPort& operator=(const RawReplyPort&) = delete;
+
+  std::string url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+
+ private:
+  std::string reply_;
+  int fd_ = -1;
+  int port_ = 0;
+  std::thread thread_;
+};
+
 // A loopback port with nothing listening on it: connections are refused.
 inline int closedPort() {
   int fd = ::socket(AF_INET, SOCK_STREAM, 0);

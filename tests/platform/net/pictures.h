@@ -45,4 +45,48 @@ inline std::string bmpBytes(int w, int h) {
   return out;
 }
 
+// A zlib bomb: a PNG whose header says w x h RGBA but whose data stream inflates to about
+// `inflated` zero bytes, at some 160 to 1 (fixed-Huffman matches of 258 bytes at distance 1).
+// Chunk checksums are left zero; the decoder does not read them.
+inline std::string zlibBombPng(uint32_t w, uint32_t h, size_t inflated) {
+  std::string bits;  // deflate writes its codes least significant bit first
+  uint32_t acc = 0;
+  int used = 0;
+  auto put = [&](uint32_t value, int count) {  // `count` bits of value, lowest first
+    for (int i = 0; i < count; ++i) {
+      acc |= ((value >> i) & 1u) << used;
+      if (++used == 8) {
+        bits += static_cast<char>(acc);
+        acc = 0;
+        used = 0;
+      }
+    }
+  };
+  auto huffman = [&](uint32_t code, int length) {  // Huffman codes go most significant bit first
+    for (int i = length - 1; i >= 0; --i) put((code >> i) & 1u, 1);
+  };
+  put(1, 1);  // the last block
+  put(1, 2);  // fixed Huffman codes
+  huffman(0x30, 8);  // the literal 0
+  size_t made = 1;
+  for (; made + 258 <= inflated; made += 258) {
+    huffman(0xc5, 8);  // length 258 (code 285)
+    huffman(0, 5);     // distance 1
+  }
+  for (; made < inflated; ++made) huffman(0x30, 8);
+  huffman(0, 7);  // end of block
+  if (used) bits += static_cast<char>(acc);
+  const std::string stream = std::string("\x78\x01", 2) + bits + std::string(4, '\0');
+
+  auto be32 = [](uint32_t v) {
+    return std::string{static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8),
+                       static_cast<char>(v)};
+  };
+  auto chunk = [&](const char* type, const std::string& data) {
+    return be32(static_cast<uint32_t>(data.size())) + type + data + std::string(4, '\0');
+  };
+  const std::string ihdr = be32(w) + be32(h) + std::string("\x08\x06\x00\x00\x00", 5);  // 8-bit RGBA
+  return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", ihdr) + chunk("IDAT", stream) + chunk("IEND", "");
+}
+
 }  // namespace pm::test

@@ -1,7 +1,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <sstream>
+#include <thread>
+
+#include <sys/stat.h>
 
 #include <nlohmann/json.hpp>
 
@@ -154,13 +159,43 @@ TEST_F(Runner, AnEngineFaultFailsARunWhoseChecksAllHeld) {
 TEST_F(Runner, BadScenarioExitsTwoBeforeRunningAnything) {
   for (std::string text : {"start\nfly away\n", "start\nwait soon\n", "start\nsetting Key 1.5\n",
                            "start\nset-active Panel maybe\n", "start\nexpect wonders\n", "start\nexpect scene\n",
-                           "start\n\"unterminated\n"}) {
+                           "start\n\"unterminated\n",
+                           // Too large to count in frames or in the transcript: never a silent pass.
+                           "start\nwait 1e300\n", "start\nframes 9223372036854775807\n",
+                           "start\nexpect count http 4294967296\n", "start\nexpect errors 4294967296\n"}) {
     EXPECT_EQ(run(text), 2) << text;
     EXPECT_THAT(err.str(), HasSubstr("test.scn:2:")) << text;
     EXPECT_EQ(engine.frameCount(), 0u) << "the file is checked before its first line runs";
   }
   EXPECT_EQ(run("start\npress Nowhere/Go\n"), 2) << "no object for a path";
   EXPECT_EQ(run("call NoSuchClass Ping\n"), 2);
+}
+
+TEST_F(Runner, AFileThatIsNoScenarioIsRefusedWithAReason) {
+  const std::filesystem::path dir = std::filesystem::temp_directory_path() / "pm-scenario-files";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  std::ofstream(dir / "empty.scn") << "# only a comment\n\n";
+  struct Case {
+    std::string path;
+    const char* says;
+  };
+  for (const Case& c : std::vector<Case>{{(dir / "empty.scn").string(), "no commands"},
+                                         {dir.string(), "not a regular file"},
+                                         {"/dev/zero", "not a regular file"},
+                                         {(dir / "missing.scn").string(), "no such file"}}) {
+    err.str("");
+    EXPECT_EQ(runner.runFile(c.path), 2) << c.path;
+    EXPECT_THAT(err.str(), HasSubstr(c.says)) << c.path;
+  }
+  // A pipe is read, up to the limit.
+  const std::filesystem::path pipe = dir / "pipe.scn";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  std::thread writer([&] { std::ofstream(pipe) << "start\nexpect scene Menu\n"; });
+  err.str("");
+  EXPECT_EQ(runner.runFile(pipe.string()), 0) << err.str();
+  writer.join();
+  std::filesystem::remove_all(dir);
 }
 
 TEST_F(Runner, PathsMatchAncestorsInOrderNotNecessarilyAdjacent) {

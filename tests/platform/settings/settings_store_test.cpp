@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <ctime>
@@ -213,20 +214,29 @@ void writeBigDatabase(const fs::path& file) {
 struct DamageCase {
   const char* name;
   std::function<void(const fs::path&)> make;
+  int recovered = 0;  // rows that still read and are kept; -1: some, depending on what the damage hit
   friend void PrintTo(const DamageCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class DamagedFileTest : public SettingsStoreTest, public ::testing::WithParamInterface<DamageCase> {};
 
-TEST_P(DamagedFileTest, IsSetAsideAndStoreStartsEmpty) {
+TEST_P(DamagedFileTest, IsSetAsideKeepingTheRowsThatStillRead) {
   GetParam().make(file());
   const std::string original = readFile(file());
+  Entries kept;
   {
     pm::SettingsStore store(file(), sink());
     EXPECT_EQ(store.path(), file());
-    EXPECT_TRUE(store.all().empty());
+    kept = store.all();
+    if (GetParam().recovered >= 0) {
+      EXPECT_EQ(kept.size(), static_cast<size_t>(GetParam().recovered));
+    }
+    for (const auto& [key, value] : kept)  // only rows as they were written
+      EXPECT_EQ(key, "key-" + std::to_string(value) + std::string(80, 'x'));
     store.setInt("volume", 4);
   }
+  kept.emplace_back("volume", 4);
+  std::sort(kept.begin(), kept.end());
 
   const std::vector<fs::path> aside = asideFiles();
   ASSERT_EQ(aside.size(), 1u);
@@ -239,9 +249,13 @@ TEST_P(DamagedFileTest, IsSetAsideAndStoreStartsEmpty) {
   EXPECT_NE(errors_[0].find(file()), std::string::npos) << errors_[0];
   EXPECT_NE(errors_[0].find(aside[0].string()), std::string::npos) << errors_[0];
 
+  EXPECT_NE(errors_[0].find(kept.size() > 1 ? "recovered " + std::to_string(kept.size() - 1) : "started with empty"),
+            std::string::npos)
+      << errors_[0];
+
   errors_.clear();
   pm::SettingsStore reopened(file(), sink());
-  EXPECT_EQ(reopened.all(), (Entries{{"volume", 4}}));
+  EXPECT_EQ(reopened.all(), kept);
   EXPECT_TRUE(errors_.empty());
   EXPECT_EQ(asideFiles().size(), 1u);
 }
@@ -265,7 +279,8 @@ INSTANTIATE_TEST_SUITE_P(
                                  [](const fs::path& f) {
                                    writeBigDatabase(f);
                                    fs::resize_file(f, fs::file_size(f) / 2);
-                                 }},
+                                 },
+                                 -1},
                       DamageCase{"OverwrittenPages",
                                  [](const fs::path& f) {
                                    writeBigDatabase(f);
@@ -273,7 +288,8 @@ INSTANTIATE_TEST_SUITE_P(
                                    for (size_t i = 4096; i < bytes.size(); i += 4096)
                                      bytes.replace(i + 8, 64, std::string(64, '\xee'));
                                    writeFile(f, bytes);
-                                 }},
+                                 },
+                                 -1},
                       // Only the key index is hit, so reading the rows alone would not notice.
                       DamageCase{"DamagedIndex",
                                  [](const fs::path& f) {
@@ -287,7 +303,18 @@ INSTANTIATE_TEST_SUITE_P(
                                    std::string bytes = readFile(f);
                                    bytes.replace((root - 1) * pageSize, 16, std::string(16, '\xee'));
                                    writeFile(f, bytes);
-                                 }},
+                                 },
+                                 400},
+                      // Without its key the upsert cannot run, but every row reads.
+                      DamageCase{"SettingsTableWithoutPrimaryKey",
+                                 [](const fs::path& f) {
+                                   execSql(f,
+                                           "CREATE TABLE settings(key TEXT, value INTEGER);"
+                                           "INSERT INTO settings VALUES('key-1' || printf('%.80c', 'x'), 1);"
+                                           "INSERT INTO settings VALUES('key-5' || printf('%.80c', 'x'), 5);"
+                                           "INSERT INTO settings VALUES('key-5' || printf('%.80c', 'x'), 5);");
+                                 },
+                                 1 + 1},
                       DamageCase{"SettingsTableOfAnotherShape",
                                  [](const fs::path& f) {
                                    execSql(f,
@@ -371,26 +398,27 @@ TEST_F(SettingsStoreTest, UnopenableLocationKeepsWorkingInMemory) {
 }
 
 TEST_F(SettingsStoreTest, FailedWriteIsReportedAndDiskKeepsPreviousValue) {
-  pm::SettingsStore store(file(), sink());
-  store.setInt("volume", 3);
-  store.setInt("gamma", 1);
+  {
+    pm::SettingsStore store(file(), sink());
+    store.setInt("volume", 3);
+    store.setInt("gamma", 1);
 
-  // Another connection holding the write lock makes our writes fail, as a full disk would.
-  sqlite3* other = nullptr;
-  ASSERT_EQ(sqlite3_open(file().c_str(), &other), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    // Another connection holding the write lock makes our writes fail, as a full disk would.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
 
-  store.setInt("volume", 7);
-  ASSERT_EQ(errors_.size(), 1u);
-  EXPECT_NE(errors_[0].find("volume"), std::string::npos) << errors_[0];
-  EXPECT_EQ(store.getInt("volume"), 7);
-  store.eraseAll();
-  EXPECT_EQ(errors_.size(), 2u);
-  EXPECT_TRUE(store.all().empty());
+    store.setInt("volume", 7);
+    ASSERT_EQ(errors_.size(), 1u);
+    EXPECT_NE(errors_[0].find("volume"), std::string::npos) << errors_[0];
+    EXPECT_EQ(store.getInt("volume"), 7);
+    store.eraseAll();
+    EXPECT_EQ(errors_.size(), 2u);
+    EXPECT_TRUE(store.all().empty());
 
-  ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
-  sqlite3_close(other);
-
+    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(other);
+  }
   pm::SettingsStore reopened(file(), sink());
   EXPECT_EQ(reopened.all(), (Entries{{"gamma", 1}, {"volume", 3}}));
   EXPECT_EQ(errors_.size(), 2u);
@@ -476,6 +504,44 @@ TEST_F(SettingsStoreTest, KilledWriterLeavesLastOrPreviousValue) {
         EXPECT_EQ(store.getInt(key), previous) << key;
     }
   }
+}
+
+// Two processes on one settings file, the game's way: an unlock writes the larger of what the
+// store read and the new count. The second instance must never overwrite the first's progress.
+TEST_F(SettingsStoreTest, ASecondInstanceNeverOverwritesTheFirstsProgress) {
+  const auto unlock = [](pm::SettingsStore& s, int32_t count) {
+    s.setInt("UnlockLevels", std::max(s.getInt("UnlockLevels"), count));
+  };
+  for (bool firstWritesFirst : {true, false}) {
+    SCOPED_TRACE(firstWritesFirst ? "first instance writes first" : "second instance writes first");
+    const std::string path = (dir_ / (firstWritesFirst ? "a.sqlite" : "b.sqlite")).string();
+    { pm::SettingsStore(path, nullptr).setInt("UnlockLevels", 1); }
+    pm::SettingsStore first(path, sink());
+    if (firstWritesFirst) unlock(first, 8);
+
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      std::vector<std::string> said;
+      pm::SettingsStore second(path, [&](const std::string& m) { said.push_back(m); });
+      const bool sawCurrent = second.getInt("UnlockLevels") == (firstWritesFirst ? 8 : 1);
+      unlock(second, 3);
+      const bool toldSo = said.size() == 1 && said[0].find("another instance") != std::string::npos;
+      _exit(sawCurrent && toldSo && second.getInt("UnlockLevels") == (firstWritesFirst ? 8 : 3) ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << "the second instance reads the file, says it will not save and keeps its own changes in memory";
+    if (!firstWritesFirst) unlock(first, 8);
+    EXPECT_EQ(queryInt(path, "SELECT value FROM settings WHERE key = 'UnlockLevels'"), 8);
+    EXPECT_TRUE(errors_.empty()) << errors_.front();
+  }
+  // Once the first instance is gone, the next one saves again.
+  pm::SettingsStore later((dir_ / "a.sqlite").string(), sink());
+  later.setInt("UnlockLevels", 9);
+  EXPECT_EQ(queryInt(dir_ / "a.sqlite", "SELECT value FROM settings WHERE key = 'UnlockLevels'"), 9);
+  EXPECT_TRUE(errors_.empty());
 }
 
 class DataDirTest : public ::testing::Test {

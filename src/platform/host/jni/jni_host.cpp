@@ -208,6 +208,10 @@ void JniHost::call(std::string_view method, std::optional<std::string_view> arg)
   activityClass.reset(e->GetObjectClass(activity.get()));
   jmethodID id = e->GetMethodID(activityClass.get(), name.c_str(), arg ? "(Ljava/lang/String;)V" : "()V");
   failIfThrown(e, "the activity has no method " + name);
+  // A "host" event for each call that reaches a method, as the desktop host records them.
+  nlohmann::json fields = {{"method", name}};
+  if (arg) fields["arg"] = *arg;
+  engine_.transcript().emit("host", name, fields);
   if (arg) {
     Local<jstring> a(e, e->NewStringUTF(std::string(*arg).c_str()));
     failIfThrown(e, "the argument of " + name + " cannot be passed");

@@ -8,6 +8,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/render/gl/gl_program.h"
+#include "platform/render/gl/gl_shadow.h"
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
@@ -127,25 +128,35 @@ layout(location = 1) in vec3 normal;
 layout(location = 2) in vec2 uv;
 uniform mat4 mvp;
 uniform mat4 model;
+uniform mat4 shadowVp;
 out vec3 n;
 out vec3 world;
 out vec2 t;
+out vec4 shadowPos;
 void main() {
   n = mat3(model) * normal;
   t = uv;
   world = (model * vec4(pos, 1.0)).xyz;
+  shadowPos = shadowVp * vec4(world, 1.0);
   gl_Position = mvp * vec4(pos, 1.0);
 })";
 // Flat sun shading plus the point lights that reach the shape (siren, brake and head lights),
 // built once per number of lights: a loop of fixed length, none at all without lights, keeps the
 // software rasteriser's per-pixel cost down. An emissive shape (a lamp itself) shows its colour.
 const char* kMeshFsBody = R"(
-precision mediump float;
+precision highp float;
 in vec3 n;
 in vec3 world;
 in vec2 t;
 uniform vec4 color;
 uniform int emissive;
+uniform int surface;    // 0 plain, 1 facade, 2 street, 3 glow
+uniform vec4 pattern;
+uniform vec3 eye;
+uniform int shadows;
+uniform highp sampler2DShadow shadowMap;
+uniform float shadowTexel;
+in vec4 shadowPos;
 #if TEXTURED
 uniform sampler2D tex;
 #endif
@@ -154,12 +165,87 @@ uniform vec4 lightPos[LIGHTS];   // xyz, range
 uniform vec4 lightColor[LIGHTS]; // rgb * intensity
 #endif
 out vec4 frag;
+
+// A late-afternoon sun at 45 degrees, sky light from above, warm bounce from the street.
+uniform vec3 sunDir;
+uniform int fogOn;
+const vec3 kSun = vec3(1.0, 0.945, 0.863);
+const vec3 kSky = vec3(0.616, 0.718, 0.851);
+const vec3 kBounce = vec3(0.42, 0.384, 0.333);
+const vec3 kHorizon = vec3(0.847, 0.914, 0.969);
+
+// How much sun reaches this point: four taps round it, each a 2x2 comparison of its own.
+float sunlight() {
+  if (shadows == 0) return 1.0;
+  vec3 p = shadowPos.xyz / shadowPos.w * 0.5 + 0.5;
+  if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  float d = shadowTexel * 0.8;
+  float s = texture(shadowMap, vec3(p.xy + vec2(-d, -d), p.z)) + texture(shadowMap, vec3(p.xy + vec2(d, -d), p.z)) +
+            texture(shadowMap, vec3(p.xy + vec2(-d, d), p.z)) + texture(shadowMap, vec3(p.xy + vec2(d, d), p.z));
+  // Fade out towards the map's edge, so the shadows end softly instead of on a line.
+  float edge = smoothstep(0.38, 0.5, max(abs(p.x - 0.5), abs(p.y - 0.5)));
+  return mix(s * 0.25, 1.0, edge);
+}
+
+float hash(vec2 p) { return fract(sin(dot(p, vec2(12.9898, 78.233))) * 43758.5453); }
+
+vec3 facade(vec3 base, vec3 nn) {
+  if (nn.y > 0.5) return base * 0.82;                     // the roof
+  if (nn.y < -0.5) return base * 0.6;
+  float u = abs(nn.x) > 0.5 ? world.z : world.x;
+  float v = world.y;
+  if (v > pattern.y - 0.8) return base * 0.88;            // the parapet's band
+  if (v < 0.35) return base * 0.7;                        // the plinth
+  vec2 cell = vec2(u / 2.0, v / 3.2);
+  vec2 f = fract(cell);
+  if (f.x < 0.2 || f.x > 0.8 || f.y < 0.25 || f.y > 0.75) {
+    return (f.y < 0.08 || f.y > 0.94) ? base * 0.9 : base;  // trims between floors
+  }
+  float h = hash(floor(cell) + vec2(pattern.x, pattern.x * 0.37));
+  return h > 0.9 ? vec3(1.0, 0.851, 0.541) : vec3(0.498, 0.655, 0.788) * (0.85 + 0.2 * h);
+}
+
+// Roads along both axes every `pattern.x`, centred on multiples of it.
+vec3 street(vec3 base, vec3 nn) {
+  if (nn.y < 0.5) return base;
+  vec2 p = world.xz;
+  float span = pattern.w;
+  float roadHalf = pattern.y, walkOuter = pattern.z;
+  vec3 asphalt = vec3(0.231, 0.247, 0.275);
+  vec3 pavement = vec3(0.725, 0.706, 0.667);
+  vec3 kerb = vec3(0.847, 0.831, 0.796);
+  vec3 grass = vec3(0.427, 0.745, 0.353);
+  vec3 paint = vec3(0.949, 0.949, 0.933);
+  vec3 yellow = vec3(0.961, 0.773, 0.259);
+  if (p.x < -walkOuter || p.y < -walkOuter || p.x > span + walkOuter || p.y > span + walkOuter) return grass;
+  vec2 q = p - pattern.x * floor(p / pattern.x + 0.5);
+  vec2 d = abs(q);
+  float m = min(d.x, d.y);
+  if (m > walkOuter) return pavement * 0.95;
+  if (m > roadHalf) return m < roadHalf + 0.2 ? kerb : pavement;
+  // On the road: the axis we run along is the one whose offset is larger.
+  bool alongX = d.y <= d.x;
+  float across = alongX ? q.y : q.x;
+  float along = alongX ? p.x : p.y;
+  float fromCrossing = alongX ? d.x : d.y;
+  if (fromCrossing <= roadHalf) return asphalt;                    // the crossing itself
+  if (fromCrossing < roadHalf + 3.5) {                              // the zebra, 3 deep
+    return (fromCrossing > roadHalf + 0.5 && fract(across) < 0.5 && abs(across) < roadHalf - 0.4) ? paint : asphalt;
+  }
+  if (abs(across) < 0.075 && fract(along / 9.0) < 0.333) return yellow;
+  if (abs(abs(across) - (roadHalf - 0.3)) < 0.075) return paint;
+  return asphalt;
+}
+
 void main() {
-  if (emissive == 1) { frag = color; return; }
+  if (emissive == 1 || surface == 3) { frag = color; return; }
   if (emissive == 2) { frag = vec4(n, 1.0); return; }  // a debug line: its colour rides as the normal
   vec3 nn = normalize(n);
-  float sun = max(dot(nn, normalize(vec3(0.4, 0.9, -0.3))), 0.0);
-  vec3 lit = vec3(0.35 + 0.65 * sun);
+  float sun = max(dot(nn, sunDir), 0.0);
+  if (sun > 0.0) sun *= sunlight();
+  vec3 lit = kSun * sun * 0.8 + mix(kBounce, kSky, 0.5 + 0.5 * nn.y) * 0.55;
+  // A soft vertical gradient over each facet: darker towards the street.
+  lit *= 0.9 + 0.1 * clamp(world.y / 6.0, 0.0, 1.0);
 #if LIGHTS > 0
   for (int i = 0; i < LIGHTS; ++i) {
     vec3 d = lightPos[i].xyz - world;
@@ -168,11 +254,16 @@ void main() {
   }
 #endif
 #if TEXTURED
-  vec4 surface = color * texture(tex, t);
+  vec4 surfaceColor = color * texture(tex, t);
 #else
-  vec4 surface = color;
+  vec4 surfaceColor = color;
 #endif
-  frag = vec4(surface.rgb * lit, surface.a);
+  vec3 rgb = surfaceColor.rgb;
+  if (surface == 1) rgb = facade(rgb, nn);
+  else if (surface == 2) rgb = street(rgb, nn);
+  // Linear fog towards the horizon, so the city fades instead of ending.
+  float fog = fogOn == 0 ? 0.0 : clamp((length(world - eye) - 120.0) / 180.0, 0.0, 1.0);
+  frag = vec4(mix(rgb * lit, kHorizon, fog), surfaceColor.a);
 })";
 
 const char* kUiVs = R"(#version 300 es
@@ -204,7 +295,8 @@ void main() { frag = texture(tex, t) * tint; })";
 
 }  // namespace
 
-GlRenderer::GlRenderer(std::string_view fontSetting) {
+GlRenderer::GlRenderer(std::string_view fontSetting, GlDetail detail)
+    : detail_(detail), shadow_(std::make_unique<GlShadowMap>(detail == GlDetail::Low ? 0 : kShadowMapSize)) {
   text_ = GlText::open(fontSetting, 32, &fontError_);
   for (size_t k = 0; k < meshPrograms_.size(); ++k) {
     int n = static_cast<int>(k) % (kMaxLights + 1), textured = static_cast<int>(k) / (kMaxLights + 1);
@@ -218,8 +310,17 @@ GlRenderer::GlRenderer(std::string_view fontSetting) {
     p.emissive = glGetUniformLocation(p.id, "emissive");
     p.lightPos = glGetUniformLocation(p.id, "lightPos");
     p.lightColor = glGetUniformLocation(p.id, "lightColor");
+    p.surface = glGetUniformLocation(p.id, "surface");
+    p.pattern = glGetUniformLocation(p.id, "pattern");
+    p.eye = glGetUniformLocation(p.id, "eye");
+    p.shadowVp = glGetUniformLocation(p.id, "shadowVp");
+    p.shadows = glGetUniformLocation(p.id, "shadows");
+    p.sunDir = glGetUniformLocation(p.id, "sunDir");
+    p.fog = glGetUniformLocation(p.id, "fogOn");
     glUseProgram(p.id);
     glUniform1i(glGetUniformLocation(p.id, "tex"), 0);
+    glUniform1i(glGetUniformLocation(p.id, "shadowMap"), 1);
+    glUniform1f(glGetUniformLocation(p.id, "shadowTexel"), 1.0f / static_cast<float>(std::max(shadow_->size(), 1)));
   }
   meshProgram_ = meshPrograms_[0].id;
   uiProgram_ = program(kUiVs, kUiFs);
@@ -296,11 +397,54 @@ GlRenderer::Mesh GlRenderer::upload(const std::vector<float>& data) {
 
 void GlRenderer::draw(const DrawList& list) {
   glViewport(0, 0, list.width, list.height);
-  glClearColor(0.45f, 0.62f, 0.82f, 1);
+  glClearColor(0.847f, 0.914f, 0.969f, 1);  // the horizon's haze
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (shadow_->on() && list.sun.shadows) {
+    shadow_->render(list, box_.vao, box_.count, coarseCylinder_.vao, coarseCylinder_.count, coarseSphere_.vao, coarseSphere_.count);
+  }
+  drawSky(list);
   drawScene(list);
   drawDebugLines(list);
   drawUi(list.ui, static_cast<float>(list.width) / list.uiScale, static_cast<float>(list.height) / list.uiScale);
+}
+
+// The sky: a gradient from the zenith down to the haze at the horizon, behind everything. The
+// horizon is where a point far ahead on the level of the eye lands on the screen.
+void GlRenderer::drawSky(const DrawList& list) {
+  if (!list.camera.object) return;
+  const float w = static_cast<float>(list.width) / list.uiScale, h = static_cast<float>(list.height) / list.uiScale;
+  Vec3 ahead = list.camera.rotation.forward();
+  ahead.y = 0;
+  float horizon = h * 0.5f;
+  if (ahead.length() > 1e-3f) {
+    Vec3 far = list.camera.eye + ahead.normalized() * 900.0f;
+    const Mat4& m = list.camera.viewProjection;
+    float cy = m[1] * far.x + m[5] * far.y + m[9] * far.z + m[13];
+    float cw = m[3] * far.x + m[7] * far.y + m[11] * far.z + m[15];
+    if (cw > 1e-4f) horizon = std::clamp((0.5f - 0.5f * cy / cw) * h, -h, 2 * h);
+  }
+  if (horizon <= 0) return;
+  const Color zenith{0.494f, 0.714f, 0.949f, 1}, haze{0.847f, 0.914f, 0.969f, 1};
+  uiVerts_.clear();
+  const float top = 0, bottom = std::min(horizon, h);
+  auto at = [&](float y) {
+    float k = std::clamp(y / horizon, 0.0f, 1.0f);
+    k = k * k;  // most of the sky is blue; the haze hugs the horizon
+    return Color{zenith.r + (haze.r - zenith.r) * k, zenith.g + (haze.g - zenith.g) * k,
+                 zenith.b + (haze.b - zenith.b) * k, 1};
+  };
+  constexpr int kBands = 8;
+  for (int i = 0; i < kBands; ++i) {
+    float y0 = top + (bottom - top) * static_cast<float>(i) / kBands;
+    float y1 = top + (bottom - top) * static_cast<float>(i + 1) / kBands;
+    Color c0 = at(y0), c1 = at(y1);
+    const float v[6][6] = {{0, y0, c0.r, c0.g, c0.b, 1}, {w, y0, c0.r, c0.g, c0.b, 1}, {w, y1, c1.r, c1.g, c1.b, 1},
+                           {0, y0, c0.r, c0.g, c0.b, 1}, {w, y1, c1.r, c1.g, c1.b, 1}, {0, y1, c1.r, c1.g, c1.b, 1}};
+    for (const auto& p : v) uiVerts_.insert(uiVerts_.end(), p, p + 6);
+  }
+  glDisable(GL_DEPTH_TEST);
+  flushQuads(w, h);
+  glEnable(GL_DEPTH_TEST);
 }
 
 // The authoring aids' lines (waypoint curves), unshaded, over the scene's depth.
@@ -360,7 +504,7 @@ void GlRenderer::drawScene(const DrawList& list) {
   glUniform1i(plain.emissive, 1);
   glBindVertexArray(sphere_.vao);
   for (const Lamp& l : lamps) {
-    float r = 0.3f * std::clamp(l.intensity, 0.5f, 2.0f);
+    float r = 0.24f * std::clamp(l.intensity, 0.5f, 2.0f);
     Mat4 mdl = {r, 0, 0, 0, 0, r, 0, 0, 0, 0, r, 0, l.at.x, l.at.y, l.at.z, 1};
     Mat4 mvp = vp * mdl;
     Color lc = l.color;
@@ -370,20 +514,31 @@ void GlRenderer::drawScene(const DrawList& list) {
     glDrawArrays(GL_TRIANGLES, 0, sphere_.count);
   }
   glUniform1i(plain.emissive, 0);
-  for (size_t i = 1; i < meshPrograms_.size(); ++i) {
-    glUseProgram(meshPrograms_[i].id);
-    glUniform1i(meshPrograms_[i].emissive, 0);
+  const Vec3 eye = list.camera.eye;
+  const bool shadows = shadow_->on() && list.sun.shadows;
+  if (shadows) {
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, shadow_->texture());
+    glActiveTexture(GL_TEXTURE0);
+  }
+  for (const MeshProgram& p : meshPrograms_) {
+    glUseProgram(p.id);
+    glUniform1i(p.emissive, 0);
+    glUniform3f(p.eye, eye.x, eye.y, eye.z);
+    glUniform1i(p.shadows, shadows ? 1 : 0);
+    glUniform3f(p.sunDir, list.sun.towards.x, list.sun.towards.y, list.sun.towards.z);
+    glUniform1i(p.fog, detail_ == GlDetail::Low ? 0 : 1);
+    glUniformMatrix4fv(p.shadowVp, 1, GL_FALSE, shadow_->lightViewProjection().data());
   }
 
   const MeshProgram* current = nullptr;
   bool culling = false;
   glFrontFace(GL_CW);  // the scenes are left-handed
   float pos[4 * kMaxLights], col[4 * kMaxLights];
-  for (const DrawItem& item : list.items) {
-    if (item.occluded) continue;
+  auto drawItem = [&](const DrawItem& item) {
     // A few pixels across, a round shape shows no more of its facets than a coarse mesh has; the
     // software rasteriser pays for every vertex.
-    const bool coarse = item.pixels < kCoarsePixels;
+    const bool coarse = detail_ == GlDetail::Low || item.pixels < kCoarsePixels;
     const Mesh* m = nullptr;
     switch (item.mesh) {
       case MeshShape::Box: m = &box_; break;
@@ -392,20 +547,16 @@ void GlRenderer::drawScene(const DrawList& list) {
       case MeshShape::Capsule: m = &capsule(item.size, coarse); break;
       case MeshShape::None: break;
     }
-    if (!m) continue;
+    if (!m) return;
     const Mat4& mdl = item.world;
     Mat4 mvp = vp * mdl;
     Color col4 = item.material.color;
     const std::shared_ptr<Texture>* skin = drawable(item.material.mainTexture) ? &item.material.mainTexture : nullptr;
-    // Only the lights whose range reaches the shape's bounding sphere; the rest add nothing.
-    Vec3 centre{mdl[12], mdl[13], mdl[14]};
-    float radius = 0.5f * std::sqrt(mdl[0] * mdl[0] + mdl[1] * mdl[1] + mdl[2] * mdl[2] + mdl[4] * mdl[4] +
-                                    mdl[5] * mdl[5] + mdl[6] * mdl[6] + mdl[8] * mdl[8] + mdl[9] * mdl[9] +
-                                    mdl[10] * mdl[10]);
+    // Only the lights whose range reaches the shape's box; the rest add nothing.
     int count = 0;
-    for (const Lamp& l : lamps) {
+    for (size_t li : item.lights) {
       if (count == kMaxLights) break;
-      if ((l.at - centre).length() >= l.range + radius) continue;
+      const Lamp& l = lamps[li];
       const float p[4] = {l.at.x, l.at.y, l.at.z, l.range};
       std::copy(p, p + 4, pos + count * 4);
       std::copy(l.light, l.light + 4, col + count * 4);
@@ -427,6 +578,8 @@ void GlRenderer::drawScene(const DrawList& list) {
     glUniformMatrix4fv(prog.mvp, 1, GL_FALSE, mvp.data());
     glUniformMatrix4fv(prog.model, 1, GL_FALSE, mdl.data());
     glUniform4f(prog.color, col4.r, col4.g, col4.b, col4.a);
+    glUniform1i(prog.surface, static_cast<int>(item.material.surface));
+    glUniform4fv(prog.pattern, 1, item.material.pattern.data());
     // Boxes, most of the city, are closed and wound alike: their far faces need no shading.
     // A mirrored transform turns the winding over; such a box is drawn whole.
     float det = mdl[0] * (mdl[5] * mdl[10] - mdl[6] * mdl[9]) - mdl[4] * (mdl[1] * mdl[10] - mdl[2] * mdl[9]) +
@@ -438,6 +591,27 @@ void GlRenderer::drawScene(const DrawList& list) {
     }
     glBindVertexArray(m->vao);
     glDrawArrays(GL_TRIANGLES, 0, m->count);
+  };
+  // Solid things first; then what is see-through (fading smoke), farthest first, blended over
+  // them without hiding what lies behind it.
+  std::vector<std::pair<float, const DrawItem*>> clear;
+  for (const DrawItem& item : list.items) {
+    if (item.occluded || item.material.color.a <= 0) continue;
+    if (item.material.color.a < 1) {
+      Vec3 at{item.world[12], item.world[13], item.world[14]};
+      clear.emplace_back((at - eye).length(), &item);
+      continue;
+    }
+    drawItem(item);
+  }
+  if (!clear.empty()) {
+    std::sort(clear.begin(), clear.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    for (const auto& [distance, item] : clear) drawItem(*item);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
   }
   glDisable(GL_CULL_FACE);
   glBindVertexArray(0);

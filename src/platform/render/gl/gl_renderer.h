@@ -20,12 +20,17 @@
 
 namespace pm {
 
+class GlShadowMap;
+
+// High: sun shadows and fog. Low, for slow machines: neither, and round shapes always coarse.
+enum class GlDetail { High, Low };
+
 class GlRenderer {
  public:
   // Labels use a CJK font found from `fontSetting` (a file; empty: PATROLMECH_FONT or the usual
   // system places). Without one they fall back to a built-in ASCII face, and fontError() says
   // what to install.
-  explicit GlRenderer(std::string_view fontSetting = {});
+  explicit GlRenderer(std::string_view fontSetting = {}, GlDetail detail = GlDetail::High);
   ~GlRenderer();
   const std::string& fontError() const { return fontError_; }
   GlRenderer(const GlRenderer&) = delete;
@@ -43,6 +48,7 @@ class GlRenderer {
   };
   Mesh upload(const std::vector<float>& posNormal);
   const Mesh& capsule(Vec3 size, bool coarse);
+  void drawSky(const DrawList& list);
   void drawScene(const DrawList& list);
   void drawDebugLines(const DrawList& list);
   void drawUi(const std::vector<UiItem>& ui, float width, float height);
@@ -69,12 +75,16 @@ class GlRenderer {
   unsigned texture(const std::shared_ptr<Texture>& t);
   void sprite(const Sprite& sp, UiRect r, Color tint, float width, float height);
 
+  static constexpr int kShadowMapSize = 1024;
+  GlDetail detail_;
+  std::unique_ptr<GlShadowMap> shadow_;
   std::unique_ptr<GlText> text_;
   std::string fontError_;
-  static constexpr int kMaxLights = 4;  // per shape
+  static constexpr int kMaxLights = static_cast<int>(kItemLights);  // per shape
   struct MeshProgram {
     unsigned id = 0;
     int mvp = -1, model = -1, color = -1, emissive = -1, lightPos = -1, lightColor = -1;
+    int surface = -1, pattern = -1, eye = -1, shadowVp = -1, shadows = -1, sunDir = -1, fog = -1;
   };
   // By the number of lights, plain then textured.
   std::array<MeshProgram, 2 * (kMaxLights + 1)> meshPrograms_;

@@ -93,8 +93,11 @@ TEST(JniHost, EveryHostMethodReachesJavaWithItsArgumentAfterItsLogLine) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.reached);
     size_t before = w.engine.log().lines().size();
+    const int hostEvents = w.engine.transcript().count("host", c.reached.substr(0, c.reached.find(':')));
     c.run();
     EXPECT_EQ(takeRecordedCalls(), c.reached);
+    EXPECT_EQ(w.engine.transcript().count("host", c.reached.substr(0, c.reached.find(':'))), hostEvents + 1)
+        << "each call is a host event in the transcript, as with the desktop host";
     const auto& lines = w.engine.log().lines();
     if (c.log) {
       ASSERT_GT(lines.size(), before);

@@ -1,7 +1,8 @@
 package com.patrolmech.host;
 
-// A host activity without advertising SDKs: every method prints its call, and a rewarded
-// advertisement is answered later from a thread of its own, as a store's SDK does.
+// A host activity without advertising SDKs: every method prints its call on standard error (the
+// game's standard output is its JSON transcript), and a rewarded advertisement is answered later
+// from a thread of its own, as a store's SDK does.
 //   patrolmech.channel       the channel it reports (absent: it reports none)
 //   patrolmech.rewardAnswer  the answer to a reward request (absent: the award itself)
 //   patrolmech.rewardDelayMs how long the "advertisement" runs (default 1000)
@@ -9,8 +10,8 @@ public class DesktopActivity {
     public static String platformName = System.getProperty("patrolmech.channel");
 
     private static void print(String line) {
-        System.out.println("host: " + line);
-        System.out.flush();
+        System.err.println("host: " + line);
+        System.err.flush();
     }
 
     public void ADShowKaiPing() { print("ADShowKaiPing"); }

@@ -1,0 +1,361 @@
+// The city as the renderer is asked to paint it, read from the draw list of the mission's first
+// frame: street paint on the ground, windows on the buildings, a landmark station, a police car
+// that is more than a box.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+#include <string>
+
+#include "ads/channel/ad_empty.h"
+#include "mission/level_managers.h"
+#include "platform/host/host_link.h"
+#include "platform/host/recording_host.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/render/draw_list.h"
+#include "platform/render/particles.h"
+#include "platform/render/unfold.h"
+#include "platform/render/walk_cycle.h"
+#include "platform/shooter/character_damage.h"
+#include "platform/ui/button.h"
+#include "platform/vehicle/mobile_controls.h"
+#include "scenes/gameplay/gameplay_scene.h"
+#include "traffic/police_lights.h"
+#include "traffic/s_pedestrain_controller.h"
+
+namespace pm::test {
+namespace {
+
+class GameplayLook : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    AdEmpty::ResetClassState();
+    LevelManagers::ResetClassState();
+    engine.extension<HostLink>().install(std::make_unique<RecordingHost>());
+    registerGameplayScene(engine);
+    start(1);
+  }
+  void start(int level) {
+    engine.settings().setInt("LevelNo", level);
+    engine.loadSceneNow(0);
+    engine.runFrame();
+  }
+  // As a player starts it: the objective panel read and taken, the fade over, the car on the road.
+  void startMission10() {
+    start(10);
+    play(2);
+    ObjRef ok = engine.find("Objective/OK");
+    ASSERT_TRUE(ok);
+    ASSERT_TRUE(ok->getComponent<Button>()->click());
+    play(3);
+  }
+  void play(double seconds) {
+    for (long i = 0, n = std::lround(seconds * 60); i < n; ++i) engine.runFrame(Engine::kHeadlessFrame);
+  }
+  void TearDown() override {
+    AdEmpty::ResetClassState();
+    LevelManagers::ResetClassState();
+  }
+  // Every object in the city, wherever the camera looks.
+  std::vector<DrawItem> everything() {
+    std::vector<DrawItem> items;
+    for (const ObjRef& ref : engine.allObjects()) {
+      Ref<Renderer> r = ref->getComponent<Renderer>();
+      if (!r || !ref->activeInHierarchy() || !r->enabled()) continue;
+      DrawItem item;
+      item.path = objectPath(*ref);
+      item.material = r->materials.empty() ? Material{} : r->materials.front();
+      items.push_back(item);
+    }
+    return items;
+  }
+  Engine engine;
+};
+
+TEST_F(GameplayLook, TheCityIsPaintedNotBlank) {
+  std::set<float> heights;
+  int facades = 0, street = 0, glowing = 0;
+  for (const DrawItem& item : everything()) {
+    const Material& m = item.material;
+    if (item.path == "City/Building" || item.path == "City/PoliceStation") {
+      EXPECT_EQ(m.surface, Surface::Facade) << item.path;
+      ++facades;
+      heights.insert(m.pattern[1]);
+    }
+    if (item.path == "City/Road") {
+      ++street;
+      EXPECT_EQ(m.surface, Surface::Street);
+      // Roads on the block lines, narrower than the gap between buildings.
+      EXPECT_GT(m.pattern[0], 0);
+      EXPECT_GT(m.pattern[2], m.pattern[1]);
+    }
+    if (m.surface == Surface::Glow && item.path.rfind("City/", 0) == 0) ++glowing;
+  }
+  EXPECT_EQ(facades, 64);
+  EXPECT_GE(heights.size(), 5u) << "buildings of varied heights";
+  EXPECT_EQ(street, 1);
+  EXPECT_GE(glowing, 3) << "the station's sign, its roof lamps and the goal's pad";
+}
+
+TEST_F(GameplayLook, ThePoliceCarIsDrawnWithItsPartsFromBehind) {
+  DrawList list = buildDrawList(engine, 1280, 720);
+  std::set<std::string> drawn;
+  for (const DrawItem& item : list.items) drawn.insert(item.path);
+  for (const char* part :
+       {"Car/RobotCar/Mesh", "Car/Cabin", "Car/CarSoundon/LightBar", "Car/TailLamp", "City/Road"}) {
+    EXPECT_TRUE(drawn.count(part)) << part << " is not in the first frame's draw list";
+  }
+}
+
+TEST_F(GameplayLook, MissionTenCityAtItsStartIsDrawnWithItsShadowPass) {
+  startMission10();
+  DrawList list = buildDrawList(engine, 1280, 720);
+  // Drawn under that path, or (the traffic, grouped by block) with that part in its path.
+  auto firstDrawn = [&](const std::string& prefix) -> const DrawItem* {
+    for (const DrawItem& it : list.items) {
+      bool match =
+          prefix[0] == '/' ? it.path.find(prefix) != std::string::npos : it.path.rfind(prefix, 0) == 0;
+      if (!it.occluded && match) return &it;
+    }
+    return nullptr;
+  };
+  for (const char* prefix : {"/TrafficCar/", "/Pedestrian/", "Car/RobotCar", "Car/Wheel_FL_Model",
+                             "Car/Wheel_BR_Model", "Car/CarSoundon/LightBar", "City/Building", "City/Road"}) {
+    EXPECT_TRUE(firstDrawn(prefix)) << prefix << " is not drawn at the mission's start";
+  }
+  const DrawItem* road = firstDrawn("City/Road");
+  ASSERT_TRUE(road);
+  EXPECT_EQ(road->material.surface, Surface::Street) << "lane lines and crossings are painted on the road";
+
+  // The sun stands above the city, and its shadow pass takes the solid things round the car but
+  // not the street they fall on.
+  ASSERT_TRUE(list.sun.shadows);
+  EXPECT_GT(list.sun.towards.y, 0.3f);
+  std::set<std::string> casters;
+  for (size_t i : list.sun.casters) {
+    ASSERT_LT(i, list.items.size());
+    casters.insert(list.items[i].path);
+  }
+  for (const char* path : {"Car/RobotCar/Mesh", "Car/Cabin", "City/Building"}) {
+    EXPECT_TRUE(casters.count(path)) << path << " casts no shadow";
+  }
+  EXPECT_FALSE(casters.count("City/Road"));
+  EXPECT_FALSE(casters.count("City/StationSign")) << "a light throws no shadow";
+}
+
+TEST_F(GameplayLook, PoliceLightsLightTheRoadRedOrBlue) {
+  startMission10();
+  Ref<PoliceLights> siren = engine.find("Car/CarSoundon")->getComponent<PoliceLights>();
+  ASSERT_TRUE(siren);
+  // Which of the bar's lamps reach the road this frame: red, blue, or none.
+  auto roadLitBy = [&] {
+    std::set<std::string> colours;
+    DrawList list = buildDrawList(engine, 1280, 720);
+    for (const DrawItem& it : list.items) {
+      if (it.path != "City/Road") continue;
+      for (size_t i : it.lights) {
+        const DrawLight& l = list.lights.at(i);
+        if (objectPath(*l.object).rfind("Car/CarSoundon/LightBar/", 0) != 0) continue;
+        colours.insert(l.color.r > l.color.b ? "red" : "blue");
+      }
+    }
+    return colours;
+  };
+  siren->activeLight = false;
+  play(0.2);
+  EXPECT_TRUE(roadLitBy().empty()) << "the lamps are dark while the siren is off";
+
+  siren->activeLight = true;
+  std::set<std::string> seen;
+  for (int i = 0; i < 60; ++i) {
+    engine.runFrame(Engine::kHeadlessFrame);
+    for (const std::string& c : roadLitBy()) seen.insert(c);
+  }
+  EXPECT_EQ(seen, (std::set<std::string>{"red", "blue"}))
+      << "the flashing pattern lights the street in both colours";
+}
+
+TEST_F(GameplayLook, AMissileKillExplodesInParticlesThatAreGoneAfterTheEffectsLifetime) {
+  startMission10();
+  DrawList list = buildDrawList(engine, 1280, 720);
+  ObjRef car;
+  for (const DrawItem& it : list.items) {
+    if (!it.occluded && it.path.find("/TrafficCar/") != std::string::npos) car = it.object->parent();
+  }
+  ASSERT_TRUE(car) << "a traffic car in view";
+  while (car && car->name() != "TrafficCar") car = car->parent();
+  ASSERT_TRUE(car);
+  ObjRef rocket = engine.spawn(Template{"Rocket"}, car->position() + Vec3{0, 1, -3});
+  engine.deliverTrigger(*rocket, TriggerPhase::Enter, Contact{car, {}, car->position()});
+  ObjRef boom = engine.find("123");
+  ASSERT_TRUE(boom);
+  Ref<Particles> fx = boom->getComponent<Particles>();
+  ASSERT_TRUE(fx);
+  EXPECT_FLOAT_EQ(fx->lifetime, 4) << "as long as the missile's script keeps the explosion";
+  auto drawnParts = [&] {
+    std::set<std::string> parts;
+    for (const DrawItem& it : buildDrawList(engine, 1280, 720).items) {
+      if (it.path == "123" || it.path.rfind("123/", 0) == 0) parts.insert(it.path);
+    }
+    return parts;
+  };
+  engine.runFrame(Engine::kHeadlessFrame);
+  EXPECT_EQ(drawnParts(),
+            (std::set<std::string>{"123", "123/Core", "123/Debris", "123/Smoke", "123/Scorch"}));
+  ObjRef debris = boom->find("Debris"), smoke = boom->find("Smoke");
+  ASSERT_TRUE(debris && smoke);
+  const Vec3 debrisAt = debris->position();
+  const float smokeScale = smoke->localScale().x;
+
+  play(1.5);
+  EXPECT_GT((debris->position() - debrisAt).length(), 2) << "debris is thrown out";
+  EXPECT_GT(smoke->localScale().x, 1.5f * smokeScale) << "smoke billows";
+  std::set<std::string> later = drawnParts();
+  EXPECT_FALSE(later.count("123")) << "the fireball's burst is over";
+  EXPECT_TRUE(later.count("123/Smoke"));
+
+  play(2.3);
+  ASSERT_TRUE(boom.alive());
+  EXPECT_LT(smoke->getComponent<Renderer>()->material().color.a, 0.5f) << "the smoke fades before the end";
+  play(0.3);
+  EXPECT_FALSE(boom.alive());
+  EXPECT_TRUE(drawnParts().empty()) << "nothing of the explosion is left after its lifetime";
+}
+
+// The angle between two rotations, in degrees.
+float degreesBetween(Quat a, Quat b) {
+  float d = std::abs(a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w);
+  return 2 * std::acos(std::min(d, 1.0f)) * 57.2958f;
+}
+
+TEST_F(GameplayLook, WheelsSpinWithSpeedAndOnlyTheFrontPairSteers) {
+  startMission10();
+  Ref<MobileControls> controls = engine.find("Car")->getComponent<MobileControls>();
+  ASSERT_TRUE(controls);
+  ObjRef front = engine.find("Car/Wheel_FL_Model"), back = engine.find("Car/Wheel_BL_Model");
+  ASSERT_TRUE(front && back && front->find("Tyre"));
+  auto inCar = [&](const ObjRef& w) { return engine.find("Car")->rotation().conjugate() * w->rotation(); };
+  Quat still = inCar(back);
+  play(0.5);
+  EXPECT_LT(degreesBetween(inCar(back), still), 1) << "a standing car's wheels stand still";
+
+  controls->GasDown();
+  play(1.5);
+  Quat rolling = inCar(back);
+  play(0.1);
+  EXPECT_GT(degreesBetween(inCar(back), rolling), 5) << "the wheels turn as the car moves";
+
+  controls->RightDown();
+  play(0.5);
+  // The axle stays put while a wheel spins; steering turns it away from the car's side axis.
+  Vec3 f = inCar(front).right(), b = inCar(back).right();
+  EXPECT_GT(std::abs(f.z), 0.1f) << "the front pair turns with the steering";
+  EXPECT_LT(std::abs(b.z), 0.02f) << "the back pair keeps straight";
+  controls->RightUp();
+  controls->GasUp();
+}
+
+TEST_F(GameplayLook, WalkersSwingTheirLegsOppositeAndStandStillWhenStopped) {
+  startMission10();
+  Ref<WalkCycle> walker;
+  for (const ObjRef& ref : engine.allObjects()) {
+    if (ref->name() == "Pedestrian" && ref->activeInHierarchy()) walker = ref->getComponent<WalkCycle>();
+    if (walker) break;
+  }
+  ASSERT_TRUE(walker);
+  GameObject& figure = walker->gameObject();
+  ObjRef left = figure.find("HipL"), right = figure.find("HipR");
+  ASSERT_TRUE(left && right && left->find("Leg"));
+  auto pitch = [](const ObjRef& hip) { return hip->localRotation().rotate({0, -1, 0}).z; };  // + forward
+  // Led along at a walking pace, whatever its own path would have it do.
+  Vec3 at = figure.position();
+  bool opposite = false;
+  for (int i = 0; i < 60; ++i) {
+    at += figure.forward() * (1.2f / 60);
+    figure.setPosition(at);
+    engine.runFrame(Engine::kHeadlessFrame);
+    opposite = opposite || (pitch(left) * pitch(right) < -0.04f);
+  }
+  EXPECT_GT(walker->speed(), 0.8f);
+  EXPECT_TRUE(opposite) << "a walking figure strides, one leg forward and one back";
+
+  // Held in place (as when it waits or is stopped), the stride dies down to a slight sway.
+  figure.getComponent<S_PedestrainController>()->setEnabled(false);
+  for (int i = 0; i < 60; ++i) {
+    figure.getComponent<Rigidbody>()->setVelocity({});
+    figure.setPosition(at);
+    engine.runFrame(Engine::kHeadlessFrame);
+  }
+  EXPECT_LT(walker->speed(), 0.1f);
+  EXPECT_LT(std::abs(pitch(left)), 0.1f);
+}
+
+TEST_F(GameplayLook, AnEnemyFlashesWhiteForATenthOfASecondWhenHit) {
+  startMission10();
+  Ref<CharacterDamage> enemy;
+  for (const ObjRef& ref : engine.allObjects()) {
+    if (ref->name() == "RobotNPC" && ref->activeInHierarchy()) enemy = ref->getComponent<CharacterDamage>();
+    if (enemy) break;
+  }
+  ASSERT_TRUE(enemy);
+  ObjRef armour = enemy->gameObject().find("Body/HitZone/Armour"),
+         head = enemy->gameObject().find("Body/Head");
+  ASSERT_TRUE(armour && head);
+  auto colour = [](const ObjRef& g) { return g->getComponent<Renderer>()->material().color; };
+  const Color red = colour(armour), dark = colour(head);
+  enemy->ApplyDamage(10);
+  engine.runFrame(Engine::kHeadlessFrame);
+  EXPECT_EQ(colour(armour), Color::white());
+  EXPECT_EQ(colour(head), Color::white());
+  play(0.05);
+  EXPECT_EQ(colour(armour), Color::white()) << "still within the tenth of a second";
+  play(0.1);
+  EXPECT_EQ(colour(armour), red);
+  EXPECT_EQ(colour(head), dark);
+}
+
+TEST_F(GameplayLook, TheTransformingModelsUnfoldTheCarIntoTheRobotAndFoldItBack) {
+  startMission10();
+  // The height and the length of what a model's parts cover, in its own axes.
+  auto extent = [](GameObject& model) {
+    float y0 = 1e9f, y1 = -1e9f, z0 = 1e9f, z1 = -1e9f;
+    for (long long i = 0; i < static_cast<long long>(model.childCount()); ++i) {
+      GameObject& p = *model.child(i);
+      if (!p.getComponent<Renderer>()) continue;
+      Vec3 at = p.localPosition(), half = p.localScale() * 0.5f;
+      y0 = std::min(y0, at.y - half.y), y1 = std::max(y1, at.y + half.y);
+      z0 = std::min(z0, at.z - half.z), z1 = std::max(z1, at.z + half.z);
+    }
+    return std::pair{y1 - y0, z1 - z0};
+  };
+  struct Case {
+    const char* model;
+    bool startsAsCar;
+  };
+  for (Case c : {Case{"CarRobot", true}, Case{"robot", false}}) {
+    SCOPED_TRACE(c.model);
+    ObjRef model;  // switched off until a transformation: find() does not see it
+    for (const ObjRef& ref : engine.allObjects()) {
+      if (ref->name() == c.model && !ref->parent()) model = ref;
+    }
+    ASSERT_TRUE(model);
+    model->setActive(true);
+    engine.runFrame(Engine::kHeadlessFrame);
+    auto [h0, l0] = extent(*model);
+    play(1);
+    const float h1 = extent(*model).first;
+    play(1.05);
+    auto [h2, l2] = extent(*model);
+    auto [carH, carL] = c.startsAsCar ? std::pair{h0, l0} : std::pair{h2, l2};
+    auto [robotH, robotL] = c.startsAsCar ? std::pair{h2, l2} : std::pair{h0, l0};
+    EXPECT_NEAR(carL, 4.4f, 0.2f);
+    EXPECT_LT(carH, carL) << "a car is long and low";
+    EXPECT_NEAR(robotH, 3, 0.2f);
+    EXPECT_GT(robotH, 2 * robotL) << "a robot stands tall";
+    EXPECT_TRUE(std::abs(h1 - h0) > 0.2f && std::abs(h1 - h2) > 0.2f) << "half-way it is neither: " << h1;
+    model->setActive(false);
+  }
+}
+
+}  // namespace
+}  // namespace pm::test
