@@ -7,8 +7,6 @@
 #include <set>
 #include <string>
 
-#include "ads/channel/ad_empty.h"
-#include "mission/level_managers.h"
 #include "platform/host/host_link.h"
 #include "platform/host/recording_host.h"
 #include "platform/physics/rigidbody.h"
@@ -20,6 +18,7 @@
 #include "platform/ui/button.h"
 #include "platform/vehicle/mobile_controls.h"
 #include "scenes/gameplay/gameplay_scene.h"
+#include "scenes/registry.h"
 #include "traffic/police_lights.h"
 #include "traffic/s_pedestrain_controller.h"
 
@@ -29,9 +28,9 @@ namespace {
 class GameplayLook : public ::testing::Test {
  protected:
   void SetUp() override {
-    AdEmpty::ResetClassState();
-    LevelManagers::ResetClassState();
+    resetGameClassState();
     engine.extension<HostLink>().install(std::make_unique<RecordingHost>());
+    registerGameContent(engine);
     registerGameplayScene(engine);
     start(1);
   }
@@ -52,10 +51,7 @@ class GameplayLook : public ::testing::Test {
   void play(double seconds) {
     for (long i = 0, n = std::lround(seconds * 60); i < n; ++i) engine.runFrame(Engine::kHeadlessFrame);
   }
-  void TearDown() override {
-    AdEmpty::ResetClassState();
-    LevelManagers::ResetClassState();
-  }
+  void TearDown() override { resetGameClassState(); }
   // Every object in the city, wherever the camera looks.
   std::vector<DrawItem> everything() {
     std::vector<DrawItem> items;

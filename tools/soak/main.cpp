@@ -22,6 +22,8 @@
 #include <utility>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "app/game.h"
 #include "app/options.h"
 #include "platform/engine/engine.h"

@@ -2,6 +2,7 @@
 // and `robot`, shown while it becomes the car again): the police car's body, cabin, doors, rear
 // and wheels, which unfold into the robot's torso, head, arms, legs, shoulders and feet in 2 s,
 // or fold back.
+#include "platform/engine/engine.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/unfold.h"
 #include "scenes/gameplay/gameplay_parts.h"

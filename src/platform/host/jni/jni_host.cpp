@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <mutex>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/engine/engine.h"
 #include "platform/host/host_link.h"
 
