@@ -19,13 +19,15 @@ std::string png(int w, int h) {
   std::vector<uint8_t> px(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
   for (size_t i = 0; i < px.size(); ++i) px[i] = static_cast<uint8_t>(i * 7 + i / 4096);
   std::string out;
-  stbi_write_png_to_func(
-      [](void* ctx, void* data, int n) { static_cast<std::string*>(ctx)->append(static_cast<char*>(data), n); }, &out, w,
-      h, 4, px.data(), w * 4);
+  stbi_write_png_to_func([](void* ctx, void* data,
+                            int n) { static_cast<std::string*>(ctx)->append(static_cast<char*>(data), n); },
+                         &out, w, h, 4, px.data(), w * 4);
   return out;
 }
 
-std::span<const uint8_t> bytes(const std::string& s) { return {reinterpret_cast<const uint8_t*>(s.data()), s.size()}; }
+std::span<const uint8_t> bytes(const std::string& s) {
+  return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};
+}
 
 // A 2048 x 2048 RGBA header (16 MiB, within the budget) over a stream of 256 MiB of zeros, made
 // of fixed-Huffman matches of 258 bytes at distance 1.
@@ -61,7 +63,8 @@ std::string zlibBomb() {
     return be32(static_cast<uint32_t>(data.size())) + type + data + std::string(4, '\0');
   };
   const std::string ihdr = be32(2048) + be32(2048) + std::string("\x08\x06\x00\x00\x00", 5);
-  return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", ihdr) + chunk("IDAT", stream) + chunk("IEND", "");
+  return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", ihdr) + chunk("IDAT", stream) +
+         chunk("IEND", "");
 }
 
 void BM_DecodeIcon512(benchmark::State& state) {

@@ -3,7 +3,6 @@
 // times through the engine (one fixed step per frame), against the same Bullet world built and
 // stepped directly. The engine should cost at most 1.2 times the direct world.
 #include <benchmark/benchmark.h>
-
 #include <btBulletDynamicsCommon.h>
 
 #include <chrono>
@@ -39,9 +38,12 @@ struct Layout {
   Layout() {
     for (int lane = 0; lane < kLanes; ++lane) {
       float x = -190.0f + 20.0f * static_cast<float>(lane);
-      for (int i = 0; i < kCarsPerLane; ++i) cars.push_back({x, 0.9f, -300.0f + 25.0f * static_cast<float>(i)});
-      for (int i = 0; i < kWalkersPerLane; ++i) walkers.push_back({x + 5.5f, 0, -300.0f + 20.0f * static_cast<float>(i)});
-      for (int i = 0; i < kBoxRows; ++i) boxes.push_back({x + 10, 6, -300.0f + 24.0f * static_cast<float>(i)});
+      for (int i = 0; i < kCarsPerLane; ++i)
+        cars.push_back({x, 0.9f, -300.0f + 25.0f * static_cast<float>(i)});
+      for (int i = 0; i < kWalkersPerLane; ++i)
+        walkers.push_back({x + 5.5f, 0, -300.0f + 20.0f * static_cast<float>(i)});
+      for (int i = 0; i < kBoxRows; ++i)
+        boxes.push_back({x + 10, 6, -300.0f + 24.0f * static_cast<float>(i)});
     }
   }
 };
@@ -122,7 +124,7 @@ struct EngineCity {
       g.addComponent<Walker>().body = &rb;
       walkers.push_back(&g);
     }
-    engine.runFrame(0);  // start steps, no physics
+    engine.runFrame(0);                                 // start steps, no physics
     engine.extension<PhysicsWorld>().syncTransforms();  // build the Bullet objects before timing
   }
   void step() { engine.runFrame(Engine::kFixedStep); }
@@ -144,7 +146,8 @@ struct DirectCity {
   // Wheels stand on anything but their own chassis; boxes are hit exactly, as in the engine.
   struct Raycaster : btVehicleRaycaster {
     struct Ray : physics::ExactRayCallback {
-      Ray(const btVector3& a, const btVector3& b, const btCollisionObject* self) : ExactRayCallback(a, b), self(self) {}
+      Ray(const btVector3& a, const btVector3& b, const btCollisionObject* self)
+          : ExactRayCallback(a, b), self(self) {}
       bool acceptObject(const btCollisionObject& o) const override { return &o != self; }
       const btCollisionObject* self;
     };
@@ -188,7 +191,8 @@ struct DirectCity {
   std::unique_ptr<btRigidBody> body(float mass, btCollisionShape* shape, btVector3 at) {
     btVector3 inertia;
     shape->calculateLocalInertia(mass, inertia);
-    auto b = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(mass, nullptr, shape, inertia));
+    auto b = std::make_unique<btRigidBody>(
+        btRigidBody::btRigidBodyConstructionInfo(mass, nullptr, shape, inertia));
     b->setWorldTransform(btTransform(btQuaternion::getIdentity(), at));
     btVector3 lo, hi;
     shape->getAabb(btTransform::getIdentity(), lo, hi);
@@ -222,8 +226,9 @@ struct DirectCity {
       car.vehicle = std::make_unique<btRaycastVehicle>(tuning, car.body.get(), car.raycaster.get());
       car.vehicle->setCoordinateSystem(0, 1, 2);
       for (Vec3 w : kWheels) {
-        btWheelInfo& info = car.vehicle->addWheel(btVector3(w.x, w.y - kHullCenter.y, w.z), btVector3(0, -1, 0),
-                                                  btVector3(-1, 0, 0), kSuspension, kWheelRadius, tuning, w.z > 0);
+        btWheelInfo& info =
+            car.vehicle->addWheel(btVector3(w.x, w.y - kHullCenter.y, w.z), btVector3(0, -1, 0),
+                                  btVector3(-1, 0, 0), kSuspension, kWheelRadius, tuning, w.z > 0);
         info.m_suspensionStiffness = kSpring / kCarMass;
         info.m_wheelsDampingCompression = info.m_wheelsDampingRelaxation = kDamper / kCarMass;
         info.m_frictionSlip = kGrip;
@@ -296,8 +301,12 @@ void BM_City(benchmark::State& state) {
   state.counters["steps"] = kSteps;
 }
 
-void BM_DirectBullet(benchmark::State& state) { BM_City<DirectCity>(state); }
-void BM_EngineWorld(benchmark::State& state) { BM_City<EngineCity>(state); }
+void BM_DirectBullet(benchmark::State& state) {
+  BM_City<DirectCity>(state);
+}
+void BM_EngineWorld(benchmark::State& state) {
+  BM_City<EngineCity>(state);
+}
 BENCHMARK(BM_DirectBullet)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_EngineWorld)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 

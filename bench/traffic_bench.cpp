@@ -19,17 +19,16 @@
 // the engine and the slab reference in turn (best of R runs each, default 3), and prints the time
 // per frame of each, their ratio, the time per mover and its growth against the smallest size.
 #include <benchmark/benchmark.h>
-
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
 #include <array>
-#include <ctime>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <numbers>
 #include <string>
@@ -40,19 +39,19 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/exact_ray.h"
 #include "platform/physics/physics_world.h"
+#include "scenes/registry.h"
 #include "traffic/s_traffic_manager.h"
 #include "traffic/traffic_prefabs.h"
-#include "scenes/registry.h"
 #include "traffic_bench_city.h"
 #include "traffic_bench_direct.h"
-
 
 namespace pm {
 namespace {
 
-
 [[noreturn]] void usage(const char* why) {
-  std::fprintf(stderr, "traffic_bench: %s\nusage: traffic_bench --blocks B --cars N --pedestrians M --frames F [--direct [--slab]]\n"
+  std::fprintf(stderr,
+               "traffic_bench: %s\nusage: traffic_bench --blocks B --cars N --pedestrians M --frames F "
+               "[--direct [--slab]]\n"
                "       traffic_bench --table [--frames F] [--repeats R]\n",
                why);
   std::exit(2);
@@ -97,7 +96,6 @@ Options parse(int argc, char** argv) {
   if (o.table && (o.direct || o.slab)) usage("--table runs both");
   return o;
 }
-
 
 // ---- the city through the engine
 
@@ -159,13 +157,15 @@ class EngineCity {
     for (size_t i = 0; i < cars_.size(); ++i) {
       const int now = cars_[i]->currentNode;
       const size_t n = cars_[i]->nodes.size();
-      if (n) nodesPassed_ += static_cast<long>((static_cast<size_t>(now) + n - static_cast<size_t>(lastNode_[i])) % n);
+      if (n)
+        nodesPassed_ +=
+            static_cast<long>((static_cast<size_t>(now) + n - static_cast<size_t>(lastNode_[i])) % n);
       lastNode_[i] = now;
     }
   }
   int carsMoving() const {
-    return static_cast<int>(
-        std::count_if(cars_.begin(), cars_.end(), [](auto* c) { return c->rig->velocity().length() > 1.0f; }));
+    return static_cast<int>(std::count_if(cars_.begin(), cars_.end(),
+                                          [](auto* c) { return c->rig->velocity().length() > 1.0f; }));
   }
   long nodesPassed() const { return nodesPassed_; }
   int problems() const { return engine_.errors().sceneErrorCount(); }
@@ -207,8 +207,8 @@ void table(const Options& base) {
     int cars, pedestrians;
   };
   const Size sizes[] = {{60, 120}, {120, 240}, {240, 480}};
-  std::printf("%-9s %11s %11s %8s %13s %13s %8s %8s\n", "traffic", "engine_us", "direct_us", "ratio", "engine_us/mv",
-              "direct_us/mv", "eng_grow", "dir_grow");
+  std::printf("%-9s %11s %11s %8s %13s %13s %8s %8s\n", "traffic", "engine_us", "direct_us", "ratio",
+              "engine_us/mv", "direct_us/mv", "eng_grow", "dir_grow");
   double firstEngine = 0, firstDirect = 0;
   for (const Size& size : sizes) {
     Options o = base;
@@ -230,8 +230,8 @@ void table(const Options& base) {
     }
     char label[32];
     std::snprintf(label, sizeof label, "%d+%d", size.cars, size.pedestrians);
-    std::printf("%-9s %11.1f %11.1f %8.2f %13.3f %13.3f %8.2f %8.2f\n", label, engine, direct, engine / direct,
-                engineEach, directEach, engineEach / firstEngine, directEach / firstDirect);
+    std::printf("%-9s %11.1f %11.1f %8.2f %13.3f %13.3f %8.2f %8.2f\n", label, engine, direct,
+                engine / direct, engineEach, directEach, engineEach / firstEngine, directEach / firstDirect);
   }
 }
 
@@ -249,7 +249,7 @@ int main(int argc, char** argv) {
   if (o.cars > city.maxCars()) usage("at most four cars per block");
   if (o.pedestrians > city.maxPedestrians()) usage("at most eight pedestrians per block");
   const Result r = o.direct ? run<DirectCity>(city, o) : run<EngineCity>(city, o);
-  std::printf("frames=%d us_per_frame=%.1f cars_moving=%d nodes_passed=%ld\n", o.frames, r.usPerFrame, r.carsMoving,
-              r.nodesPassed);
+  std::printf("frames=%d us_per_frame=%.1f cars_moving=%d nodes_passed=%ld\n", o.frames, r.usPerFrame,
+              r.carsMoving, r.nodesPassed);
   return 0;
 }

@@ -124,8 +124,11 @@ class DirectCity {
   // Wheels stand on solid things other than their own chassis.
   struct Raycaster : btVehicleRaycaster {
     struct Ray : physics::ExactRayCallback {
-      Ray(const btVector3& a, const btVector3& b, const btCollisionObject* self) : ExactRayCallback(a, b), self(self) {}
-      bool acceptObject(const btCollisionObject& o) const override { return &o != self && o.hasContactResponse(); }
+      Ray(const btVector3& a, const btVector3& b, const btCollisionObject* self)
+          : ExactRayCallback(a, b), self(self) {}
+      bool acceptObject(const btCollisionObject& o) const override {
+        return &o != self && o.hasContactResponse();
+      }
       const btCollisionObject* self;
     };
     Raycaster(btCollisionWorld& w, const btCollisionObject* self) : world(w), self(self) {}
@@ -145,7 +148,8 @@ class DirectCity {
   // No pairs within one car (its chassis and its sensor).
   struct PairFilter : btOverlapFilterCallback {
     bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override {
-      if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) || !(b->m_collisionFilterGroup & a->m_collisionFilterMask)) {
+      if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
+          !(b->m_collisionFilterGroup & a->m_collisionFilterMask)) {
         return false;
       }
       const Handle* ha = handleOf(static_cast<const btCollisionObject*>(a->m_clientObject));
@@ -194,7 +198,9 @@ class DirectCity {
     if (name == kTrafficTag) return Tag::Traffic;
     return Tag::Untagged;
   }
-  static const Handle* handleOf(const btCollisionObject* o) { return static_cast<const Handle*>(o->getUserPointer()); }
+  static const Handle* handleOf(const btCollisionObject* o) {
+    return static_cast<const Handle*>(o->getUserPointer());
+  }
   static btVector3 bt(Vec3 v) { return {v.x, v.y, v.z}; }
   static std::vector<btVector3> toBt(const std::vector<Vec3>& v) {
     std::vector<btVector3> out;
@@ -230,7 +236,8 @@ class DirectCity {
     c.bodyHandle = std::make_unique<Handle>(Handle{Kind::CarBody, k, Tag::Traffic});
     c.sensorHandle = std::make_unique<Handle>(Handle{Kind::CarSensor, k, Tag::Traffic});
     chassis_->calculateLocalInertia(cb.mass, c.inertia);
-    c.body = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(cb.mass, nullptr, chassis_, c.inertia));
+    c.body = std::make_unique<btRigidBody>(
+        btRigidBody::btRigidBodyConstructionInfo(cb.mass, nullptr, chassis_, c.inertia));
     c.body->setUserPointer(c.bodyHandle.get());
     c.body->setWorldTransform(btTransform(bt(p.rotation), bt(p.position)));
     world_.addRigidBody(c.body.get(), kDynamic, kMaskDynamic);
@@ -239,10 +246,12 @@ class DirectCity {
     btRaycastVehicle::btVehicleTuning tuning;
     c.vehicle = std::make_unique<btRaycastVehicle>(tuning, c.body.get(), c.raycaster.get());
     c.vehicle->setCoordinateSystem(0, 1, 2);
-    const float corners[4][2] = {{-cb.wheelX, cb.wheelZ}, {cb.wheelX, cb.wheelZ}, {-cb.wheelX, -cb.wheelZ}, {cb.wheelX, -cb.wheelZ}};
+    const float corners[4][2] = {
+        {-cb.wheelX, cb.wheelZ}, {cb.wheelX, cb.wheelZ}, {-cb.wheelX, -cb.wheelZ}, {cb.wheelX, -cb.wheelZ}};
     for (const auto& xz : corners) {
-      btWheelInfo& w = c.vehicle->addWheel(btVector3(xz[0], cb.wheelY, xz[1]), btVector3(0, -1, 0), btVector3(-1, 0, 0),
-                                           cb.suspensionDistance, cb.wheelRadius, tuning, xz[1] > 0);
+      btWheelInfo& w =
+          c.vehicle->addWheel(btVector3(xz[0], cb.wheelY, xz[1]), btVector3(0, -1, 0), btVector3(-1, 0, 0),
+                              cb.suspensionDistance, cb.wheelRadius, tuning, xz[1] > 0);
       w.m_raycastInfo.m_suspensionLength = cb.suspensionDistance;
       w.m_suspensionStiffness = cb.spring / cb.mass;
       w.m_wheelsDampingCompression = w.m_wheelsDampingRelaxation = cb.damper / cb.mass;
@@ -274,9 +283,11 @@ class DirectCity {
     w.handle = std::make_unique<Handle>(Handle{Kind::Walker, m, Tag::Untagged});
     btVector3 inertia;
     capsule_->calculateLocalInertia(pb.mass, inertia);
-    w.body = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(pb.mass, nullptr, capsule_.get(), inertia));
+    w.body = std::make_unique<btRigidBody>(
+        btRigidBody::btRigidBodyConstructionInfo(pb.mass, nullptr, capsule_.get(), inertia));
     w.body->setUserPointer(w.handle.get());
-    w.body->setWorldTransform(btTransform(bt(p.rotation), bt(p.position) + quatRotate(bt(p.rotation), standUp_)));
+    w.body->setWorldTransform(
+        btTransform(bt(p.rotation), bt(p.position) + quatRotate(bt(p.rotation), standUp_)));
     w.body->setAngularFactor(btVector3(0, 0, 0));
     w.body->setFriction(0);
     world_.addRigidBody(w.body.get(), kDynamic, kMaskDynamic);
@@ -287,7 +298,9 @@ class DirectCity {
 
   float sensorReach() const { return city_.car.sensorReach(kMaxSpeed, kMaxBrake); }
 
-  bool listed(Tag t) const { return std::find(sensorTags_.begin(), sensorTags_.end(), t) != sensorTags_.end(); }
+  bool listed(Tag t) const {
+    return std::find(sensorTags_.begin(), sensorTags_.end(), t) != sensorTags_.end();
+  }
 
   // Closer than 2 units to the node: the next one, wrapping.
   static bool moveOn(const btVector3& at, const std::vector<btVector3>& nodes, int& current) {
@@ -347,7 +360,7 @@ class DirectCity {
     float rpm = 0;
     if (!c.kinematic) {
       const btWheelInfo& fl = c.vehicle->getWheelInfo(0);
-      rpm = (fl.m_rotation - c.spinBefore) / kStep / (2 * std::numbers::pi_v<float>) * 60.0f;
+      rpm = (fl.m_rotation - c.spinBefore) / kStep / (2 * std::numbers::pi_v<float>)*60.0f;
     }
     c.currSpeed = kTwoPi * city_.car.wheelRadius * rpm * 60 / 1000;
     setKinematic(c, c.currSpeed < 2 && (c.isBreaking || !c.inRadius));
@@ -437,12 +450,15 @@ class DirectCity {
     }
   }
 
-  static uint64_t idOf(const Handle& h) { return (static_cast<uint64_t>(h.kind) << 24) | static_cast<uint64_t>(h.index); }
+  static uint64_t idOf(const Handle& h) {
+    return (static_cast<uint64_t>(h.kind) << 24) | static_cast<uint64_t>(h.index);
+  }
 
   // Collisions only matter to a walker bumped by something tagged, or a car bumped by something listed.
   bool collisionMatters(const Handle& a, const Handle& b) const {
     auto side = [&](const Handle& self, const Handle& other) {
-      return (self.kind == Kind::Walker && other.tag != Tag::Untagged) || (self.kind == Kind::CarBody && listed(other.tag));
+      return (self.kind == Kind::Walker && other.tag != Tag::Untagged) ||
+             (self.kind == Kind::CarBody && listed(other.tag));
     };
     return side(a, b) || side(b, a);
   }
@@ -495,9 +511,11 @@ class DirectCity {
 
   // Another traffic car coming the other way holds nothing: it passes in its own lane.
   bool oncoming(const Car& c, const Handle& other) const {
-    if (other.tag != Tag::Traffic || (other.kind != Kind::CarBody && other.kind != Kind::CarSensor)) return false;
+    if (other.tag != Tag::Traffic || (other.kind != Kind::CarBody && other.kind != Kind::CarSensor))
+      return false;
     const btVector3 ours = quatRotate(c.body->getOrientation(), btVector3(0, 0, 1));
-    const btVector3 theirs = quatRotate(cars_[static_cast<size_t>(other.index)].body->getOrientation(), btVector3(0, 0, 1));
+    const btVector3 theirs =
+        quatRotate(cars_[static_cast<size_t>(other.index)].body->getOrientation(), btVector3(0, 0, 1));
     return ours.dot(theirs) <= -0.5f;
   }
 
@@ -565,7 +583,8 @@ class DirectCity {
     const PedestrianBody& pb = city_.figure;
     btVector3 inertia;
     ragdollShape_->calculateLocalInertia(pb.mass, inertia);
-    auto doll = std::make_unique<btRigidBody>(btRigidBody::btRigidBodyConstructionInfo(pb.mass, nullptr, ragdollShape_, inertia));
+    auto doll = std::make_unique<btRigidBody>(
+        btRigidBody::btRigidBodyConstructionInfo(pb.mass, nullptr, ragdollShape_, inertia));
     doll->setUserPointer(&ragdollHandle_);
     doll->setWorldTransform(btTransform(btQuaternion::getIdentity(), at + btVector3(0, 0.15f, 0)));
     world_.addRigidBody(doll.get(), kDynamic, kMaskDynamic);
@@ -600,7 +619,6 @@ class DirectCity {
   long nodesPassed_ = 0;
   long horns_ = 0;
 };
-
 
 }  // namespace
 }  // namespace pm

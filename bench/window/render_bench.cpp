@@ -8,10 +8,10 @@
 //                [--csv FILE]
 //
 // N frames of each kind (default 300) after the mission's start sequence plus SECONDS of play
-// (default 8); --detail low draws as the game's `--detail low` does (no shadows, no fog); --shot writes the last drawn frame, to see what was measured; --csv writes each
-// drawn frame's parts with its draw calls and lights on, to see what a slow frame had. Without a
-// display it uses SDL's offscreen driver (Mesa's llvmpipe). Settings live in memory and the game
-// opens no links.
+// (default 8); --detail low draws as the game's `--detail low` does (no shadows, no fog); --shot writes the
+// last drawn frame, to see what was measured; --csv writes each drawn frame's parts with its draw calls and
+// lights on, to see what a slow frame had. Without a display it uses SDL's offscreen driver (Mesa's
+// llvmpipe). Settings live in memory and the game opens no links.
 #include <GLES3/gl3.h>
 #include <SDL.h>
 #include <sched.h>
@@ -28,12 +28,12 @@
 #include "app/options.h"
 #include "app/window/gl_window.h"
 #include "game/progress_keys.h"
-#include "platform/ui/ui_layout.h"
 #include "platform/engine/engine.h"
 #include "platform/render/gl/gl_renderer.h"
 #include "platform/render/light.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/button.h"
+#include "platform/ui/ui_layout.h"
 
 namespace pm {
 namespace {
@@ -50,7 +50,8 @@ struct BenchOptions {
 
 [[noreturn]] void usage(const char* why) {
   std::fprintf(stderr,
-               "render_bench: %s\nusage: render_bench [--frames N] [--warmup SECONDS] [--size WxH] [--detail high|low] "
+               "render_bench: %s\nusage: render_bench [--frames N] [--warmup SECONDS] [--size WxH] [--detail "
+               "high|low] "
                "[--shot FILE.png] [--csv FILE]\n",
                why);
   std::exit(2);
@@ -72,7 +73,8 @@ BenchOptions parse(int argc, char** argv) {
       if (*end || s < 0 || s > 600) usage("--warmup takes 0 to 600 seconds");
       o.warmup = s;
     } else if (a == "--size") {
-      if (std::sscanf(v, "%dx%d", &o.width, &o.height) != 2 || o.width < 1 || o.height < 1) usage("--size takes WxH");
+      if (std::sscanf(v, "%dx%d", &o.width, &o.height) != 2 || o.width < 1 || o.height < 1)
+        usage("--size takes WxH");
     } else if (a == "--detail") {
       if (std::string(v) != "high" && std::string(v) != "low") usage("--detail takes high or low");
       o.detail = std::string(v) == "low" ? GlDetail::Low : GlDetail::High;
@@ -87,7 +89,9 @@ BenchOptions parse(int argc, char** argv) {
   return o;
 }
 
-double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+double ms(Clock::duration d) {
+  return std::chrono::duration<double, std::milli>(d).count();
+}
 
 double median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
@@ -210,10 +214,11 @@ int run(const BenchOptions& o) {
     uiItems = std::max(uiItems, list.ui.size());
     if (csv) {
       SceneCount now = countScene(engine, width, height);
-      std::fprintf(csv.get(), "%d,%.4f,%.4f,%.4f,%.4f,%zu,%zu\n", i / 2, engineA.back(), layoutA.back(), submitA.back(),
-                   finishA.back(), now.drawCalls, now.lights);
+      std::fprintf(csv.get(), "%d,%.4f,%.4f,%.4f,%.4f,%zu,%zu\n", i / 2, engineA.back(), layoutA.back(),
+                   submitA.back(), finishA.back(), now.drawCalls, now.lights);
     }
-    if (i + 2 >= 2 * o.frames && !o.shot.empty() && !writePng(o.shot, gl.readPixels(width, height), width, height)) {
+    if (i + 2 >= 2 * o.frames && !o.shot.empty() &&
+        !writePng(o.shot, gl.readPixels(width, height), width, height)) {
       std::fprintf(stderr, "render_bench: cannot write %s\n", o.shot.c_str());
       return 1;
     }
@@ -234,12 +239,16 @@ int run(const BenchOptions& o) {
   cpu_set_t cpus;
   CPU_ZERO(&cpus);
   int usable = sched_getaffinity(0, sizeof cpus, &cpus) == 0 ? CPU_COUNT(&cpus) : -1;  // taskset narrows it
-  std::printf("render_bench: mission 10, %dx%d, %s detail, %s (%s driver), %d of %d CPUs, load average %.1f\n",
-              width, height, o.detail == GlDetail::Low ? "low" : "high", renderer ? renderer : "?", SDL_GetCurrentVideoDriver(), usable, SDL_GetCPUCount(), load[0]);
-  std::printf("scene: %zu..%zu components, %zu..%zu renderers on, %zu..%zu mesh draw calls (on screen), %zu..%zu "
-              "lights on, up to %zu UI items, game time %.1f s, time scale %.2f, %zu scene errors while measuring\n",
-              before.components, after.components, before.renderers, after.renderers, before.drawCalls, after.drawCalls,
-              before.lights, after.lights, uiItems, engine.time(), engine.timeScale(), engine.errors().sceneErrorCount() - errorsBefore);
+  std::printf(
+      "render_bench: mission 10, %dx%d, %s detail, %s (%s driver), %d of %d CPUs, load average %.1f\n", width,
+      height, o.detail == GlDetail::Low ? "low" : "high", renderer ? renderer : "?",
+      SDL_GetCurrentVideoDriver(), usable, SDL_GetCPUCount(), load[0]);
+  std::printf(
+      "scene: %zu..%zu components, %zu..%zu renderers on, %zu..%zu mesh draw calls (on screen), %zu..%zu "
+      "lights on, up to %zu UI items, game time %.1f s, time scale %.2f, %zu scene errors while measuring\n",
+      before.components, after.components, before.renderers, after.renderers, before.drawCalls,
+      after.drawCalls, before.lights, after.lights, uiItems, engine.time(), engine.timeScale(),
+      engine.errors().sceneErrorCount() - errorsBefore);
   if (o.detail == GlDetail::Low) {
     std::printf("shadow pass: none\n");
   } else {
@@ -267,4 +276,6 @@ int run(const BenchOptions& o) {
 }  // namespace
 }  // namespace pm
 
-int main(int argc, char** argv) { return pm::run(pm::parse(argc, argv)); }
+int main(int argc, char** argv) {
+  return pm::run(pm::parse(argc, argv));
+}

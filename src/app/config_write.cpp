@@ -14,7 +14,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string why() { return std::strerror(errno); }
+std::string why() {
+  return std::strerror(errno);
+}
 
 // The file the link chain ends at, existing or not; a loop gives up after a few hops.
 fs::path followLinks(fs::path p) {

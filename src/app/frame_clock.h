@@ -11,7 +11,8 @@ class FrameClock {
  public:
   static constexpr double kMaxStep = 0.1;
 
-  FrameClock(uint64_t ticksPerSecond, uint64_t now) : perSecond_(static_cast<double>(ticksPerSecond)), last_(now) {}
+  FrameClock(uint64_t ticksPerSecond, uint64_t now)
+      : perSecond_(static_cast<double>(ticksPerSecond)), last_(now) {}
 
   // Seconds since the last step. 0 when the counter has not moved: that time carries over to the
   // next step instead of being lost.

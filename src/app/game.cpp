@@ -4,6 +4,7 @@
 
 #include "ads/channel/ad_empty.h"
 #include "ads/mediation/mediation_config.h"
+#include "app/traffic_scenario.h"
 #include "platform/engine/engine.h"
 #include "platform/host/desktop_host.h"
 #include "platform/host/host_link.h"
@@ -16,7 +17,6 @@
 #include "scenes/demo/demo_scene.h"
 #include "scenes/gameplay/gameplay_scene.h"
 #include "scenes/menus/menu_scenes.h"
-#include "app/traffic_scenario.h"
 #include "scenes/registry.h"
 
 namespace pm {

@@ -25,7 +25,8 @@ bool chooseHost(pm::Engine& engine, const pm::Options& opt) {
 #ifdef PM_HAS_JNI
   std::vector<std::string> vmOptions;
   if (opt.channel) vmOptions.push_back("-Dpatrolmech.channel=" + *opt.channel);
-  std::string classpath = opt.hostClasspath.empty() ? pm::gameFile("patrolmech-host.jar").string() : opt.hostClasspath;
+  std::string classpath =
+      opt.hostClasspath.empty() ? pm::gameFile("patrolmech-host.jar").string() : opt.hostClasspath;
   if (classpath.empty()) {
     std::cerr << "patrolmech: the Java host's patrolmech-host.jar is not installed; give --host-classpath\n";
     return false;

@@ -1,17 +1,16 @@
 #include "app/options.h"
 
-#include "app/config_write.h"
-
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <string_view>
 
-#include <nlohmann/json.hpp>
+#include "app/config_write.h"
 
 namespace pm {
 
@@ -42,7 +41,8 @@ const std::vector<OptionInfo>& optionTable() {
       {"vsync", "on|off", K::Value, "wait for the display's refresh between frames (default on)"},
       {"volume", "0-100", K::Value, "the sound's volume (default 100)"},
       {"detail", "high|low", K::Value,
-       "how much the 3D scene draws: high (default: sun shadows, fog) or low (no shadows, no fog, coarse round "
+       "how much the 3D scene draws: high (default: sun shadows, fog) or low (no shadows, no fog, coarse "
+       "round "
        "shapes) for slow machines"},
       {"music-volume", "0-100", K::Value, "the music's volume against its usual level (default 100)"},
       {"audio-file", "FILE.wav", K::Value,
@@ -71,7 +71,8 @@ const OptionInfo* findOption(const std::string& arg) {
 }
 
 std::filesystem::path defaultConfigFile() {
-  if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg && std::filesystem::path(xdg).is_absolute()) {
+  if (const char* xdg = std::getenv("XDG_CONFIG_HOME");
+      xdg && *xdg && std::filesystem::path(xdg).is_absolute()) {
     return std::filesystem::path(xdg) / "patrolmech" / "config.json";
   }
   if (const char* home = std::getenv("HOME"); home && *home) {
@@ -86,7 +87,8 @@ constexpr std::uintmax_t kConfigMaxBytes = 1 << 20;
 
 std::string readSmallFile(const std::filesystem::path& file, std::string& text) {
   std::error_code ec;
-  if (!std::filesystem::is_regular_file(file, ec)) return "configuration file " + file.string() + " is not a regular file";
+  if (!std::filesystem::is_regular_file(file, ec))
+    return "configuration file " + file.string() + " is not a regular file";
   if (std::filesystem::file_size(file, ec) > kConfigMaxBytes || ec)
     return "configuration file " + file.string() + " is larger than 1 MiB";
   std::ifstream in(file, std::ios::binary);
@@ -107,13 +109,16 @@ bool wholeNumber(std::string_view text, int lo, int hi, int& out) {
 }
 
 // Adds the file's values for options the command line did not give. Returns an error or "".
-std::string readConfig(const std::filesystem::path& file, bool required, std::map<std::string, std::string>& values) {
+std::string readConfig(const std::filesystem::path& file, bool required,
+                       std::map<std::string, std::string>& values) {
   std::error_code ec;
-  if (!std::filesystem::exists(file, ec)) return required ? "configuration file " + file.string() + " not found" : "";
+  if (!std::filesystem::exists(file, ec))
+    return required ? "configuration file " + file.string() + " not found" : "";
   std::string text;
   if (std::string error = readSmallFile(file, text); !error.empty()) return error;
   nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) return "configuration file " + file.string() + " is not a JSON object";
+  if (j.is_discarded() || !j.is_object())
+    return "configuration file " + file.string() + " is not a JSON object";
   for (auto& [key, value] : j.items()) {
     const OptionInfo* known = findOption("--" + key);
     if (!known || known->kind == OptionKind::Flag || key == "config") {
@@ -138,7 +143,9 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
     }
     const std::string name = known->name;
     if (known->kind == OptionKind::Flag) {
-      (name == "headless" ? r.options.headless : name == "version" ? r.options.version : r.options.help) = true;
+      (name == "headless"  ? r.options.headless
+       : name == "version" ? r.options.version
+                           : r.options.help) = true;
     } else if (known->kind == OptionKind::Switch) {
       values[name] = "on";
     } else {
@@ -150,7 +157,8 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
     }
   }
   bool explicitConfig = values.count("config") > 0;
-  std::filesystem::path config = explicitConfig ? std::filesystem::path(values["config"]) : defaultConfigFile();
+  std::filesystem::path config =
+      explicitConfig ? std::filesystem::path(values["config"]) : defaultConfigFile();
   r.options.configFile = config.string();
   if (!config.empty()) {
     r.error = readConfig(config, explicitConfig, values);
@@ -258,7 +266,8 @@ std::string saveWindowOptions(const Options& o) {
     if (std::string error = readSmallFile(file, text); !error.empty()) return error;
     j = nlohmann::json::parse(text, nullptr, false);
     // A file we could not read is the player's to mend; never overwrite it.
-    if (j.is_discarded() || !j.is_object()) return "configuration file " + file.string() + " is not a JSON object";
+    if (j.is_discarded() || !j.is_object())
+      return "configuration file " + file.string() + " is not a JSON object";
   }
   if (!o.window.empty()) j["window"] = o.window;
   j["fullscreen"] = o.fullscreen ? "on" : "off";

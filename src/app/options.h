@@ -18,7 +18,7 @@ struct OptionInfo {
   const char* name;   // without the leading dashes
   const char* value;  // the value's placeholder in the help ("FILE", "on|off"); "" for none
   OptionKind kind;
-  const char* help;   // one sentence or a few, without line breaks
+  const char* help;  // one sentence or a few, without line breaks
 };
 const std::vector<OptionInfo>& optionTable();
 
@@ -30,22 +30,22 @@ struct Options {
   std::string dataDir;
   std::optional<std::string> channel = "VIVO";  // what the desktop host reports; nothing for none
   std::string promoBase;                        // the cross-promotion server; none: no requests
-  std::string promoPlatform = "android";  // the campaign path's last part must not be empty
+  std::string promoPlatform = "android";        // the campaign path's last part must not be empty
   std::optional<std::string> mediationAppId;    // the mediation service's credentials
   std::optional<std::string> mediationClientKey;
-  std::string host = "desktop";                 // the host activity: the desktop stand-in, or jni
-  std::string hostClasspath;                    // with jni: where the Java host's classes are
-  std::string hostClass;                        // with jni: the player class holding the activity
-  std::string window;                           // the window's size, "WxH"; empty: the default
+  std::string host = "desktop";  // the host activity: the desktop stand-in, or jni
+  std::string hostClasspath;     // with jni: where the Java host's classes are
+  std::string hostClass;         // with jni: the player class holding the activity
+  std::string window;            // the window's size, "WxH"; empty: the default
   bool fullscreen = false;
   bool vsync = true;
-  int volume = 100;                             // 0 to 100
-  bool lowDetail = false;                       // no shadows or fog, for slow machines
-  int musicVolume = 100;                        // 0 to 100, against the music's usual level
-  std::string audioFile;                        // with a scenario: its sound into this WAV file
-  bool debugPaths = false;                      // draw the traffic's waypoint curves
-  std::string font;                             // the labels' font file; empty: the usual places
-  std::string configFile;                       // the configuration read, or where one would go
+  int volume = 100;         // 0 to 100
+  bool lowDetail = false;   // no shadows or fog, for slow machines
+  int musicVolume = 100;    // 0 to 100, against the music's usual level
+  std::string audioFile;    // with a scenario: its sound into this WAV file
+  bool debugPaths = false;  // draw the traffic's waypoint curves
+  std::string font;         // the labels' font file; empty: the usual places
+  std::string configFile;   // the configuration read, or where one would go
 };
 
 struct OptionsResult {

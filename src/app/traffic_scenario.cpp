@@ -1,9 +1,8 @@
 #include "app/traffic_scenario.h"
 
 #include <cstdio>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "platform/engine/engine.h"
 #include "traffic/s_pedestrain_controller.h"

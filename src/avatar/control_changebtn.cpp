@@ -4,9 +4,12 @@
 
 namespace pm {
 
-PM_DEFINE_COMPONENT(ControlChangebtn, ::pm::Component, [](auto& c) { c.op("ChangeControl", &ControlChangebtn::ChangeControl); })
+PM_DEFINE_COMPONENT(ControlChangebtn, ::pm::Component,
+                    [](auto& c) { c.op("ChangeControl", &ControlChangebtn::ChangeControl); })
 
-void ControlChangebtn::Start() { setUp(); }
+void ControlChangebtn::Start() {
+  setUp();
+}
 
 // A tap can land in the scene's first frame, before Start: the press sets up first, and Start
 // then keeps the scheme it chose.

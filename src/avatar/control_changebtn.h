@@ -10,9 +10,9 @@ namespace pm {
 class ControlChangebtn : public Component {
   PM_COMPONENT(ControlChangebtn)
  public:
-  ObjRef SteeringButton;   // shown while tilt (scheme 1) is on
-  ObjRef LeftRightButton;  // shown while the steering wheel (scheme 2) is on
-  ObjRef MobileTiltButton; // shown while the buttons (scheme 0) are on
+  ObjRef SteeringButton;    // shown while tilt (scheme 1) is on
+  ObjRef LeftRightButton;   // shown while the steering wheel (scheme 2) is on
+  ObjRef MobileTiltButton;  // shown while the buttons (scheme 0) are on
   ObjRef LeftMove, RightMove;
   Ref<MobileControls> mobctl;
   int index = 0;

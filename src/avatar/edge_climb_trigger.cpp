@@ -6,6 +6,8 @@ namespace pm {
 
 PM_DEFINE_COMPONENT(EdgeClimbTriggerActivate, ::pm::Component, [](auto&) {})
 
-void EdgeClimbTriggerActivate::OnTriggerEnter(const Contact&) { triggerToActivate->setEnabled(true); }
+void EdgeClimbTriggerActivate::OnTriggerEnter(const Contact&) {
+  triggerToActivate->setEnabled(true);
+}
 
 }  // namespace pm

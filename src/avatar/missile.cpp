@@ -29,8 +29,12 @@ void Missile::BulletFireDown() {
   Invoke("smoke", 0.5);
 }
 
-void Missile::imgfalse() { img->setActive(false); }
-void Missile::smoke() { SmokeParticle->setActive(false); }
+void Missile::imgfalse() {
+  img->setActive(false);
+}
+void Missile::smoke() {
+  SmokeParticle->setActive(false);
+}
 
 void Missile::Interactable() {
   Ref<Button> b = MissileBtn->getComponent<Button>();

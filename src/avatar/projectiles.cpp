@@ -11,7 +11,8 @@
 namespace pm {
 
 PM_DEFINE_COMPONENT(bullet, ::pm::Component, [](auto&) {})
-PM_DEFINE_COMPONENT(MissileScript, ::pm::Component, [](auto& c) { c.op("flarefalse", &MissileScript::flarefalse); })
+PM_DEFINE_COMPONENT(MissileScript, ::pm::Component,
+                    [](auto& c) { c.op("flarefalse", &MissileScript::flarefalse); })
 PM_DEFINE_COMPONENT(NewBehaviourScript, ::pm::Component, [](auto& c) {
   c.op("Diedelay", &NewBehaviourScript::Diedelay);
   c.op("KinematicFalse", &NewBehaviourScript::KinematicFalse);
@@ -74,7 +75,9 @@ void MissileScript::Awake() {
   EText = engine().findWithTag("Count");
 }
 
-void MissileScript::explode() { MissileS->PlayOneShot(MissileExplosion); }
+void MissileScript::explode() {
+  MissileS->PlayOneShot(MissileExplosion);
+}
 
 void MissileScript::OnTriggerEnter(const Contact& contact) {
   GameObject& other = *contact.other;
@@ -98,13 +101,19 @@ void MissileScript::OnTriggerEnter(const Contact& contact) {
   }
 }
 
-void MissileScript::flarefalse() { flare->setActive(false); }
+void MissileScript::flarefalse() {
+  flare->setActive(false);
+}
 
 // ---- run-over hit part
 
-void NewBehaviourScript::Start() { obj = false; }
+void NewBehaviourScript::Start() {
+  obj = false;
+}
 
-ObjRef NewBehaviourScript::robotRoot() const { return grandparentOf(gameObject()).ref(); }
+ObjRef NewBehaviourScript::robotRoot() const {
+  return grandparentOf(gameObject()).ref();
+}
 
 void NewBehaviourScript::OnCollisionEnter(const Collision& collision) {
   if (!collision.other->compareTag("Player") || obj) return;
@@ -129,8 +138,14 @@ void NewBehaviourScript::OnCollisionEnter(const Collision& collision) {
   obj = true;
 }
 
-void NewBehaviourScript::Diedelay() { robotRoot()->setActive(false); }
-void NewBehaviourScript::KinematicFalse() { bodyOf(*Car).setKinematic(false); }
-void NewBehaviourScript::hide() { engine().destroy(gameObject().child(0)); }
+void NewBehaviourScript::Diedelay() {
+  robotRoot()->setActive(false);
+}
+void NewBehaviourScript::KinematicFalse() {
+  bodyOf(*Car).setKinematic(false);
+}
+void NewBehaviourScript::hide() {
+  engine().destroy(gameObject().child(0));
+}
 
 }  // namespace pm

@@ -26,7 +26,9 @@ Animator& animatorOf(ObjRef obj, const char* what) {
 }
 }  // namespace
 
-void RobotConvert::Start() { value = 0; }
+void RobotConvert::Start() {
+  value = 0;
+}
 
 void RobotConvert::Update() {
   carlocation = vc->position();
@@ -81,7 +83,9 @@ void RobotConvert::SwitchForm() {
   }
 }
 
-void RobotConvert::InnerRobotTrue() { InnerRobot_third->setActive(true); }
+void RobotConvert::InnerRobotTrue() {
+  InnerRobot_third->setActive(true);
+}
 
 void RobotConvert::CarChnageRobot() {
   animatorOf(CarRobot, "CarRobot").SetBool("CartoRobot", false);
@@ -95,7 +99,9 @@ void RobotConvert::CarChnageRobot() {
   Invoke("Avi", 2);
 }
 
-void RobotConvert::Avi() { Invoke("GiveWeapon", 1); }
+void RobotConvert::Avi() {
+  Invoke("GiveWeapon", 1);
+}
 
 void RobotConvert::GiveWeapon() {
   // Back in the car before the robot drew its weapon: there is no robot to hand it to.

@@ -13,7 +13,8 @@ class RobotConvert : public Component {
   PM_COMPONENT(RobotConvert)
  public:
   int value = 0;  // 0 car, 1 robot; flipped when a transformation starts
-  ObjRef InnerRobot_third, Robotplayer, robotUI, carUI, Minimap, robot, vc, WalkingRobot, CarRobot, Carcam, fade;
+  ObjRef InnerRobot_third, Robotplayer, robotUI, carUI, Minimap, robot, vc, WalkingRobot, CarRobot, Carcam,
+      fade;
   Ref<InputControl> inp;
   Vec3 carlocation;
   Vec3 robotlocation;

@@ -33,7 +33,9 @@ void Gearbox::step(float wheelRpm, float throttle) {
   rpm = std::clamp(std::max({kIdle, driven, slipping}), kIdle, kMax);
 }
 
-void Vehicle::Start() { lm = engine().findObjectOfType<LevelManagers>(); }
+void Vehicle::Start() {
+  lm = engine().findObjectOfType<LevelManagers>();
+}
 
 void Vehicle::Update() {
   Vec3 seat = gameObject().child(0)->position();

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "ads/channel/ad_empty.h"
-#include "menus/menu_gate.h"
 #include "game/progress_keys.h"
+#include "menus/menu_gate.h"
 #include "platform/anim/animation.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/ui_style.h"
@@ -23,10 +23,14 @@ PM_DEFINE_COMPONENT(LevelSelection, ::pm::Component, [](auto& c) {
 })
 
 namespace {
-ObjRef lockOverlay(const ObjRef& button) { return button->child(0); }
+ObjRef lockOverlay(const ObjRef& button) {
+  return button->child(0);
+}
 }  // namespace
 
-void LevelSelection::Awake() { engine().setTimeScale(1); }
+void LevelSelection::Awake() {
+  engine().setTimeScale(1);
+}
 
 void LevelSelection::Start() {
   Settings& store = engine().settings();
@@ -48,7 +52,9 @@ void LevelSelection::unlockUpTo(int count) {
   for (int i = 0; i < n; ++i) lockOverlay(Level[static_cast<size_t>(i)])->setActive(false);
 }
 
-void LevelSelection::UnlockLevels() { unlockUpTo(engine().settings().getInt(keys::UnlockLevels)); }
+void LevelSelection::UnlockLevels() {
+  unlockUpTo(engine().settings().getInt(keys::UnlockLevels));
+}
 
 // Every mission below the highest open one has been played through; the first locked one is the
 // one a video would open next. Only the buttons' looks change.
@@ -85,7 +91,9 @@ void LevelSelection::OnLevelSelect(int no) {
   Invoke("Delay", 1);
 }
 
-void LevelSelection::Delay() { engine().loadScene("GamePlay"); }
+void LevelSelection::Delay() {
+  engine().loadScene("GamePlay");
+}
 
 void LevelSelection::unLockNectLevel() {
   Settings& store = engine().settings();
@@ -95,13 +103,20 @@ void LevelSelection::unLockNectLevel() {
   store.setInt(keys::UnlockLevels, c + 1);
   markProgress(c + 1);
   // The marker shows which mission the next video would unlock.
-  if (static_cast<size_t>(c) + 1 < Level.size()) lockOverlay(Level[static_cast<size_t>(c) + 1])->child(0)->setActive(true);
+  if (static_cast<size_t>(c) + 1 < Level.size())
+    lockOverlay(Level[static_cast<size_t>(c) + 1])->child(0)->setActive(true);
 }
 
-void LevelSelection::ok() { NoVideoDialouges->setActive(false); }
+void LevelSelection::ok() {
+  NoVideoDialouges->setActive(false);
+}
 
-void LevelSelection::onBack() { menus::back(menus::Screen::RobotSelection); }
+void LevelSelection::onBack() {
+  menus::back(menus::Screen::RobotSelection);
+}
 
-void LevelSelection::sounds() { menus::playClick(engine(), butsound); }
+void LevelSelection::sounds() {
+  menus::playClick(engine(), butsound);
+}
 
 }  // namespace pm

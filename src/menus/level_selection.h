@@ -23,7 +23,7 @@ class LevelSelection : public Component {
   Ref<Button> levelunlockButton;
   std::vector<ObjRef> Level;  // entry i: the button of mission i + 1
   ObjRef Loading;
-  Ref<Image> LoadingLine;     // its object plays the clip "LoadingBar"
+  Ref<Image> LoadingLine;  // its object plays the clip "LoadingBar"
   std::shared_ptr<AudioClip> butsound;
   ObjRef NoVideoDialouges;
   ObjRef LockedToast;  // a short note that a pressed mission is still locked; may be absent

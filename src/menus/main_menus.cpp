@@ -20,12 +20,20 @@ void MainMenus::Start() {
   engine().app().setSleepTimeout(kNeverSleep);
 }
 
-void MainMenus::onPlay() { menus::forward(menus::Screen::RobotSelection); }
+void MainMenus::onPlay() {
+  menus::forward(menus::Screen::RobotSelection);
+}
 
-void MainMenus::onExit() { ExitDialouge->setActive(true); }
+void MainMenus::onExit() {
+  ExitDialouge->setActive(true);
+}
 
-void MainMenus::Yes() { engine().app().quit(); }
+void MainMenus::Yes() {
+  engine().app().quit();
+}
 
-void MainMenus::No() { ExitDialouge->setActive(false); }
+void MainMenus::No() {
+  ExitDialouge->setActive(false);
+}
 
 }  // namespace pm

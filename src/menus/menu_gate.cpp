@@ -21,9 +21,12 @@ constexpr char kLevelSelections[] = "LevelSelections";
 
 const AdEmpty::Action& loadAction(Screen screen) {
   switch (screen) {
-    case Screen::MainMenu: return sceneLoad<kMainMenu>();
-    case Screen::RobotSelection: return sceneLoad<kRobotSelection>();
-    case Screen::LevelSelections: return sceneLoad<kLevelSelections>();
+    case Screen::MainMenu:
+      return sceneLoad<kMainMenu>();
+    case Screen::RobotSelection:
+      return sceneLoad<kRobotSelection>();
+    case Screen::LevelSelections:
+      return sceneLoad<kLevelSelections>();
   }
   throw SceneError("unknown menu screen");
 }

@@ -3,21 +3,21 @@
 #include <algorithm>
 
 #include "ads/channel/ad_empty.h"
-#include "menus/menu_gate.h"
 #include "game/progress_keys.h"
+#include "menus/menu_gate.h"
 #include "platform/engine/engine.h"
 #include "platform/render/skinned_mesh_renderer.h"
 
 namespace pm {
 
-PM_DEFINE_COMPONENT(HlsClass, ::pm::Component, [](auto& c) { c.op("changeTexture", &HlsClass::changeTexture); })
+PM_DEFINE_COMPONENT(HlsClass, ::pm::Component,
+                    [](auto& c) { c.op("changeTexture", &HlsClass::changeTexture); })
 PM_DEFINE_COMPONENT(RobotSelection, ::pm::Component, [](auto& c) {
   c.op("changeTexture", &RobotSelection::changeTexture);
   c.op("OnNext", &RobotSelection::OnNext);
   c.op("onBack", &RobotSelection::onBack);
 })
 PM_DEFINE_COMPONENT(RobotTextureChange, ::pm::Component, [](auto&) {})
-
 
 namespace {
 constexpr size_t kSkinnedMaterials = 80;  // the most a skinned part has
@@ -26,7 +26,9 @@ bool hasSkin(const std::vector<std::shared_ptr<Texture>>& textures, int value) {
   return value >= 0 && static_cast<size_t>(value) < textures.size();
 }
 
-void paint(Renderer& r, const std::shared_ptr<Texture>& tex) { r.material().mainTexture = tex; }
+void paint(Renderer& r, const std::shared_ptr<Texture>& tex) {
+  r.material().mainTexture = tex;
+}
 
 void paintSkinned(const GameObject& obj, const std::shared_ptr<Texture>& tex) {
   Ref<SkinnedMeshRenderer> skin = obj.getComponent<SkinnedMeshRenderer>();
@@ -74,7 +76,9 @@ void HlsClass::changeTexture(int value) {
 
 // ---- RobotSelection
 
-void RobotSelection::Start() { engine().setTimeScale(1); }
+void RobotSelection::Start() {
+  engine().setTimeScale(1);
+}
 
 void RobotSelection::changeTexture(int value) {
   if (!hasSkin(textures, value)) return;
@@ -95,9 +99,13 @@ void RobotSelection::wear(int value) {
   worn = value;
 }
 
-void RobotSelection::OnNext() { menus::forward(menus::Screen::LevelSelections); }
+void RobotSelection::OnNext() {
+  menus::forward(menus::Screen::LevelSelections);
+}
 
-void RobotSelection::onBack() { menus::back(menus::Screen::MainMenu); }
+void RobotSelection::onBack() {
+  menus::back(menus::Screen::MainMenu);
+}
 
 // ---- RobotTextureChange
 

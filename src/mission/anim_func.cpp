@@ -9,7 +9,9 @@ namespace pm {
 
 PM_DEFINE_COMPONENT(AnimFunc, ::pm::Component, [](auto& c) { c.op("DialoguesOff", &AnimFunc::DialoguesOff); })
 
-void AnimFunc::Start() { lm = engine().findObjectOfType<LevelManagers>(); }
+void AnimFunc::Start() {
+  lm = engine().findObjectOfType<LevelManagers>();
+}
 
 void AnimFunc::Update() {
   Ref<Image> bar = getComponent<Image>();

@@ -23,15 +23,15 @@ class LevelManagers : public Component {
   PM_COMPONENT(LevelManagers)
  public:
   // Class-wide state of the running mission.
-  static int Count;                // kills in the running mission
-  static Ref<LevelManagers> ls;    // the current mission controller
+  static int Count;              // kills in the running mission
+  static Ref<LevelManagers> ls;  // the current mission controller
 
   int uservalue = 0;  // the mission number read from "LevelNo"
 
   // Mission start.
-  std::vector<Ref<Text>> CountTexts;   // counter labels, entry N-1 for mission N
+  std::vector<Ref<Text>> CountTexts;  // counter labels, entry N-1 for mission N
   std::vector<ObjRef> Level_Start_Point;
-  std::vector<ObjRef> Levels;          // mission groups (each carries its countdown)
+  std::vector<ObjRef> Levels;  // mission groups (each carries its countdown)
   ObjRef Car, Carcam, Objective;
   Ref<Text> msgtext;
   Ref<AudioSource> txt_sound;

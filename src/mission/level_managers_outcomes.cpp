@@ -2,9 +2,9 @@
 #include <algorithm>
 
 #include "ads/channel/ad_empty.h"
+#include "game/progress_keys.h"
 #include "mission/level_managers.h"
 #include "mission/mission_catalogue.h"
-#include "game/progress_keys.h"
 #include "mission/timer.h"
 #include "platform/engine/engine.h"
 #include "traffic/police_lights.h"
@@ -17,7 +17,9 @@ Ref<PoliceLights> LevelManagers::lights() const {
   return l;
 }
 
-void LevelManagers::setLights(bool on) { lights()->activeLight = on; }
+void LevelManagers::setLights(bool on) {
+  lights()->activeLight = on;
+}
 
 void LevelManagers::resumeTime() {
   bool rewardRunning = AdEmpty::Instance && AdEmpty::Instance->awaitingReward();
@@ -111,7 +113,9 @@ void LevelManagers::MainMenu() {
   facade.Input(facade.Loading2, [e] { e->loadScene("MainMenu"); });
 }
 
-void LevelManagers::rate_us() { Invoke("levelcomoletedilaouge", 2); }
+void LevelManagers::rate_us() {
+  Invoke("levelcomoletedilaouge", 2);
+}
 
 void LevelManagers::Later() {
   engine().setTimeScale(1);

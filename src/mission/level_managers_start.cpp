@@ -1,8 +1,8 @@
 // Mission start: the set-up on creation, the typed objective, OK and the start sequence.
 #include "ads/channel/ad_empty.h"
+#include "game/progress_keys.h"
 #include "mission/level_managers.h"
 #include "mission/mission_catalogue.h"
-#include "game/progress_keys.h"
 #include "mission/timer.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/utf16.h"
@@ -86,7 +86,9 @@ void LevelManagers::Awake() {
   StartCoroutine(WriteObjectiveText(m.objective));
 }
 
-void LevelManagers::Start() { Count = 0; }
+void LevelManagers::Start() {
+  Count = 0;
+}
 
 // One UTF-16 unit per 0.1 s of real time, since game time is frozen while the panel is shown.
 Routine LevelManagers::WriteObjectiveText(std::string objectiveText) {
@@ -121,7 +123,8 @@ void LevelManagers::VehicleRobot() {
 }
 
 ObjRef LevelManagers::enemyGroup(int n) const {
-  const ObjRef groups[] = {L2_Enemy, L3_Enemy, L4_Enemy, L5_Enemy, L6_Enemy, L7_Enemy, L8_Enemy, L9_Enemy, L10_Enemy};
+  const ObjRef groups[] = {L2_Enemy, L3_Enemy, L4_Enemy, L5_Enemy, L6_Enemy,
+                           L7_Enemy, L8_Enemy, L9_Enemy, L10_Enemy};
   return groups[n - 2];
 }
 
@@ -131,8 +134,14 @@ void LevelManagers::aainconvert() {
   Invoke("again", 1);
 }
 
-void LevelManagers::again() { walkRobot->setActive(false); }
-void LevelManagers::CarFps() { CarFPS->setActive(true); }
-void LevelManagers::fade() { fadee->setActive(false); }
+void LevelManagers::again() {
+  walkRobot->setActive(false);
+}
+void LevelManagers::CarFps() {
+  CarFPS->setActive(true);
+}
+void LevelManagers::fade() {
+  fadee->setActive(false);
+}
 
 }  // namespace pm

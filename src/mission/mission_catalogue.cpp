@@ -19,9 +19,13 @@ const std::array<MissionInfo, 10> kMissions = {{
 }};
 }  // namespace
 
-bool isMission(int number) { return number >= 1 && number <= 10; }
+bool isMission(int number) {
+  return number >= 1 && number <= 10;
+}
 
-const MissionInfo& mission(int number) { return kMissions[static_cast<size_t>(number - 1)]; }
+const MissionInfo& mission(int number) {
+  return kMissions[static_cast<size_t>(number - 1)];
+}
 
 std::string counterText(int count, int number) {
   return std::to_string(count) + "/" + std::to_string(isMission(number) ? mission(number).killTarget : 0);

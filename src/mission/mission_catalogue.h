@@ -8,16 +8,15 @@ namespace pm {
 
 struct MissionInfo {
   int number;
-  int killTarget;          // 0 for mission 1, which is won at the police station
-  const char* objective;   // typed into the objective panel (missions 5 and 9 have no space after the colon)
+  int killTarget;         // 0 for mission 1, which is won at the police station
+  const char* objective;  // typed into the objective panel (missions 5 and 9 have no space after the colon)
   float reviveMinutes;
   float reviveSeconds;
 };
 
-bool isMission(int number);                // 1..10
-const MissionInfo& mission(int number);    // requires isMission(number)
+bool isMission(int number);              // 1..10
+const MissionInfo& mission(int number);  // requires isMission(number)
 // The counter label text: the count, "/" and the target ("/0" in mission 1).
 std::string counterText(int count, int mission);
 
 }  // namespace pm
-

@@ -31,7 +31,9 @@ void Timer::OnEnable() {
   lm = engine().findObjectOfType<LevelManagers>();
 }
 
-void Timer::Start() { StartCoroutine(Wait()); }
+void Timer::Start() {
+  StartCoroutine(Wait());
+}
 
 std::string Timer::label() const {
   std::string text;
@@ -63,13 +65,21 @@ void Timer::CountDown() {
   StartCoroutine(Wait());
 }
 
-void Timer::revive() { StartCoroutine(Wait()); }
+void Timer::revive() {
+  StartCoroutine(Wait());
+}
 void Timer::StopTimer() {
   Minutes = 0;
   Seconds = 0;
 }
-void Timer::MinusMinute() { Minutes -= 1; }
-void Timer::MinusSeconds() { Seconds -= 1; }
-void Timer::Halt() { StopAllCoroutines(); }
+void Timer::MinusMinute() {
+  Minutes -= 1;
+}
+void Timer::MinusSeconds() {
+  Seconds -= 1;
+}
+void Timer::Halt() {
+  StopAllCoroutines();
+}
 
 }  // namespace pm

@@ -1,9 +1,9 @@
 #include "promo/promo_config.h"
 
-#include "platform/engine/engine.h"
-
 #include <algorithm>
 #include <cctype>
+
+#include "platform/engine/engine.h"
 
 namespace pm {
 
@@ -16,7 +16,8 @@ void configurePromo(Engine& engine, std::string base, std::string platform) {
   std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
   bool web = lower.starts_with("http://") || lower.starts_with("https://");
   if (!base.empty() && !web) {
-    engine.errors().problem("promotion base address \"" + base + "\" is not an http or https address; promotion off");
+    engine.errors().problem("promotion base address \"" + base +
+                            "\" is not an http or https address; promotion off");
     base.clear();
   }
   cfg.base = std::move(base);

@@ -1,7 +1,6 @@
 #include "promo/root_object.h"
 
 #include <climits>
-
 #include <nlohmann/json.hpp>
 
 namespace pm {
@@ -35,7 +34,9 @@ std::optional<std::string> textField(const json& obj, const char* key) {
 std::optional<RootObject> readRootObject(std::string_view text, std::string* error) {
   json doc = json::parse(text, nullptr, /*allow_exceptions=*/false);
   if (doc.is_discarded() || !doc.is_object()) {
-    if (error) *error = doc.is_discarded() ? "not valid JSON" : std::string("a JSON ") + doc.type_name() + ", not an object";
+    if (error)
+      *error = doc.is_discarded() ? "not valid JSON"
+                                  : std::string("a JSON ") + doc.type_name() + ", not an object";
     return std::nullopt;
   }
   RootObject r;

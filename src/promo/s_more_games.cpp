@@ -13,7 +13,8 @@
 
 namespace pm {
 
-PM_DEFINE_COMPONENT(S_MoreGames, ::pm::Component, [](auto& c) { c.op("OnButtonClink", &S_MoreGames::OnButtonClink); })
+PM_DEFINE_COMPONENT(S_MoreGames, ::pm::Component,
+                    [](auto& c) { c.op("OnButtonClink", &S_MoreGames::OnButtonClink); })
 
 namespace {
 // One part of the request path: "/", "?", "#" and ".." in a name must not reach another path.
@@ -96,16 +97,18 @@ Routine S_MoreGames::DownloadImageFromServer(std::string downloadUrl) {
     co_return;
   }
   // Off the main thread: even a picture within the limits takes a while to inflate.
-  DecodedImage picture = co_await engine().extension<ImageDecoder>().decode(std::move(reply.body), downloadUrl);
+  DecodedImage picture =
+      co_await engine().extension<ImageDecoder>().decode(std::move(reply.body), downloadUrl);
   if (!picture.texture) {
     log("ERROR icon : " + picture.error);
     co_return;
   }
   downloadedImage = picture.texture;
   // The picture's own size: a fixed rectangle would read outside an icon of another size.
-  auto sprite = Sprite::create(downloadedImage,
-                               {0, 0, static_cast<float>(downloadedImage->width), static_cast<float>(downloadedImage->height)},
-                               {1, 1});
+  auto sprite = Sprite::create(
+      downloadedImage,
+      {0, 0, static_cast<float>(downloadedImage->width), static_cast<float>(downloadedImage->height)},
+      {1, 1});
   Button& button = *Promotion_Button;
   button.gameObject().getComponent<Image>()->sprite = sprite;
   Ref<S_MoreGames> self = this->self<S_MoreGames>();

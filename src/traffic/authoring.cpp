@@ -1,8 +1,8 @@
 #include "traffic/authoring.h"
 
-#include "platform/engine/engine.h"
-
 #include <vector>
+
+#include "platform/engine/engine.h"
 
 namespace pm {
 

@@ -1,9 +1,9 @@
 #include "traffic/police_lights.h"
 
-#include "platform/engine/engine.h"
-
 #include <algorithm>
 #include <random>
+
+#include "platform/engine/engine.h"
 
 namespace pm {
 

@@ -58,7 +58,9 @@ void S_PedestrainController::Is_Stop(bool flag) {
   }
 }
 
-void S_PedestrainController::OnEnable() { waypoints::chooseFirstNode(path, startNode, currentNode); }
+void S_PedestrainController::OnEnable() {
+  waypoints::chooseFirstNode(path, startNode, currentNode);
+}
 
 void S_PedestrainController::Start() {
   anim_ = getComponent<Animator>();
@@ -86,7 +88,8 @@ void S_PedestrainController::FixedUpdate() {
   if (isStop) return;
   rb_->setVelocity(pose.rotation.forward() * speed);
   Vec3 node = waypoints::nodePosition(nodes, currentNode);
-  if (waypoints::moveOn(position, node, nodes, currentNode)) node = waypoints::nodePosition(nodes, currentNode);
+  if (waypoints::moveOn(position, node, nodes, currentNode))
+    node = waypoints::nodePosition(nodes, currentNode);
   // Looks at the node as GameObject::lookAt does, from the pose already read. Walking straight at
   // it, the heading does not change: the object is left alone, and so is its body.
   const Vec3 toNode = node - position;

@@ -24,7 +24,8 @@ constexpr float kTwoPi = 6.2831855f;
 
 std::string lowerCase(std::string_view s) {
   std::string out(s);
-  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(out.begin(), out.end(), out.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return out;
 }
 
@@ -45,7 +46,9 @@ bool S_Traffic_CarController::worthHonking(std::string_view tag) const {
   return inSensorList(tag) && lowerCase(tag) != "traffic";
 }
 
-void S_Traffic_CarController::OnEnable() { waypoints::chooseFirstNode(path, startNode, currentNode); }
+void S_Traffic_CarController::OnEnable() {
+  waypoints::chooseFirstNode(path, startNode, currentNode);
+}
 
 void S_Traffic_CarController::Start() {
   rig = getComponent<Rigidbody>();

@@ -28,10 +28,10 @@ class S_Traffic_CarController : public Component {
   std::shared_ptr<AudioClip> trafficHorn;
   std::shared_ptr<AudioClip> hitAlarm;
   bool isBreaking = false;
-  float maxSteerAngle = 45;   // degrees at full lock
-  float maxSpeed = 30;        // km/h
-  float enginePower = 50;     // motor torque per front wheel
-  float maxBreakTorque = 150; // brake torque per front wheel
+  float maxSteerAngle = 45;    // degrees at full lock
+  float maxSpeed = 30;         // km/h
+  float enginePower = 50;      // motor torque per front wheel
+  float maxBreakTorque = 150;  // brake torque per front wheel
   Ref<WheelCollider> FL_Wheel, FR_Wheel, BL_Wheel, BR_Wheel;
   ObjRef wheel_FL, wheel_FR, wheel_BL, wheel_BR;  // visible wheel models
   std::vector<std::string> SensorTags;

@@ -22,7 +22,9 @@ void S_TrafficManager::Start() {
   radius = traffic_Radius;
 }
 
-void S_TrafficManager::Update() { center = gameObject().position(); }
+void S_TrafficManager::Update() {
+  center = gameObject().position();
+}
 
 void S_TrafficManager::OnDrawGizmos() {
   DebugDraw& draw = engine().extension<DebugDraw>();

@@ -10,7 +10,8 @@
 
 namespace pm {
 
-PM_DEFINE_COMPONENT(S_WayPointManager, ::pm::Component, [](auto& c) { c.op("BuildObject", &S_WayPointManager::BuildObject); })
+PM_DEFINE_COMPONENT(S_WayPointManager, ::pm::Component,
+                    [](auto& c) { c.op("BuildObject", &S_WayPointManager::BuildObject); })
 
 namespace {
 constexpr std::string_view kNodePrefix = "Path_";
@@ -43,9 +44,13 @@ void S_WayPointManager::nameNodes() {
   }
 }
 
-void S_WayPointManager::BuildObject() { engine().createObject("Node", object()); }
+void S_WayPointManager::BuildObject() {
+  engine().createObject("Node", object());
+}
 
-void S_WayPointManager::AuthoringPass(Engine& engine) { engine.extension<AuthoringMode>().frame(engine); }
+void S_WayPointManager::AuthoringPass(Engine& engine) {
+  engine.extension<AuthoringMode>().frame(engine);
+}
 
 Vec3 S_WayPointManager::GetPoint(const std::vector<Vec3>& gizmoPoints, float t) {
   const int sections = static_cast<int>(gizmoPoints.size()) - 3;
@@ -55,8 +60,8 @@ Vec3 S_WayPointManager::GetPoint(const std::vector<Vec3>& gizmoPoints, float t) 
   const Vec3 b = at(gizmoPoints, k + 1, "gizmoPoints");
   const Vec3 c = at(gizmoPoints, k + 2, "gizmoPoints");
   const Vec3 d = at(gizmoPoints, k + 3, "gizmoPoints");
-  return 0.5f * ((-a + 3.0f * b - 3.0f * c + d) * (u * u * u) + (2.0f * a - 5.0f * b + 4.0f * c - d) * (u * u) +
-                 (-a + c) * u + 2.0f * b);
+  return 0.5f * ((-a + 3.0f * b - 3.0f * c + d) * (u * u * u) +
+                 (2.0f * a - 5.0f * b + 4.0f * c - d) * (u * u) + (-a + c) * u + 2.0f * b);
 }
 
 std::vector<Vec3> S_WayPointManager::GetCurved(const std::vector<Vec3>& waypoints) {

@@ -21,8 +21,8 @@ namespace pm {
 namespace {
 // A shape drawn on a child of `parent`, so the parent's own transform (a spinning wheel, a walking
 // figure) carries it.
-GameObject& part(Engine& e, const char* name, ObjRef parent, MeshShape shape, Vec3 size, Color color, Vec3 at = {},
-                 Quat rotation = {}) {
+GameObject& part(Engine& e, const char* name, ObjRef parent, MeshShape shape, Vec3 size, Color color,
+                 Vec3 at = {}, Quat rotation = {}) {
   GameObject& g = e.createObject(name, parent);
   g.setLocalPosition(at);
   g.setLocalRotation(rotation);
@@ -47,8 +47,8 @@ GameObject& buildPedestrianRagdoll(Engine& engine) {
   auto& body = doll.addComponent<BoxCollider>();
   body.setSize({0.5f, 0.3f, PedestrianBody{}.height});
   body.setCenter({0, 0.15f, 0});
-  part(engine, "Body", doll.ref(), MeshShape::Capsule, {0.5f, PedestrianBody{}.height, 0.3f}, {0.35f, 0.3f, 0.5f, 1},
-       {0, 0.15f, 0}, Quat::euler(90, 0, 0));
+  part(engine, "Body", doll.ref(), MeshShape::Capsule, {0.5f, PedestrianBody{}.height, 0.3f},
+       {0.35f, 0.3f, 0.5f, 1}, {0, 0.15f, 0}, Quat::euler(90, 0, 0));
   return doll;
 }
 
@@ -154,26 +154,32 @@ S_Traffic_CarController& buildTrafficCar(Engine& engine, const TrafficCarSetup& 
   const Color glass{0.15f, 0.18f, 0.22f, 1};
   const auto build = static_cast<int>(std::abs(std::lround(setup.position.x * 3 + setup.position.z * 5))) % 3;
   if (build == 1) {
-    const Color paint = pick(setup.position, {{0.957f, 0.965f, 0.980f, 1}, {0.298f, 0.725f, 0.267f, 1}, {0.180f, 0.525f, 0.671f, 1}});
+    const Color paint =
+        pick(setup.position,
+             {{0.957f, 0.965f, 0.980f, 1}, {0.298f, 0.725f, 0.267f, 1}, {0.180f, 0.525f, 0.671f, 1}});
     part(engine, "CarBody", car.ref(), MeshShape::Box, {c.x * 1.05f, c.y * 2.6f, c.z * 1.1f}, paint,
          {0, c.y * 0.8f, -c.z * 0.04f});
     part(engine, "Cabin", car.ref(), MeshShape::Box, {c.x * 0.95f, c.y * 0.7f, 0.08f}, glass,
          {0, c.y * 1.3f, c.z * 0.51f});
   } else {
     const Color paint = build == 2 ? Color{0.969f, 0.776f, 0, 1}
-                                   : pick(setup.position, {{0.949f, 0.757f, 0.306f, 1}, {0.894f, 0.341f, 0.180f, 1},
-                                                           {0.298f, 0.725f, 0.267f, 1}, {0.957f, 0.965f, 0.980f, 1},
-                                                           {0.180f, 0.525f, 0.671f, 1}, {0.490f, 0.357f, 0.651f, 1}});
+                                   : pick(setup.position, {{0.949f, 0.757f, 0.306f, 1},
+                                                           {0.894f, 0.341f, 0.180f, 1},
+                                                           {0.298f, 0.725f, 0.267f, 1},
+                                                           {0.957f, 0.965f, 0.980f, 1},
+                                                           {0.180f, 0.525f, 0.671f, 1},
+                                                           {0.490f, 0.357f, 0.651f, 1}});
     part(engine, "CarBody", car.ref(), MeshShape::Box, c, paint);
     part(engine, "Cabin", car.ref(), MeshShape::Box, {c.x * 0.85f, c.y * 0.8f, c.z * 0.45f}, glass,
          {0, c.y * 0.85f, -c.z * 0.08f});
     if (build == 2) {
-      GameObject& sign = part(engine, "TaxiSign", car.ref(), MeshShape::Box, {0.6f, 0.22f, 0.3f}, {1, 0.95f, 0.7f, 1},
-                              {0, c.y * 1.37f, -c.z * 0.08f});
+      GameObject& sign = part(engine, "TaxiSign", car.ref(), MeshShape::Box, {0.6f, 0.22f, 0.3f},
+                              {1, 0.95f, 0.7f, 1}, {0, c.y * 1.37f, -c.z * 0.08f});
       sign.getComponent<MeshRenderer>()->material().surface = Surface::Glow;
     }
   }
-  for (ObjRef* model : {&controller.wheel_FL, &controller.wheel_FR, &controller.wheel_BL, &controller.wheel_BR}) {
+  for (ObjRef* model :
+       {&controller.wheel_FL, &controller.wheel_FR, &controller.wheel_BL, &controller.wheel_BR}) {
     part(engine, "Tyre", *model, MeshShape::Cylinder, {2 * b.wheelRadius, 0.25f, 2 * b.wheelRadius},
          {0.08f, 0.08f, 0.08f, 1}, {}, Quat::euler(0, 0, 90));
   }
@@ -191,29 +197,34 @@ S_PedestrainController& buildPedestrian(Engine& engine, const PedestrianSetup& s
   capsule.setCenter({0, b.height / 2, 0});
   figure.addComponent<Rigidbody>().setMass(b.mass);
   figure.addComponent<Animator>();
-  const Color shirt = pick(setup.position, {{0.8f, 0.3f, 0.2f, 1}, {0.2f, 0.5f, 0.8f, 1}, {0.9f, 0.8f, 0.3f, 1},
-                                            {0.3f, 0.6f, 0.3f, 1}, {0.6f, 0.3f, 0.6f, 1}});
-  const Color trousers = pick(setup.position * 3.0f, {{0.18f, 0.22f, 0.35f, 1}, {0.25f, 0.25f, 0.27f, 1},
-                                                      {0.45f, 0.38f, 0.28f, 1}, {0.12f, 0.12f, 0.14f, 1}});
+  const Color shirt = pick(setup.position, {{0.8f, 0.3f, 0.2f, 1},
+                                            {0.2f, 0.5f, 0.8f, 1},
+                                            {0.9f, 0.8f, 0.3f, 1},
+                                            {0.3f, 0.6f, 0.3f, 1},
+                                            {0.6f, 0.3f, 0.6f, 1}});
+  const Color trousers = pick(setup.position * 3.0f, {{0.18f, 0.22f, 0.35f, 1},
+                                                      {0.25f, 0.25f, 0.27f, 1},
+                                                      {0.45f, 0.38f, 0.28f, 1},
+                                                      {0.12f, 0.12f, 0.14f, 1}});
   // The body over two legs and two arms, each hung from a pivot that the walk cycle swings.
-  part(engine, "Figure", figure.ref(), MeshShape::Capsule, {2 * b.radius, b.height * 0.45f, 1.4f * b.radius}, shirt,
-       {0, b.height * 0.64f, 0});
+  part(engine, "Figure", figure.ref(), MeshShape::Capsule, {2 * b.radius, b.height * 0.45f, 1.4f * b.radius},
+       shirt, {0, b.height * 0.64f, 0});
   WalkCycle& walk = figure.addComponent<WalkCycle>();
   for (int side : {-1, 1}) {
     const float phase = side < 0 ? 0.0f : 3.1416f;
     GameObject& hip = engine.createObject(side < 0 ? "HipL" : "HipR", figure.ref());
     hip.setLocalPosition({side * b.radius * 0.45f, b.height * 0.45f, 0});
-    part(engine, "Leg", hip.ref(), MeshShape::Box, {b.radius * 0.7f, b.height * 0.45f, b.radius * 0.8f}, trousers,
-         {0, -b.height * 0.225f, 0});
+    part(engine, "Leg", hip.ref(), MeshShape::Box, {b.radius * 0.7f, b.height * 0.45f, b.radius * 0.8f},
+         trousers, {0, -b.height * 0.225f, 0});
     walk.limbs.push_back({hip.ref(), phase, 28});
     GameObject& shoulder = engine.createObject(side < 0 ? "ShoulderL" : "ShoulderR", figure.ref());
     shoulder.setLocalPosition({side * b.radius * 1.2f, b.height * 0.8f, 0});
-    part(engine, "Arm", shoulder.ref(), MeshShape::Box, {b.radius * 0.45f, b.height * 0.36f, b.radius * 0.5f}, shirt,
-         {0, -b.height * 0.18f, 0});
+    part(engine, "Arm", shoulder.ref(), MeshShape::Box, {b.radius * 0.45f, b.height * 0.36f, b.radius * 0.5f},
+         shirt, {0, -b.height * 0.18f, 0});
     walk.limbs.push_back({shoulder.ref(), phase + 3.1416f, 24});
   }
-  part(engine, "Head", figure.ref(), MeshShape::Sphere, Vec3::one() * (b.radius * 1.1f), {0.9f, 0.75f, 0.6f, 1},
-       {0, b.height - b.radius * 0.55f, 0});
+  part(engine, "Head", figure.ref(), MeshShape::Sphere, Vec3::one() * (b.radius * 1.1f),
+       {0.9f, 0.75f, 0.6f, 1}, {0, b.height - b.radius * 0.55f, 0});
   auto& controller = figure.addComponent<S_PedestrainController>();
   controller.path = setup.path;
   controller.startNode = setup.startNode;

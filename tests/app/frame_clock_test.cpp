@@ -1,6 +1,7 @@
+#include "app/frame_clock.h"
+
 #include <gtest/gtest.h>
 
-#include "app/frame_clock.h"
 #include "platform/engine/engine.h"
 
 namespace pm::test {

@@ -1,9 +1,9 @@
+#include "app/game_files.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
-
-#include "app/game_files.h"
 
 namespace pm::test {
 namespace {

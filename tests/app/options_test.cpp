@@ -1,22 +1,22 @@
+#include "app/options.h"
+
 #include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 
-#include "app/options.h"
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace pm::test {
 namespace {
 
 class OptionsTest : public ::testing::Test {
  protected:
-  std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                              ("pm-options-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+  std::filesystem::path dir =
+      std::filesystem::temp_directory_path() /
+      ("pm-options-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
   int files = 0;
   void SetUp() override { std::filesystem::create_directories(dir); }
   void TearDown() override { std::filesystem::remove_all(dir); }
@@ -28,7 +28,8 @@ class OptionsTest : public ::testing::Test {
 };
 
 TEST_F(OptionsTest, CommandLineOverConfigFile) {
-  std::string file = config(R"({"channel": "OPPO", "promo-base": "http://127.0.0.1:9000/", "mediation-app-id": "abc"})");
+  std::string file =
+      config(R"({"channel": "OPPO", "promo-base": "http://127.0.0.1:9000/", "mediation-app-id": "abc"})");
   auto r = parseOptions({"--headless", "--scenario", "x.scn", "--config", file, "--channel", "MI"});
   ASSERT_EQ(r.error, "");
   EXPECT_EQ(r.options.channel, "MI");
@@ -41,7 +42,8 @@ TEST_F(OptionsTest, CommandLineOverConfigFile) {
 
 TEST_F(OptionsTest, FlagsSwitchesAndValuesFromTheTable) {
   std::string file = config(R"({"debug-paths": "on", "fullscreen": "off"})");
-  auto r = parseOptions({"--version", "-h", "--fullscreen", "--headless", "--detail", "low", "--config", file});
+  auto r =
+      parseOptions({"--version", "-h", "--fullscreen", "--headless", "--detail", "low", "--config", file});
   ASSERT_EQ(r.error, "");
   EXPECT_TRUE(r.options.version);
   EXPECT_TRUE(r.options.help);

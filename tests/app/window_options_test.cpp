@@ -17,7 +17,8 @@ class WindowOptionsTest : public ::testing::Test {
   // test, since the tests run side by side.
   std::filesystem::path config =
       std::filesystem::temp_directory_path() /
-      ("pm-window-options-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + ".json");
+      ("pm-window-options-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+       ".json");
   void SetUp() override { std::ofstream(config) << "{}"; }
   void TearDown() override { std::filesystem::remove(config); }
   OptionsResult parse(std::vector<std::string> args) {
@@ -36,8 +37,9 @@ TEST_F(WindowOptionsTest, SizeFullScreenAndVsyncAreRead) {
 }
 
 TEST_F(WindowOptionsTest, AScenarioWithoutHeadlessRunsInTheWindow) {
-  for (std::vector<std::string> args : {std::vector<std::string>{"--scenario", "x.scn", "--window", "640x360"},
-                                        std::vector<std::string>{"--scenario", "x.scn"}}) {
+  for (std::vector<std::string> args :
+       {std::vector<std::string>{"--scenario", "x.scn", "--window", "640x360"},
+        std::vector<std::string>{"--scenario", "x.scn"}}) {
     OptionsResult r = parse(args);
     EXPECT_EQ(r.error, "");
     EXPECT_FALSE(r.options.headless);

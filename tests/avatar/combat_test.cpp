@@ -33,8 +33,10 @@ class Combat : public MissionRun {
       }
       return p;
     };
-    engine.registerTemplate("Bullet", [=](Engine& e) -> GameObject& { return projectile(e, "Bullet", false); });
-    engine.registerTemplate("Rocket", [=](Engine& e) -> GameObject& { return projectile(e, "Rocket", true); });
+    engine.registerTemplate("Bullet",
+                            [=](Engine& e) -> GameObject& { return projectile(e, "Bullet", false); });
+    engine.registerTemplate("Rocket",
+                            [=](Engine& e) -> GameObject& { return projectile(e, "Rocket", true); });
     for (const char* name : {"456", "123", "Flare"}) {
       engine.registerTemplate(name, [name](Engine& e) -> GameObject& { return e.createObject(name); });
     }
@@ -132,14 +134,28 @@ TEST_F(Combat, EachProjectileKillCountsAndOnlyTheFifthOfMissionFiveCompletes) {
     bool rootDeactivated, projectileLeft;
   };
   std::vector<Road> roads = {
-      {"bullet", [&](GameObject& z) { ObjRef b = engine.spawn(Template{"Bullet"}, {}); touch(*b, z); return b; }, true, true},
-      {"missile", [&](GameObject& z) { ObjRef m = engine.spawn(Template{"Rocket"}, {}); touch(*m, z); return m; }, true, false},
-      {"launcher", [&](GameObject& z) {
+      {"bullet",
+       [&](GameObject& z) {
+         ObjRef b = engine.spawn(Template{"Bullet"}, {});
+         touch(*b, z);
+         return b;
+       },
+       true, true},
+      {"missile",
+       [&](GameObject& z) {
+         ObjRef m = engine.spawn(Template{"Rocket"}, {});
+         touch(*m, z);
+         return m;
+       },
+       true, false},
+      {"launcher",
+       [&](GameObject& z) {
          GameObject& l = engine.createObject("Launcher");
          l.addComponent<Missile>();
          touch(l, z);
          return l.ref();
-       }, false, true},
+       },
+       false, true},
   };
   int kills = 0;
   for (int round = 0; round < 2; ++round) {

@@ -19,12 +19,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   const pm::Texture& t = *picture.texture;
   if (t.width <= 0 || t.height <= 0 || t.width > 4096 || t.height > 4096) __builtin_trap();
-  if (t.rgba.size() != static_cast<size_t>(t.width) * t.height * 4 || t.rgba.size() > pm::kImageMaxBytes) __builtin_trap();
+  if (t.rgba.size() != static_cast<size_t>(t.width) * t.height * 4 || t.rgba.size() > pm::kImageMaxBytes)
+    __builtin_trap();
   // As the button does: a sprite of the picture's own size on the button's image.
   pm::Engine engine;
   auto& image = engine.createObject("PromoButton").addComponent<pm::Image>();
-  image.sprite = pm::Sprite::create(picture.texture,
-                                    {0, 0, static_cast<float>(t.width), static_cast<float>(t.height)}, {1, 1});
+  image.sprite = pm::Sprite::create(
+      picture.texture, {0, 0, static_cast<float>(t.width), static_cast<float>(t.height)}, {1, 1});
   engine.runFrame();
   return 0;
 }

@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fs::remove_all(dir);
   fs::create_directories(dir);
   const fs::path file = dir / "settings.sqlite";
-  std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  std::ofstream(file, std::ios::binary)
+      .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
 
   int errors = 0;
   {
@@ -34,7 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   // Unless the write was reported, whatever the bytes were the file left behind holds it.
   std::string reopenError;
-  pm::SettingsStore reopened(file.string(), [&reopenError](const std::string& e) { reopenError += e + "\n"; });
+  pm::SettingsStore reopened(file.string(),
+                             [&reopenError](const std::string& e) { reopenError += e + "\n"; });
   if (errors == 0 && reopened.getInt("LevelUnlocks") != 3) {
     fprintf(stderr, "the write did not survive: %s\n", reopenError.c_str());
     __builtin_trap();

@@ -12,8 +12,9 @@ TEST_F(MenuRun, OpeningShowsExactlyTheUnlockedMissions) {
     int storedAfter;
     bool unlockButtonShown;
   };
-  for (Case c : {Case{std::nullopt, 1, 1, true}, Case{0, 1, 1, true}, Case{1, 1, 1, true}, Case{3, 3, 3, true}, Case{9, 9, 9, true},
-                 Case{10, 10, 10, false}, Case{11, 10, 11, false}, Case{-4, 1, 1, true}}) {
+  for (Case c :
+       {Case{std::nullopt, 1, 1, true}, Case{0, 1, 1, true}, Case{1, 1, 1, true}, Case{3, 3, 3, true},
+        Case{9, 9, 9, true}, Case{10, 10, 10, false}, Case{11, 10, 11, false}, Case{-4, 1, 1, true}}) {
     SCOPED_TRACE(c.stored ? std::to_string(*c.stored) : "absent");
     engine.settings().eraseAll();
     if (c.stored) engine.settings().setInt("UnlockLevels", *c.stored);
@@ -74,7 +75,8 @@ TEST_F(MenuRun, MissionPresses) {
     int pressed;
     bool starts;
   };
-  for (Case c : {Case{1, 7, false}, Case{3, 2, true}, Case{3, 3, true}, Case{10, 11, false}, Case{10, 0, false}}) {
+  for (Case c :
+       {Case{1, 7, false}, Case{3, 2, true}, Case{3, 3, true}, Case{10, 11, false}, Case{10, 0, false}}) {
     SCOPED_TRACE("press " + std::to_string(c.pressed) + " of " + std::to_string(c.unlocked));
     engine.settings().setInt("UnlockLevels", c.unlocked);
     engine.settings().setInt("LevelNo", 9);

@@ -31,11 +31,14 @@ namespace pm::test {
 // Four skin textures named after their owner: "<part>-0" to "<part>-3".
 inline std::vector<std::shared_ptr<Texture>> skinTextures(const std::string& part) {
   std::vector<std::shared_ptr<Texture>> out;
-  for (int i = 0; i < 4; ++i) out.push_back(Texture::solid(part + "-" + std::to_string(i), 1, 1, Color::white()));
+  for (int i = 0; i < 4; ++i)
+    out.push_back(Texture::solid(part + "-" + std::to_string(i), 1, 1, Color::white()));
   return out;
 }
 
-inline std::string textureOf(const Material& m) { return m.mainTexture ? m.mainTexture->name : "scene"; }
+inline std::string textureOf(const Material& m) {
+  return m.mainTexture ? m.mainTexture->name : "scene";
+}
 
 class MenuWorld {
  public:

@@ -20,7 +20,8 @@ struct Painted {
 };
 
 std::ostream& operator<<(std::ostream& os, const Painted& p) {
-  return os << "{own mesh " << p.ownMesh << ", own skinned " << p.ownSkinned << ", first child " << p.firstChild << "}";
+  return os << "{own mesh " << p.ownMesh << ", own skinned " << p.ownSkinned << ", first child "
+            << p.firstChild << "}";
 }
 
 class SkinOnStart : public MenuRun {
@@ -31,9 +32,11 @@ class SkinOnStart : public MenuRun {
       ObjRef parent = s.parent ? engine.createObject(s.parent).ref() : ObjRef();
       GameObject& g = engine.createObject(s.name, parent);
       g.setTag(s.tag);
-      if (s.firstChild) engine.createObject("Child", g.ref()).addComponent<MeshRenderer>().materials = {Material{}};
+      if (s.firstChild)
+        engine.createObject("Child", g.ref()).addComponent<MeshRenderer>().materials = {Material{}};
       if (s.ownMesh) g.addComponent<MeshRenderer>().materials = {Material{}};
-      if (s.ownSkinned) g.addComponent<SkinnedMeshRenderer>().materials = std::vector<Material>(skinnedMaterials);
+      if (s.ownSkinned)
+        g.addComponent<SkinnedMeshRenderer>().materials = std::vector<Material>(skinnedMaterials);
       g.addComponent<RobotTextureChange>().textures = skinTextures("t");
       made = &g;
     });
@@ -76,7 +79,8 @@ TEST_F(SkinOnStart, EachMatchingTestTexturesItsRenderer) {
   };
   engine.settings().setInt("Color", 2);
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.shape.name) + " tag " + c.shape.tag + " parent " + (c.shape.parent ? c.shape.parent : "-"));
+    SCOPED_TRACE(std::string(c.shape.name) + " tag " + c.shape.tag + " parent " +
+                 (c.shape.parent ? c.shape.parent : "-"));
     GameObject& g = build(c.shape);
     EXPECT_EQ(paintedWith(g, "t-2"), c.expected);
   }
@@ -103,7 +107,8 @@ TEST_F(SkinOnStart, SkinnedPartsGetAtMostEightyMaterials) {
     GameObject& g = build({"Body", "Untagged", "Robot1", false, true, false}, n);
     const auto& mats = g.getComponent<SkinnedMeshRenderer>()->materials;
     ASSERT_EQ(mats.size(), n);
-    for (size_t i = 0; i < n; ++i) EXPECT_EQ(textureOf(mats[i]), i < 80 ? "t-1" : "scene") << "material " << i;
+    for (size_t i = 0; i < n; ++i)
+      EXPECT_EQ(textureOf(mats[i]), i < 80 ? "t-1" : "scene") << "material " << i;
   }
 }
 
@@ -124,7 +129,8 @@ TEST_F(SkinOnStart, Group001GathersItsActiveDescendants) {
     group.addComponent<RobotTextureChange>().textures = skinTextures("g");
   });
   frames(1);
-  for (GameObject* c : children) EXPECT_EQ(textureOf(c->getComponent<MeshRenderer>()->materials[0]), "g-1") << c->name();
+  for (GameObject* c : children)
+    EXPECT_EQ(textureOf(c->getComponent<MeshRenderer>()->materials[0]), "g-1") << c->name();
   EXPECT_EQ(textureOf(hidden->getComponent<MeshRenderer>()->materials[0]), "scene");
 }
 
@@ -137,7 +143,9 @@ class SkinSelection : public MenuRun {
   std::string tex(const char* name) {
     return textureOf(engine.find(name)->getComponent<Renderer>()->materials.at(0));
   }
-  std::string bodyTex(size_t i) { return textureOf(engine.find("Robot/Body")->getComponent<SkinnedMeshRenderer>()->materials.at(i)); }
+  std::string bodyTex(size_t i) {
+    return textureOf(engine.find("Robot/Body")->getComponent<SkinnedMeshRenderer>()->materials.at(i));
+  }
   ObjRef dialog() { return AdEmpty::Instance->RewardDialog(); }
 };
 
@@ -150,7 +158,8 @@ TEST_F(SkinSelection, SkinZeroIsFreeAndStoredAtOnce) {
   EXPECT_EQ(tex("Wheel"), "car-0");
   EXPECT_EQ(tex("Gun"), "body-0");
   EXPECT_EQ(bodyTex(2), "body-0") << "the skinned body of the part under \"Robot\"";
-  EXPECT_EQ(textureOf(engine.find("Robot")->find("Body/Hidden")->getComponent<MeshRenderer>()->materials[0]), "scene")
+  EXPECT_EQ(textureOf(engine.find("Robot")->find("Body/Hidden")->getComponent<MeshRenderer>()->materials[0]),
+            "scene")
       << "inactive descendants are left out";
   EXPECT_EQ(host->count("ADShowReward"), 0);
 }
@@ -169,7 +178,8 @@ TEST_F(SkinSelection, PaidSkinIsAppliedOnlyAfterTheReward) {
   EXPECT_EQ(bodyTex(0), "body-2");
   EXPECT_EQ(engine.settings().getInt("Color"), 2);
   AdEmpty::Instance->ReceiveRewardFromAndroid("Reward");
-  EXPECT_EQ(engine.transcript().count("setting", "Color"), 2) << "one write per part, and the action runs once";
+  EXPECT_EQ(engine.transcript().count("setting", "Color"), 2)
+      << "one write per part, and the action runs once";
 }
 
 TEST_F(SkinSelection, DeclinedOrFailedAdChangesNothing) {

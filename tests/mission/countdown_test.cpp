@@ -10,8 +10,8 @@ TEST(CountdownLabel, WholeFloatsWithoutDecimalPoint) {
     float minutes, seconds;
     const char* label;
   };
-  for (Case c : {Case{1, 5, "1:05"}, Case{2, 0, "2:00"}, Case{0, 45, "0:45"}, Case{0, 9, "0:09"}, Case{0, 10, "0:10"},
-                 Case{-1, 60, "-1:60"}, Case{-1, 30, "-1:30"}, Case{12, 59, "12:59"}}) {
+  for (Case c : {Case{1, 5, "1:05"}, Case{2, 0, "2:00"}, Case{0, 45, "0:45"}, Case{0, 9, "0:09"},
+                 Case{0, 10, "0:10"}, Case{-1, 60, "-1:60"}, Case{-1, 30, "-1:30"}, Case{12, 59, "12:59"}}) {
     t.Minutes = c.minutes;
     t.Seconds = c.seconds;
     EXPECT_EQ(t.label(), c.label);

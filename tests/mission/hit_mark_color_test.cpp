@@ -1,6 +1,7 @@
+#include "mission/hit_mark_color.h"
+
 #include <gtest/gtest.h>
 
-#include "mission/hit_mark_color.h"
 #include "mission/mission_catalogue.h"
 #include "platform/physics/collider.h"
 #include "scenes/registry.h"

@@ -14,8 +14,8 @@
 #include "platform/host/recording_host.h"
 #include "platform/vehicle/vehicle_camera.h"
 #include "scenes/common/ad_facade.h"
-#include "traffic/police_lights.h"
 #include "scenes/registry.h"
+#include "traffic/police_lights.h"
 
 namespace pm::test {
 
@@ -34,9 +34,7 @@ class MissionRun : public ::testing::Test {
     engine.registerScene("MainMenu", [](Engine& e) { buildAdFacade(e); });
     engine.registerScene("GamePlay", [this](Engine& e) { build(e); });
   }
-  ~MissionRun() override {
-    resetGameClassState();
-  }
+  ~MissionRun() override { resetGameClassState(); }
 
   LevelManagers& build(Engine& e) {
     buildAdFacade(e);
@@ -62,7 +60,8 @@ class MissionRun : public ::testing::Test {
     }
     ObjRef* enemies[] = {&lm.L2_Enemy, &lm.L3_Enemy, &lm.L4_Enemy, &lm.L5_Enemy, &lm.L6_Enemy,
                          &lm.L7_Enemy, &lm.L8_Enemy, &lm.L9_Enemy, &lm.L10_Enemy};
-    for (int n = 2; n <= 10; ++n) *enemies[n - 2] = e.createObject("L" + std::to_string(n) + "_Enemy", {}, false).ref();
+    for (int n = 2; n <= 10; ++n)
+      *enemies[n - 2] = e.createObject("L" + std::to_string(n) + "_Enemy", {}, false).ref();
 
     GameObject& car = e.createObject("Car");
     car.setTag("Player");

@@ -55,8 +55,10 @@ TEST_F(MissionRun, StartSequenceOfMissionFourAfterOk) {
     bool walkRobot, enemies, fadee, carFps;
   };
   // Sampled half a second after each moment of the sequence.
-  std::vector<Step> steps = {{0.5, false, false, true, false}, {1.5, true, false, true, false},
-                             {2.5, true, true, false, false},  {3.5, false, true, false, false},
+  std::vector<Step> steps = {{0.5, false, false, true, false},
+                             {1.5, true, false, true, false},
+                             {2.5, true, true, false, false},
+                             {3.5, false, true, false, false},
                              {5.5, false, true, false, true}};
   double now = 0;
   for (const Step& s : steps) {

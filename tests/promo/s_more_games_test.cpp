@@ -43,16 +43,17 @@ class PromoMoreGamesTest : public ::testing::Test {
       res.status = iconStatus;
       res.set_content(icon, "image/png");
     });
-    server.server.Get(R"(/veltranaURLManager/public/campaigns-promo/.*)",
-                      [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/plain"); });
+    server.server.Get(
+        R"(/veltranaURLManager/public/campaigns-promo/.*)",
+        [](const httplib::Request&, httplib::Response& res) { res.set_content("ok", "text/plain"); });
     server.start();
     answerWithTheCampaign();
   }
 
   void answerWithTheCampaign() {
     campaignStatus = 200;
-    campaign = reply(R"("campaign_id":42,"url":"https://example.com/game","icon":")" + server.url("/icon.png") +
-                     R"(","status":1,"message":"ok")");
+    campaign = reply(R"("campaign_id":42,"url":"https://example.com/game","icon":")" +
+                     server.url("/icon.png") + R"(","status":1,"message":"ok")");
     iconStatus = 200;
     icon = pngBytes(512, 512);
   }
@@ -84,7 +85,9 @@ class PromoMoreGamesTest : public ::testing::Test {
   void settle() {
     for (int i = 0; i < 20; ++i) {
       engine->runFrame();
-      if (engine->extension<HttpClient>().inFlight() == 0 && engine->extension<ImageDecoder>().inFlight() == 0) return;
+      if (engine->extension<HttpClient>().inFlight() == 0 &&
+          engine->extension<ImageDecoder>().inFlight() == 0)
+        return;
     }
     FAIL() << "requests still in flight after 20 frames";
   }
@@ -96,7 +99,9 @@ class PromoMoreGamesTest : public ::testing::Test {
     return {};
   }
   S_MoreGames& promo() { return *engine->findObjectOfType<S_MoreGames>(); }
-  std::vector<std::string> logLines() const { return {engine->log().lines().begin(), engine->log().lines().end()}; }
+  std::vector<std::string> logLines() const {
+    return {engine->log().lines().begin(), engine->log().lines().end()};
+  }
 
   LocalServer server;  // first: outlives the engine, whose requests it serves
   std::unique_ptr<Engine> engine = std::make_unique<Engine>();
@@ -146,26 +151,58 @@ TEST_F(PromoMoreGamesTest, EveryFailureLeavesTheButtonHiddenWithoutAnImpression)
     std::string base;     // the test server's when empty
   };
   const std::vector<Case> cases = {
-      {"nobody listening", nullptr, {"ERROR: Couldn't connect to server"}, "",
+      {"nobody listening",
+       nullptr,
+       {"ERROR: Couldn't connect to server"},
+       "",
        "http://127.0.0.1:" + std::to_string(closedPort())},
-      {"campaign server error", [](PromoMoreGamesTest& t) { t.campaignStatus = 500; }, {"ERROR: HTTP error 500"}, "", ""},
+      {"campaign server error",
+       [](PromoMoreGamesTest& t) { t.campaignStatus = 500; },
+       {"ERROR: HTTP error 500"},
+       "",
+       ""},
       {"campaign over 1 MiB",
        [](PromoMoreGamesTest& t) { t.campaign = reply(R"("message":")" + std::string(1 << 20, 'm') + "\""); },
-       {"ERROR: reply larger than 1 MiB"}, "", ""},
+       {"ERROR: reply larger than 1 MiB"},
+       "",
+       ""},
       {"no icon",
-       [](PromoMoreGamesTest& t) { t.campaign = reply(R"("campaign_id":42,"status":0,"message":"no campaign here")"); },
-       {"ERROR, in fetching iconno campaign here"}, "", ""},
-      {"null icon", [](PromoMoreGamesTest& t) { t.campaign = reply(R"("campaign_id":42,"icon":null,"message":"m")"); },
-       {"ERROR, in fetching iconm"}, "", ""},
-      {"not JSON", [](PromoMoreGamesTest& t) { t.campaign = "<html>Service unavailable</html>"; }, {},
-       "cross-promotion reply is not valid JSON", ""},
-      {"JSON but not an object", [](PromoMoreGamesTest& t) { t.campaign = "[42]"; }, {},
-       "cross-promotion reply is a JSON array, not an object", ""},
-      {"icon not found", [](PromoMoreGamesTest& t) { t.iconStatus = 404; }, {"ERROR icon : HTTP error 404"}, "", ""},
-      {"icon is no picture", [](PromoMoreGamesTest& t) { t.icon = "GIF89a not really"; },
-       {"ERROR icon : not a PNG or JPEG picture"}, "", ""},
-      {"icon over 8 MiB", [](PromoMoreGamesTest& t) { t.icon = pngBytes(8, 8) + std::string(8 << 20, '\0'); },
-       {"ERROR icon : reply larger than 8 MiB"}, "", ""},
+       [](PromoMoreGamesTest& t) {
+         t.campaign = reply(R"("campaign_id":42,"status":0,"message":"no campaign here")");
+       },
+       {"ERROR, in fetching iconno campaign here"},
+       "",
+       ""},
+      {"null icon",
+       [](PromoMoreGamesTest& t) { t.campaign = reply(R"("campaign_id":42,"icon":null,"message":"m")"); },
+       {"ERROR, in fetching iconm"},
+       "",
+       ""},
+      {"not JSON",
+       [](PromoMoreGamesTest& t) { t.campaign = "<html>Service unavailable</html>"; },
+       {},
+       "cross-promotion reply is not valid JSON",
+       ""},
+      {"JSON but not an object",
+       [](PromoMoreGamesTest& t) { t.campaign = "[42]"; },
+       {},
+       "cross-promotion reply is a JSON array, not an object",
+       ""},
+      {"icon not found",
+       [](PromoMoreGamesTest& t) { t.iconStatus = 404; },
+       {"ERROR icon : HTTP error 404"},
+       "",
+       ""},
+      {"icon is no picture",
+       [](PromoMoreGamesTest& t) { t.icon = "GIF89a not really"; },
+       {"ERROR icon : not a PNG or JPEG picture"},
+       "",
+       ""},
+      {"icon over 8 MiB",
+       [](PromoMoreGamesTest& t) { t.icon = pngBytes(8, 8) + std::string(8 << 20, '\0'); },
+       {"ERROR icon : reply larger than 8 MiB"},
+       "",
+       ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -223,7 +260,8 @@ TEST_F(PromoMoreGamesTest, TheSpriteCoversThePictureItGot) {
     std::string bytes;
     int width, height;
   };
-  for (const Case& c : std::vector<Case>{{"png", pngBytes(300, 150), 300, 150}, {"jpeg", jpegBytes(64, 96, 10, 20, 200), 64, 96}}) {
+  for (const Case& c : std::vector<Case>{{"png", pngBytes(300, 150), 300, 150},
+                                         {"jpeg", jpegBytes(64, 96, 10, 20, 200), 64, 96}}) {
     SCOPED_TRACE(c.name);
     icon = c.bytes;
     restart();
@@ -243,7 +281,8 @@ TEST_F(PromoMoreGamesTest, TheSpriteCoversThePictureItGot) {
 }
 
 TEST_F(PromoMoreGamesTest, ALinkOfAnotherSchemeIsNotOpenedButTheClickIsReported) {
-  campaign = reply(R"("campaign_id":42,"url":"intent://store/game#Intent;end","icon":")" + server.url("/icon.png") + "\"");
+  campaign = reply(R"("campaign_id":42,"url":"intent://store/game#Intent;end","icon":")" +
+                   server.url("/icon.png") + "\"");
   open();
   ObjRef b = buttonObject();
   ASSERT_TRUE(b->activeSelf());
@@ -286,14 +325,16 @@ TEST_F(PromoMoreGamesTest, ABaseOfAnotherSchemeTurnsThePromotionOff) {
 
 TEST_F(PromoMoreGamesTest, APlatformSetInTheSceneWinsOverTheConfiguredOne) {
   open(server.base(), "ios");
-  EXPECT_EQ(server.paths().front(), "/veltranaURLManager/public/get-campaign/c7e30a94d1f52/com.patrolmech.game/ios");
+  EXPECT_EQ(server.paths().front(),
+            "/veltranaURLManager/public/get-campaign/c7e30a94d1f52/com.patrolmech.game/ios");
 }
 
 TEST_F(PromoMoreGamesTest, APlatformNameStaysOnePartOfTheCampaignPath) {
   // The server decodes the path: the name arrives whole, not as steps up and a query.
   open(server.base(), "../../../../etc?x=1#");
   ASSERT_FALSE(server.paths().empty());
-  EXPECT_EQ(server.paths().front(), kCampaignPath.substr(0, kCampaignPath.rfind('/') + 1) + "../../../../etc?x=1#");
+  EXPECT_EQ(server.paths().front(),
+            kCampaignPath.substr(0, kCampaignPath.rfind('/') + 1) + "../../../../etc?x=1#");
   restart();
   open(server.base(), "..");
   EXPECT_EQ(server.hits(kCampaignPath.substr(0, kCampaignPath.rfind('/') + 1) + ".."), 1);

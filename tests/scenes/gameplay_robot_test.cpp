@@ -35,9 +35,7 @@ class RobotForm : public ::testing::Test {
     registerGameContent(engine);
     registerGameplayScene(engine);
   }
-  ~RobotForm() override {
-    resetGameClassState();
-  }
+  ~RobotForm() override { resetGameClassState(); }
   void seconds(double s) {
     for (int i = 0; i < static_cast<int>(s * 60 + 0.5); ++i) engine.runFrame();
   }

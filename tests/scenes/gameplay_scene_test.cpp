@@ -1,16 +1,17 @@
+#include "scenes/gameplay/gameplay_scene.h"
+
 #include <gtest/gtest.h>
 
 #include "ads/channel/ad_empty.h"
 #include "avatar/robot_convert.h"
-#include "platform/render/renderer.h"
 #include "mission/level_managers.h"
 #include "platform/host/host_link.h"
 #include "platform/host/recording_host.h"
+#include "platform/render/renderer.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
-#include "scenes/gameplay/gameplay_scene.h"
-#include "traffic/s_traffic_car_controller.h"
 #include "scenes/registry.h"
+#include "traffic/s_traffic_car_controller.h"
 
 namespace pm::test {
 namespace {
@@ -23,9 +24,7 @@ class GameplayScene : public ::testing::Test {
     registerGameContent(engine);
     registerGameplayScene(engine);
   }
-  ~GameplayScene() override {
-    resetGameClassState();
-  }
+  ~GameplayScene() override { resetGameClassState(); }
   void seconds(double s) {
     for (int i = 0; i < static_cast<int>(s * 60 + 0.5); ++i) engine.runFrame();
   }

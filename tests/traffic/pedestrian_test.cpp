@@ -67,7 +67,8 @@ TEST_F(PedestrianTest, WalksItsLoopFromTheStartNodeAtWalkingSpeed) {
   EXPECT_EQ(animator(p).triggerCount("idle"), 0);
   EXPECT_FALSE(p.isStop);
   // It faces the node it walks to.
-  const Vec3 ahead = (p.nodes[static_cast<size_t>(p.currentNode)]->position() - p.gameObject().position()).normalized();
+  const Vec3 ahead =
+      (p.nodes[static_cast<size_t>(p.currentNode)]->position() - p.gameObject().position()).normalized();
   EXPECT_GT(dot(p.gameObject().forward(), ahead), 0.99f);
   EXPECT_EQ(sceneErrors(), 0);
 }

@@ -1,8 +1,9 @@
+#include "traffic/police_lights.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "platform/engine/engine.h"
-#include "traffic/police_lights.h"
 
 namespace pm::test {
 namespace {
@@ -19,7 +20,8 @@ class Lights : public ::testing::Test {
     source = &car.addComponent<AudioSource>();
     lights = &car.addComponent<PoliceLights>();
     lights->policeAudioSource = source->self<AudioSource>();
-    lights->policeAudioClips = {AudioClip::create("a", 5), AudioClip::create("b", 5), AudioClip::create("c", 5)};
+    lights->policeAudioClips = {AudioClip::create("a", 5), AudioClip::create("b", 5),
+                                AudioClip::create("c", 5)};
     lights->RedLights = {red->self<Light>()};
     lights->BlueLights = {blue->self<Light>()};
   }
@@ -37,7 +39,8 @@ class Lights : public ::testing::Test {
 TEST_F(Lights, OneCycleIsTwoRedTwoBlueFlashesThenADarkPause) {
   std::vector<std::string> seen;
   for (int i = 0; i < 12; ++i) seen.push_back(step());
-  EXPECT_THAT(seen, ::testing::ElementsAre("R-", "--", "R-", "--", "-B", "--", "-B", "--", "--", "--", "--", "--"));
+  EXPECT_THAT(seen,
+              ::testing::ElementsAre("R-", "--", "R-", "--", "-B", "--", "-B", "--", "--", "--", "--", "--"));
   EXPECT_EQ(step(), "R-") << "then the cycle repeats";
   EXPECT_TRUE(source->isPlaying());
   EXPECT_FALSE(source->mute);

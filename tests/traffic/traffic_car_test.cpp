@@ -21,7 +21,8 @@ using ::testing::ElementsAre;
 class TrafficCarTest : public TrafficTest {
  protected:
   // A car at the loop's start corner facing along the first side, heading for `startIndex`.
-  S_Traffic_CarController& car(const std::vector<Vec3>& loop, int startIndex, std::vector<std::string> tags = {}) {
+  S_Traffic_CarController& car(const std::vector<Vec3>& loop, int startIndex,
+                               std::vector<std::string> tags = {}) {
     S_Traffic_CarController* made = nullptr;
     engine.build([&] {
       GameObject& path = layOutPath(engine, "Loop", loop);
@@ -130,7 +131,9 @@ struct ZoneCase {
   bool inside;
 };
 
-void PrintTo(const ZoneCase& c, std::ostream* os) { *os << "at " << std::setprecision(9) << c.distance; }
+void PrintTo(const ZoneCase& c, std::ostream* os) {
+  *os << "at " << std::setprecision(9) << c.distance;
+}
 
 class TrafficZoneEdge : public TrafficCarTest, public ::testing::WithParamInterface<ZoneCase> {};
 
@@ -149,7 +152,8 @@ TEST_P(TrafficZoneEdge, CountsTheRadiusAsInside) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, TrafficZoneEdge,
                          ::testing::Values(ZoneCase{24.5f, true}, ZoneCase{25.0f, true},
-                                           ZoneCase{std::nextafter(25.0f, 30.0f), false}, ZoneCase{40.0f, false}));
+                                           ZoneCase{std::nextafter(25.0f, 30.0f), false},
+                                           ZoneCase{40.0f, false}));
 
 TEST_F(TrafficCarTest, ZoneFollowsTheManagerButTakesItsRadiusOnlyAtStart) {
   S_TrafficManager& m = manager({10, 0, 0}, 30);
@@ -198,7 +202,9 @@ struct TagCase {
   bool sounds;  // horn on entry, alarm on a bump
 };
 
-void PrintTo(const TagCase& c, std::ostream* os) { *os << c.tag; }
+void PrintTo(const TagCase& c, std::ostream* os) {
+  *os << c.tag;
+}
 
 class TrafficSensorTags : public TrafficCarTest, public ::testing::WithParamInterface<TagCase> {};
 

@@ -11,9 +11,9 @@
 #include "platform/engine/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
+#include "scenes/registry.h"
 #include "traffic/s_traffic_manager.h"
 #include "traffic/traffic_prefabs.h"
-#include "scenes/registry.h"
 
 namespace pm::test {
 

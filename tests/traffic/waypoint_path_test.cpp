@@ -19,7 +19,8 @@ using ::testing::ElementsAreArray;
 
 // A node of a layout: its name, own active flag and children.
 struct NodeSpec {
-  NodeSpec(const char* n, std::vector<NodeSpec> c = {}, bool a = true) : name(n), active(a), children(std::move(c)) {}
+  NodeSpec(const char* n, std::vector<NodeSpec> c = {}, bool a = true)
+      : name(n), active(a), children(std::move(c)) {}
   std::string name;
   bool active;
   std::vector<NodeSpec> children;
@@ -44,7 +45,9 @@ struct NodeListCase {
   std::vector<std::string> expected;
 };
 
-void PrintTo(const NodeListCase& c, std::ostream* os) { *os << c.what; }
+void PrintTo(const NodeListCase& c, std::ostream* os) {
+  *os << c.what;
+}
 
 class WayPointNodeList : public TrafficTest, public ::testing::WithParamInterface<NodeListCase> {};
 
@@ -76,8 +79,8 @@ struct StartCase {
 };
 
 void PrintTo(const StartCase& c, std::ostream* os) {
-  *os << (c.startName ? c.startName : "no start node") << (c.withPath ? "" : ", no path") << ", " << c.childCount
-      << " children";
+  *os << (c.startName ? c.startName : "no start node") << (c.withPath ? "" : ", no path") << ", "
+      << c.childCount << " children";
 }
 
 class WayPointStartNode : public TrafficTest, public ::testing::WithParamInterface<StartCase> {};
@@ -101,8 +104,9 @@ TEST_P(WayPointStartNode, ComesFromTheStartNodesName) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, WayPointStartNode,
                          ::testing::Values(StartCase{"Path_3", true, 5, 3}, StartCase{"Path_0", true, 5, 0},
-                                           StartCase{"Path_12", true, 1, 12}, StartCase{"Path_3", false, 0, 7},
-                                           StartCase{"Path_3", true, 0, 7}, StartCase{nullptr, true, 5, 7}));
+                                           StartCase{"Path_12", true, 1, 12},
+                                           StartCase{"Path_3", false, 0, 7}, StartCase{"Path_3", true, 0, 7},
+                                           StartCase{nullptr, true, 5, 7}));
 
 class WayPointActivation : public TrafficTest {};
 
@@ -138,14 +142,17 @@ struct MoveCase {
   int expected;
 };
 
-void PrintTo(const MoveCase& c, std::ostream* os) { *os << "node " << c.from << " offset " << c.offset; }
+void PrintTo(const MoveCase& c, std::ostream* os) {
+  *os << "node " << c.from << " offset " << c.offset;
+}
 
 class WayPointMovingOn : public TrafficTest, public ::testing::WithParamInterface<MoveCase> {};
 
 TEST_P(WayPointMovingOn, AdvancesOnlyWhenStrictlyCloserThanTwoUnits) {
   const MoveCase& c = GetParam();
   GameObject& path = engine.createObject("Path");
-  for (int i = 0; i < 5; ++i) engine.createObject("Path_" + std::to_string(i), path.ref()).setPosition({10.0f * i, 0, 0});
+  for (int i = 0; i < 5; ++i)
+    engine.createObject("Path_" + std::to_string(i), path.ref()).setPosition({10.0f * i, 0, 0});
   std::vector<ObjRef> nodes = waypoints::nodeList(path);
   int current = c.from;
   const bool moved = waypoints::moveOn({10.0f * c.from + c.offset, 0, 0}, nodes, current);
@@ -240,7 +247,8 @@ TEST_F(WayPointCurve, GetPointPassesThroughTheInnerControlPointsAtSectionEnds) {
   }
   // Tangent at a section start is half the chord between its neighbours.
   const float h = 1e-3f;
-  const Vec3 slope = (S_WayPointManager::GetPoint(control, 0.5f + h) - S_WayPointManager::GetPoint(control, 0.5f)) / (h * 2);
+  const Vec3 slope =
+      (S_WayPointManager::GetPoint(control, 0.5f + h) - S_WayPointManager::GetPoint(control, 0.5f)) / (h * 2);
   EXPECT_NEAR(distance(slope, (control[3] - control[1]) * 0.5f), 0.0f, 0.02f);
 }
 

@@ -19,12 +19,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -85,8 +84,10 @@ std::optional<std::vector<Item>> items(const Picture& p) {
       return std::nullopt;
     }
     double x = r[0], y = r[1], w = r[2], h = r[3];
-    Box b{std::clamp(static_cast<int>(std::floor(x)), 0, p.w), std::clamp(static_cast<int>(std::floor(y)), 0, p.h),
-          std::clamp(static_cast<int>(std::ceil(x + w)), 0, p.w), std::clamp(static_cast<int>(std::ceil(y + h)), 0, p.h)};
+    Box b{std::clamp(static_cast<int>(std::floor(x)), 0, p.w),
+          std::clamp(static_cast<int>(std::floor(y)), 0, p.h),
+          std::clamp(static_cast<int>(std::ceil(x + w)), 0, p.w),
+          std::clamp(static_cast<int>(std::ceil(y + h)), 0, p.h)};
     out.push_back({e["path"].get<std::string>(), e.value("kind", std::string()), b});
   }
   return out;
@@ -99,18 +100,23 @@ const Item* find(const std::vector<Item>& list, const std::string& path, bool sh
   return nullptr;
 }
 
-bool darker(const unsigned char* a, const unsigned char* b) { return a[0] + a[1] + a[2] + 12 < b[0] + b[1] + b[2]; }
+bool darker(const unsigned char* a, const unsigned char* b) {
+  return a[0] + a[1] + a[2] + 12 < b[0] + b[1] + b[2];
+}
 
 // A change the eye sees, not the shimmer of a camera that settled by a fraction of a pixel.
 bool changed(const unsigned char* a, const unsigned char* b) {
   return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 24;
 }
 
-bool strongRed(const unsigned char* p) { return p[0] >= 160 && p[1] <= 80 && p[2] <= 80; }
+bool strongRed(const unsigned char* p) {
+  return p[0] >= 160 && p[1] <= 80 && p[2] <= 80;
+}
 
 std::string percent(size_t part, size_t whole) {
   char s[32];
-  std::snprintf(s, sizeof s, "%.1f%%", whole ? 100.0 * static_cast<double>(part) / static_cast<double>(whole) : 0.0);
+  std::snprintf(s, sizeof s, "%.1f%%",
+                whole ? 100.0 * static_cast<double>(part) / static_cast<double>(whole) : 0.0);
   return s;
 }
 
@@ -154,7 +160,8 @@ void drawn(const std::string& path, const std::string& withFile, const std::stri
   const Item* it = find(*withItems, path);
   if (!it) return verdict(false, name + ": " + withFile + ".json does not list it");
   if (find(*withoutItems, path)) return verdict(false, name + ": " + withoutFile + ".json lists it too");
-  if (with->w != without->w || with->h != without->h) return verdict(false, name + ": the pictures differ in size");
+  if (with->w != without->w || with->h != without->h)
+    return verdict(false, name + ": the pictures differ in size");
   if (it->box.area() == 0) return verdict(false, name + ": its rect is empty");
   const bool modal = find(*withItems, path, true) != nullptr;
   size_t in = 0, out = 0;
@@ -174,9 +181,9 @@ void drawn(const std::string& path, const std::string& withFile, const std::stri
   bool ok = in * 10 >= inArea * 4 && out * 20 <= outArea;
   const Box& b = it->box;
   verdict(ok, name + ": rect [" + std::to_string(b.x0) + ", " + std::to_string(b.y0) + ", " +
-                  std::to_string(b.x1 - b.x0) + ", " + std::to_string(b.y1 - b.y0) + "], " + percent(in, inArea) +
-                  " of its " + std::to_string(inArea) + " px changed (want >= 40%), " + percent(out, outArea) +
-                  " of the " + std::to_string(outArea) + " px outside (want <= 5%)");
+                  std::to_string(b.x1 - b.x0) + ", " + std::to_string(b.y1 - b.y0) + "], " +
+                  percent(in, inArea) + " of its " + std::to_string(inArea) + " px changed (want >= 40%), " +
+                  percent(out, outArea) + " of the " + std::to_string(outArea) + " px outside (want <= 5%)");
 }
 
 void red(const std::string& litFile, const std::string& otherFile) {
@@ -200,8 +207,9 @@ void red(const std::string& litFile, const std::string& otherFile) {
   }
   size_t floor = lit->pixels() / 5000;  // two lamps a few pixels across at the least
   bool ok = inLit >= floor && inLit >= 4 * inOther;
-  verdict(ok, name + ": " + std::to_string(inLit) + " strongly red px in the world against " + std::to_string(inOther) +
-                  " (want >= " + std::to_string(floor) + " and >= 4 times as many)");
+  verdict(ok, name + ": " + std::to_string(inLit) + " strongly red px in the world against " +
+                  std::to_string(inOther) + " (want >= " + std::to_string(floor) +
+                  " and >= 4 times as many)");
 }
 
 void world(const std::string& name, const std::string& file) {
@@ -212,7 +220,9 @@ void world(const std::string& name, const std::string& file) {
   size_t n = 0;
   for (const auto& e : all["items"]) {
     std::string path = "/" + e.value("path", std::string()) + "/";
-    if (path.find("/" + name + "/") != std::string::npos && e.value("pixels", 0.0) >= 1 && !e.value("occluded", false)) ++n;
+    if (path.find("/" + name + "/") != std::string::npos && e.value("pixels", 0.0) >= 1 &&
+        !e.value("occluded", false))
+      ++n;
   }
   verdict(n > 0, what + ": " + std::to_string(n) + " item(s) drawn (want >= 1)");
 }

@@ -32,7 +32,8 @@ class WindowInputTest : public ::testing::Test {
       w = 1280;
       h = 720;
     };
-    input = std::make_unique<WindowInput>(engine, [this] { return layoutUi(engine, 1280, 720); }, a, false);
+    input = std::make_unique<WindowInput>(
+        engine, [this] { return layoutUi(engine, 1280, 720); }, a, false);
   }
 
   struct Counts {

@@ -17,7 +17,8 @@
 
 namespace {
 
-const std::set<std::string> kModes = {"ok", "error500", "no-icon", "not-json", "icon-fails", "bad-image", "slow"};
+const std::set<std::string> kModes = {"ok",         "error500",  "no-icon", "not-json",
+                                      "icon-fails", "bad-image", "slow"};
 
 void usage(std::ostream& out) {
   out << "Usage: patrolmech-promo-server [--port N] [--mode MODE] [--icon-size N] [--delay SECONDS]\n"
@@ -45,9 +46,9 @@ std::string makeIcon(int size) {
     }
   }
   std::string png;
-  stbi_write_png_to_func(
-      [](void* ctx, void* data, int n) { static_cast<std::string*>(ctx)->append(static_cast<char*>(data), n); }, &png,
-      size, size, 4, px.data(), size * 4);
+  stbi_write_png_to_func([](void* ctx, void* data,
+                            int n) { static_cast<std::string*>(ctx)->append(static_cast<char*>(data), n); },
+                         &png, size, size, 4, px.data(), size * 4);
   return png;
 }
 
@@ -106,29 +107,32 @@ int main(int argc, char** argv) {
   const std::string icon = makeIcon(iconSize);
   std::atomic<int> boundPort{port};
 
-  server.Get(R"(/veltranaURLManager/public/get-campaign/([^/]+)/([^/]+)/([^/]+))",
-             [&](const httplib::Request& req, httplib::Response& res) {
-               say("campaign request: user " + std::string(req.matches[1]) + ", package " +
-                   std::string(req.matches[2]) + ", platform " + std::string(req.matches[3]));
-               if (mode == "slow") std::this_thread::sleep_for(std::chrono::duration<double>(delay));
-               if (mode == "error500") {
-                 res.status = 500;
-                 res.set_content("campaign service failed", "text/plain");
-                 return;
-               }
-               if (mode == "not-json") {
-                 res.set_content("<html><body>Service unavailable</body></html>", "text/html");
-                 return;
-               }
-               std::string json;
-               if (mode == "no-icon") {
-                 json = R"({"campaign_id":42,"url":"https://example.com/game","status":0,"message":"no campaign for this platform"})";
-               } else {
-                 json = R"({"campaign_id":42,"url":"https://example.com/game","icon":"http://127.0.0.1:)" +
-                        std::to_string(boundPort.load()) + R"(/icon.png","status":1,"message":"ok"})";
-               }
-               res.set_content(json, "application/json");
-             });
+  server.Get(R"(/veltranaURLManager/public/get-campaign/([^/]+)/([^/]+)/([^/]+))", [&](const httplib::Request&
+                                                                                           req,
+                                                                                       httplib::Response&
+                                                                                           res) {
+    say("campaign request: user " + std::string(req.matches[1]) + ", package " + std::string(req.matches[2]) +
+        ", platform " + std::string(req.matches[3]));
+    if (mode == "slow") std::this_thread::sleep_for(std::chrono::duration<double>(delay));
+    if (mode == "error500") {
+      res.status = 500;
+      res.set_content("campaign service failed", "text/plain");
+      return;
+    }
+    if (mode == "not-json") {
+      res.set_content("<html><body>Service unavailable</body></html>", "text/html");
+      return;
+    }
+    std::string json;
+    if (mode == "no-icon") {
+      json =
+          R"({"campaign_id":42,"url":"https://example.com/game","status":0,"message":"no campaign for this platform"})";
+    } else {
+      json = R"({"campaign_id":42,"url":"https://example.com/game","icon":"http://127.0.0.1:)" +
+             std::to_string(boundPort.load()) + R"(/icon.png","status":1,"message":"ok"})";
+    }
+    res.set_content(json, "application/json");
+  });
   server.Get("/icon.png", [&](const httplib::Request&, httplib::Response& res) {
     say("icon request");
     if (mode == "icon-fails") {
@@ -153,7 +157,8 @@ int main(int argc, char** argv) {
                res.set_content("ok", "text/plain");
              });
 
-  bool bound = port == 0 ? (port = server.bind_to_any_port("127.0.0.1")) > 0 : server.bind_to_port("127.0.0.1", port);
+  bool bound =
+      port == 0 ? (port = server.bind_to_any_port("127.0.0.1")) > 0 : server.bind_to_port("127.0.0.1", port);
   if (!bound) {
     std::cerr << "patrolmech-promo-server: cannot listen on 127.0.0.1:" << port << "\n";
     return 1;

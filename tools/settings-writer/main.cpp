@@ -30,8 +30,8 @@
 namespace {
 
 // The game's own progress keys: picking a mission, unlocking, choosing a skin, buying ad-free.
-constexpr std::array<const char*, 4> kProgressKeys = {pm::keys::LevelNo, pm::keys::UnlockLevels, pm::keys::Color,
-                                                      pm::keys::RemoveAd};
+constexpr std::array<const char*, 4> kProgressKeys = {pm::keys::LevelNo, pm::keys::UnlockLevels,
+                                                      pm::keys::Color, pm::keys::RemoveAd};
 const std::map<std::string, int32_t> kFixed = {{"Volume", 7}, {"FirstRunDone", 1}, {"Sensitivity", -3}};
 
 std::unique_ptr<pm::Engine> openEngine(const std::string& file) {
@@ -92,7 +92,8 @@ int check(const std::string& file, int32_t previous) {
   auto engine = openEngine(file);
   const int32_t last = lastStep(engine->settings());
   // The kill may land in the step after the last one seen, never before it.
-  if (last < previous) return fail("step went back from " + std::to_string(previous) + " to " + std::to_string(last));
+  if (last < previous)
+    return fail("step went back from " + std::to_string(previous) + " to " + std::to_string(last));
   if (int rc = verify(*engine, last)) return rc;
   std::cout << last << "\n";
   return 0;
@@ -121,7 +122,8 @@ int full(const std::string& file) {
     if (error.find(filler.back()) == std::string::npos) return fail("the error does not name the key");
     if (engine->settings().getInt(filler.back()) != static_cast<int32_t>(filler.size()) - 1)
       return fail("the failed write does not read back in the run");
-    engine->settings().setInt(kProgressKeys[(last + 1) % kProgressKeys.size()], last + 1);  // the game goes on
+    engine->settings().setInt(kProgressKeys[(last + 1) % kProgressKeys.size()],
+                              last + 1);  // the game goes on
   }
   // The failed key must not be on disk; every key before it must be, and a later progress write
   // may or may not have found room.

@@ -21,16 +21,22 @@ namespace soak {
 class CampaignServer {
  public:
   CampaignServer() : icon_(makeIcon(128)) {
-    server_.Get(R"(/veltranaURLManager/public/get-campaign/.*)", [this](const httplib::Request&, httplib::Response& res) {
-      switch (campaigns_++ % 5) {
-        case 3: res.status = 500; return;
-        case 4: res.set_content("<html>unavailable</html>", "text/html"); return;
-        default:
-          res.set_content(R"({"campaign_id":42,"url":"https://example.com/game","icon":")" + base() +
-                              (campaigns_ % 5 == 2 ? "/broken.png" : "/icon.png") + R"(","status":1,"message":"ok"})",
-                          "application/json");
-      }
-    });
+    server_.Get(R"(/veltranaURLManager/public/get-campaign/.*)",
+                [this](const httplib::Request&, httplib::Response& res) {
+                  switch (campaigns_++ % 5) {
+                    case 3:
+                      res.status = 500;
+                      return;
+                    case 4:
+                      res.set_content("<html>unavailable</html>", "text/html");
+                      return;
+                    default:
+                      res.set_content(R"({"campaign_id":42,"url":"https://example.com/game","icon":")" +
+                                          base() + (campaigns_ % 5 == 2 ? "/broken.png" : "/icon.png") +
+                                          R"(","status":1,"message":"ok"})",
+                                      "application/json");
+                  }
+                });
     server_.Get("/icon.png", [this](const httplib::Request&, httplib::Response& res) {
       ++icons_;
       res.set_content(icon_, "image/png");
@@ -38,10 +44,11 @@ class CampaignServer {
     server_.Get("/broken.png", [](const httplib::Request&, httplib::Response& res) {
       res.set_content("not a picture", "image/png");
     });
-    server_.Get(R"(/veltranaURLManager/public/campaigns-promo/.*)", [this](const httplib::Request&, httplib::Response& res) {
-      ++reports_;
-      res.set_content("ok", "text/plain");
-    });
+    server_.Get(R"(/veltranaURLManager/public/campaigns-promo/.*)",
+                [this](const httplib::Request&, httplib::Response& res) {
+                  ++reports_;
+                  res.set_content("ok", "text/plain");
+                });
     port_ = server_.bind_to_any_port("127.0.0.1");
     if (port_ <= 0) throw std::runtime_error("the soak's campaign server could not bind to 127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
@@ -63,9 +70,9 @@ class CampaignServer {
   static std::string makeIcon(int size) {
     std::vector<uint8_t> px(static_cast<size_t>(size) * static_cast<size_t>(size) * 4, 200);
     std::string png;
-    stbi_write_png_to_func(
-        [](void* ctx, void* data, int n) { static_cast<std::string*>(ctx)->append(static_cast<char*>(data), n); }, &png,
-        size, size, 4, px.data(), size * 4);
+    stbi_write_png_to_func([](void* ctx, void* data,
+                              int n) { static_cast<std::string*>(ctx)->append(static_cast<char*>(data), n); },
+                           &png, size, size, 4, px.data(), size * 4);
     return png;
   }
 
@@ -106,7 +113,8 @@ class CampaignServerProcess {
     results_ = up[0];
     stop_ = down[1];
     int counts[4] = {};
-    if (::read(results_, counts, sizeof counts) != sizeof counts) throw std::runtime_error("the campaign server did not start");
+    if (::read(results_, counts, sizeof counts) != sizeof counts)
+      throw std::runtime_error("the campaign server did not start");
     port_ = counts[0];
   }
   ~CampaignServerProcess() { stop(); }

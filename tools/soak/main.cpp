@@ -7,14 +7,15 @@
 //   patrolmech-soak [SECONDS] [SEED] [DATA_DIR]
 #include <unistd.h>
 
-#include <chrono>
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <random>
 #include <set>
 #include <sstream>
@@ -22,14 +23,12 @@
 #include <utility>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "app/game.h"
 #include "app/options.h"
+#include "campaign_server.h"
 #include "platform/engine/engine.h"
 #include "platform/scenario/scenario_runner.h"
 #include "platform/ui/button.h"
-#include "campaign_server.h"
 
 namespace {
 
@@ -41,15 +40,25 @@ long residentKb() {
 }
 
 // Answers a host may give to a rewarded advertisement, and some it should not.
-const std::vector<std::string> kAnswers = {"Reward", "Reward", "Close", "Fail", "", "0", "1", "reward",
-                                           "Reward\n", "-1", "Reward Reward", "\xff\xfe"};
+const std::vector<std::string> kAnswers = {
+    "Reward", "Reward",   "Close", "Fail",          "",        "0", "1",
+    "reward", "Reward\n", "-1",    "Reward Reward", "\xff\xfe"};
 
 // How the host and the mediation service behave from now on.
-const std::vector<std::string> kServiceLines = {
-    "host answer Reward", "host answer none", "host answer Fail", "host delay 0", "host delay 2",
-    "mediation ready rewarded yes", "mediation ready rewarded no", "mediation ready video no",
-    "mediation ready interstitial yes", "mediation reward valid", "mediation reward invalid",
-    "mediation reward none", "mediation config ok", "mediation config fail \"no network\""};
+const std::vector<std::string> kServiceLines = {"host answer Reward",
+                                                "host answer none",
+                                                "host answer Fail",
+                                                "host delay 0",
+                                                "host delay 2",
+                                                "mediation ready rewarded yes",
+                                                "mediation ready rewarded no",
+                                                "mediation ready video no",
+                                                "mediation ready interstitial yes",
+                                                "mediation reward valid",
+                                                "mediation reward invalid",
+                                                "mediation reward none",
+                                                "mediation config ok",
+                                                "mediation config fail \"no network\""};
 
 template <typename T>
 const T& pick(std::mt19937& rng, const std::vector<T>& from) {
@@ -62,7 +71,8 @@ int main(int argc, char** argv) {
   const double seconds = argc > 1 ? std::atof(argv[1]) : 60;
   const uint32_t seed = argc > 2 ? static_cast<uint32_t>(std::strtoul(argv[2], nullptr, 10)) : 1;
   namespace fs = std::filesystem;
-  const fs::path dataDir = argc > 3 ? fs::path(argv[3]) : fs::temp_directory_path() / ("pm-soak-" + std::to_string(getpid()));
+  const fs::path dataDir =
+      argc > 3 ? fs::path(argv[3]) : fs::temp_directory_path() / ("pm-soak-" + std::to_string(getpid()));
   fs::remove_all(dataDir);
 
   soak::CampaignServerProcess campaigns;  // first: forked before the engine starts any thread
@@ -124,7 +134,9 @@ int main(int argc, char** argv) {
   const long rssStart = residentKb();
   long rssAfter10 = 0;
   const auto begin = std::chrono::steady_clock::now();
-  auto elapsed = [&begin] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count(); };
+  auto elapsed = [&begin] {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+  };
 
   while (elapsed() < seconds) {
     scenes.insert(engine.activeSceneName());
@@ -169,7 +181,8 @@ int main(int argc, char** argv) {
       engine.loadScene(scene);
       ++loads;
     }
-    const int n = chance(80) ? std::uniform_int_distribution<int>(1, 10)(rng) : std::uniform_int_distribution<int>(30, 300)(rng);
+    const int n = chance(80) ? std::uniform_int_distribution<int>(1, 10)(rng)
+                             : std::uniform_int_distribution<int>(30, 300)(rng);
     for (int i = 0; i < n; ++i) engine.runFrame();
     frames += n;
     if (rssAfter10 == 0 && elapsed() >= std::min(10.0, seconds / 2)) rssAfter10 = residentKb();
@@ -181,14 +194,15 @@ int main(int argc, char** argv) {
   const bool grew = rssAfter10 > 0 && rssEnd > rssAfter10 * 12 / 10;
   long failing = 0;
   for (const auto& [kind, count] : errorKinds) failing += count;
-  std::cout << "soak: seed " << seed << ", " << elapsed() << " s, " << frames << " frames, " << presses << " presses, "
-            << contacts << " contacts, " << answers << " host and mediation answers, " << loads << " loads, " << scenes.size() << " of "
-            << engine.sceneCount() << " scenes, " << missions.size() << " of 10 missions, " << campaigns.campaigns()
-            << " campaign requests, " << campaigns.icons() << " icons, " << campaigns.reports() << " impressions and clicks, "
-            << engine.errors().sceneErrorCount() << " scene errors, rss at start " << rssStart << " kB, after 10 s " << rssAfter10
-            << " kB, at end " << rssEnd << " kB" << (grew ? " (grew more than 20%)" : "") << "\n";
-  for (const auto& [kind, count] : errorKinds)
-    std::cerr << "soak: " << count << " x " << kind << "\n";
+  std::cout << "soak: seed " << seed << ", " << elapsed() << " s, " << frames << " frames, " << presses
+            << " presses, " << contacts << " contacts, " << answers << " host and mediation answers, "
+            << loads << " loads, " << scenes.size() << " of " << engine.sceneCount() << " scenes, "
+            << missions.size() << " of 10 missions, " << campaigns.campaigns() << " campaign requests, "
+            << campaigns.icons() << " icons, " << campaigns.reports() << " impressions and clicks, "
+            << engine.errors().sceneErrorCount() << " scene errors, rss at start " << rssStart
+            << " kB, after 10 s " << rssAfter10 << " kB, at end " << rssEnd << " kB"
+            << (grew ? " (grew more than 20%)" : "") << "\n";
+  for (const auto& [kind, count] : errorKinds) std::cerr << "soak: " << count << " x " << kind << "\n";
   fs::remove_all(dataDir);
   if (failing > 0) std::cerr << "soak: failed, " << failing << " scene errors\n";
   return grew || failing > 0 ? 1 : 0;

@@ -84,11 +84,19 @@ void AdEmpty::Start() {
   Init();
 }
 
-AdEmpty& AdEmpty::inst() { return *Instance; }
-const AdEmpty& AdEmpty::inst() const { return *Instance; }
+AdEmpty& AdEmpty::inst() {
+  return *Instance;
+}
+const AdEmpty& AdEmpty::inst() const {
+  return *Instance;
+}
 
-void AdEmpty::ADShowKaiPing() { AdvertisingSystem::ADShowKaiPing(engine()); }
-void AdEmpty::ADShowBanner() { AdvertisingSystem::ADShowBanner(engine()); }
+void AdEmpty::ADShowKaiPing() {
+  AdvertisingSystem::ADShowKaiPing(engine());
+}
+void AdEmpty::ADShowBanner() {
+  AdvertisingSystem::ADShowBanner(engine());
+}
 
 void AdEmpty::ADShowReward(std::string award) {
   AdTag = true;
@@ -103,8 +111,12 @@ void AdEmpty::ADShowNative(bool apply) {
   }
 }
 
-void AdEmpty::ADShowNative_IntervalTime() { AdvertisingSystem::ADShowNative_IntervalTime(engine()); }
-void AdEmpty::ADShowNative_IntervalNumber() { AdvertisingSystem::ADShowNative_IntervalNumber(engine()); }
+void AdEmpty::ADShowNative_IntervalTime() {
+  AdvertisingSystem::ADShowNative_IntervalTime(engine());
+}
+void AdEmpty::ADShowNative_IntervalNumber() {
+  AdvertisingSystem::ADShowNative_IntervalNumber(engine());
+}
 
 void AdEmpty::ADShowChaPing() {
   if (platform == platformName::OPPO) {
@@ -115,21 +127,49 @@ void AdEmpty::ADShowChaPing() {
   }
 }
 
-void AdEmpty::ADShowQuit() { AdvertisingSystem::ADShowQuit(engine()); }
-void AdEmpty::ADShowMoreExciting() { AdvertisingSystem::ADShowMoreExciting(engine()); }
-void AdEmpty::ADShowMobileType() { AdvertisingSystem::ADShowMobileType(engine()); }
-void AdEmpty::YinSiZhengCe() { AdvertisingSystem::YinSiZhengCe(engine()); }
+void AdEmpty::ADShowQuit() {
+  AdvertisingSystem::ADShowQuit(engine());
+}
+void AdEmpty::ADShowMoreExciting() {
+  AdvertisingSystem::ADShowMoreExciting(engine());
+}
+void AdEmpty::ADShowMobileType() {
+  AdvertisingSystem::ADShowMobileType(engine());
+}
+void AdEmpty::YinSiZhengCe() {
+  AdvertisingSystem::YinSiZhengCe(engine());
+}
 
-void AdEmpty::ADShowKaiPing_Static() { AdvertisingSystem::ADShowKaiPing(engine()); }
-void AdEmpty::ADShowBanner_Static() { AdvertisingSystem::ADShowBanner(engine()); }
-void AdEmpty::ADShowNative_Static() { AdvertisingSystem::ADShowNative(engine()); }
-void AdEmpty::ADShowNative_IntervalTime_Static() { AdvertisingSystem::ADShowNative_IntervalTime(engine()); }
-void AdEmpty::ADShowNative_IntervalNumber_Static() { AdvertisingSystem::ADShowNative_IntervalNumber(engine()); }
-void AdEmpty::ADShowChaPing_Static() { AdvertisingSystem::ADShowChaPing(engine()); }
-void AdEmpty::ADShowQuit_Static() { AdvertisingSystem::ADShowQuit(engine()); }
-void AdEmpty::ADShowMoreExciting_Static() { AdvertisingSystem::ADShowMoreExciting(engine()); }
-void AdEmpty::ADShowMobileType_Static() { AdvertisingSystem::ADShowMobileType(engine()); }
-void AdEmpty::YinSiZhengCe_Static() { AdvertisingSystem::YinSiZhengCe(engine()); }
+void AdEmpty::ADShowKaiPing_Static() {
+  AdvertisingSystem::ADShowKaiPing(engine());
+}
+void AdEmpty::ADShowBanner_Static() {
+  AdvertisingSystem::ADShowBanner(engine());
+}
+void AdEmpty::ADShowNative_Static() {
+  AdvertisingSystem::ADShowNative(engine());
+}
+void AdEmpty::ADShowNative_IntervalTime_Static() {
+  AdvertisingSystem::ADShowNative_IntervalTime(engine());
+}
+void AdEmpty::ADShowNative_IntervalNumber_Static() {
+  AdvertisingSystem::ADShowNative_IntervalNumber(engine());
+}
+void AdEmpty::ADShowChaPing_Static() {
+  AdvertisingSystem::ADShowChaPing(engine());
+}
+void AdEmpty::ADShowQuit_Static() {
+  AdvertisingSystem::ADShowQuit(engine());
+}
+void AdEmpty::ADShowMoreExciting_Static() {
+  AdvertisingSystem::ADShowMoreExciting(engine());
+}
+void AdEmpty::ADShowMobileType_Static() {
+  AdvertisingSystem::ADShowMobileType(engine());
+}
+void AdEmpty::YinSiZhengCe_Static() {
+  AdvertisingSystem::YinSiZhengCe(engine());
+}
 
 void AdEmpty::ShowLoopDialog() {
   if (engine().activeSceneIndex() == 0) return;
@@ -139,8 +179,14 @@ void AdEmpty::ShowLoopDialog() {
 
 // ---- switches
 
-void AdEmpty::Btn_DisableShowBanner() { AdvertisingSystem::HostCall(engine(), "DisableShowBanner", "DisableShowBanner"); }
-void AdEmpty::Btn_EnableShowBanner() { AdvertisingSystem::HostCall(engine(), "EnableShowBanner", "EnableShowBanner"); }
-void AdEmpty::Btn_CloseNativeAd() { AdvertisingSystem::HostCall(engine(), "CloseNativeAd", "DestroyNativeAd"); }
+void AdEmpty::Btn_DisableShowBanner() {
+  AdvertisingSystem::HostCall(engine(), "DisableShowBanner", "DisableShowBanner");
+}
+void AdEmpty::Btn_EnableShowBanner() {
+  AdvertisingSystem::HostCall(engine(), "EnableShowBanner", "EnableShowBanner");
+}
+void AdEmpty::Btn_CloseNativeAd() {
+  AdvertisingSystem::HostCall(engine(), "CloseNativeAd", "DestroyNativeAd");
+}
 
 }  // namespace pm

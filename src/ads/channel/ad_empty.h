@@ -20,8 +20,8 @@ class AdEmpty : public Component {
   using Action = std::function<void()>;
 
   // Class-wide state of the run.
-  static Ref<AdEmpty> Instance;     // the single live facade
-  static platformName platform;     // the channel; VIVO until the first facade reads the host's
+  static Ref<AdEmpty> Instance;  // the single live facade
+  static platformName platform;  // the channel; VIVO until the first facade reads the host's
 
   bool AdTag = false;
   float delayShowTime = 300;

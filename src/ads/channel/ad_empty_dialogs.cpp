@@ -113,7 +113,9 @@ void AdEmpty::Btn_NoLoop() {
   inst().ADShowChaPing();
 }
 
-void AdEmpty::Input(ObjRef LoadingPanle, Action action) { StartCoroutine(DelayShow(LoadingPanle, std::move(action))); }
+void AdEmpty::Input(ObjRef LoadingPanle, Action action) {
+  StartCoroutine(DelayShow(LoadingPanle, std::move(action)));
+}
 
 Routine AdEmpty::DelayShow(ObjRef LoadingPanle, Action action) {
   LoadingPanle->setActive(true);
@@ -139,7 +141,9 @@ void AdEmpty::ReceiveRewardFromAndroid(std::string rewardIndex) {
 
 // ---- who asked, and who holds time
 
-bool AdEmpty::requesterGone() const { return requester_.id() && !requester_.alive(); }
+bool AdEmpty::requesterGone() const {
+  return requester_.id() && !requester_.alive();
+}
 
 void AdEmpty::dropAbandonedRequest() {
   if (rewardDialog && rewardDialog->activeSelf()) rewardDialog->setActive(false);

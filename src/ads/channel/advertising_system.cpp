@@ -8,8 +8,8 @@
 
 namespace pm {
 
-bool AdvertisingSystem::HostCall(Engine& engine, std::optional<std::string_view> logLine, std::string_view method,
-                                 std::optional<std::string_view> arg) {
+bool AdvertisingSystem::HostCall(Engine& engine, std::optional<std::string_view> logLine,
+                                 std::string_view method, std::optional<std::string_view> arg) {
   if (logLine) engine.log().write(*logLine);
   try {
     engine.extension<HostLink>().activity().call(method, arg);
@@ -19,8 +19,12 @@ bool AdvertisingSystem::HostCall(Engine& engine, std::optional<std::string_view>
   }
 }
 
-void AdvertisingSystem::ADShowKaiPing(Engine& e) { HostCall(e, "ADShowKaiPing", "ADShowKaiPing"); }
-void AdvertisingSystem::ADShowBanner(Engine& e) { HostCall(e, "ADShowBanner", "ADShowBanner"); }
+void AdvertisingSystem::ADShowKaiPing(Engine& e) {
+  HostCall(e, "ADShowKaiPing", "ADShowKaiPing");
+}
+void AdvertisingSystem::ADShowBanner(Engine& e) {
+  HostCall(e, "ADShowBanner", "ADShowBanner");
+}
 
 void AdvertisingSystem::ADShowReward(Engine& e, std::string_view award) {
   if (HostCall(e, "ADShowReward:" + std::string(award), "ADShowReward", award)) return;
@@ -29,17 +33,29 @@ void AdvertisingSystem::ADShowReward(Engine& e, std::string_view award) {
   }
 }
 
-void AdvertisingSystem::ADShowNative(Engine& e) { HostCall(e, "ADShowNative", "ADShowNative"); }
+void AdvertisingSystem::ADShowNative(Engine& e) {
+  HostCall(e, "ADShowNative", "ADShowNative");
+}
 void AdvertisingSystem::ADShowNative_IntervalTime(Engine& e) {
   HostCall(e, "ADShowNative_IntervalTime", "ADShowNative_IntervalTime");
 }
 void AdvertisingSystem::ADShowNative_IntervalNumber(Engine& e) {
   HostCall(e, "ADShowNative_IntervalNumber", "ADShowNative_IntervalNumber");
 }
-void AdvertisingSystem::ADShowChaPing(Engine& e) { HostCall(e, "ADShowChaPing", "ADShowChaPing"); }
-void AdvertisingSystem::ADShowQuit(Engine& e) { HostCall(e, std::nullopt, "ADShowQuit"); }
-void AdvertisingSystem::ADShowMoreExciting(Engine& e) { HostCall(e, "ADShowMoreExciting", "MoreExciting"); }
-void AdvertisingSystem::ADShowMobileType(Engine& e) { HostCall(e, "ADShowMobileType", "ADShowMobileType"); }
-void AdvertisingSystem::YinSiZhengCe(Engine& e) { HostCall(e, "YinSiZhengCe", "YinSiZhengCe"); }
+void AdvertisingSystem::ADShowChaPing(Engine& e) {
+  HostCall(e, "ADShowChaPing", "ADShowChaPing");
+}
+void AdvertisingSystem::ADShowQuit(Engine& e) {
+  HostCall(e, std::nullopt, "ADShowQuit");
+}
+void AdvertisingSystem::ADShowMoreExciting(Engine& e) {
+  HostCall(e, "ADShowMoreExciting", "MoreExciting");
+}
+void AdvertisingSystem::ADShowMobileType(Engine& e) {
+  HostCall(e, "ADShowMobileType", "ADShowMobileType");
+}
+void AdvertisingSystem::YinSiZhengCe(Engine& e) {
+  HostCall(e, "YinSiZhengCe", "YinSiZhengCe");
+}
 
 }  // namespace pm

@@ -16,7 +16,9 @@ PM_DEFINE_COMPONENT(S_Ads, ::pm::Component, [](auto& c) {
 
 Ref<S_Ads> S_Ads::_instance;
 
-void S_Ads::ResetClassState() { _instance = {}; }
+void S_Ads::ResetClassState() {
+  _instance = {};
+}
 
 S_Ads::~S_Ads() {
   // The class-wide handle must not outlive the engine that owns this service.
@@ -34,9 +36,13 @@ S_Ads& S_Ads::instance(Engine& engine) {
   return *_instance;
 }
 
-bool S_Ads::adFree(Engine& engine) { return engine.settings().getInt(keys::RemoveAd) == 1; }
+bool S_Ads::adFree(Engine& engine) {
+  return engine.settings().getInt(keys::RemoveAd) == 1;
+}
 
-MediationSdk& S_Ads::sdk(Engine& engine) { return engine.extension<MediationLink>().sdk(); }
+MediationSdk& S_Ads::sdk(Engine& engine) {
+  return engine.extension<MediationLink>().sdk();
+}
 
 void S_Ads::Awake() {
   if (!_instance || _instance.engine() != &engine()) {
@@ -59,7 +65,9 @@ void S_Ads::ShowBannerAd() {
   }
 }
 
-void S_Ads::HideBannerAd() { sdk(engine()).hideBanner(); }
+void S_Ads::HideBannerAd() {
+  sdk(engine()).hideBanner();
+}
 
 void S_Ads::Showinterstitial() {
   if (adFree(engine())) return;

@@ -54,8 +54,9 @@ void S_AdsSetting::OnEnable() {
   auto deliver = [&e, me](const char* op, auto&& fn) {
     if (S_AdsSetting* s = me.get()) e.guarded(*s, op, [&] { fn(*s); });
   };
-  sdk.configurationLoaded.subscribe(
-      [deliver] { deliver("OnMediationConfigLoaded", [](S_AdsSetting& s) { s.OnMediationConfigLoaded(); }); });
+  sdk.configurationLoaded.subscribe([deliver] {
+    deliver("OnMediationConfigLoaded", [](S_AdsSetting& s) { s.OnMediationConfigLoaded(); });
+  });
   sdk.adAvailable.subscribe([deliver](const MediationAdEvent& ev) {
     deliver("OnAdAvailable", [&](S_AdsSetting& s) { s.OnAdAvailable(ev); });
   });
@@ -93,7 +94,9 @@ void S_AdsSetting::OnMediationConfigLoaded() {
   sdk.load(MediationAdType::Rewarded, S_Ads::kPlacement);
 }
 
-void S_AdsSetting::OnMediationConfigFailToLoad(std::string error) { log("failed to init" + error); }
+void S_AdsSetting::OnMediationConfigFailToLoad(std::string error) {
+  log("failed to init" + error);
+}
 
 void S_AdsSetting::OnAdAvailable(const MediationAdEvent& event) {
   log(std::string("ad available: ") + adTypeName(event.adType) + " " + event.placementTag);
@@ -107,12 +110,15 @@ void S_AdsSetting::OnRewardVideoValidated(const MediationReward& reward) {
 }
 
 void S_AdsSetting::adAvailableOp(std::string adType) {
-  for (MediationAdType t : {MediationAdType::Interstitial, MediationAdType::Video, MediationAdType::Rewarded}) {
+  for (MediationAdType t :
+       {MediationAdType::Interstitial, MediationAdType::Video, MediationAdType::Rewarded}) {
     if (adType == adTypeName(t)) return OnAdAvailable({t, S_Ads::kPlacement});
   }
   throw SceneError("unknown ad type \"" + adType + "\" (interstitial, video, rewarded)");
 }
 
-void S_AdsSetting::rewardValidatedOp(bool valid) { OnRewardVideoValidated({valid}); }
+void S_AdsSetting::rewardValidatedOp(bool valid) {
+  OnRewardVideoValidated({valid});
+}
 
 }  // namespace pm

@@ -32,9 +32,13 @@ void S_AdsOnDisable::OnDisable() {
   trigger(engine(), Select_Ad == Interstitial_Ads::Show, Select_Banner == Banner_Ad::Hide);
 }
 
-void S_AdsOnClick::loadScene(int no) { engine().loadScene(no); }
+void S_AdsOnClick::loadScene(int no) {
+  engine().loadScene(no);
+}
 
-void S_AdsOnClick::ClearPlayPref() { engine().settings().eraseAll(); }
+void S_AdsOnClick::ClearPlayPref() {
+  engine().settings().eraseAll();
+}
 
 void S_AdsOnClick::OpenURL(std::string url) {
   // The app service refuses every other scheme on the error channel; the log says so as well.

@@ -15,7 +15,9 @@ PM_DEFINE_COMPONENT(S_Rewardedvideo, ::pm::Component, [](auto& c) {
 
 std::string S_Rewardedvideo::Name;
 
-void S_Rewardedvideo::ResetClassState() { Name.clear(); }
+void S_Rewardedvideo::ResetClassState() {
+  Name.clear();
+}
 
 S_Rewardedvideo::~S_Rewardedvideo() {
   // The class-wide request must not outlive the engine that owns this button.

@@ -40,8 +40,10 @@ class WindowGame {
         w_(w),
         options_(options),
         gl_(options.font, options.lowDetail ? GlDetail::Low : GlDetail::High),
-        input_(engine, [this] { return layout(); }, actions(), scripted) {
-    if (!gl_.fontError().empty()) std::cerr << "patrolmech: " << gl_.fontError() << "; labels fall back to ASCII\n";
+        input_(
+            engine, [this] { return layout(); }, actions(), scripted) {
+    if (!gl_.fontError().empty())
+      std::cerr << "patrolmech: " << gl_.fontError() << "; labels fall back to ASCII\n";
   }
 
   void pollEvents() { input_.poll(); }
@@ -158,7 +160,8 @@ int runWindowed(const Options& options, const std::function<bool(Engine&)>& setU
   GlWindow w;
   std::string error;
   if (!w.open("Patrol Mech", width, height,
-              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (opt.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0),
+              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                  (opt.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0),
               &error)) {
     std::cerr << "patrolmech: " << error << "\n";
     return 2;
@@ -185,7 +188,8 @@ int runWindowed(const Options& options, const std::function<bool(Engine&)>& setU
     registerScenarioCommands(runner);
     runner.setView([&] { return game->view(); });
     runner.addCommand("screenshot", {1, 1, nullptr, [&](const ScenarioRunner::Args& a) {
-                                       if (!game->screenshot(a[0].text)) runner.bad("cannot write " + a[0].text);
+                                       if (!game->screenshot(a[0].text))
+                                         runner.bad("cannot write " + a[0].text);
                                      }});
     code = runner.runFile(opt.scenario);
     if (recorder && !recorder->finish().empty()) {

@@ -17,8 +17,12 @@ float stick(SDL_GameController* c, SDL_GameControllerAxis axis) {
   return std::abs(v) < 0.2f ? 0.0f : std::clamp(v, -1.0f, 1.0f);  // a dead zone for worn sticks
 }
 
-float centreX(const UiItem& it) { return it.rect.x + it.rect.w / 2; }
-float centreY(const UiItem& it) { return it.rect.y + it.rect.h / 2; }
+float centreX(const UiItem& it) {
+  return it.rect.x + it.rect.w / 2;
+}
+float centreY(const UiItem& it) {
+  return it.rect.y + it.rect.h / 2;
+}
 
 // The buttons a click would reach right now: on screen, taking clicks, not covered.
 std::vector<Ref<Button>> reachable(const std::vector<UiItem>& items) {
@@ -32,7 +36,8 @@ std::vector<Ref<Button>> reachable(const std::vector<UiItem>& items) {
 }
 }  // namespace
 
-WindowInput::WindowInput(Engine& engine, std::function<std::vector<UiItem>()> layout, Actions actions, bool scripted)
+WindowInput::WindowInput(Engine& engine, std::function<std::vector<UiItem>()> layout, Actions actions,
+                         bool scripted)
     : engine_(engine), layout_(std::move(layout)), actions_(std::move(actions)), scripted_(scripted) {
   // Touches are handled as touches; SDL's mouse copies of them would click twice.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -50,7 +55,9 @@ void WindowInput::poll() {
   SDL_Event ev;
   while (SDL_PollEvent(&ev)) {
     switch (ev.type) {
-      case SDL_QUIT: actions_.quit(); break;
+      case SDL_QUIT:
+        actions_.quit();
+        break;
       case SDL_KEYDOWN:
         if (!ev.key.repeat) onKey(ev.key);
         break;
@@ -102,7 +109,8 @@ void WindowInput::poll() {
         }
         break;
       }
-      default: break;
+      default:
+        break;
     }
   }
   if (!scripted_) updateAxes(mouseX, mouseY);
@@ -110,15 +118,26 @@ void WindowInput::poll() {
 
 void WindowInput::onKey(const SDL_KeyboardEvent& k) {
   switch (k.keysym.sym) {
-    case SDLK_F12: actions_.screenshot(); return;
-    case SDLK_F11: actions_.toggleFullscreen(); return;
+    case SDLK_F12:
+      actions_.screenshot();
+      return;
+    case SDLK_F11:
+      actions_.toggleFullscreen();
+      return;
     case SDLK_PLUS:
     case SDLK_EQUALS:
-    case SDLK_KP_PLUS: actions_.changeVolume(10); return;
+    case SDLK_KP_PLUS:
+      actions_.changeVolume(10);
+      return;
     case SDLK_MINUS:
-    case SDLK_KP_MINUS: actions_.changeVolume(-10); return;
-    case SDLK_m: actions_.toggleMute(); return;
-    default: break;
+    case SDLK_KP_MINUS:
+      actions_.changeVolume(-10);
+      return;
+    case SDLK_m:
+      actions_.toggleMute();
+      return;
+    default:
+      break;
   }
   if (scripted_) return;  // a scenario owns the game's controls
   switch (k.keysym.sym) {
@@ -134,14 +153,27 @@ void WindowInput::onKey(const SDL_KeyboardEvent& k) {
         }
       }
       break;
-    case SDLK_t: clickNamed("FormSwitch"); break;
-    case SDLK_l: clickNamed("PoliceLights"); break;
-    case SDLK_c: clickNamed("ControlScheme"); break;
-    case SDLK_q: clickNamed("MissileBtn"); break;
-    case SDLK_TAB: moveFocus((k.keysym.mod & KMOD_SHIFT) ? -1 : 1); break;
+    case SDLK_t:
+      clickNamed("FormSwitch");
+      break;
+    case SDLK_l:
+      clickNamed("PoliceLights");
+      break;
+    case SDLK_c:
+      clickNamed("ControlScheme");
+      break;
+    case SDLK_q:
+      clickNamed("MissileBtn");
+      break;
+    case SDLK_TAB:
+      moveFocus((k.keysym.mod & KMOD_SHIFT) ? -1 : 1);
+      break;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: clickFocused(); break;
-    default: break;
+    case SDLK_KP_ENTER:
+      clickFocused();
+      break;
+    default:
+      break;
   }
 }
 
@@ -150,10 +182,18 @@ void WindowInput::onControllerButton(const SDL_ControllerButtonEvent& b) {
     case SDL_CONTROLLER_BUTTON_A:
       if (focused_) clickFocused();
       break;
-    case SDL_CONTROLLER_BUTTON_B: clickNamed("FormSwitch"); break;
-    case SDL_CONTROLLER_BUTTON_Y: clickNamed("PoliceLights"); break;
-    case SDL_CONTROLLER_BUTTON_X: clickNamed("MissileBtn"); break;
-    case SDL_CONTROLLER_BUTTON_BACK: clickNamed("ControlScheme"); break;
+    case SDL_CONTROLLER_BUTTON_B:
+      clickNamed("FormSwitch");
+      break;
+    case SDL_CONTROLLER_BUTTON_Y:
+      clickNamed("PoliceLights");
+      break;
+    case SDL_CONTROLLER_BUTTON_X:
+      clickNamed("MissileBtn");
+      break;
+    case SDL_CONTROLLER_BUTTON_BACK:
+      clickNamed("ControlScheme");
+      break;
     case SDL_CONTROLLER_BUTTON_START: {
       SDL_KeyboardEvent esc{};
       esc.keysym.sym = SDLK_ESCAPE;
@@ -161,10 +201,15 @@ void WindowInput::onControllerButton(const SDL_ControllerButtonEvent& b) {
       break;
     }
     case SDL_CONTROLLER_BUTTON_DPAD_UP:
-    case SDL_CONTROLLER_BUTTON_DPAD_LEFT: moveFocus(-1); break;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      moveFocus(-1);
+      break;
     case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
-    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: moveFocus(1); break;
-    default: break;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      moveFocus(1);
+      break;
+    default:
+      break;
   }
 }
 
@@ -211,9 +256,11 @@ void WindowInput::moveFocus(int step) {
     focused_ = {};
     return;
   }
-  auto at = std::find_if(buttons.begin(), buttons.end(), [&](const Ref<Button>& b) { return b.get() == focused_.get(); });
+  auto at = std::find_if(buttons.begin(), buttons.end(),
+                         [&](const Ref<Button>& b) { return b.get() == focused_.get(); });
   int n = static_cast<int>(buttons.size());
-  int i = at == buttons.end() ? (step > 0 ? 0 : n - 1) : ((static_cast<int>(at - buttons.begin()) + step) % n + n) % n;
+  int i = at == buttons.end() ? (step > 0 ? 0 : n - 1)
+                              : ((static_cast<int>(at - buttons.begin()) + step) % n + n) % n;
   focused_ = buttons[static_cast<size_t>(i)];
 }
 

@@ -1,7 +1,6 @@
 #include "platform/anim/animation.h"
 
 #include <algorithm>
-
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/engine.h"

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <nlohmann/json.hpp>
 
 #include "platform/audio/audio_feed.h"
@@ -43,7 +42,8 @@ void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> shot, float volume) {
   if (!shot || !canPlay()) return;
   double now = engine().realTime();
   oneShotsEnd_ = std::max(oneShotsEnd_, now + shot->length);
-  std::erase_if(oneShots_, [now](const Sound& s) { return now >= s.startedAt + s.clip->length + kOneShotKept; });
+  std::erase_if(oneShots_,
+                [now](const Sound& s) { return now >= s.startedAt + s.clip->length + kOneShotKept; });
   oneShots_.push_back(
       Sound{shot, now, ++serial_, std::isfinite(volume) ? std::clamp(volume, 0.0f, 1.0f) : 0.0f});
   record(*shot, true);

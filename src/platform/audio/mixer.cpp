@@ -46,7 +46,9 @@ AudioMixer::AudioMixer() {
   groupTarget_ = groupGain_ = kGroupBase;
 }
 
-void AudioMixer::setVolume(int volume) { volume_.store(std::clamp(volume, 0, 100)); }
+void AudioMixer::setVolume(int volume) {
+  volume_.store(std::clamp(volume, 0, 100));
+}
 
 void AudioMixer::setGroupLevel(AudioGroup group, float level) {
   std::lock_guard lock(mutex_);

@@ -53,10 +53,12 @@ using dsp::Noise;
 
 double level(SynthVoice v) {
   switch (v) {
-    case SynthVoice::Shot: return 0.6;
+    case SynthVoice::Shot:
+      return 0.6;
     case SynthVoice::Rumble:
       return 0.75;
-    case SynthVoice::Siren: return 0.45;
+    case SynthVoice::Siren:
+      return 0.45;
     case SynthVoice::Thump:
       return 0.8;
     case SynthVoice::Impact:
@@ -70,8 +72,10 @@ double level(SynthVoice v) {
     case SynthVoice::Ambience:
       return 0.12;
     case SynthVoice::Engine:
-    case SynthVoice::Tone: return 0.35;
-    default: return 0.4;
+    case SynthVoice::Tone:
+      return 0.35;
+    default:
+      return 0.4;
   }
 }
 
@@ -118,7 +122,8 @@ void render(SynthVoice v, const std::vector<std::string>& ws, const std::string&
       break;
     }
     case SynthVoice::Rumble: {
-      bool launch = mentions(ws, lower, "missile") || mentions(ws, lower, "launch") || mentions(ws, lower, "rocket");
+      bool launch =
+          mentions(ws, lower, "missile") || mentions(ws, lower, "launch") || mentions(ws, lower, "rocket");
       if (launch) {  // ignition, then a whoosh whose pitch rises as it flies off
         Biquad whoosh = Biquad::bandPass(400, 1.5, kAudioRate);
         LowPass low(300, kAudioRate);
@@ -335,13 +340,20 @@ float synthReach(SynthVoice voice) {
 
 double synthDefaultLength(SynthVoice voice) {
   switch (voice) {
-    case SynthVoice::Siren: return 3.0;
-    case SynthVoice::Shot: return 0.3;
-    case SynthVoice::Rumble: return 1.5;
-    case SynthVoice::Engine: return 2.0;
-    case SynthVoice::Blip: return 0.1;
-    case SynthVoice::Horn: return 0.8;
-    case SynthVoice::Alarm: return 2.0;
+    case SynthVoice::Siren:
+      return 3.0;
+    case SynthVoice::Shot:
+      return 0.3;
+    case SynthVoice::Rumble:
+      return 1.5;
+    case SynthVoice::Engine:
+      return 2.0;
+    case SynthVoice::Blip:
+      return 0.1;
+    case SynthVoice::Horn:
+      return 0.8;
+    case SynthVoice::Alarm:
+      return 2.0;
     case SynthVoice::Thump:
       return 0.4;
     case SynthVoice::Impact:
@@ -354,7 +366,8 @@ double synthDefaultLength(SynthVoice voice) {
       return 16.0;
     case SynthVoice::Ambience:
       return 8.0;
-    case SynthVoice::Tone: return 0.5;
+    case SynthVoice::Tone:
+      return 0.5;
   }
   return 0.5;
 }

@@ -120,18 +120,20 @@ template <class T, class D>
 }  // namespace pm
 
 // In the class body: declares the class description of a component class.
-#define PM_COMPONENT(Class)                                                       \
- public:                                                                          \
-  static const ::pm::ClassInfo& staticClassInfo();                                \
-  const ::pm::ClassInfo& classInfo() const override { return staticClassInfo(); } \
-                                                                                  \
+#define PM_COMPONENT(Class)                           \
+ public:                                              \
+  static const ::pm::ClassInfo& staticClassInfo();    \
+  const ::pm::ClassInfo& classInfo() const override { \
+    return staticClassInfo();                         \
+  }                                                   \
+                                                      \
  private:
 
 // In one source file: defines it, with a function that adds the operations.
 // Example: PM_DEFINE_COMPONENT(Timer, ::pm::Component, [](auto& c) { c.op("CountDown", &Timer::CountDown); })
-#define PM_DEFINE_COMPONENT(Class, Base, describe)                                                  \
-  const ::pm::ClassInfo& Class::staticClassInfo() {                                                 \
-    static const ::pm::ClassInfo info =                                                             \
-        ::pm::detail::describeClass<Class>(#Class, &Base::staticClassInfo(), describe);             \
-    return info;                                                                                    \
+#define PM_DEFINE_COMPONENT(Class, Base, describe)                                      \
+  const ::pm::ClassInfo& Class::staticClassInfo() {                                     \
+    static const ::pm::ClassInfo info =                                                 \
+        ::pm::detail::describeClass<Class>(#Class, &Base::staticClassInfo(), describe); \
+    return info;                                                                        \
   }

@@ -9,20 +9,36 @@ const ClassInfo& Component::staticClassInfo() {
   return info;
 }
 
-GameObject& Component::gameObject() const { return *owner_; }
+GameObject& Component::gameObject() const {
+  return *owner_;
+}
 
-void Component::setEnabled(bool on) { engine_->setComponentEnabled(*this, on); }
+void Component::setEnabled(bool on) {
+  engine_->setComponentEnabled(*this, on);
+}
 
-void Component::Invoke(std::string_view op, double delay) { engine_->invoke(*this, op, delay); }
+void Component::Invoke(std::string_view op, double delay) {
+  engine_->invoke(*this, op, delay);
+}
 
-void Component::CancelInvoke(std::string_view op) { engine_->cancelInvoke(*this, op); }
+void Component::CancelInvoke(std::string_view op) {
+  engine_->cancelInvoke(*this, op);
+}
 
-RoutineRef Component::StartCoroutine(Routine routine) { return engine_->startRoutine(*this, std::move(routine)); }
+RoutineRef Component::StartCoroutine(Routine routine) {
+  return engine_->startRoutine(*this, std::move(routine));
+}
 
-void Component::StopCoroutine(RoutineRef r) { engine_->stopRoutine(r); }
+void Component::StopCoroutine(RoutineRef r) {
+  engine_->stopRoutine(r);
+}
 
-void Component::StopAllCoroutines() { engine_->stopRoutinesOf(*this); }
+void Component::StopAllCoroutines() {
+  engine_->stopRoutinesOf(*this);
+}
 
-void Component::log(std::string_view line) const { engine_->log().write(line); }
+void Component::log(std::string_view line) const {
+  engine_->log().write(line);
+}
 
 }  // namespace pm

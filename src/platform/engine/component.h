@@ -53,7 +53,9 @@ class Component {
   ObjRef object() const { return ObjRef(engine_, object_); }
   Id id() const { return self_; }
   template <class T>
-  Ref<T> self() const { return Ref<T>(engine_, self_); }
+  Ref<T> self() const {
+    return Ref<T>(engine_, self_);
+  }
 
   bool enabled() const { return enabled_; }
   void setEnabled(bool on);

@@ -2,16 +2,19 @@
 #include "platform/engine/engine.h"
 
 #include <algorithm>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "platform/engine/engine_assert.h"
 
 namespace pm {
 
-GameObject* resolveObject(const Engine* engine, Id id) { return engine->objectAt(id); }
-Component* resolveComponent(const Engine* engine, Id id) { return engine->componentAt(id); }
+GameObject* resolveObject(const Engine* engine, Id id) {
+  return engine->objectAt(id);
+}
+Component* resolveComponent(const Engine* engine, Id id) {
+  return engine->componentAt(id);
+}
 
 Engine::Engine(EngineConfig config)
     : config_(std::move(config)),
@@ -23,7 +26,8 @@ Engine::Engine(EngineConfig config)
   log_.setEcho(config_.echoLog);
   errors_.setEcho(config_.echoErrors);
   settings_ = std::make_unique<Settings>(config_.settingsFile, transcript_, errors_);
-  for (const char* t : {"Untagged", "Respawn", "Finish", "EditorOnly", "MainCamera", "Player", "GameController"}) {
+  for (const char* t :
+       {"Untagged", "Respawn", "Finish", "EditorOnly", "MainCamera", "Player", "GameController"}) {
     registerTag(t);
   }
 }
@@ -132,7 +136,9 @@ void Engine::registerTemplate(std::string name, TemplateBuilder builder) {
   templates_[std::move(name)] = std::move(builder);
 }
 
-bool Engine::hasTemplate(std::string_view name) const { return templates_.find(name) != templates_.end(); }
+bool Engine::hasTemplate(std::string_view name) const {
+  return templates_.find(name) != templates_.end();
+}
 
 Template Engine::loadResource(std::string_view name) const {
   if (!hasTemplate(name)) throw SceneError("no resource named \"" + std::string(name) + "\"");
@@ -165,15 +171,18 @@ void Engine::call(Component& c, std::string_view op, std::span<const Value> args
 
 namespace {
 // Out of line, so the message building does not weigh on every Invoke.
-[[noreturn, gnu::noinline, gnu::cold]] void cannotSchedule(const Component& c, std::string_view op, bool found) {
-  if (!found) throw SceneError("no operation \"" + std::string(op) + "\" on " + c.classInfo().name + " to schedule");
+[[noreturn, gnu::noinline, gnu::cold]] void cannotSchedule(const Component& c, std::string_view op,
+                                                           bool found) {
+  if (!found)
+    throw SceneError("no operation \"" + std::string(op) + "\" on " + c.classInfo().name + " to schedule");
   throw SceneError("operation \"" + std::string(op) + "\" takes arguments; it cannot be scheduled");
 }
 }  // namespace
 
 void Engine::invoke(Component& c, std::string_view op, double delay) {
   const Operation* o = c.classInfo().find(op);
-  if (!o || o->arity != 0) [[unlikely]] cannotSchedule(c, op, o != nullptr);
+  if (!o || o->arity != 0) [[unlikely]]
+    cannotSchedule(c, op, o != nullptr);
   scheduler_.add(Scheduler::Clock::Game, gameTime_ + delay, Scheduler::Kind::Invoke, c.id(), o);
 }
 
@@ -191,7 +200,8 @@ void Engine::reportStepError(std::string_view where, std::string_view op, const 
 }
 
 void Engine::reportStepError(const Component& c, std::string_view op, const std::exception& e) {
-  reportStepError((c.owner_ ? c.owner_->name() : std::string("(no object)")) + "/" + c.classInfo().name, op, e);
+  reportStepError((c.owner_ ? c.owner_->name() : std::string("(no object)")) + "/" + c.classInfo().name, op,
+                  e);
 }
 
 // ---- hooks

@@ -90,9 +90,9 @@ class Engine {
   // ---- scenes
   using SceneBuilder = std::function<void(Engine&)>;
   void registerScene(std::string name, SceneBuilder builder);  // build number = registration order
-  void loadScene(std::string_view name);                     // takes effect at the end of the frame
+  void loadScene(std::string_view name);                       // takes effect at the end of the frame
   void loadScene(int buildIndex);
-  void loadSceneNow(int buildIndex);                         // program start-up: build at once
+  void loadSceneNow(int buildIndex);  // program start-up: build at once
   bool hasScene(std::string_view name) const;
   const std::string& activeSceneName() const { return activeScene_; }
   int activeSceneIndex() const { return activeSceneIndex_; }
@@ -192,7 +192,8 @@ class Engine {
   void deactivateComponent(Component& c);
   void markDestroyed(GameObject& obj);
   void flushDestroyed();
-  void teardown(GameObject& root, std::vector<GameObject*>& deadObjects, std::vector<Component*>& deadComponents);
+  void teardown(GameObject& root, std::vector<GameObject*>& deadObjects,
+                std::vector<Component*>& deadComponents);
   GameObject* storedObject(Id id) const;  // destroyed but not yet freed objects too
   void stopRoutinesOf(Component& c);
   void endBuild();

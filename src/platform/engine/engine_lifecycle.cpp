@@ -119,7 +119,8 @@ void Engine::propagateActivation(GameObject& obj) {
   for (size_t i = 0; i < obj.children_.size(); ++i) {
     if (!obj.activeInHierarchy_ || obj.destroyed_) return;
     GameObject* child = objects_.get(obj.children_[i]);
-    if (child && child->activeSelf_ && !child->building_ && !child->activeInHierarchy_) propagateActivation(*child);
+    if (child && child->activeSelf_ && !child->building_ && !child->activeInHierarchy_)
+      propagateActivation(*child);
   }
 }
 
@@ -203,7 +204,9 @@ void Engine::markDestroyed(GameObject& obj) {
   pendingDestroy_.push_back(obj.id_);
 }
 
-GameObject* Engine::storedObject(Id id) const { return objects_.stored(id); }
+GameObject* Engine::storedObject(Id id) const {
+  return objects_.stored(id);
+}
 
 void Engine::flushDestroyed() {
   if (dispatchDirty_) {
@@ -338,7 +341,9 @@ void Engine::stopRoutine(RoutineRef r) {
   routines_.release(r.id);
 }
 
-bool Engine::routineRunning(RoutineRef r) const { return routines_.get(r.id) != nullptr; }
+bool Engine::routineRunning(RoutineRef r) const {
+  return routines_.get(r.id) != nullptr;
+}
 
 void Engine::stopRoutinesOf(Component& c) {
   std::vector<Id> ids;

@@ -9,7 +9,9 @@ namespace pm {
 namespace {
 using Pose = GameObject::Pose;
 
-Vec3 scaled(Vec3 a, Vec3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
+Vec3 scaled(Vec3 a, Vec3 b) {
+  return {a.x * b.x, a.y * b.y, a.z * b.z};
+}
 Vec3 unscaled(Vec3 a, Vec3 b) {
   auto div = [](float v, float s) { return s != 0 ? v / s : 0.0f; };
   return {div(a.x, b.x), div(a.y, b.y), div(a.z, b.z)};
@@ -30,7 +32,9 @@ Vec3 GameObject::Pose::inverseTransformPoint(Vec3 world) const {
   return unscaled(rotation.conjugate().rotate(world - position), scale);
 }
 
-const std::string& GameObject::tag() const { return engine_->tagName(tag_); }
+const std::string& GameObject::tag() const {
+  return engine_->tagName(tag_);
+}
 
 void GameObject::setTag(std::string_view tag) {
   int t = engine_->tagIndex(tag);
@@ -47,7 +51,9 @@ bool GameObject::compareTag(std::string_view tag) const {
   return t == tag_;
 }
 
-void GameObject::setActive(bool on) { engine_->setObjectActive(*this, on); }
+void GameObject::setActive(bool on) {
+  engine_->setObjectActive(*this, on);
+}
 
 void GameObject::surviveLoads() {
   GameObject* r = root().get();
@@ -76,8 +82,12 @@ void GameObject::setLocalScale(Vec3 s) {
   localStamp_ = ++engine_->stampCounter_;
 }
 
-Vec3 GameObject::position() const { return worldPose().position; }
-Quat GameObject::rotation() const { return worldPose().rotation; }
+Vec3 GameObject::position() const {
+  return worldPose().position;
+}
+Quat GameObject::rotation() const {
+  return worldPose().rotation;
+}
 
 void GameObject::setPosition(Vec3 p) {
   GameObject* par = parent().get();
@@ -110,14 +120,17 @@ uint64_t GameObject::transformStamp() const {
 
 // ---- hierarchy
 
-ObjRef GameObject::parent() const { return ObjRef(engine_, parent_); }
+ObjRef GameObject::parent() const {
+  return ObjRef(engine_, parent_);
+}
 
 void GameObject::setParent(ObjRef newParent, bool keepWorldPose) {
   GameObject* np = nullptr;
   if (newParent.id()) {
     np = newParent.get();
     if (!np) throw SceneError("cannot parent \"" + name_ + "\" to an absent object");
-    if (np == this || np->isDescendantOf(*this)) throw SceneError("cannot parent \"" + name_ + "\" below itself");
+    if (np == this || np->isDescendantOf(*this))
+      throw SceneError("cannot parent \"" + name_ + "\" below itself");
   }
   GameObject* old = parent().get();
   if (old == np) return;
@@ -137,7 +150,9 @@ void GameObject::setParent(ObjRef newParent, bool keepWorldPose) {
   if (!shouldBeActive && activeInHierarchy_) engine_->propagateDeactivation(*this);
 }
 
-ObjRef GameObject::child(long long index) const { return ObjRef(engine_, at(children_, index, "child")); }
+ObjRef GameObject::child(long long index) const {
+  return ObjRef(engine_, at(children_, index, "child"));
+}
 
 std::vector<ObjRef> GameObject::children() const {
   std::vector<ObjRef> out;

@@ -46,7 +46,8 @@ class ObjRef {
  private:
   GameObject& deref() const {
     GameObject* g = get();
-    if (!g) throw SceneError(id_ ? "scene object reference is no longer alive" : "missing scene object reference");
+    if (!g)
+      throw SceneError(id_ ? "scene object reference is no longer alive" : "missing scene object reference");
     return *g;
   }
   Engine* engine_ = nullptr;
@@ -61,8 +62,7 @@ class Ref {
   Ref(std::nullptr_t) {}
   Ref(Engine* engine, Id id) : engine_(engine), id_(id) {}
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Ref(const Ref<U>& o) : engine_(o.engine()), id_(o.id()) {}
+  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& o) : engine_(o.engine()), id_(o.id()) {}
 
   T* get() const { return engine_ ? static_cast<T*>(resolveComponent(engine_, id_)) : nullptr; }
   bool alive() const { return get() != nullptr; }
@@ -74,7 +74,9 @@ class Ref {
   Id id() const { return id_; }
   Engine* engine() const { return engine_; }
   template <class U>
-  bool operator==(const Ref<U>& o) const { return id_ == o.id() && (engine_ == o.engine() || !id_); }
+  bool operator==(const Ref<U>& o) const {
+    return id_ == o.id() && (engine_ == o.engine() || !id_);
+  }
 
  private:
   T& deref() const {

@@ -60,7 +60,7 @@ struct RoutineRef {
 namespace detail {
 enum class WaitClock { Game, Real, NextFrame };
 void suspendRoutine(Routine::Handle h, WaitClock clock, double seconds);
-void parkRoutine(Routine::Handle h);      // waits for a wake-up by `wakeRoutine`
+void parkRoutine(Routine::Handle h);  // waits for a wake-up by `wakeRoutine`
 void wakeRoutine(Engine* engine, Id routine);
 }  // namespace detail
 

@@ -25,7 +25,7 @@ class Scheduler {
   struct Entry {
     double due = 0;
     uint64_t seq = 0;
-    Id target;                      // component (Invoke, Callback owner), routine (Resume) or object (Destroy)
+    Id target;  // component (Invoke, Callback owner), routine (Resume) or object (Destroy)
     const Operation* op = nullptr;  // Invoke: the operation, resolved when scheduled
     Kind kind = Kind::Callback;
     Clock clock = Clock::Game;

@@ -7,9 +7,8 @@
 #include <cctype>
 #include <cmath>
 #include <iostream>
-#include <utility>
-
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "platform/engine/engine.h"
 
@@ -40,7 +39,9 @@ std::string printable(std::string_view text) {
   return out;
 }
 
-double rounded(double seconds) { return std::round(seconds * 1e6) / 1e6; }
+double rounded(double seconds) {
+  return std::round(seconds * 1e6) / 1e6;
+}
 
 void keep(std::deque<std::string>& lines, std::string line) {
   lines.push_back(std::move(line));
@@ -59,7 +60,9 @@ void Transcript::removeSink(int token) {
   std::erase_if(sinks_, [&](const auto& s) { return s.first == token; });
 }
 
-void Transcript::emit(std::string_view kind, std::string_view name) { emit(kind, name, nlohmann::json::object()); }
+void Transcript::emit(std::string_view kind, std::string_view name) {
+  emit(kind, name, nlohmann::json::object());
+}
 
 void Transcript::emit(std::string_view kind, std::string_view name, const nlohmann::json& fields) {
   std::string k(kind);
@@ -109,7 +112,9 @@ void ErrorChannel::engineFault(std::string_view where, std::string_view what) {
   add("engine fault in " + std::string(where) + ": " + std::string(what), false);
 }
 
-void ErrorChannel::problem(std::string_view text) { add(std::string(text), false); }
+void ErrorChannel::problem(std::string_view text) {
+  add(std::string(text), false);
+}
 
 void ErrorChannel::add(std::string line, bool scene) {
   transcript_.emit("error", line, {{"text", line}, {"scene", scene}});

@@ -8,12 +8,11 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <nlohmann/json_fwd.hpp>  // the JSON library itself only where events are made or read
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>  // the JSON library itself only where events are made or read
 
 namespace pm {
 

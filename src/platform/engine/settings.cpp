@@ -6,7 +6,8 @@ namespace pm {
 
 Settings::Settings(std::string file, Transcript& transcript, ErrorChannel& errors)
     : transcript_(transcript),
-      store_(std::make_unique<SettingsStore>(std::move(file), [&errors](const std::string& e) { errors.problem(e); })) {}
+      store_(std::make_unique<SettingsStore>(std::move(file),
+                                             [&errors](const std::string& e) { errors.problem(e); })) {}
 
 void Settings::setInt(std::string_view key, int32_t value) {
   store_->setInt(key, value);

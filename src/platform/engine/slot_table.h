@@ -43,7 +43,8 @@ class SlotTable {
   }
 
   void kill(Id id) {
-    if (id.index < slots_.size() && slots_[id.index].generation == id.generation) slots_[id.index].live = false;
+    if (id.index < slots_.size() && slots_[id.index].generation == id.generation)
+      slots_[id.index].live = false;
   }
 
   void release(Id id) {

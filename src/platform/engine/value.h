@@ -61,11 +61,16 @@ inline std::string fromValue<std::string>(const Value& v) {
 
 inline std::string describe(const Value& v) {
   switch (v.index()) {
-    case 0: return "nothing";
-    case 1: return std::get<bool>(v) ? "true" : "false";
-    case 2: return std::to_string(std::get<int64_t>(v));
-    case 3: return std::to_string(std::get<double>(v));
-    default: return "\"" + std::get<std::string>(v) + "\"";
+    case 0:
+      return "nothing";
+    case 1:
+      return std::get<bool>(v) ? "true" : "false";
+    case 2:
+      return std::to_string(std::get<int64_t>(v));
+    case 3:
+      return std::to_string(std::get<double>(v));
+    default:
+      return "\"" + std::get<std::string>(v) + "\"";
   }
 }
 

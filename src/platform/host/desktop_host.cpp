@@ -1,9 +1,8 @@
 #include "platform/host/desktop_host.h"
 
 #include <algorithm>
-#include <thread>
-
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "platform/engine/engine.h"
 #include "platform/ui/ad_overlay.h"
@@ -14,7 +13,9 @@ DesktopHost::DesktopHost(Engine& engine, Options options) : engine_(engine), opt
   hook_ = engine_.addHook(Engine::Hook::Input, [this](double) { deliverDueAnswers(); });
 }
 
-DesktopHost::~DesktopHost() { engine_.removeHook(hook_); }
+DesktopHost::~DesktopHost() {
+  engine_.removeHook(hook_);
+}
 
 void DesktopHost::call(std::string_view method, std::optional<std::string_view> arg) {
   if (options_.missing.count(method)) throw HostError("the host has no method " + std::string(method));
@@ -51,7 +52,9 @@ void DesktopHost::deliverDueAnswers() {
     return true;
   });
   for (const Answer& a : due) {
-    std::thread host([&] { engine_.hostMessages().post({options_.facadeObject, "ReceiveRewardFromAndroid", a.text}); });
+    std::thread host([&] {
+      engine_.hostMessages().post({options_.facadeObject, "ReceiveRewardFromAndroid", a.text});
+    });
     host.join();
   }
 }

@@ -17,7 +17,7 @@ namespace pm {
 class DesktopHost : public HostActivity {
  public:
   struct Options {
-    std::optional<std::string> channel = "VIVO";  // nothing: the host reports no channel
+    std::optional<std::string> channel = "VIVO";   // nothing: the host reports no channel
     std::optional<std::string> answer = "Reward";  // nothing: rewarded ads are never answered
     double answerDelay = 1.0;                      // seconds of real time
     std::string facadeObject = "AdEmpty";          // the scene object the answer is addressed to

@@ -28,7 +28,9 @@ class HostActivity {
 // No activity at all: every call fails.
 class NoHost : public HostActivity {
  public:
-  void call(std::string_view, std::optional<std::string_view>) override { throw HostError("no host activity"); }
+  void call(std::string_view, std::optional<std::string_view>) override {
+    throw HostError("no host activity");
+  }
   std::string staticTextField(std::string_view) override { throw HostError("no host activity"); }
 };
 

@@ -1,9 +1,9 @@
 #include "platform/input/input_state.h"
 
-#include "platform/engine/engine.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include "platform/engine/engine.h"
 
 namespace pm {
 
@@ -21,6 +21,8 @@ bool InputState::held(std::string_view button) const {
   return it != buttons_.end() && it->second;
 }
 
-void InputState::setHeld(std::string_view button, bool on) { buttons_[std::string(button)] = on; }
+void InputState::setHeld(std::string_view button, bool on) {
+  buttons_[std::string(button)] = on;
+}
 
 }  // namespace pm

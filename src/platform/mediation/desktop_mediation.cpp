@@ -14,11 +14,14 @@ constexpr double kDueSlack = 1e-7;  // a frame that lands on the due moment coun
 
 DesktopMediation::DesktopMediation(Engine& engine) : DesktopMediation(engine, Options{}) {}
 
-DesktopMediation::DesktopMediation(Engine& engine, Options options) : engine_(engine), options_(std::move(options)) {
+DesktopMediation::DesktopMediation(Engine& engine, Options options)
+    : engine_(engine), options_(std::move(options)) {
   hook_ = engine_.addHook(Engine::Hook::Input, [this](double) { raiseDueEvents(); });
 }
 
-DesktopMediation::~DesktopMediation() { engine_.removeHook(hook_); }
+DesktopMediation::~DesktopMediation() {
+  engine_.removeHook(hook_);
+}
 
 void DesktopMediation::call(std::string_view op, nlohmann::json fields) {
   fields["operation"] = op;
@@ -63,7 +66,9 @@ void DesktopMediation::load(MediationAdType type, std::string_view tag) {
   fetch(slot(type, tag));
 }
 
-bool DesktopMediation::isReady(MediationAdType type, std::string_view tag) { return slot(type, tag).ready; }
+bool DesktopMediation::isReady(MediationAdType type, std::string_view tag) {
+  return slot(type, tag).ready;
+}
 
 void DesktopMediation::show(MediationAdType type, std::string_view tag) {
   call(std::string("show-") + adTypeName(type), {{"tag", tag}});
@@ -79,7 +84,9 @@ void DesktopMediation::show(MediationAdType type, std::string_view tag) {
   if (settings_.autoReload) fetch(s);
 }
 
-void DesktopMediation::requestBanner(BannerSize) { call("request-banner", {{"size", "standard"}}); }
+void DesktopMediation::requestBanner(BannerSize) {
+  call("request-banner", {{"size", "standard"}});
+}
 void DesktopMediation::showBannerTop() {
   call("show-banner-top");
   engine_.extension<AdOverlay>().showBanner(AdOverlay::BannerPlace::Top, "横幅广告");
@@ -121,15 +128,16 @@ void DesktopMediation::raiseDueEvents() {
   std::erase_if(configurations_, [&](double at) {
     if (at > now) return false;
     std::optional<std::string> failure = options_.configurationFailure;
-    due.push_back({at, order++, [this, failure] {
-                     if (failure) {
-                       engine_.transcript().emit("mediation-event", "configuration-failed", {{"message", *failure}});
-                       configurationFailed.raise(*failure);
-                     } else {
-                       engine_.transcript().emit("mediation-event", "configuration-loaded");
-                       configurationLoaded.raise();
-                     }
-                   }});
+    due.push_back(
+        {at, order++, [this, failure] {
+           if (failure) {
+             engine_.transcript().emit("mediation-event", "configuration-failed", {{"message", *failure}});
+             configurationFailed.raise(*failure);
+           } else {
+             engine_.transcript().emit("mediation-event", "configuration-loaded");
+             configurationLoaded.raise();
+           }
+         }});
     return true;
   });
   for (Slot& s : slots_) {
@@ -139,8 +147,9 @@ void DesktopMediation::raiseDueEvents() {
     s.ready = true;
     MediationAdEvent event{s.type, s.tag};
     due.push_back({at, order++, [this, event] {
-                     engine_.transcript().emit("mediation-event", "ad-available",
-                                               {{"type", adTypeName(event.adType)}, {"tag", event.placementTag}});
+                     engine_.transcript().emit(
+                         "mediation-event", "ad-available",
+                         {{"type", adTypeName(event.adType)}, {"tag", event.placementTag}});
                      adAvailable.raise(event);
                    }});
   }
@@ -154,7 +163,8 @@ void DesktopMediation::raiseDueEvents() {
     return true;
   });
 
-  std::sort(due.begin(), due.end(), [](const Due& a, const Due& b) { return a.at != b.at ? a.at < b.at : a.order < b.order; });
+  std::sort(due.begin(), due.end(),
+            [](const Due& a, const Due& b) { return a.at != b.at ? a.at < b.at : a.order < b.order; });
   for (const Due& d : due) engine_.guarded("mediation SDK", "event", d.raise);
 }
 

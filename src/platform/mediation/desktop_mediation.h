@@ -7,11 +7,10 @@
 #pragma once
 
 #include <array>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/engine/engine_fwd.h"
 #include "platform/mediation/mediation_sdk.h"
@@ -22,9 +21,9 @@ class DesktopMediation : public MediationSdk {
  public:
   struct Options {
     std::optional<std::string> configurationFailure;  // nothing: the configuration loads
-    std::array<bool, 3> fill = {true, true, true};     // per kind: whether loads get an ad
-    std::optional<bool> reward = true;                 // validity reported; nothing: no report
-    double configurationDelay = 0.5;                   // seconds of real time
+    std::array<bool, 3> fill = {true, true, true};    // per kind: whether loads get an ad
+    std::optional<bool> reward = true;                // validity reported; nothing: no report
+    double configurationDelay = 0.5;                  // seconds of real time
     double loadDelay = 1.0;
     double rewardedLength = 2.0;
   };

@@ -4,9 +4,12 @@ namespace pm {
 
 const char* adTypeName(MediationAdType type) {
   switch (type) {
-    case MediationAdType::Interstitial: return "interstitial";
-    case MediationAdType::Video: return "video";
-    case MediationAdType::Rewarded: return "rewarded";
+    case MediationAdType::Interstitial:
+      return "interstitial";
+    case MediationAdType::Video:
+      return "video";
+    case MediationAdType::Rewarded:
+      return "rewarded";
   }
   return "unknown";
 }

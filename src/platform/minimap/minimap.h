@@ -19,7 +19,7 @@ class Minimap : public UiWidget {
   PM_COMPONENT(Minimap)
  public:
   ObjRef target;
-  float zoom = 60;  // world units across the map
+  float zoom = 60;                 // world units across the map
   std::vector<MinimapRoad> roads;  // drawn where they cross the map
 
   // Top left, under the control-scheme button: the map, its blips around the target and the

@@ -1,13 +1,12 @@
 #include "platform/net/http_client.h"
 
-#include "platform/engine/engine.h"
-
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <mutex>
-
 #include <nlohmann/json.hpp>
+
+#include "platform/engine/engine.h"
 
 namespace pm {
 
@@ -46,7 +45,8 @@ std::string urlPart(const std::string& url, CURLUPart part) {
   std::string out;
   if (CURLU* u = curl_url()) {
     char* text = nullptr;
-    if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK && curl_url_get(u, part, &text, 0) == CURLUE_OK) {
+    if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
+        curl_url_get(u, part, &text, 0) == CURLUE_OK) {
       out = text;
       for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     }
@@ -56,9 +56,13 @@ std::string urlPart(const std::string& url, CURLUPart part) {
   return out;
 }
 
-bool isRedirect(long status) { return status == 301 || status == 302 || status == 303 || status == 307 || status == 308; }
+bool isRedirect(long status) {
+  return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
 
-long milliseconds(double seconds) { return std::max(1L, std::lround(seconds * 1000.0)); }
+long milliseconds(double seconds) {
+  return std::max(1L, std::lround(seconds * 1000.0));
+}
 
 void checkTimeout(double seconds, const char* what) {
   if (!(seconds > 0) || !std::isfinite(seconds)) {
@@ -178,8 +182,9 @@ void HttpClient::pump(bool untilDone) {
   std::erase(requests_, nullptr);
   for (auto& r : finished) {
     const HttpResult& res = r->result;
-    engine_.transcript().emit("http-reply", r->url,
-                              {{"url", r->url}, {"status", res.status}, {"error", res.error}, {"bytes", res.body.size()}});
+    engine_.transcript().emit(
+        "http-reply", r->url,
+        {{"url", r->url}, {"status", res.status}, {"error", res.error}, {"bytes", res.body.size()}});
     r->pending.complete(std::move(r->result));
   }
 }
@@ -190,7 +195,8 @@ std::string HttpClient::followRedirect(Request& r) {
   if (!next || !*next) return "";  // a redirect status without a Location: the reply as it is
   const std::string to = next;
   const std::string scheme = urlPart(to, CURLUPART_SCHEME);
-  if (scheme != "http" && scheme != "https") return "redirect to " + to + " refused: only http and https are fetched";
+  if (scheme != "http" && scheme != "https")
+    return "redirect to " + to + " refused: only http and https are fetched";
   if (urlPart(to, CURLUPART_HOST) != urlPart(r.url, CURLUPART_HOST))
     return "redirect to " + to + " refused: it leaves " + urlPart(r.url, CURLUPART_HOST);
   if (++r.redirects > kMaxRedirects) return "more than " + std::to_string(kMaxRedirects) + " redirects";

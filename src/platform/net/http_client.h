@@ -8,14 +8,14 @@
 // In a windowed run the frame only takes what has arrived and goes on.
 #pragma once
 
+#include <curl/curl.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
 #include <vector>
-
-#include <curl/curl.h>
 
 #include "platform/engine/engine.h"
 #include "platform/engine/routine.h"

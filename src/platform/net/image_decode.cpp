@@ -16,7 +16,9 @@ bool startsWith(std::span<const uint8_t> bytes, std::initializer_list<uint8_t> m
   return bytes.size() >= magic.size() && std::equal(magic.begin(), magic.end(), bytes.begin());
 }
 
-DecodedImage refused(std::string why) { return {nullptr, std::move(why)}; }
+DecodedImage refused(std::string why) {
+  return {nullptr, std::move(why)};
+}
 
 // stb_image grows its buffer to each chunk's stated length before it reads the chunk, so a few
 // hundred bytes claiming a huge chunk cost gigabytes. A chunk never outruns a real file.
@@ -68,7 +70,8 @@ std::string pngInflatesWithin(std::span<const uint8_t> bytes, size_t budget) {
   // One byte of room past the largest size: a stream that fills it inflates beyond the picture.
   const int n = stbi_zlib_decode_buffer(out.data(), static_cast<int>(out.size()), stream.data(),
                                         static_cast<int>(stream.size()));
-  if (n < 0 || static_cast<uint64_t>(n) > raw) return "its data is damaged or inflates beyond the picture's size";
+  if (n < 0 || static_cast<uint64_t>(n) > raw)
+    return "its data is damaged or inflates beyond the picture's size";
   return "";
 }
 
@@ -93,11 +96,13 @@ DecodedImage decodeImage(std::span<const uint8_t> bytes, std::string name, int m
   }
   const uint64_t decoded = uint64_t{static_cast<uint32_t>(w)} * static_cast<uint32_t>(h) * 4;
   if (decoded > maxBytes) {
-    return refused("picture of " + std::to_string(w) + "x" + std::to_string(h) + " needs " + std::to_string(decoded >> 20) +
-                   " MiB, over the " + std::to_string(maxBytes >> 20) + " MiB a picture may take");
+    return refused("picture of " + std::to_string(w) + "x" + std::to_string(h) + " needs " +
+                   std::to_string(decoded >> 20) + " MiB, over the " + std::to_string(maxBytes >> 20) +
+                   " MiB a picture may take");
   }
   if (png) {
-    if (std::string why = pngInflatesWithin(bytes, maxBytes); !why.empty()) return refused("damaged picture: " + why);
+    if (std::string why = pngInflatesWithin(bytes, maxBytes); !why.empty())
+      return refused("damaged picture: " + why);
   }
   stbi_uc* pixels = stbi_load_from_memory(bytes.data(), len, &w, &h, &channels, 4);
   if (!pixels) return refused(std::string("damaged picture: ") + stbi_failure_reason());

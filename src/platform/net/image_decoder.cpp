@@ -31,7 +31,8 @@ ImageDecoder::~ImageDecoder() {
   if (worker_.joinable()) worker_.join();
 }
 
-Pending<DecodedImage> ImageDecoder::decode(std::string bytes, std::string name, int maxSide, size_t maxBytes) {
+Pending<DecodedImage> ImageDecoder::decode(std::string bytes, std::string name, int maxSide,
+                                           size_t maxBytes) {
   auto job = std::make_shared<Job>();
   job->bytes = std::move(bytes);
   job->name = std::move(name);
@@ -79,7 +80,9 @@ void ImageDecoder::deliver(bool waitForAll) {
   {
     std::unique_lock lock(mutex_);
     if (waitForAll) {
-      finished_.wait(lock, [this] { return std::all_of(jobs_.begin(), jobs_.end(), [](const auto& j) { return j->done; }); });
+      finished_.wait(lock, [this] {
+        return std::all_of(jobs_.begin(), jobs_.end(), [](const auto& j) { return j->done; });
+      });
     }
     while (!jobs_.empty() && jobs_.front()->done) {
       ready.push_back(std::move(jobs_.front()));

@@ -22,7 +22,9 @@ struct Proxy {
   Collider* collider = nullptr;  // its one collider; null for a body's solid shape (see Rigidbody::solids_)
 };
 
-inline Proxy* proxyOf(const btCollisionObject* o) { return o ? static_cast<Proxy*>(o->getUserPointer()) : nullptr; }
+inline Proxy* proxyOf(const btCollisionObject* o) {
+  return o ? static_cast<Proxy*>(o->getUserPointer()) : nullptr;
+}
 
 // Groups and masks. Static things never meet static things; a kinematic body only meets what can
 // report with it (dynamic bodies, triggers); a trigger on a body (a sensor) meets everything.
@@ -40,12 +42,22 @@ constexpr int kMaskStaticSolid = kDynamic | kSensor;
 constexpr int kMaskStaticTrigger = kDynamic | kKinematic | kSensor;
 constexpr int kMaskSensor = kMaskDynamic;
 
-inline btVector3 toBt(Vec3 v) { return {v.x, v.y, v.z}; }
-inline btQuaternion toBt(Quat q) { return {q.x, q.y, q.z, q.w}; }
-inline Vec3 toVec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-inline Quat toQuat(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+inline btVector3 toBt(Vec3 v) {
+  return {v.x, v.y, v.z};
+}
+inline btQuaternion toBt(Quat q) {
+  return {q.x, q.y, q.z, q.w};
+}
+inline Vec3 toVec(const btVector3& v) {
+  return {v.x(), v.y(), v.z()};
+}
+inline Quat toQuat(const btQuaternion& q) {
+  return {q.x(), q.y(), q.z(), q.w()};
+}
 
-inline btTransform poseOf(const GameObject& g) { return btTransform(toBt(g.rotation()), toBt(g.position())); }
+inline btTransform poseOf(const GameObject& g) {
+  return btTransform(toBt(g.rotation()), toBt(g.position()));
+}
 
 // World scale as the product of the local scales up the chain (rotation skew is ignored).
 inline Vec3 lossyScale(const GameObject& g) {

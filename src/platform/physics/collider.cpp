@@ -62,7 +62,8 @@ void BoxCollider::setSize(Vec3 s) {
 }
 
 std::unique_ptr<btCollisionShape> BoxCollider::makeShape(Vec3 scale) const {
-  btVector3 half(std::max(std::fabs(size_.x * scale.x) * 0.5f, kMinSize), std::max(std::fabs(size_.y * scale.y) * 0.5f, kMinSize),
+  btVector3 half(std::max(std::fabs(size_.x * scale.x) * 0.5f, kMinSize),
+                 std::max(std::fabs(size_.y * scale.y) * 0.5f, kMinSize),
                  std::max(std::fabs(size_.z * scale.z) * 0.5f, kMinSize));
   auto box = std::make_unique<btBoxShape>(half);
   // Bullet keeps a box's outer size and rounds its corners by the margin; thin boxes need a thin one.

@@ -53,13 +53,13 @@ class Collider : public Component {
   // World bookkeeping.
   PhysicsWorld* world_ = nullptr;
   State state_ = State::Off;
-  size_t listIndex_ = 0;        // in the world's pending or static list
-  Rigidbody* body_ = nullptr;   // while attached
+  size_t listIndex_ = 0;       // in the world's pending or static list
+  Rigidbody* body_ = nullptr;  // while attached
   physics::Proxy proxy_;
   // Own Bullet object: a static collider's, or a trigger's that rides on its body (a sensor).
   std::unique_ptr<btCollisionShape> shape_;
   std::unique_ptr<btCollisionObject> object_;
-  btTransform inBody_ = btTransform::getIdentity();   // this collider's frame in its body's object frame
+  btTransform inBody_ = btTransform::getIdentity();        // this collider's frame in its body's object frame
   btTransform sensorOffset_ = btTransform::getIdentity();  // a sensor's pose in the Bullet body frame
   Vec3 builtScale_ = Vec3::one();
   uint64_t syncedStamp_ = 0;

@@ -6,8 +6,8 @@ namespace pm {
 
 namespace {
 
-void deliverTo(Engine& engine, const ContactSide& to, const ContactSide& other, std::optional<TriggerPhase> phase,
-               Vec3 point, Vec3 relativeVelocity) {
+void deliverTo(Engine& engine, const ContactSide& to, const ContactSide& other,
+               std::optional<TriggerPhase> phase, Vec3 point, Vec3 relativeVelocity) {
   auto one = [&](const ObjRef& target) {
     GameObject* g = target.get();
     if (!g) return;
@@ -23,8 +23,8 @@ void deliverTo(Engine& engine, const ContactSide& to, const ContactSide& other, 
 
 }  // namespace
 
-void deliverContact(Engine& engine, const ContactSide& a, const ContactSide& b, std::optional<TriggerPhase> phase,
-                    Vec3 point, Vec3 relativeVelocityOfA) {
+void deliverContact(Engine& engine, const ContactSide& a, const ContactSide& b,
+                    std::optional<TriggerPhase> phase, Vec3 point, Vec3 relativeVelocityOfA) {
   deliverTo(engine, a, b, phase, point, relativeVelocityOfA);
   deliverTo(engine, b, a, phase, point, -relativeVelocityOfA);
 }

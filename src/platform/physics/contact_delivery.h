@@ -15,14 +15,14 @@ namespace pm {
 class Engine;
 
 struct ContactSide {
-  ObjRef object;             // the collider's object
-  ObjRef body;               // the object of its body; may be the same object or absent
-  Ref<Component> collider;   // absent when no collider stands for this side
+  ObjRef object;            // the collider's object
+  ObjRef body;              // the object of its body; may be the same object or absent
+  Ref<Component> collider;  // absent when no collider stands for this side
 };
 
 // Trigger phases go to both sides; a collision (no phase) too, each side with the velocity of its
 // own body relative to the other's: `relativeVelocityOfA` for a, its negation for b.
-void deliverContact(Engine& engine, const ContactSide& a, const ContactSide& b, std::optional<TriggerPhase> phase,
-                    Vec3 point, Vec3 relativeVelocityOfA = {});
+void deliverContact(Engine& engine, const ContactSide& a, const ContactSide& b,
+                    std::optional<TriggerPhase> phase, Vec3 point, Vec3 relativeVelocityOfA = {});
 
 }  // namespace pm

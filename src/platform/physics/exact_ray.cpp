@@ -27,7 +27,8 @@ bool ExactRayCallback::needsCollision(btBroadphaseProxy* proxy) const {
   bool others = false;
   for (int i = 0; i < compound.getNumChildShapes(); ++i) {
     if (const btBoxShape* box = asBox(compound.getChildShape(i))) {
-      if (self.acceptChild(o, i)) self.testBox(o, i, o.getWorldTransform() * compound.getChildTransform(i), *box);
+      if (self.acceptChild(o, i))
+        self.testBox(o, i, o.getWorldTransform() * compound.getChildTransform(i), *box);
     } else {
       others = true;
     }
@@ -35,7 +36,8 @@ bool ExactRayCallback::needsCollision(btBroadphaseProxy* proxy) const {
   return others;
 }
 
-btScalar ExactRayCallback::addSingleResult(btCollisionWorld::LocalRayResult& result, bool normalInWorldSpace) {
+btScalar ExactRayCallback::addSingleResult(btCollisionWorld::LocalRayResult& result,
+                                           bool normalInWorldSpace) {
   const btCollisionObject& o = *result.m_collisionObject;
   const int child = result.m_localShapeInfo ? result.m_localShapeInfo->m_triangleIndex : -1;
   const btCollisionShape* shape = o.getCollisionShape();
@@ -47,7 +49,8 @@ btScalar ExactRayCallback::addSingleResult(btCollisionWorld::LocalRayResult& res
   return ClosestRayResultCallback::addSingleResult(result, normalInWorldSpace);
 }
 
-void ExactRayCallback::testBox(const btCollisionObject& o, int child, const btTransform& frame, const btBoxShape& box) {
+void ExactRayCallback::testBox(const btCollisionObject& o, int child, const btTransform& frame,
+                               const btBoxShape& box) {
   const btTransform toLocal = frame.inverse();
   const btVector3 from = toLocal * m_rayFromWorld;
   const btVector3 delta = toLocal.getBasis() * (m_rayToWorld - m_rayFromWorld);

@@ -20,7 +20,9 @@ constexpr float kArrived = 1e-3f;
 constexpr float kStepUp = 0.5f;
 constexpr float kDegrees = 180.0f / std::numbers::pi_v<float>;
 
-float yawOf(Vec3 dir) { return std::atan2(dir.x, dir.z) * kDegrees; }
+float yawOf(Vec3 dir) {
+  return std::atan2(dir.x, dir.z) * kDegrees;
+}
 }  // namespace
 
 void NavMeshAgent::setDestination(Vec3 d) {

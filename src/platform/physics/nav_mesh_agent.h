@@ -18,8 +18,8 @@ class NavMeshAgent : public Component {
   float speed = 3.5f;           // units per second
   float angularSpeed = 120.0f;  // degrees per second; 0 or less turns at once
   float stoppingDistance = 0;
-  float baseOffset = 0;         // height of the object above the ground point
-  bool isStopped = false;       // holds the agent where it is; the destination stays
+  float baseOffset = 0;    // height of the object above the ground point
+  bool isStopped = false;  // holds the agent where it is; the destination stays
 
   void setDestination(Vec3 d);
   Vec3 destination() const { return destination_; }

@@ -14,7 +14,9 @@ namespace pm {
 using namespace physics;
 
 namespace {
-bool identityRotation(const btQuaternion& q) { return std::fabs(std::fabs(q.w()) - 1.0f) < 1e-6f; }
+bool identityRotation(const btQuaternion& q) {
+  return std::fabs(std::fabs(q.w()) - 1.0f) < 1e-6f;
+}
 }  // namespace
 
 void PhysicsWorld::removeObject(btCollisionObject* o) {
@@ -150,7 +152,8 @@ void PhysicsWorld::buildBody(Rigidbody& rb) {
     rb.body_->setMassProps(mass, inertia);
   }
   btRigidBody& b = *rb.body_;
-  int flags = b.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
+  int flags =
+      b.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
   if (rb.kinematic_) {
     // Not flagged static, so Bullet keeps it among the moving bodies.
     b.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
@@ -162,7 +165,8 @@ void PhysicsWorld::buildBody(Rigidbody& rb) {
   }
   b.setFlags(b.getFlags() | BT_DISABLE_WORLD_GRAVITY);
   b.setGravity(rb.useGravity_ && !rb.kinematic_ ? toBt(gravity_) : btVector3(0, 0, 0));
-  const btVector3 factor(rb.freeze_[0] ? 0.0f : 1.0f, rb.freeze_[1] ? 0.0f : 1.0f, rb.freeze_[2] ? 0.0f : 1.0f);
+  const btVector3 factor(rb.freeze_[0] ? 0.0f : 1.0f, rb.freeze_[1] ? 0.0f : 1.0f,
+                         rb.freeze_[2] ? 0.0f : 1.0f);
   b.setAngularFactor(factor);
   b.setFriction(rb.friction_);
   const btTransform bodyPose = pose * offset;
@@ -184,7 +188,8 @@ void PhysicsWorld::buildBody(Rigidbody& rb) {
   } else {
     b.setCcdMotionThreshold(0);
   }
-  world_->addRigidBody(&b, rb.kinematic_ ? kKinematic : kDynamic, rb.kinematic_ ? kMaskKinematic : kMaskDynamic);
+  world_->addRigidBody(&b, rb.kinematic_ ? kKinematic : kDynamic,
+                       rb.kinematic_ ? kMaskKinematic : kMaskDynamic);
 
   for (Collider* c : rb.triggers_) buildSensor(rb, *c, bodyPose);
   if (!rb.wheels_.empty() && !rb.kinematic_) buildVehicle(rb, pose);
@@ -201,7 +206,8 @@ void PhysicsWorld::buildSensor(Rigidbody& rb, Collider& c, const btTransform& bo
   o.setCollisionShape(c.shape_.get());
   o.setUserPointer(&c.proxy_);
   int flags = o.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT;
-  o.setCollisionFlags(flags | btCollisionObject::CF_NO_CONTACT_RESPONSE | btCollisionObject::CF_KINEMATIC_OBJECT);
+  o.setCollisionFlags(flags | btCollisionObject::CF_NO_CONTACT_RESPONSE |
+                      btCollisionObject::CF_KINEMATIC_OBJECT);
   o.forceActivationState(DISABLE_DEACTIVATION);
   o.setWorldTransform(bodyPose * c.sensorOffset_);
   world_->addCollisionObject(&o, kSensor, kMaskSensor);

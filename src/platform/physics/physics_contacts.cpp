@@ -16,7 +16,9 @@ namespace {
 uint64_t keyOf(const Ref<Component>& c) {
   return (static_cast<uint64_t>(c.id().index) << 32) | c.id().generation;
 }
-bool onDynamicBody(const Proxy& p) { return p.body && p.body->isKinematic() == false; }
+bool onDynamicBody(const Proxy& p) {
+  return p.body && p.body->isKinematic() == false;
+}
 }  // namespace
 
 bool PhysicsWorld::Touch::operator<(const Touch& o) const {
@@ -34,12 +36,14 @@ void PhysicsWorld::clearTriggerManifolds() {
     if (m->getNumContacts() == 0) continue;
     const btCollisionObject* o0 = m->getBody0();
     const btCollisionObject* o1 = m->getBody1();
-    if ((o0->hasContactResponse() && o1->hasContactResponse()) || (!o0->isActive() && !o1->isActive())) continue;
+    if ((o0->hasContactResponse() && o1->hasContactResponse()) || (!o0->isActive() && !o1->isActive()))
+      continue;
     m->clearManifold();
   }
 }
 
-bool PhysicsWorld::sideOf(const Proxy& p, int childIndex, const btCollisionObject* o, Side& out, bool& trigger) const {
+bool PhysicsWorld::sideOf(const Proxy& p, int childIndex, const btCollisionObject* o, Side& out,
+                          bool& trigger) const {
   Collider* c = colliderOf(p, childIndex);
   // A collider destroyed this frame is still in the world until the frame ends; it counts as gone.
   if (!c || !engine_.componentAt(c->id())) return false;
@@ -78,7 +82,8 @@ void PhysicsWorld::gatherTouches() {
       lastIndex0 = index0;
       lastIndex1 = index1;
       Touch t;
-      if (!sideOf(*p0, pt.m_index0, o0, t.a, t.trigger) || !sideOf(*p1, pt.m_index1, o1, t.b, t.trigger)) continue;
+      if (!sideOf(*p0, pt.m_index0, o0, t.a, t.trigger) || !sideOf(*p1, pt.m_index1, o1, t.b, t.trigger))
+        continue;
       if (!t.trigger && !onDynamicBody(*p0) && !onDynamicBody(*p1)) continue;
       t.keyA = keyOf(t.a.side.collider);
       t.keyB = keyOf(t.b.side.collider);
@@ -93,8 +98,9 @@ void PhysicsWorld::gatherTouches() {
     }
   }
   std::sort(found_.begin(), found_.end());
-  found_.erase(std::unique(found_.begin(), found_.end(), [](const Touch& x, const Touch& y) { return x.sameAs(y); }),
-               found_.end());
+  found_.erase(
+      std::unique(found_.begin(), found_.end(), [](const Touch& x, const Touch& y) { return x.sameAs(y); }),
+      found_.end());
 }
 
 void PhysicsWorld::diffTouches() {
@@ -109,7 +115,8 @@ void PhysicsWorld::diffTouches() {
       if (fresh.trigger) {
         events_.push_back({TriggerPhase::Enter, fresh.a.side, fresh.b.side, fresh.point, {}});
       } else {
-        events_.push_back({std::nullopt, fresh.a.side, fresh.b.side, fresh.point, toVec(approachVelocity(fresh))});
+        events_.push_back(
+            {std::nullopt, fresh.a.side, fresh.b.side, fresh.point, toVec(approachVelocity(fresh))});
       }
     } else {
       const Touch& still = found_[j++];

@@ -9,8 +9,8 @@
 #include "platform/physics/dynamics_world.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
-#include "platform/physics/wheel_vehicle.h"
 #include "platform/physics/wheel_collider.h"
+#include "platform/physics/wheel_vehicle.h"
 
 namespace pm {
 

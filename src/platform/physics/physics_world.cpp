@@ -8,8 +8,8 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/dynamics_world.h"
 #include "platform/physics/rigidbody.h"
-#include "platform/physics/wheel_vehicle.h"
 #include "platform/physics/wheel_collider.h"
+#include "platform/physics/wheel_vehicle.h"
 
 namespace pm {
 
@@ -34,7 +34,8 @@ void DynamicsWorld::removeCollisionObject(btCollisionObject* o) {
 }
 
 bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const {
-  if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) || !(b->m_collisionFilterGroup & a->m_collisionFilterMask)) {
+  if (!(a->m_collisionFilterGroup & b->m_collisionFilterMask) ||
+      !(b->m_collisionFilterGroup & a->m_collisionFilterMask)) {
     return false;
   }
   const Proxy* pa = proxyOf(static_cast<const btCollisionObject*>(a->m_clientObject));
@@ -65,7 +66,8 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
   broadphase_ = std::make_unique<btDbvtBroadphase>();
   solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-  world_ = std::make_unique<DynamicsWorld>(*this, dispatcher_.get(), broadphase_.get(), solver_.get(), config_.get());
+  world_ = std::make_unique<DynamicsWorld>(*this, dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                           config_.get());
   filter_ = std::make_unique<PairFilter>();
   world_->getPairCache()->setOverlapFilterCallback(filter_.get());
   world_->setGravity(toBt(gravity_));
@@ -98,7 +100,9 @@ void PhysicsWorld::colliderOn(Collider& c) {
   if (c.state_ == Collider::State::Off) pend(c);
 }
 
-void PhysicsWorld::colliderOff(Collider& c) { detachCollider(c); }
+void PhysicsWorld::colliderOff(Collider& c) {
+  detachCollider(c);
+}
 
 void PhysicsWorld::pend(Collider& c) {
   c.state_ = Collider::State::Pending;
@@ -206,7 +210,9 @@ void PhysicsWorld::wheelOn(WheelCollider& w) {
   listAdd(pendingWheels_, w, w.listIndex_);
 }
 
-void PhysicsWorld::wheelOff(WheelCollider& w) { detachWheel(w); }
+void PhysicsWorld::wheelOff(WheelCollider& w) {
+  detachWheel(w);
+}
 
 void PhysicsWorld::detachWheel(WheelCollider& w) {
   auto unlist = [&](std::vector<WheelCollider*>& list) {
@@ -264,8 +270,9 @@ void PhysicsWorld::flushPending() {
     if (Rigidbody* owner = ownerOf(w.gameObject())) {
       w.state_ = WheelCollider::State::Attached;
       w.body_ = owner;
-      auto at = std::upper_bound(owner->wheels_.begin(), owner->wheels_.end(), &w,
-                                 [](const WheelCollider* a, const WheelCollider* b) { return a->order_ < b->order_; });
+      auto at = std::upper_bound(
+          owner->wheels_.begin(), owner->wheels_.end(), &w,
+          [](const WheelCollider* a, const WheelCollider* b) { return a->order_ < b->order_; });
       owner->wheels_.insert(at, &w);
       bodyChanged(*owner);
     } else {

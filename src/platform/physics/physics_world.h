@@ -37,7 +37,7 @@ struct RaycastHit {
   ObjRef object;  // the collider's object
   Vec3 point;
   float distance = 0;
-  Vec3 normal;    // of the surface hit, facing the ray
+  Vec3 normal;  // of the surface hit, facing the ray
 };
 
 struct RaycastOptions {
@@ -144,7 +144,8 @@ class PhysicsWorld : public EngineExtension {
   void gatherTouches();
   void diffTouches();
   void deliverEvents();
-  bool sideOf(const physics::Proxy& p, int childIndex, const btCollisionObject* o, Side& out, bool& trigger) const;
+  bool sideOf(const physics::Proxy& p, int childIndex, const btCollisionObject* o, Side& out,
+              bool& trigger) const;
   btVector3 approachVelocity(const Touch& t) const;
 
   // Ray casts (physics_raycast.cpp).

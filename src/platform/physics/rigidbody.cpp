@@ -101,6 +101,8 @@ void Rigidbody::setFriction(float f) {
   if (body_) body_->setFriction(f);
 }
 
-bool Rigidbody::isSleeping() const { return body_ && dynamic() && !body_->isActive(); }
+bool Rigidbody::isSleeping() const {
+  return body_ && dynamic() && !body_->isActive();
+}
 
 }  // namespace pm

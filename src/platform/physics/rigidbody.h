@@ -76,7 +76,7 @@ class Rigidbody : public Component {
   bool useGravity_ = true;
   bool freeze_[3] = {false, false, false};
   float friction_ = 0.5f;
-  Vec3 velocity_;         // until the Bullet body exists
+  Vec3 velocity_;  // until the Bullet body exists
   Vec3 angularVelocity_;
   bool stopDead_ = false;  // drop the velocity at the next rebuild
 

@@ -36,7 +36,8 @@ const btWheelInfo* WheelCollider::info() const {
 float WheelCollider::rpm() const {
   const btWheelInfo* w = info();
   if (!w) return 0;
-  const float turnsPerSecond = (w->m_rotation - spinBefore_) / world_->lastDt_ / (2 * std::numbers::pi_v<float>);
+  const float turnsPerSecond =
+      (w->m_rotation - spinBefore_) / world_->lastDt_ / (2 * std::numbers::pi_v<float>);
   return turnsPerSecond * 60.0f;
 }
 

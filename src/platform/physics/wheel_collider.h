@@ -55,8 +55,8 @@ class WheelCollider : public Component {
   State state_ = State::Off;
   size_t listIndex_ = 0;
   Rigidbody* body_ = nullptr;
-  int index_ = -1;      // in the vehicle, once built
-  uint64_t order_ = 0;  // first-enable order
+  int index_ = -1;        // in the vehicle, once built
+  uint64_t order_ = 0;    // first-enable order
   float spinBefore_ = 0;  // the wheel's rotation before the last step
 };
 

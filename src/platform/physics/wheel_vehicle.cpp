@@ -8,7 +8,8 @@ namespace pm::physics {
 namespace {
 // Wheels stand on solid things other than their own car.
 struct WheelRay : ExactRayCallback {
-  WheelRay(const btVector3& from, const btVector3& to, const Rigidbody& self) : ExactRayCallback(from, to), self(self) {}
+  WheelRay(const btVector3& from, const btVector3& to, const Rigidbody& self)
+      : ExactRayCallback(from, to), self(self) {}
   bool acceptObject(const btCollisionObject& o) const override {
     if (!o.hasContactResponse()) return false;
     const Proxy* p = proxyOf(&o);

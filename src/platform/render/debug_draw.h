@@ -26,7 +26,9 @@ class DebugDraw : public EngineExtension {
   explicit DebugDraw(Engine&) {}
 
   void line(Vec3 from, Vec3 to, Color color = Color::white()) { lines_.push_back({from, to, color}); }
-  void sphere(Vec3 center, float radius, Color color, bool wire) { spheres_.push_back({center, radius, color, wire}); }
+  void sphere(Vec3 center, float radius, Color color, bool wire) {
+    spheres_.push_back({center, radius, color, wire});
+  }
 
   const std::vector<Line>& lines() const { return lines_; }
   const std::vector<Sphere>& spheres() const { return spheres_; }

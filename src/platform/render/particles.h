@@ -36,7 +36,7 @@ class Particles : public Component {
   struct Start {
     Vec3 position, scale;
     Quat rotation;
-    float landed = -1;  // seconds when what falls came to rest
+    float landed = -1;        // seconds when what falls came to rest
     bool aboveGround = true;  // only what starts above the street lands on it
     float alpha = 1;
   };

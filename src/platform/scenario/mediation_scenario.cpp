@@ -9,7 +9,8 @@ namespace pm {
 
 namespace {
 std::optional<MediationAdType> adType(const std::string& word) {
-  for (MediationAdType t : {MediationAdType::Interstitial, MediationAdType::Video, MediationAdType::Rewarded}) {
+  for (MediationAdType t :
+       {MediationAdType::Interstitial, MediationAdType::Video, MediationAdType::Rewarded}) {
     if (word == adTypeName(t)) return t;
   }
   return std::nullopt;
@@ -26,7 +27,8 @@ std::string check(const ScenarioRunner::Args& a) {
   if (what == "ready") {
     if (a.size() != 3) return "mediation ready needs a kind and yes or no";
     if (!adType(value)) return "unknown ad kind \"" + value + "\" (interstitial, video, rewarded)";
-    if (a[2].text != "yes" && a[2].text != "no") return "mediation ready takes yes or no, not \"" + a[2].text + "\"";
+    if (a[2].text != "yes" && a[2].text != "no")
+      return "mediation ready takes yes or no, not \"" + a[2].text + "\"";
     return "";
   }
   if (what == "reward") {
@@ -42,13 +44,15 @@ std::string check(const ScenarioRunner::Args& a) {
 
 void registerMediationScenarioCommands(ScenarioRunner& runner) {
   runner.addCommand("mediation", {2, 3, check, [&runner](const ScenarioRunner::Args& a) {
-                                    DesktopMediation* sdk = runner.engine().extension<MediationLink>().as<DesktopMediation>();
+                                    DesktopMediation* sdk =
+                                        runner.engine().extension<MediationLink>().as<DesktopMediation>();
                                     if (!sdk) runner.bad("this run has no desktop mediation SDK to set up");
                                     const std::string& what = a[0].text;
                                     const std::string& value = a[1].text;
                                     if (what == "config") {
                                       sdk->options().configurationFailure =
-                                          value == "ok" ? std::nullopt : std::optional<std::string>(a[2].text);
+                                          value == "ok" ? std::nullopt
+                                                        : std::optional<std::string>(a[2].text);
                                     } else if (what == "ready") {
                                       sdk->setFill(*adType(value), a[2].text == "yes");
                                     } else if (value == "none") {

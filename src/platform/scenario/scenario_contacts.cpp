@@ -38,14 +38,15 @@ ContactSide sideFor(GameObject& g) {
 
 void routeScenarioContacts(ScenarioRunner& runner) {
   Engine& engine = runner.engine();
-  runner.setContactDelivery([&engine](GameObject& a, GameObject& b, std::optional<TriggerPhase> phase, float speed) {
-    ContactSide sa = sideFor(a);
-    ContactSide sb = sideFor(b);
-    // `collide A B SPEED`: A runs into B at SPEED.
-    Vec3 dir = (b.position() - a.position()).normalized();
-    if (dir.length() < 0.5f) dir = Vec3::forward();
-    deliverContact(engine, sa, sb, phase, (a.position() + b.position()) * 0.5f, dir * speed);
-  });
+  runner.setContactDelivery(
+      [&engine](GameObject& a, GameObject& b, std::optional<TriggerPhase> phase, float speed) {
+        ContactSide sa = sideFor(a);
+        ContactSide sb = sideFor(b);
+        // `collide A B SPEED`: A runs into B at SPEED.
+        Vec3 dir = (b.position() - a.position()).normalized();
+        if (dir.length() < 0.5f) dir = Vec3::forward();
+        deliverContact(engine, sa, sb, phase, (a.position() + b.position()) * 0.5f, dir * speed);
+      });
 }
 
 }  // namespace pm

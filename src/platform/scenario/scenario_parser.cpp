@@ -3,7 +3,9 @@
 namespace pm {
 
 namespace {
-bool isSpace(char c) { return c == ' ' || c == '\t'; }
+bool isSpace(char c) {
+  return c == ' ' || c == '\t';
+}
 }  // namespace
 
 ScenarioParse parseScenario(std::string_view text) {

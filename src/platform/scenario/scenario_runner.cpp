@@ -3,14 +3,13 @@
 #include <charconv>
 #include <chrono>
 #include <climits>
-#include <thread>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
+#include <thread>
 
 #include "platform/engine/engine.h"
 #include "platform/render/draw_list.h"
@@ -24,9 +23,13 @@ namespace {
 constexpr double kMaxWaitSeconds = 86400;  // a day of frames; more would overflow the frame count
 constexpr std::uintmax_t kMaxScenarioBytes = 16 << 20;
 
-std::string dump(const nlohmann::json& j) { return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace); }
+std::string dump(const nlohmann::json& j) {
+  return j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
 
-nlohmann::json vec(Vec3 v) { return nlohmann::json::array({v.x, v.y, v.z}); }
+nlohmann::json vec(Vec3 v) {
+  return nlohmann::json::array({v.x, v.y, v.z});
+}
 
 // A command's arguments must fit its arity; checks are run on the whole file before it runs.
 std::string needNumbers(const ScenarioRunner::Args& a, size_t from, size_t to) {
@@ -61,9 +64,13 @@ ScenarioRunner::ScenarioRunner(Engine& engine, std::ostream& out, std::ostream& 
   addScreenCommands();
 }
 
-ScenarioRunner::~ScenarioRunner() { engine_.transcript().removeSink(sink_); }
+ScenarioRunner::~ScenarioRunner() {
+  engine_.transcript().removeSink(sink_);
+}
 
-void ScenarioRunner::addCommand(std::string name, Command command) { commands_[std::move(name)] = std::move(command); }
+void ScenarioRunner::addCommand(std::string name, Command command) {
+  commands_[std::move(name)] = std::move(command);
+}
 
 void ScenarioRunner::addExpectation(std::string name, Command command) {
   expectations_[std::move(name)] = std::move(command);
@@ -83,14 +90,19 @@ std::optional<long long> ScenarioRunner::integer(std::string_view word) {
   return v;
 }
 
-void ScenarioRunner::bad(const std::string& message) const { throw Bad{message}; }
-void ScenarioRunner::failed(const std::string& message) const { throw Failed{message}; }
+void ScenarioRunner::bad(const std::string& message) const {
+  throw Bad{message};
+}
+void ScenarioRunner::failed(const std::string& message) const {
+  throw Failed{message};
+}
 
 std::vector<ObjRef> ScenarioRunner::matches(std::string_view path) const {
   std::vector<std::string_view> parts;
   for (size_t start = 0;;) {
     size_t slash = path.find('/', start);
-    parts.push_back(path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start));
+    parts.push_back(
+        path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start));
     if (slash == std::string_view::npos) break;
     start = slash + 1;
   }
@@ -124,8 +136,8 @@ ObjRef ScenarioRunner::firstActive(std::string_view path) const {
 }
 
 void ScenarioRunner::expectation(bool ok, const std::string& what, const std::string& seen) {
-  engine_.transcript().emit("expect", what,
-                            {{"line", current_ ? current_->line : 0}, {"check", what}, {"ok", ok}, {"seen", seen}});
+  engine_.transcript().emit(
+      "expect", what, {{"line", current_ ? current_->line : 0}, {"check", what}, {"ok", ok}, {"seen", seen}});
   if (!ok) failed("expected " + what + ", saw " + seen);
 }
 
@@ -139,8 +151,9 @@ void ScenarioRunner::addBuiltins() {
   addCommand("setting", {2, 2,
                          [](const Args& a) {
                            auto v = integer(a[1].text);
-                           return (v && *v >= INT32_MIN && *v <= INT32_MAX) ? std::string()
-                                                                            : "\"" + a[1].text + "\" is not a 32-bit integer";
+                           return (v && *v >= INT32_MIN && *v <= INT32_MAX)
+                                      ? std::string()
+                                      : "\"" + a[1].text + "\" is not a 32-bit integer";
                          },
                          [this](const Args& a) {
                            engine_.settings().setInt(a[0].text, static_cast<int32_t>(*integer(a[1].text)));
@@ -168,7 +181,8 @@ void ScenarioRunner::addBuiltins() {
   addCommand("sleep", {1, 1,
                        [](const Args& a) {
                          auto v = number(a[0].text);
-                         return (v && *v >= 0 && *v <= 60) ? std::string() : "\"" + a[0].text + "\" is not 0 to 60 seconds";
+                         return (v && *v >= 0 && *v <= 60) ? std::string()
+                                                           : "\"" + a[0].text + "\" is not 0 to 60 seconds";
                        },
                        [](const Args& a) {
                          std::this_thread::sleep_for(std::chrono::duration<double>(*number(a[0].text)));
@@ -176,15 +190,17 @@ void ScenarioRunner::addBuiltins() {
   addCommand("frames", {1, 1,
                         [](const Args& a) {
                           auto v = integer(a[0].text);
-                          return (v && *v >= 0 && *v <= kMaxWaitSeconds * 60) ? std::string()
-                                                                            : "\"" + a[0].text + "\" is not a frame count";
+                          return (v && *v >= 0 && *v <= kMaxWaitSeconds * 60)
+                                     ? std::string()
+                                     : "\"" + a[0].text + "\" is not a frame count";
                         },
                         [this](const Args& a) { frames(*integer(a[0].text)); }});
   addCommand("press", {1, 1, none, [this](const Args& a) {
                          ObjRef obj = firstActive(a[0].text);
                          Ref<Button> button = obj->getComponent<Button>();
                          if (!button) failed("\"" + a[0].text + "\" has no button");
-                         if (!button->enabled() || !button->interactable) failed("button \"" + a[0].text + "\" is not interactable");
+                         if (!button->enabled() || !button->interactable)
+                           failed("button \"" + a[0].text + "\" is not interactable");
                          if (!button->click()) failed("button \"" + a[0].text + "\" did not take the click");
                        }});
   addCommand("call", {2, 3, none, [this](const Args& a) {
@@ -197,7 +213,8 @@ void ScenarioRunner::addBuiltins() {
                           }
                         }
                         if (!target) bad("no component of class " + a[0].text + " on an active object");
-                        if (!target->classInfo().find(a[1].text)) bad(a[0].text + " has no operation " + a[1].text);
+                        if (!target->classInfo().find(a[1].text))
+                          bad(a[0].text + " has no operation " + a[1].text);
                         std::vector<Value> args;
                         if (a.size() == 3) {
                           const ScenarioWord& w = a[2];
@@ -231,13 +248,14 @@ void ScenarioRunner::addBuiltins() {
                             }});
   addCommand("place", {4, 4, [](const Args& a) { return needNumbers(a, 1, 4); },
                        [this](const Args& a) {
-                         firstActive(a[0].text)
-                             ->setPosition({static_cast<float>(*number(a[1].text)), static_cast<float>(*number(a[2].text)),
-                                            static_cast<float>(*number(a[3].text))});
+                         firstActive(a[0].text)->setPosition({static_cast<float>(*number(a[1].text)),
+                                                              static_cast<float>(*number(a[2].text)),
+                                                              static_cast<float>(*number(a[3].text))});
                        }});
   addCommand("spawn", {4, 4, [](const Args& a) { return needNumbers(a, 1, 4); },
                        [this](const Args& a) {
-                         if (!engine_.hasTemplate(a[0].text)) bad("no template or resource named \"" + a[0].text + "\"");
+                         if (!engine_.hasTemplate(a[0].text))
+                           bad("no template or resource named \"" + a[0].text + "\"");
                          engine_.spawn(Template{a[0].text}, {static_cast<float>(*number(a[1].text)),
                                                              static_cast<float>(*number(a[2].text)),
                                                              static_cast<float>(*number(a[3].text))});
@@ -261,11 +279,12 @@ void ScenarioRunner::addBuiltins() {
   addCommand("state", {0, 0, none, [this](const Args&) {
                          nlohmann::json settings = nlohmann::json::object();
                          for (auto& [k, v] : engine_.settings().all()) settings[k] = v;
-                         engine_.transcript().emit("state", "", {{"scene", engine_.activeSceneName()},
-                                                                 {"timescale", engine_.timeScale()},
-                                                                 {"time", std::round(engine_.time() * 1e6) / 1e6},
-                                                                 {"settings", settings},
-                                                                 {"errors", engine_.errors().sceneErrorCount()}});
+                         engine_.transcript().emit("state", "",
+                                                   {{"scene", engine_.activeSceneName()},
+                                                    {"timescale", engine_.timeScale()},
+                                                    {"time", std::round(engine_.time() * 1e6) / 1e6},
+                                                    {"settings", settings},
+                                                    {"errors", engine_.errors().sceneErrorCount()}});
                        }});
   addCommand("expect", {1, 64,
                         [this](const Args& a) {
@@ -307,12 +326,13 @@ void ScenarioRunner::addExpectations() {
                                  double want = *number(a[0].text);
                                  std::ostringstream seen;
                                  seen << engine_.timeScale();
-                                 expectation(std::abs(engine_.timeScale() - want) < 1e-6, "timescale " + a[0].text,
-                                             seen.str());
+                                 expectation(std::abs(engine_.timeScale() - want) < 1e-6,
+                                             "timescale " + a[0].text, seen.str());
                                }});
   addExpectation("setting", {2, 2,
                              [](const Args& a) {
-                               return integer(a[1].text) ? std::string() : "\"" + a[1].text + "\" is not an integer";
+                               return integer(a[1].text) ? std::string()
+                                                         : "\"" + a[1].text + "\" is not an integer";
                              },
                              [this](const Args& a) {
                                int32_t v = engine_.settings().getInt(a[0].text);
@@ -335,21 +355,24 @@ void ScenarioRunner::addExpectations() {
                             GameObject& g = *first(a[0].text);
                             Ref<Text> t = g.getComponent<Text>();
                             if (!t) failed("\"" + a[0].text + "\" has no text label");
-                            expectation(t->text() == a[1].text, "text " + a[0].text + " \"" + a[1].text + "\"",
+                            expectation(t->text() == a[1].text,
+                                        "text " + a[0].text + " \"" + a[1].text + "\"",
                                         "\"" + t->text() + "\"");
                           }});
   addExpectation("count", {2, 3,
                            [](const Args& a) {
                              auto n = integer(a.back().text);
-                             return (n && *n >= 0 && *n <= INT_MAX) ? std::string()
-                                                                    : "\"" + a.back().text + "\" is not a count";
+                             return (n && *n >= 0 && *n <= INT_MAX)
+                                        ? std::string()
+                                        : "\"" + a.back().text + "\" is not a count";
                            },
                            [this](const Args& a) {
                              int want = static_cast<int>(*integer(a.back().text));
                              int seen = a.size() == 3 ? engine_.transcript().count(a[0].text, a[1].text)
                                                       : engine_.transcript().count(a[0].text);
-                             std::string what = "count " + a[0].text + (a.size() == 3 ? " \"" + a[1].text + "\"" : "") +
-                                                " " + std::to_string(want);
+                             std::string what = "count " + a[0].text +
+                                                (a.size() == 3 ? " \"" + a[1].text + "\"" : "") + " " +
+                                                std::to_string(want);
                              expectation(seen == want, what, std::to_string(seen));
                            }});
   addExpectation("errors", {1, 1,
@@ -360,7 +383,8 @@ void ScenarioRunner::addExpectations() {
                             },
                             [this](const Args& a) {
                               int seen = engine_.errors().sceneErrorCount();
-                              expectation(seen == *integer(a[0].text), "errors " + a[0].text, std::to_string(seen));
+                              expectation(seen == *integer(a[0].text), "errors " + a[0].text,
+                                          std::to_string(seen));
                             }});
 }
 

@@ -7,12 +7,11 @@
 #include <functional>
 #include <iosfwd>
 #include <map>
+#include <nlohmann/json_fwd.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "platform/engine/engine_fwd.h"
 #include "platform/scenario/scenario_parser.h"
@@ -46,8 +45,8 @@ class ScenarioRunner {
   // Objects matching a path: the last name is the object's, the others name ancestors in order,
   // not necessarily adjacent. In creation order; inactive ones included.
   std::vector<ObjRef> matches(std::string_view path) const;
-  ObjRef firstActive(std::string_view path) const;  // bad scenario when there is none
-  ObjRef first(std::string_view path) const;        // bad scenario when there is none
+  ObjRef firstActive(std::string_view path) const;             // bad scenario when there is none
+  ObjRef first(std::string_view path) const;                   // bad scenario when there is none
   [[noreturn]] void bad(const std::string& message) const;     // exit 2
   [[noreturn]] void failed(const std::string& message) const;  // exit 1
   void expectation(bool ok, const std::string& what, const std::string& seen);
@@ -63,7 +62,8 @@ class ScenarioRunner {
   };
   void setView(std::function<View()> view) { view_ = std::move(view); }
 
-  using ContactDelivery = std::function<void(GameObject& a, GameObject& b, std::optional<TriggerPhase> phase, float speed)>;
+  using ContactDelivery =
+      std::function<void(GameObject& a, GameObject& b, std::optional<TriggerPhase> phase, float speed)>;
   void setContactDelivery(ContactDelivery d) { contacts_ = std::move(d); }
 
   // Later layers add their own state of an object to its `show` line (`show-all` too).

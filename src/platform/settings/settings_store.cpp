@@ -1,7 +1,7 @@
 #include "platform/settings/settings_store.h"
 
-#include <sqlite3.h>
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -106,13 +106,14 @@ std::vector<std::pair<std::string, int32_t>> readableRows(const std::string& fil
   std::vector<std::pair<std::string, int32_t>> rows;
   sqlite3* db = nullptr;
   sqlite3_stmt* select = nullptr;
-  if (sqlite3_open_v2(uriPath(file).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK &&
+  if (sqlite3_open_v2(uriPath(file).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
+          SQLITE_OK &&
       sqlite3_prepare_v2(db, "SELECT key, value FROM settings", -1, &select, nullptr) == SQLITE_OK) {
     while (sqlite3_step(select) == SQLITE_ROW) {
       const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
       const sqlite3_int64 value = sqlite3_column_int64(select, 1);
-      if (!key || sqlite3_column_type(select, 1) != SQLITE_INTEGER || value < std::numeric_limits<int32_t>::min() ||
-          value > std::numeric_limits<int32_t>::max())
+      if (!key || sqlite3_column_type(select, 1) != SQLITE_INTEGER ||
+          value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max())
         continue;
       rows.emplace_back(std::string(key, static_cast<size_t>(sqlite3_column_bytes(select, 0))),
                         static_cast<int32_t>(value));
@@ -164,8 +165,8 @@ SettingsStore::SettingsStore(std::string file, ErrorSink errors)
     result = openAt(path_, reason);
     // Damage is often in the index alone: every row that still reads is kept.
     const size_t recovered = result == OpenResult::Ok ? salvage(aside) : 0;
-    report("settings: " + inQuotes(path_) + " is not a readable settings database (" + damage + "); moved it to " +
-           inQuotes(aside) +
+    report("settings: " + inQuotes(path_) + " is not a readable settings database (" + damage +
+           "); moved it to " + inQuotes(aside) +
            (recovered ? " and recovered " + std::to_string(recovered) + " of its settings"
                       : " and started with empty settings"));
   }
@@ -190,7 +191,8 @@ size_t SettingsStore::salvage(const std::string& aside) {
   }
   if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    report("settings: could not keep the settings recovered from " + inQuotes(aside) + ": " + sqlite3_errmsg(db_));
+    report("settings: could not keep the settings recovered from " + inQuotes(aside) + ": " +
+           sqlite3_errmsg(db_));
     values_.clear();
     return 0;
   }
@@ -206,8 +208,9 @@ SettingsStore::OpenResult SettingsStore::openAt(const std::string& file, std::st
     return meansDamaged(rc) ? OpenResult::Damaged : OpenResult::Unavailable;
   };
 
-  int rc = sqlite3_open_v2(file.c_str(), &db_, readOnly_ ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                           nullptr);
+  int rc =
+      sqlite3_open_v2(file.c_str(), &db_,
+                      readOnly_ ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) return fail(rc);
   sqlite3_busy_timeout(db_, kBusyTimeoutMs);
   if (readOnly_) {

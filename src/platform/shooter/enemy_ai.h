@@ -22,13 +22,13 @@ class EnemyAI : public Component {
   float chaseRange = 60;
   float shootRange = 30;
   float meleeRange = 2.5f;
-  float shotDamage = 6;    // per shot that reaches the player
-  float meleeDamage = 12;  // per strike
-  float cooldown = 2.0f;   // seconds between two attacks of one enemy
-  float windUp = 0.8f;     // seconds from coming into range to the first attack
-  float eyeHeight = 1.8f;  // above the enemy's feet, where its shots leave
-  float aimHeight = 1.2f;  // above the player's feet, where they are aimed
-  Template Shot;           // the visible shot; carries EnemyShot. None: the shot hits at once
+  float shotDamage = 6;                    // per shot that reaches the player
+  float meleeDamage = 12;                  // per strike
+  float cooldown = 2.0f;                   // seconds between two attacks of one enemy
+  float windUp = 0.8f;                     // seconds from coming into range to the first attack
+  float eyeHeight = 1.8f;                  // above the enemy's feet, where its shots leave
+  float aimHeight = 1.2f;                  // above the player's feet, where they are aimed
+  Template Shot;                           // the visible shot; carries EnemyShot. None: the shot hits at once
   std::shared_ptr<AudioClip> attackSound;  // played on the enemy's audio source at each attack
   State state = State::Idle;
   int attacks = 0;  // shots fired and strikes made

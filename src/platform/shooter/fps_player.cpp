@@ -24,7 +24,8 @@ void FPSPlayer::FixedUpdate() {
   if (turn != 0) self.setRotation(Quat::angleAxis(turn, Vec3::up()) * self.rotation());
   Vec3 forward = self.forward(), right = self.right();
   forward.y = right.y = 0;
-  Vec3 walk = (forward.normalized() * in.axis("Vertical") + right.normalized() * in.axis("Horizontal")) * walkSpeed;
+  Vec3 walk =
+      (forward.normalized() * in.axis("Vertical") + right.normalized() * in.axis("Horizontal")) * walkSpeed;
   Vec3 v = body->velocity();
   // Standing: no vertical motion for two steps in a row. Gravity changes it by 0.2 a step, so the
   // top of a jump never counts, and there is no jumping again in the air.

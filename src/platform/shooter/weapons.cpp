@@ -7,7 +7,8 @@
 
 namespace pm {
 
-PM_DEFINE_COMPONENT(WeaponManager, ::pm::Component, [](auto& c) { c.op("SelectNext", &WeaponManager::SelectNext); })
+PM_DEFINE_COMPONENT(WeaponManager, ::pm::Component,
+                    [](auto& c) { c.op("SelectNext", &WeaponManager::SelectNext); })
 PM_DEFINE_COMPONENT(HitscanWeapon, ::pm::Component, [](auto& c) { c.op("Fire", &HitscanWeapon::Fire); })
 
 void WeaponManager::Start() {

@@ -1,8 +1,8 @@
 #include "platform/ui/ad_overlay.h"
 
-#include "platform/engine/engine.h"
-
 #include <cmath>
+
+#include "platform/engine/engine.h"
 
 namespace pm {
 
@@ -11,7 +11,9 @@ void AdOverlay::show(std::string title, double seconds) {
   until_ = engine_.realTime() + seconds;
 }
 
-bool AdOverlay::showing() const { return engine_.realTime() < until_; }
+bool AdOverlay::showing() const {
+  return engine_.realTime() < until_;
+}
 
 int AdOverlay::secondsLeft() const {
   return showing() ? static_cast<int>(std::ceil(until_ - engine_.realTime())) : 0;

@@ -20,13 +20,20 @@ void UiWidget::layout(const UiView&, std::vector<UiItem>&) const {}
 
 const char* uiKindName(UiItem::Kind kind) {
   switch (kind) {
-    case UiItem::Kind::Panel: return "panel";
-    case UiItem::Kind::Bar: return "bar";
-    case UiItem::Kind::Button: return "button";
-    case UiItem::Kind::Label: return "label";
-    case UiItem::Kind::Minimap: return "minimap";
-    case UiItem::Kind::Compass: return "compass";
-    case UiItem::Kind::Shade: return "shade";
+    case UiItem::Kind::Panel:
+      return "panel";
+    case UiItem::Kind::Bar:
+      return "bar";
+    case UiItem::Kind::Button:
+      return "button";
+    case UiItem::Kind::Label:
+      return "label";
+    case UiItem::Kind::Minimap:
+      return "minimap";
+    case UiItem::Kind::Compass:
+      return "compass";
+    case UiItem::Kind::Shade:
+      return "shade";
     case UiItem::Kind::Icon:
       return "icon";
   }
@@ -59,7 +66,9 @@ constexpr float kMargin = kUiSafeMargin, kButtonW = 240, kButtonH = 52, kGap = 1
 constexpr float kRowButtonW = 170, kRowButtonH = 60;
 constexpr float kRefW = 1280, kRefH = 720;
 
-bool visible(const Component& c) { return c.enabled() && c.gameObject().activeInHierarchy(); }
+bool visible(const Component& c) {
+  return c.enabled() && c.gameObject().activeInHierarchy();
+}
 
 template <class T>
 T* visibleOn(const GameObject& g) {
@@ -114,8 +123,9 @@ class Layout {
     card();
     advertisement();
     // Layers stack; within one, the order the items were laid out in (creation order).
-    std::stable_sort(out_.begin(), out_.end(),
-                     [](const UiItem& a, const UiItem& b) { return static_cast<int>(a.layer) < static_cast<int>(b.layer); });
+    std::stable_sort(out_.begin(), out_.end(), [](const UiItem& a, const UiItem& b) {
+      return static_cast<int>(a.layer) < static_cast<int>(b.layer);
+    });
     return std::move(out_);
   }
 
@@ -251,7 +261,9 @@ class Layout {
       } else {
         item.fill = img->fillAmount();
         item.track = !at && !onButton;
-        item.rect = rect ? *rect : above ? stacked(*above, kBarW * scale_, kBarH * scale_) : rightEdge(kBarW, kBarH);
+        item.rect = rect    ? *rect
+                    : above ? stacked(*above, kBarW * scale_, kBarH * scale_)
+                            : rightEdge(kBarW, kBarH);
       }
       out_.push_back(std::move(item));
     }
@@ -431,7 +443,9 @@ class Layout {
 };
 }  // namespace
 
-std::vector<UiItem> layoutUi(const Engine& engine, int width, int height) { return Layout(engine, width, height).run(); }
+std::vector<UiItem> layoutUi(const Engine& engine, int width, int height) {
+  return Layout(engine, width, height).run();
+}
 
 const UiItem* topAt(const std::vector<UiItem>& items, float x, float y) {
   for (auto it = items.rbegin(); it != items.rend(); ++it) {

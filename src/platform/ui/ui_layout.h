@@ -35,24 +35,24 @@ struct UiItem {
   // glyph on its own (the steering wheel, the tilt hint).
   enum class Kind { Panel, Bar, Button, Label, Minimap, Compass, Shade, Icon };
   Kind kind = Kind::Panel;
-  ObjRef object;             // none for what the layout adds itself (advertisement covers)
+  ObjRef object;  // none for what the layout adds itself (advertisement covers)
   UiLayer layer = UiLayer::Screen;
   UiRect rect;
   Color color;
-  float fill = 1;            // the part of a bar that is drawn
-  bool track = false;        // a bar laid out here shows its empty part too
-  std::string text;          // a label's text, a button's caption
-  float textSize = 20;       // pixels
-  bool centred = false;      // text centred in the rectangle
+  float fill = 1;        // the part of a bar that is drawn
+  bool track = false;    // a bar laid out here shows its empty part too
+  std::string text;      // a label's text, a button's caption
+  float textSize = 20;   // pixels
+  bool centred = false;  // text centred in the rectangle
   Ref<Button> button;
-  bool focused = false;      // the keyboard's or controller's focus is on this button
-  bool pressed = false;      // held down
+  bool focused = false;  // the keyboard's or controller's focus is on this button
+  bool pressed = false;  // held down
   UiIcon icon = UiIcon::None;
   UiRole role = UiRole::Auto;
   int lit = -1;                    // a switch: 1 on, 0 off; -1 no switch
   std::shared_ptr<Sprite> sprite;  // an image's picture, drawn instead of the plain colour
-  float heading = 0;         // the compass's heading, degrees clockwise from north
-  std::vector<UiDot> dots;   // what the minimap shows
+  float heading = 0;               // the compass's heading, degrees clockwise from north
+  std::vector<UiDot> dots;         // what the minimap shows
   struct Line {
     float x0, y0, x1, y1, width;
   };

@@ -10,8 +10,14 @@ PM_DEFINE_COMPONENT(UiToggle, ::pm::Component, [](auto& c) {
   c.op("Toggle", &UiToggle::Toggle);
 })
 
-void UiToggle::Show() { target->setActive(true); }
-void UiToggle::Hide() { target->setActive(false); }
-void UiToggle::Toggle() { target->setActive(!target->activeSelf()); }
+void UiToggle::Show() {
+  target->setActive(true);
+}
+void UiToggle::Hide() {
+  target->setActive(false);
+}
+void UiToggle::Toggle() {
+  target->setActive(!target->activeSelf());
+}
 
 }  // namespace pm

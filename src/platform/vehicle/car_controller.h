@@ -19,7 +19,7 @@ class CarController : public Component {
   std::array<ObjRef, 4> wheelModels;  // optional visible wheels
   float maxMotorTorque = 1800;        // N·m per driven wheel
   float maxBrakeTorque = 4000;
-  float maxSteerAngle = 30;           // degrees
+  float maxSteerAngle = 30;  // degrees
   Ref<MobileControls> controls;
 
   void Start() override;

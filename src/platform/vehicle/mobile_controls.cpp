@@ -28,9 +28,15 @@ float MobileControls::steering() const {
   const InputState& in = engine().extension<InputState>();
   float s = 0;
   switch (scheme) {
-    case 0: s = (right_ ? 1.0f : 0.0f) - (left_ ? 1.0f : 0.0f); break;
-    case 1: s = in.axis("Tilt"); break;
-    case 2: s = in.axis("Wheel"); break;
+    case 0:
+      s = (right_ ? 1.0f : 0.0f) - (left_ ? 1.0f : 0.0f);
+      break;
+    case 1:
+      s = in.axis("Tilt");
+      break;
+    case 2:
+      s = in.axis("Wheel");
+      break;
   }
   return std::clamp(s + in.axis("Horizontal"), -1.0f, 1.0f);
 }

@@ -1,8 +1,8 @@
 #include "platform/vehicle/vehicle_camera.h"
 
-#include "platform/engine/engine.h"
-
 #include <algorithm>
+
+#include "platform/engine/engine.h"
 
 namespace pm {
 

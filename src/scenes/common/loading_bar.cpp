@@ -15,7 +15,9 @@ Image& barOf(const Component& c) {
 }
 }  // namespace
 
-void LoadingBarFill::OnEnable() { barOf(*this).setFillAmount(0); }
+void LoadingBarFill::OnEnable() {
+  barOf(*this).setFillAmount(0);
+}
 
 void LoadingBarFill::Update() {
   if (span <= 0) return;

@@ -29,16 +29,24 @@ void DemoBoard::onPress() {
   if (presses == 3) Invoke("Reveal", 1.0);
 }
 
-void DemoBoard::Reveal() { banner->setActive(true); }
-void DemoBoard::Freeze() { engine().setTimeScale(0); }
-void DemoBoard::Resume() { engine().setTimeScale(1); }
+void DemoBoard::Reveal() {
+  banner->setActive(true);
+}
+void DemoBoard::Freeze() {
+  engine().setTimeScale(0);
+}
+void DemoBoard::Resume() {
+  engine().setTimeScale(1);
+}
 
 void DemoBoard::SetPresses(int value) {
   presses = value;
   showCount();
 }
 
-void DemoBoard::showCount() { counter->setText("Presses: " + std::to_string(presses)); }
+void DemoBoard::showCount() {
+  counter->setText("Presses: " + std::to_string(presses));
+}
 
 // Types one character per 0.1 s of real time, so it runs even while the game is frozen.
 Routine DemoBoard::typeGreeting(std::string text) {

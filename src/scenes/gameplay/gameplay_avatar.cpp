@@ -46,7 +46,8 @@ void skinned(GameObject& part, const std::string& texturesOf) {
 }
 
 // A part whose first child carries the textured mesh (the car body, guns and missiles).
-GameObject& skinnedPart(Engine& e, const std::string& name, ObjRef parent, const char* tag, Vec3 size, Vec3 at) {
+GameObject& skinnedPart(Engine& e, const std::string& name, ObjRef parent, const char* tag, Vec3 size,
+                        Vec3 at) {
   GameObject& part = e.createObject(name, parent);
   part.setLocalPosition(at);
   if (tag) part.setTag(tag);
@@ -68,18 +69,26 @@ GameObject& policeCar(Engine& e, const Sounds& sounds, Vec3 at) {
   // What makes the box a police car: a glass cabin, bumpers, lamps front and back.
   const Color glass{0.16f, 0.22f, 0.30f, 1}, trim{0.17f, 0.18f, 0.21f, 1};
   model(e, "Cabin", car.ref(), MeshShape::Box, {1.72f, 0.55f, 2.3f}, glass, {0, 0.77f, -0.25f});
-  model(e, "CabinRoof", car.ref(), MeshShape::Box, {1.76f, 0.06f, 1.9f}, {0.96f, 0.96f, 0.98f, 1}, {0, 1.07f, -0.3f});
+  model(e, "CabinRoof", car.ref(), MeshShape::Box, {1.76f, 0.06f, 1.9f}, {0.96f, 0.96f, 0.98f, 1},
+        {0, 1.07f, -0.3f});
   model(e, "BumperFront", car.ref(), MeshShape::Box, {2.04f, 0.3f, 0.2f}, trim, {0, -0.25f, 2.25f});
   model(e, "BumperBack", car.ref(), MeshShape::Box, {2.04f, 0.3f, 0.2f}, trim, {0, -0.25f, -2.25f});
   for (float side : {-0.7f, 0.7f}) {
-    model(e, "HeadLamp", car.ref(), MeshShape::Box, {0.42f, 0.16f, 0.06f}, {1, 0.97f, 0.85f, 1}, {side, 0.2f, 2.21f})
-        .getComponent<MeshRenderer>()->material().surface = Surface::Glow;
-    model(e, "TailLamp", car.ref(), MeshShape::Box, {0.42f, 0.16f, 0.06f}, {0.55f, 0.07f, 0.07f, 1}, {side, 0.2f, -2.21f})
-        .getComponent<MeshRenderer>()->material().surface = Surface::Glow;
+    model(e, "HeadLamp", car.ref(), MeshShape::Box, {0.42f, 0.16f, 0.06f}, {1, 0.97f, 0.85f, 1},
+          {side, 0.2f, 2.21f})
+        .getComponent<MeshRenderer>()
+        ->material()
+        .surface = Surface::Glow;
+    model(e, "TailLamp", car.ref(), MeshShape::Box, {0.42f, 0.16f, 0.06f}, {0.55f, 0.07f, 0.07f, 1},
+          {side, 0.2f, -2.21f})
+        .getComponent<MeshRenderer>()
+        ->material()
+        .surface = Surface::Glow;
   }
   CarController& drive = car.addComponent<CarController>();
   drive.controls = car.addComponent<MobileControls>().self<MobileControls>();
-  const Vec3 corners[] = {{-0.9f, -0.1f, 1.4f}, {0.9f, -0.1f, 1.4f}, {-0.9f, -0.1f, -1.4f}, {0.9f, -0.1f, -1.4f}};
+  const Vec3 corners[] = {
+      {-0.9f, -0.1f, 1.4f}, {0.9f, -0.1f, 1.4f}, {-0.9f, -0.1f, -1.4f}, {0.9f, -0.1f, -1.4f}};
   const char* names[] = {"Wheel_FL", "Wheel_FR", "Wheel_BL", "Wheel_BR"};
   for (size_t i = 0; i < 4; ++i) {
     GameObject& w = e.createObject(names[i], car.ref());
@@ -92,7 +101,8 @@ GameObject& policeCar(Engine& e, const Sounds& sounds, Vec3 at) {
     GameObject& wheel = e.createObject(std::string(names[i]) + "_Model", car.ref());
     wheel.setLocalPosition(corners[i]);
     drive.wheelModels[i] = wheel.ref();
-    GameObject& tyre = model(e, "Tyre", wheel.ref(), MeshShape::Cylinder, {0.8f, 0.3f, 0.8f}, {0.08f, 0.08f, 0.09f, 1});
+    GameObject& tyre =
+        model(e, "Tyre", wheel.ref(), MeshShape::Cylinder, {0.8f, 0.3f, 0.8f}, {0.08f, 0.08f, 0.09f, 1});
     tyre.setLocalRotation(Quat::euler(0, 0, 90));
     float out = corners[i].x < 0 ? -0.16f : 0.16f;
     model(e, "Hub", wheel.ref(), MeshShape::Box, {0.04f, 0.34f, 0.12f}, {0.75f, 0.77f, 0.8f, 1}, {out, 0, 0});

@@ -41,7 +41,8 @@ GameObject& panel(Engine& e, const std::string& name, ObjRef parent, bool active
   return p;
 }
 
-GameObject& label(Engine& e, const std::string& name, ObjRef parent, const std::string& text, bool active = true) {
+GameObject& label(Engine& e, const std::string& name, ObjRef parent, const std::string& text,
+                  bool active = true) {
   GameObject& l = e.createObject(name, parent, active);
   l.addComponent<Text>().setText(text);
   return l;
@@ -244,7 +245,8 @@ void buildHud(Engine& e, Built& b, const Sounds& sounds) {
   launcher.SmokeParticle = e.createObject("SmokeParticle", robotUI.ref(), false).ref();
   launcher.MissileS = gun.gun;
   launcher.Missilesound = sounds.missile;
-  launcher.MissileBtn = bound(e, "MissileBtn", robotUI.ref(), launcher, "BulletFireDown", "导弹").gameObject().ref();
+  launcher.MissileBtn =
+      bound(e, "MissileBtn", robotUI.ref(), launcher, "BulletFireDown", "导弹").gameObject().ref();
   pin(*launcher.MissileBtn, 1, 1, 120, 120, -182, -16);
   launcher.MissileBtn->addComponent<UiStyle>().icon = UiIcon::Missile;
 
@@ -301,7 +303,8 @@ void buildHud(Engine& e, Built& b, const Sounds& sounds) {
   revive.addComponent<UiStyle>().icon = UiIcon::Play;
   label(e, "Text", revive.ref(), "看视频复活");
   S_Rewardedvideo& video = revive.addComponent<S_Rewardedvideo>();
-  revive.addComponent<Button>().bind(video.self<Component>(), "ShowRewardedVideo", std::string(S_Rewardedvideo::kRevive));
+  revive.addComponent<Button>().bind(video.self<Component>(), "ShowRewardedVideo",
+                                     std::string(S_Rewardedvideo::kRevive));
   failed.addComponent<GameOver>();
   lm.Levelfield = failed.ref();
 

@@ -54,7 +54,8 @@ void enemy(Engine& e, ObjRef group, Vec3 at, ObjRef car, const std::shared_ptr<A
   // Hunched, bulky and red, with an orange eye: never mistaken for the player's robot. The armour
   // is the chest; the rest hangs on the body.
   const Color red{0.784f, 0.212f, 0.180f, 1}, dark{0.169f, 0.184f, 0.212f, 1};
-  auto piece = [&e](const char* name, ObjRef parent, Vec3 at, Vec3 size, Color color, Surface surface = Surface::Plain) {
+  auto piece = [&e](const char* name, ObjRef parent, Vec3 at, Vec3 size, Color color,
+                    Surface surface = Surface::Plain) {
     GameObject& g = e.createObject(name, parent);
     g.setLocalPosition(at);
     MeshRenderer& r = g.addComponent<MeshRenderer>();
@@ -67,7 +68,8 @@ void enemy(Engine& e, ObjRef group, Vec3 at, ObjRef car, const std::shared_ptr<A
   GameObject* armour = piece("Armour", zone.ref(), {0, 0.15f, 0.05f}, {1.35f, 1.0f, 1.0f}, red);
   piece("Head", body.ref(), {0, 2.25f, 0.25f}, {0.62f, 0.42f, 0.55f}, dark);
   // The eye glow on the front, so a player sees which way it aims.
-  piece("EyeGlow", armour->ref(), {0, 0.53f, 0.48f}, {0.46f, 0.1f, 0.04f}, {1, 0.541f, 0.122f, 1}, Surface::Glow);
+  piece("EyeGlow", armour->ref(), {0, 0.53f, 0.48f}, {0.46f, 0.1f, 0.04f}, {1, 0.541f, 0.122f, 1},
+        Surface::Glow);
   piece("Hips", body.ref(), {0, 1.05f, 0}, {0.95f, 0.3f, 0.7f}, dark);
   for (float side : {-1.0f, 1.0f}) {
     piece("Leg", body.ref(), {side * 0.33f, 0.48f, 0}, {0.4f, 0.96f, 0.5f}, dark);
@@ -112,7 +114,8 @@ void buildMissions(Engine& e, Built& b) {
       *enemyGroups[n - 2] = enemies.ref();
       // Spread along the road ahead of the start point.
       for (int k = 0; k < n; ++k) {
-        Vec3 at = start.position() + Vec3{(k % 2 ? 6.0f : -6.0f), -1.2f, 25.0f + 12.0f * static_cast<float>(k)};
+        Vec3 at =
+            start.position() + Vec3{(k % 2 ? 6.0f : -6.0f), -1.2f, 25.0f + 12.0f * static_cast<float>(k)};
         enemy(e, enemies.ref(), at, b.car, fire);
       }
     }

@@ -16,8 +16,12 @@
 
 namespace pm::gameplay {
 
-Vec3 blockCentre(int bx, int bz) { return {(bx + 0.5f) * kBlock, 0, (bz + 0.5f) * kBlock}; }
-Vec3 crossing(int bx, int bz) { return {bx * kBlock, 0, bz * kBlock}; }
+Vec3 blockCentre(int bx, int bz) {
+  return {(bx + 0.5f) * kBlock, 0, (bz + 0.5f) * kBlock};
+}
+Vec3 crossing(int bx, int bz) {
+  return {bx * kBlock, 0, bz * kBlock};
+}
 
 namespace {
 GameObject& boxModel(Engine& e, const std::string& name, ObjRef parent, Vec3 size, Color color) {
@@ -108,8 +112,11 @@ void registerGameplayTemplates(Engine& engine, const Sounds& sounds) {
     f.material().surface = Surface::Glow;
     Particles& burst = b.addComponent<Particles>();
     burst.lifetime = 0.07f;
-    burst.puffs.push_back(
-        {.object = flash.ref(), .velocity = {0, -bullet::kSpeed, 0}, .endScale = 1.6f, .growTime = 0.5f, .fadeFrom = 0.3f});
+    burst.puffs.push_back({.object = flash.ref(),
+                           .velocity = {0, -bullet::kSpeed, 0},
+                           .endScale = 1.6f,
+                           .growTime = 0.5f,
+                           .fadeFrom = 0.3f});
     return b;
   });
   auto boom = sounds.explosion;
@@ -134,7 +141,8 @@ void registerGameplayTemplates(Engine& engine, const Sounds& sounds) {
       GameObject& g = e.createObject(name);
       Particles& fx = g.addComponent<Particles>();
       fx.lifetime = static_cast<float>(life);
-      auto puff = [&](const char* part, ObjRef parent, Vec3 at, MeshShape shape, Vec3 dims, Color c, Surface s) {
+      auto puff = [&](const char* part, ObjRef parent, Vec3 at, MeshShape shape, Vec3 dims, Color c,
+                      Surface s) {
         GameObject& b = e.createObject(part, parent);
         b.setLocalPosition(at);
         MeshRenderer& r = b.addComponent<MeshRenderer>();
@@ -156,7 +164,8 @@ void registerGameplayTemplates(Engine& engine, const Sounds& sounds) {
                           .growTime = big ? 0.06f : 1,
                           .fadeFrom = 0.05f,
                           .until = big ? 0.25f : 0.4f});
-      fx.puffs.push_back({.object = puff("Core", g.ref(), {}, MeshShape::Sphere, Vec3::one() * size * 0.6f, core, Surface::Glow),
+      fx.puffs.push_back({.object = puff("Core", g.ref(), {}, MeshShape::Sphere, Vec3::one() * size * 0.6f,
+                                         core, Surface::Glow),
                           .endScale = 0.4f,
                           .fadeFrom = 0.05f,
                           .until = big ? 0.15f : 0.3f});
@@ -173,7 +182,8 @@ void registerGameplayTemplates(Engine& engine, const Sounds& sounds) {
                               .fadeFrom = 0.8f,
                               .spin = {360, 0, 200}});
         } else {
-          ObjRef spark = puff("Spark", g.ref(), {}, MeshShape::Box, Vec3::one() * size * 0.16f, core, Surface::Glow);
+          ObjRef spark =
+              puff("Spark", g.ref(), {}, MeshShape::Box, Vec3::one() * size * 0.16f, core, Surface::Glow);
           fx.puffs.push_back({.object = spark,
                               .velocity = out * 4.0f + Vec3{0, 3, 0},
                               .gravity = 9.8f,
@@ -186,8 +196,8 @@ void registerGameplayTemplates(Engine& engine, const Sounds& sounds) {
         for (int i = 0; i < 5; ++i) {
           float a = 1.2566f * static_cast<float>(i);
           Vec3 drift{std::cos(a) * 0.7f, 1.1f + 0.25f * static_cast<float>(i % 2), std::sin(a) * 0.7f};
-          ObjRef smoke = puff("Smoke", g.ref(), drift * size * 0.15f, MeshShape::Sphere, Vec3::one() * size * 0.3f,
-                              {0.52f, 0.52f, 0.54f, 0.7f}, Surface::Plain);
+          ObjRef smoke = puff("Smoke", g.ref(), drift * size * 0.15f, MeshShape::Sphere,
+                              Vec3::one() * size * 0.3f, {0.52f, 0.52f, 0.54f, 0.7f}, Surface::Plain);
           fx.puffs.push_back({.object = smoke, .velocity = drift, .endScale = 2.6f, .fadeFrom = 0.2f});
         }
         ObjRef scorch = puff("Scorch", g.ref(), {}, MeshShape::Cylinder, {size * 1.3f, 0.04f, size * 1.3f},
@@ -199,8 +209,8 @@ void registerGameplayTemplates(Engine& engine, const Sounds& sounds) {
   };
   const Color flame{1, 0.478f, 0.102f, 1}, spark{1, 0.827f, 0.420f, 1}, white{1, 0.945f, 0.757f, 1};
   // Their lifetimes are how long the scripts that spawn them keep them.
-  engine.registerTemplate("456", effect("456", 0.5f, 1.0, spark, white));    // bullet impact
-  engine.registerTemplate("123", effect("123", 4.0f, 4.0, flame, white));    // missile explosion
+  engine.registerTemplate("456", effect("456", 0.5f, 1.0, spark, white));      // bullet impact
+  engine.registerTemplate("123", effect("123", 4.0f, 4.0, flame, white));      // missile explosion
   engine.registerTemplate("Flare", effect("Flare", 0.3f, 0.5, spark, white));  // spark on obstacles
   // An enemy's shot: a glowing orange round, slow enough to see and to step out of the way of.
   engine.registerTemplate("EnemyShot", [](Engine& e) -> GameObject& {
@@ -216,24 +226,31 @@ void registerGameplayTemplates(Engine& engine, const Sounds& sounds) {
     GameObject& r = boxModel(e, "EnemyRagdoll", {}, {1.35f, 1.0f, 1.0f}, red);
     Particles& wreck = r.addComponent<Particles>();
     wreck.lifetime = 10;
-    wreck.puffs.push_back(
-        {.object = r.ref(), .velocity = {0, 1.5f, 0}, .gravity = 9.8f, .fadeFrom = 0.85f, .spin = {40, 0, 25}});
+    wreck.puffs.push_back({.object = r.ref(),
+                           .velocity = {0, 1.5f, 0},
+                           .gravity = 9.8f,
+                           .fadeFrom = 0.85f,
+                           .spin = {40, 0, 25}});
     struct Bit {
       const char* name;
       Vec3 at, size, velocity, spin;
       Color color;
     };
-    const Bit bits[] = {{"Head", {0, 1.1f, 0.2f}, {0.62f, 0.42f, 0.55f}, {0.5f, 6, 1.5f}, {300, 90, 0}, dark},
-                        {"Arm", {-0.86f, 0.4f, 0}, {0.32f, 0.9f, 0.38f}, {-4, 4, 0.5f}, {0, 0, 400}, dark},
-                        {"Arm", {0.86f, 0.4f, 0}, {0.32f, 0.9f, 0.38f}, {4, 3.5f, -0.5f}, {0, 0, -350}, dark},
-                        {"Shoulder", {0.86f, 0.9f, 0}, {0.5f, 0.4f, 0.6f}, {3, 5, 2}, {200, 0, 200}, red},
-                        {"Leg", {-0.33f, -0.6f, 0}, {0.4f, 0.96f, 0.5f}, {-2, 2.5f, -1.5f}, {250, 0, 0}, dark},
-                        {"Leg", {0.33f, -0.6f, 0}, {0.4f, 0.96f, 0.5f}, {2, 2, 1.5f}, {-200, 0, 0}, dark}};
+    const Bit bits[] = {
+        {"Head", {0, 1.1f, 0.2f}, {0.62f, 0.42f, 0.55f}, {0.5f, 6, 1.5f}, {300, 90, 0}, dark},
+        {"Arm", {-0.86f, 0.4f, 0}, {0.32f, 0.9f, 0.38f}, {-4, 4, 0.5f}, {0, 0, 400}, dark},
+        {"Arm", {0.86f, 0.4f, 0}, {0.32f, 0.9f, 0.38f}, {4, 3.5f, -0.5f}, {0, 0, -350}, dark},
+        {"Shoulder", {0.86f, 0.9f, 0}, {0.5f, 0.4f, 0.6f}, {3, 5, 2}, {200, 0, 200}, red},
+        {"Leg", {-0.33f, -0.6f, 0}, {0.4f, 0.96f, 0.5f}, {-2, 2.5f, -1.5f}, {250, 0, 0}, dark},
+        {"Leg", {0.33f, -0.6f, 0}, {0.4f, 0.96f, 0.5f}, {2, 2, 1.5f}, {-200, 0, 0}, dark}};
     for (const Bit& bit : bits) {
       GameObject& g = boxModel(e, bit.name, r.ref(), bit.size, bit.color);
       g.setLocalPosition(bit.at);
-      wreck.puffs.push_back(
-          {.object = g.ref(), .velocity = bit.velocity, .gravity = 9.8f, .fadeFrom = 0.85f, .spin = bit.spin});
+      wreck.puffs.push_back({.object = g.ref(),
+                             .velocity = bit.velocity,
+                             .gravity = 9.8f,
+                             .fadeFrom = 0.85f,
+                             .spin = bit.spin});
     }
     e.destroy(r.ref(), 10);
     return r;
@@ -255,16 +272,20 @@ void buildCity(Engine& e, Built&) {
   // Roads 10 wide on the block lines, pavements up to the buildings' walls.
   street.material().pattern = {kBlock, 5, (kBlock - kBuilding) / 2, span};
   // Soft building tones; the same block gets the same height and colour on every run.
-  const Color tones[] = {{0.910f, 0.851f, 0.769f, 1}, {0.851f, 0.886f, 0.925f, 1}, {0.788f, 0.839f, 0.757f, 1},
-                         {0.922f, 0.788f, 0.710f, 1}, {0.812f, 0.776f, 0.863f, 1}};
+  const Color tones[] = {{0.910f, 0.851f, 0.769f, 1},
+                         {0.851f, 0.886f, 0.925f, 1},
+                         {0.788f, 0.839f, 0.757f, 1},
+                         {0.922f, 0.788f, 0.710f, 1},
+                         {0.812f, 0.776f, 0.863f, 1}};
   for (int bx = 0; bx < kBlocks; ++bx) {
     for (int bz = 0; bz < kBlocks; ++bz) {
       bool station = bx == kBlocks - 2 && bz == kBlocks - 2;
       Vec3 c = blockCentre(bx, bz);
       unsigned k = static_cast<unsigned>(bx * 73 + bz * 151) * 2654435761u;
       float height = station ? 12.8f : 3.2f * static_cast<float>(3 + (k >> 8) % 10);
-      GameObject& b = boxModel(e, station ? "PoliceStation" : "Building", city.ref(), {kBuilding, height, kBuilding},
-                               station ? Color{0.118f, 0.310f, 0.847f, 1} : tones[(k >> 16) % 5]);
+      GameObject& b =
+          boxModel(e, station ? "PoliceStation" : "Building", city.ref(), {kBuilding, height, kBuilding},
+                   station ? Color{0.118f, 0.310f, 0.847f, 1} : tones[(k >> 16) % 5]);
       MeshRenderer& look = *b.getComponent<MeshRenderer>();
       look.material().surface = Surface::Facade;
       look.material().pattern = {static_cast<float>(bx * kBlocks + bz), height, 0, 0};

@@ -20,7 +20,8 @@ namespace {
 // the overlay's first child, so the caption comes after them.
 GameObject& missionButton(Engine& e, ObjRef parent, int n, const Click& click, Ref<Component> levels) {
   GameObject& button = e.createObject("Level" + std::to_string(n), parent);
-  button.setLocalPosition({static_cast<float>((n - 1) % 5) * 1.2f, static_cast<float>((n - 1) / 5) * -1.2f, 0});
+  button.setLocalPosition(
+      {static_cast<float>((n - 1) % 5) * 1.2f, static_cast<float>((n - 1) / 5) * -1.2f, 0});
   button.addComponent<Image>();
   // Two rows of five in the middle of the screen.
   button.addComponent<UiPlacement>().at(0.5f, 0.5f, 140, 110, static_cast<float>((n - 1) % 5 - 2) * 160.0f,
@@ -49,7 +50,8 @@ void buildLevelSelection(Engine& e, const Assets& a) {
   title.addComponent<UiPlacement>().at(0.5f, 0, 400, 60, 0, 40);
   title.addComponent<UiStyle>().role = UiRole::Title;
 
-  for (int n = 1; n <= LevelSelection::kMissions; ++n) ls.Level.push_back(missionButton(e, root.ref(), n, click, levels).ref());
+  for (int n = 1; n <= LevelSelection::kMissions; ++n)
+    ls.Level.push_back(missionButton(e, root.ref(), n, click, levels).ref());
 
   GameObject& noVideo = ui::panel(e, root.ref(), "NoVideoDialouges", false, {0, 0, 0, 0.8f});
   noVideo.addComponent<UiPlacement>().at(0.5f, 0.5f, 560, 280);
@@ -67,7 +69,8 @@ void buildLevelSelection(Engine& e, const Assets& a) {
   video.NovideoAvlaible_Dialog = noVideo.ref();
   Ref<Button> unlockButton = unlock.getComponent<Button>();
   unlockButton->bind(click.source, click.op);
-  unlockButton->bind(video.self<Component>(), "ShowRewardedVideo", std::string(S_Rewardedvideo::kLevelUnlocks));
+  unlockButton->bind(video.self<Component>(), "ShowRewardedVideo",
+                     std::string(S_Rewardedvideo::kLevelUnlocks));
   ls.levelunlockButton = unlockButton;
 
   clickButton(e, root.ref(), "Back", "返回", click, levels, "onBack")

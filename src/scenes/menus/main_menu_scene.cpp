@@ -128,7 +128,8 @@ void buildMainMenu(Engine& e, const Assets& a) {
       "Esc / 手柄 Start: 暂停    F11: 全屏    + / -: 音量    M: 静音    F12: 截图",
       "菜单: 鼠标或触摸点按; Tab / 手柄方向键选择, 回车 / 手柄 A 确认",
   };
-  for (size_t i = 0; i < std::size(lines); ++i) ui::label(e, help.ref(), "Line" + std::to_string(i + 1), lines[i]);
+  for (size_t i = 0; i < std::size(lines); ++i)
+    ui::label(e, help.ref(), "Line" + std::to_string(i + 1), lines[i]);
   UiToggle& helpToggle = root.addComponent<UiToggle>();
   helpToggle.target = help.ref();
   clickButton(e, help.ref(), "Close", "关闭", click, helpToggle.self<Component>(), "Hide")

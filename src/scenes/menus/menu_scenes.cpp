@@ -44,8 +44,10 @@ void registerMenuScenes(Engine& engine) {
   assets->car = skinTextures("RobotCar");
   // Build order is the order of registration: the main menu is scene 0, where the program starts.
   engine.registerScene("MainMenu", [assets](Engine& e) { menu_scenes::buildMainMenu(e, *assets); });
-  engine.registerScene("RobotSelection", [assets](Engine& e) { menu_scenes::buildRobotSelection(e, *assets); });
-  engine.registerScene("LevelSelections", [assets](Engine& e) { menu_scenes::buildLevelSelection(e, *assets); });
+  engine.registerScene("RobotSelection",
+                       [assets](Engine& e) { menu_scenes::buildRobotSelection(e, *assets); });
+  engine.registerScene("LevelSelections",
+                       [assets](Engine& e) { menu_scenes::buildLevelSelection(e, *assets); });
 }
 
 }  // namespace pm

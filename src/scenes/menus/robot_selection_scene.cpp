@@ -50,7 +50,8 @@ void buildRobotSelection(Engine& e, const Assets& a) {
   skin.size = {1, 2, 1};
   for (int i = 0; i < kBodyMaterials; ++i) skin.materials.push_back(material("Body" + std::to_string(i)));
   RobotSelection& bodySkin = selectable(body, a.robotBody);
-  RobotSelection& gunSkin = selectable(box(e, "Gun", robot.ref(), {0.7f, 1.2f, 0.3f}, {0.2f, 0.2f, 0.8f}), a.robotGun);
+  RobotSelection& gunSkin =
+      selectable(box(e, "Gun", robot.ref(), {0.7f, 1.2f, 0.3f}, {0.2f, 0.2f, 0.8f}), a.robotGun);
   RobotSelection& missileSkin =
       selectable(box(e, "MissilePod", robot.ref(), {-0.6f, 1.7f, 0}, {0.4f, 0.3f, 0.6f}), a.robotMissile);
 

@@ -67,7 +67,10 @@ TEST_F(FacadeRun, EveryBridgeOperationCallsItsHostMethodAfterItsLogLine) {
       {[&] { ad.ADShowBanner(); }, "ADShowBanner", "ADShowBanner", {}},
       {[&] { ad.ADShowReward("Reward"); }, "ADShowReward:Reward", "ADShowReward", "Reward"},
       {[&] { ad.ADShowNative_IntervalTime(); }, "ADShowNative_IntervalTime", "ADShowNative_IntervalTime", {}},
-      {[&] { ad.ADShowNative_IntervalNumber(); }, "ADShowNative_IntervalNumber", "ADShowNative_IntervalNumber", {}},
+      {[&] { ad.ADShowNative_IntervalNumber(); },
+       "ADShowNative_IntervalNumber",
+       "ADShowNative_IntervalNumber",
+       {}},
       {[&] { ad.ADShowQuit(); }, std::nullopt, "ADShowQuit", {}},
       {[&] { ad.ADShowMoreExciting(); }, "ADShowMoreExciting", "MoreExciting", {}},
       {[&] { ad.ADShowMobileType(); }, "ADShowMobileType", "ADShowMobileType", {}},
@@ -136,7 +139,8 @@ TEST(Plat, ObjectsStayOnlyOnOppo) {
     std::optional<std::string> report;
     bool stays;
   };
-  for (const Case& c : std::vector<Case>{{"OPPO", true}, {"VIVO", false}, {"MI", false}, {std::nullopt, false}}) {
+  for (const Case& c :
+       std::vector<Case>{{"OPPO", true}, {"VIVO", false}, {"MI", false}, {std::nullopt, false}}) {
     SCOPED_TRACE(c.report.value_or("none"));
     FacadeWorld w;
     w.start(c.report);

@@ -27,8 +27,9 @@ TEST_F(RewardFlow, YesFreezesRequestsAndOnlyAnExactRewardRunsTheActionOnce) {
     std::string answer;
     int grants;
   };
-  std::vector<Case> cases = {{"Reward", 1},          {"reward", 0}, {"Reward fail", 0}, {"failed", 0},
-                             {"Rewardfailure", 0}, {"Reward ", 0}, {"", 0},            {"Closed", 0}};
+  std::vector<Case> cases = {{"Reward", 1}, {"reward", 0},        {"Reward fail", 0},
+                             {"failed", 0}, {"Rewardfailure", 0}, {"Reward ", 0},
+                             {"", 0},       {"Closed", 0}};
   for (const Case& c : cases) {
     SCOPED_TRACE("answer \"" + c.answer + "\"");
     granted = 0;
@@ -142,7 +143,8 @@ TEST_F(RewardFlow, ActionThatFreezesIsOverriddenByTheAnswer) {
 
 TEST(DesktopHostReward, AnswerComesFromAnotherThreadAfterOneSecondOfRealTime) {
   FacadeWorld w;
-  auto& desktop = w.engine.extension<HostLink>().install(std::make_unique<DesktopHost>(w.engine, DesktopHost::Options{}));
+  auto& desktop =
+      w.engine.extension<HostLink>().install(std::make_unique<DesktopHost>(w.engine, DesktopHost::Options{}));
   resetGameClassState();
   w.engine.loadSceneNow(0);
   AdEmpty& ad = *AdEmpty::Instance;

@@ -46,20 +46,49 @@ TEST_F(MediationRun, AdFreeFlagSuppressesAllButRewardedVideosAndHidingTheBanner)
   };
   const Request requests[] = {
       {"banner", {}, [](MediationRun& r) { r.service().ShowBannerAd(); }, {"show-banner-top"}, {}},
-      {"hide banner", {}, [](MediationRun& r) { r.service().HideBannerAd(); }, {"hide-banner"}, {"hide-banner"}},
-      {"interstitial", {true, true, false}, [](MediationRun& r) { r.service().Showinterstitial(); }, {"show-interstitial"}, {}},
-      {"video in its place", {false, true, false}, [](MediationRun& r) { r.service().Showinterstitial(); }, {"show-video"}, {}},
-      {"nothing ready", {false, false, true}, [](MediationRun& r) { r.service().Showinterstitial(); }, {}, {}},
-      {"rewarded", {false, false, true}, [](MediationRun& r) { EXPECT_TRUE(r.service().ShowRewardedVideo()); },
-       {"show-rewarded"}, {"show-rewarded"}},
-      {"configuration", {}, [](MediationRun& r) { r.sdk->configurationLoaded.raise(); },
-       {"load-interstitial", "load-video", "request-banner", "load-rewarded"}, {"load-rewarded"}},
-      {"panel opened", {true, false, false}, [](MediationRun& r) { r.named("OpenPanel")->setActive(true); },
-       {"show-interstitial", "hide-banner"}, {}},
-      {"panel closed", {true, false, false}, [](MediationRun& r) { r.named("ClosePanel")->setActive(false); },
-       {"show-interstitial", "hide-banner"}, {}},
+      {"hide banner",
+       {},
+       [](MediationRun& r) { r.service().HideBannerAd(); },
+       {"hide-banner"},
+       {"hide-banner"}},
+      {"interstitial",
+       {true, true, false},
+       [](MediationRun& r) { r.service().Showinterstitial(); },
+       {"show-interstitial"},
+       {}},
+      {"video in its place",
+       {false, true, false},
+       [](MediationRun& r) { r.service().Showinterstitial(); },
+       {"show-video"},
+       {}},
+      {"nothing ready",
+       {false, false, true},
+       [](MediationRun& r) { r.service().Showinterstitial(); },
+       {},
+       {}},
+      {"rewarded",
+       {false, false, true},
+       [](MediationRun& r) { EXPECT_TRUE(r.service().ShowRewardedVideo()); },
+       {"show-rewarded"},
+       {"show-rewarded"}},
+      {"configuration",
+       {},
+       [](MediationRun& r) { r.sdk->configurationLoaded.raise(); },
+       {"load-interstitial", "load-video", "request-banner", "load-rewarded"},
+       {"load-rewarded"}},
+      {"panel opened",
+       {true, false, false},
+       [](MediationRun& r) { r.named("OpenPanel")->setActive(true); },
+       {"show-interstitial", "hide-banner"},
+       {}},
+      {"panel closed",
+       {true, false, false},
+       [](MediationRun& r) { r.named("ClosePanel")->setActive(false); },
+       {"show-interstitial", "hide-banner"},
+       {}},
   };
-  for (std::optional<int> flag : {std::optional<int>(), std::optional<int>(0), std::optional<int>(2), std::optional<int>(1)}) {
+  for (std::optional<int> flag :
+       {std::optional<int>(), std::optional<int>(0), std::optional<int>(2), std::optional<int>(1)}) {
     for (const Request& r : requests) {
       SCOPED_TRACE(std::string(r.what) + " with removead " + (flag ? std::to_string(*flag) : "absent"));
       open("AdsTop");
@@ -101,7 +130,8 @@ TEST_F(MediationRun, SettingsStartTheSdkOncePerRunAndTheLastToStartPlacesTheBann
   open("GamePlay");
   EXPECT_TRUE(first) << "the first settings object survives every load";
   EXPECT_EQ(engine.findObjectsOfType<S_AdsSetting>().size(), 1u) << "later ones stay with their scene";
-  EXPECT_EQ(callsDuring([&] { sdk->configurationLoaded.raise(); }).size(), 4u) << "the first one's subscription";
+  EXPECT_EQ(callsDuring([&] { sdk->configurationLoaded.raise(); }).size(), 4u)
+      << "the first one's subscription";
 }
 
 TEST_F(MediationRun, CredentialsComeFromTheGamesConfiguration) {
@@ -109,7 +139,8 @@ TEST_F(MediationRun, CredentialsComeFromTheGamesConfiguration) {
   open("AdsTop");
   ASSERT_EQ(sdk->settings.size(), 1u);
   EXPECT_EQ(sdk->settings[0].androidAppId, "0123456789abcdef01234567");
-  EXPECT_EQ(sdk->settings[0].androidClientKey, MediationConfig::kDefaultClientKey) << "an empty value keeps the default";
+  EXPECT_EQ(sdk->settings[0].androidClientKey, MediationConfig::kDefaultClientKey)
+      << "an empty value keeps the default";
   EXPECT_EQ(setting().App_ID, "0123456789abcdef01234567");
 }
 
@@ -121,9 +152,10 @@ TEST_F(MediationRun, BannerPositionText) {
     Ops shown;
     const char* showLine;
   };
-  for (const Case& c : {Case{Banner_Pos::Top, "Top", "Top.....", {"show-banner-top"}, "===topTop"},
-                        Case{Banner_Pos::Bottom, "Bottom", "Bottom.....", {"show-banner-bottom"}, "===bottom"},
-                        Case{static_cast<Banner_Pos>(7), "", "7.....", {}, nullptr}}) {
+  for (const Case& c :
+       {Case{Banner_Pos::Top, "Top", "Top.....", {"show-banner-top"}, "===topTop"},
+        Case{Banner_Pos::Bottom, "Bottom", "Bottom.....", {"show-banner-bottom"}, "===bottom"},
+        Case{static_cast<Banner_Pos>(7), "", "7.....", {}, nullptr}}) {
     SCOPED_TRACE(c.line);
     open("AdsTop");
     S_AdsSetting::Ban_Pos = c.pos;
@@ -141,7 +173,10 @@ TEST_F(MediationRun, FailedConfigurationOnlyLogsAndAvailabilityOnlyReports) {
   EXPECT_THAT(callsDuring([&] { sdk->configurationFailed.raise("no network"); }), IsEmpty());
   EXPECT_EQ(engine.log().lines().back(), "failed to initno network");
   const size_t lines = engine.log().lines().size();
-  EXPECT_THAT(callsDuring([&] { sdk->adAvailable.raise({MediationAdType::Rewarded, "default"}); }), IsEmpty());
+  EXPECT_THAT(callsDuring([&] {
+                sdk->adAvailable.raise({MediationAdType::Rewarded, "default"});
+              }),
+              IsEmpty());
   EXPECT_EQ(engine.log().lines().size(), lines + 1);
 }
 

@@ -22,7 +22,8 @@ TEST_F(MediationRun, TriggersActOnEveryActivationOrDeactivation) {
   sdk->showConsumes = false;
   for (bool onEnable : {true, false}) {
     for (const Case& c : cases) {
-      SCOPED_TRACE(std::string(onEnable ? "OnEnable " : "OnDisable ") + std::to_string(c.ad) + "/" + std::to_string(c.banner));
+      SCOPED_TRACE(std::string(onEnable ? "OnEnable " : "OnDisable ") + std::to_string(c.ad) + "/" +
+                   std::to_string(c.banner));
       GameObject& panel = engine.createObject("Panel", {}, !onEnable);
       if (onEnable) {
         auto& t = panel.addComponent<S_AdsOnEnable>();
@@ -56,7 +57,8 @@ TEST_F(MediationRun, ClickOperationsLoadByNumberAndEraseTheStore) {
   click.ClearPlayPref();
   EXPECT_TRUE(engine.settings().all().empty());
 
-  engine.guarded(click, "loadScene", [&] { engine.call(click, "loadScene", std::vector<Value>{int64_t{99}}); });
+  engine.guarded(click, "loadScene",
+                 [&] { engine.call(click, "loadScene", std::vector<Value>{int64_t{99}}); });
   EXPECT_EQ(engine.errors().sceneErrorCount(), 1) << "no scene 99 in the build";
   frames(1);
   EXPECT_EQ(engine.activeSceneName(), "MainMenu");
@@ -73,9 +75,10 @@ TEST_F(MediationRun, OnlyWebLinksAreOpened) {
     const char* url;
     bool opened;
   };
-  for (Case c : {Case{"https://example.com/game?id=7", true}, Case{"HTTP://example.com", true},
-                 Case{"javascript:alert(1)", false}, Case{"file:///etc/passwd", false},
-                 Case{"market://details?id=x", false}, Case{"https://x.test/\n; rm -rf ~", false}, Case{"", false}}) {
+  for (Case c :
+       {Case{"https://example.com/game?id=7", true}, Case{"HTTP://example.com", true},
+        Case{"javascript:alert(1)", false}, Case{"file:///etc/passwd", false},
+        Case{"market://details?id=x", false}, Case{"https://x.test/\n; rm -rf ~", false}, Case{"", false}}) {
     SCOPED_TRACE(c.url);
     const size_t opened = engine.app().openedUrls().size();
     const size_t logged = engine.log().lines().size();

@@ -194,7 +194,9 @@ TEST(AudioMixerTest, ASoundOutlivesItsDestroyedSourceButALoopDoesNot) {
 TEST(AudioMixerTest, ManyLoudSoundsAtOnceStayWithinFullScale) {
   Rig rig;
   for (int i = 0; i < 30; ++i) {
-    rig.engine.createObject("Car" + std::to_string(i)).addComponent<AudioSource>().PlayOneShot(AudioClip::create("Explosion", 1.5));
+    rig.engine.createObject("Car" + std::to_string(i))
+        .addComponent<AudioSource>()
+        .PlayOneShot(AudioClip::create("Explosion", 1.5));
   }
   std::vector<float> out = rig.run(0.5);
   EXPECT_GT(peak(out), 0.9) << "loud enough to need limiting";

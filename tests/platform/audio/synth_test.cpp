@@ -10,7 +10,9 @@
 namespace pm::test {
 namespace {
 
-size_t samplesFor(double seconds) { return static_cast<size_t>(std::lround(seconds * kAudioRate)); }
+size_t samplesFor(double seconds) {
+  return static_cast<size_t>(std::lround(seconds * kAudioRate));
+}
 
 TEST(SynthTest, EveryClipOfTheGameIsAudibleBoundedAndAsLongAsTheClip) {
   const struct {

@@ -121,7 +121,9 @@ TEST_F(Errors, EngineFaultsAreReportedApartFromSceneErrors) {
   auto lines = engine.errors().lines();
   EXPECT_THAT(lines.front(), AllOf(StartsWith("engine fault in Broken/Recorder.Update: a made-up invariant"),
                                    HasSubstr("updates == 0"), HasSubstr("find_and_errors_test.cpp")));
-  EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("engine fault", 0) == 0; }), 2);
+  EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                          [](const std::string& l) { return l.rfind("engine fault", 0) == 0; }),
+            2);
   auto events = journal.take();
   EXPECT_EQ(std::count(events.begin(), events.end(), "F.Update"), 3) << "the game went on";
 }
@@ -172,13 +174,15 @@ TEST_F(Errors, AFloodOfHostMessagesIsBoundedAndSaidOnce) {
   journal.take();
   auto flood = [&] {
     std::thread host([&] {
-      for (size_t i = 0; i < HostMessageQueue::kCapacity + 500; ++i) engine.hostMessages().post({"AdEmpty", "Say", "x"});
+      for (size_t i = 0; i < HostMessageQueue::kCapacity + 500; ++i)
+        engine.hostMessages().post({"AdEmpty", "Say", "x"});
     });
     host.join();
   };
   flood();
   engine.runFrame();
-  EXPECT_EQ(journal.take().size(), HostMessageQueue::kCapacity) << "the first ones arrive, the rest are dropped";
+  EXPECT_EQ(journal.take().size(), HostMessageQueue::kCapacity)
+      << "the first ones arrive, the rest are dropped";
   flood();
   engine.runFrame();
   journal.take();

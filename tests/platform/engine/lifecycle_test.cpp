@@ -30,7 +30,8 @@ TEST_F(Lifecycle, BuildRunsCreationThenActivationParentsFirstAndStartBeforeTheFi
     add(parent, "B");
     EXPECT_THAT(journal.events, IsEmpty()) << "no step may run while the builder sets fields";
   });
-  EXPECT_THAT(journal.take(), ElementsAre("A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable", "C.Awake", "C.OnEnable"));
+  EXPECT_THAT(journal.take(),
+              ElementsAre("A.Awake", "A.OnEnable", "B.Awake", "B.OnEnable", "C.Awake", "C.OnEnable"));
 
   a->quietFrames = false;
   engine.runFrame();

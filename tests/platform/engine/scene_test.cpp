@@ -66,7 +66,8 @@ TEST_F(Scenes, LoadTakesEffectAtTheEndOfTheFrameAndSurvivorsKeepTheirRoutines) {
   EXPECT_TRUE(engine.find("Keeper"));
   EXPECT_THAT(journal.take(), ElementsAre("W.OnDisable", "W.OnDestroy", "F.Awake", "F.OnEnable"));
   frames(60);
-  EXPECT_THAT(journal.take(), ElementsAre("F.Start", "Keeper1")) << "start steps come the frame after the load";
+  EXPECT_THAT(journal.take(), ElementsAre("F.Start", "Keeper1"))
+      << "start steps come the frame after the load";
   EXPECT_EQ(engine.transcript().count("scene", "Second"), 1);
 }
 
@@ -101,9 +102,10 @@ TEST_F(Scenes, BuilderFailureIsReportedAndWhatWasBuiltStillStarts) {
 
 class SettingsFile : public ::testing::Test {
  protected:
-  std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                              ("pm-engine-settings-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                               "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+  std::filesystem::path dir =
+      std::filesystem::temp_directory_path() /
+      ("pm-engine-settings-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+       ::testing::UnitTest::GetInstance()->current_test_info()->name());
   std::string file() const { return (dir / "settings.sqlite").string(); }
   void TearDown() override { std::filesystem::remove_all(dir); }
 };

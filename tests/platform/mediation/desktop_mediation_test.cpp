@@ -1,9 +1,10 @@
+#include "platform/mediation/desktop_mediation.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 
-#include "platform/mediation/desktop_mediation.h"
 #include "platform/mediation/mediation_link.h"
 #include "platform/ui/ad_overlay.h"
 
@@ -17,10 +18,14 @@ class DesktopSdk : public ::testing::Test {
   DesktopSdk() {
     engine.transcript().addSink([this](const nlohmann::json& e) { events.push_back(e); });
     sdk.configurationLoaded.subscribe([this] { heard.push_back("loaded@" + frame()); });
-    sdk.configurationFailed.subscribe([this](const std::string& m) { heard.push_back("failed:" + m + "@" + frame()); });
-    sdk.adAvailable.subscribe(
-        [this](const MediationAdEvent& e) { heard.push_back(std::string(adTypeName(e.adType)) + ":" + e.placementTag + "@" + frame()); });
-    sdk.rewardValidated.subscribe([this](const MediationReward& r) { heard.push_back(std::string(r.valid ? "valid" : "invalid") + "@" + frame()); });
+    sdk.configurationFailed.subscribe(
+        [this](const std::string& m) { heard.push_back("failed:" + m + "@" + frame()); });
+    sdk.adAvailable.subscribe([this](const MediationAdEvent& e) {
+      heard.push_back(std::string(adTypeName(e.adType)) + ":" + e.placementTag + "@" + frame());
+    });
+    sdk.rewardValidated.subscribe([this](const MediationReward& r) {
+      heard.push_back(std::string(r.valid ? "valid" : "invalid") + "@" + frame());
+    });
   }
   std::string frame() const { return std::to_string(engine.frameCount()); }
   void frames(int n) {
@@ -35,7 +40,8 @@ class DesktopSdk : public ::testing::Test {
   }
 
   Engine engine;
-  DesktopMediation& sdk = engine.extension<MediationLink>().install(std::make_unique<DesktopMediation>(engine));
+  DesktopMediation& sdk =
+      engine.extension<MediationLink>().install(std::make_unique<DesktopMediation>(engine));
   std::vector<nlohmann::json> events;
   std::vector<std::string> heard;
 };
@@ -117,7 +123,8 @@ TEST_F(DesktopSdk, EveryCallIsATranscriptEventAndTheCredentialsAreNeverWritten) 
   const std::string appId = "9c04d7e1b3a6f28d50e4c7a2", key = "3e1f0ac-62d9-4b7a-8c15-0f6e2a9d7c41";
   sdk.applySettings({appId, key, true});
   sdk.initialise();
-  for (MediationAdType t : {MediationAdType::Interstitial, MediationAdType::Video, MediationAdType::Rewarded}) {
+  for (MediationAdType t :
+       {MediationAdType::Interstitial, MediationAdType::Video, MediationAdType::Rewarded}) {
     sdk.load(t, "default");
     sdk.isReady(t, "default");
     sdk.show(t, "default");
@@ -128,9 +135,10 @@ TEST_F(DesktopSdk, EveryCallIsATranscriptEventAndTheCredentialsAreNeverWritten) 
   sdk.hideBanner();
   sdk.setAppPaused(true);
   frames(200);
-  EXPECT_THAT(calls(), ElementsAre("set-credentials", "initialise", "load-interstitial", "show-interstitial", "load-video",
-                                   "show-video", "load-rewarded", "show-rewarded", "request-banner", "show-banner-top",
-                                   "show-banner-bottom", "hide-banner", "app-paused"));
+  EXPECT_THAT(calls(),
+              ElementsAre("set-credentials", "initialise", "load-interstitial", "show-interstitial",
+                          "load-video", "show-video", "load-rewarded", "show-rewarded", "request-banner",
+                          "show-banner-top", "show-banner-bottom", "hide-banner", "app-paused"));
   EXPECT_EQ(engine.transcript().count("mediation", "set-credentials"), 1);
   for (const auto& e : events) {
     const std::string text = e.dump();

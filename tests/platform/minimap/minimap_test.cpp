@@ -1,8 +1,9 @@
 // The minimap lays itself out in the HUD and shows what carries a blip around its target.
-#include "platform/engine/engine.h"
 #include "platform/minimap/minimap.h"
 
 #include <gtest/gtest.h>
+
+#include "platform/engine/engine.h"
 
 namespace pm::test {
 namespace {

@@ -19,7 +19,9 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using Clock = std::chrono::steady_clock;
 
-double secondsSince(Clock::time_point t) { return std::chrono::duration<double>(Clock::now() - t).count(); }
+double secondsSince(Clock::time_point t) {
+  return std::chrono::duration<double>(Clock::now() - t).count();
+}
 
 // Awaits one reply in a routine and notes the frame it resumed in, as game code would.
 class Fetcher : public Component {
@@ -60,14 +62,17 @@ class HttpClientTest : public ::testing::Test {
       }
       res.set_content(extra, "text/plain");
     });
-    server.server.Get("/old", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello"); });
+    server.server.Get("/old",
+                      [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/hello"); });
     server.server.Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
       res.set_redirect("file:///etc/hostname");
     });
     server.server.Get("/elsewhere", [this](const httplib::Request&, httplib::Response& res) {
-      res.set_redirect("http://localhost:" + std::to_string(server.port()) + "/hello");  // same server, another host
+      res.set_redirect("http://localhost:" + std::to_string(server.port()) +
+                       "/hello");  // same server, another host
     });
-    server.server.Get("/loop", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
+    server.server.Get("/loop",
+                      [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
     server.server.Get("/fail500", [](const httplib::Request&, httplib::Response& res) {
       res.status = 500;
       res.set_content("broken", "text/plain");
@@ -140,19 +145,21 @@ TEST_F(HttpClientTest, FailuresCarryAnErrorTextAndNoBody) {
   };
   RawReplyPort notHttp("SSH-2.0-OpenSSH_9.2\r\n\r\n");
   const std::vector<Case> cases = {
-      {"not an HTTP reply", notHttp.url("/campaign"), HttpClient::kDefaultMaxBytes, "malformed reply from the server"},
-      {"redirect to another host", server.url("/elsewhere"), HttpClient::kDefaultMaxBytes, "it leaves 127.0.0.1"},
+      {"not an HTTP reply", notHttp.url("/campaign"), HttpClient::kDefaultMaxBytes,
+       "malformed reply from the server"},
+      {"redirect to another host", server.url("/elsewhere"), HttpClient::kDefaultMaxBytes,
+       "it leaves 127.0.0.1"},
       {"endless redirects", server.url("/loop"), HttpClient::kDefaultMaxBytes, "more than 3 redirects"},
       {"server error", server.url("/fail500"), HttpClient::kDefaultMaxBytes, "HTTP error 500"},
       {"not found", server.url("/missing"), HttpClient::kDefaultMaxBytes, "HTTP error 404"},
-      {"nobody listening", "http://127.0.0.1:" + std::to_string(closedPort()) + "/x", HttpClient::kDefaultMaxBytes,
-       "Couldn't connect to server"},
+      {"nobody listening", "http://127.0.0.1:" + std::to_string(closedPort()) + "/x",
+       HttpClient::kDefaultMaxBytes, "Couldn't connect to server"},
       {"file scheme", "file:///etc/hostname", HttpClient::kDefaultMaxBytes, "only http and https"},
       {"redirect to a file", server.url("/to-file"), HttpClient::kDefaultMaxBytes, "only http and https"},
       {"declared length over the cap", server.url("/sized/1025"), 1024, "reply larger than 1 KiB"},
       {"streamed body over the cap", server.url("/chunked/1025"), 1024, "reply larger than 1 KiB"},
-      {"over the default cap", server.url("/sized/" + std::to_string((1 << 20) + 1)), HttpClient::kDefaultMaxBytes,
-       "reply larger than 1 MiB"},
+      {"over the default cap", server.url("/sized/" + std::to_string((1 << 20) + 1)),
+       HttpClient::kDefaultMaxBytes, "reply larger than 1 MiB"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -94,7 +94,8 @@ TEST(HttpImageDecode, APictureThatWouldUnpackPastItsBudgetIsRefusedBeforeDecodin
       // Within the side limit, but 64 MiB of pixels.
       {"a large header", zlibBombPng(4096, 4096, 1 << 16), "needs 64 MiB, over the 16 MiB"},
       // A 64 x 64 header over a stream of 32 MiB: a few hundred kilobytes of file.
-      {"a stream past its picture", zlibBombPng(64, 64, size_t{32} << 20), "inflates beyond the picture's size"},
+      {"a stream past its picture", zlibBombPng(64, 64, size_t{32} << 20),
+       "inflates beyond the picture's size"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -107,7 +108,8 @@ TEST(HttpImageDecode, APictureThatWouldUnpackPastItsBudgetIsRefusedBeforeDecodin
   ASSERT_TRUE(exact.texture) << exact.error;
   EXPECT_EQ(exact.texture->rgba, std::vector<uint8_t>(64 * 64 * 4, 0));
   // A budget a caller sets for itself holds too.
-  EXPECT_THAT(decodeImage(asBytes(pngBytes(64, 64)), "icon", 4096, 64 * 64 * 4 - 1).error, HasSubstr("over the"));
+  EXPECT_THAT(decodeImage(asBytes(pngBytes(64, 64)), "icon", 4096, 64 * 64 * 4 - 1).error,
+              HasSubstr("over the"));
 }
 
 TEST(HttpImageDecode, TheDecoderWorksOffTheMainThreadAndAnswersInOrder) {

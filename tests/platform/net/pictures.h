@@ -20,7 +20,9 @@ inline std::vector<uint8_t> pattern(int w, int h, int channels) {
   return px;
 }
 
-inline void appendTo(void* ctx, void* data, int n) { static_cast<std::string*>(ctx)->append(static_cast<char*>(data), n); }
+inline void appendTo(void* ctx, void* data, int n) {
+  static_cast<std::string*>(ctx)->append(static_cast<char*>(data), n);
+}
 
 inline std::string pngBytes(int w, int h, int channels = 4) {
   std::vector<uint8_t> px = pattern(w, h, channels);
@@ -65,8 +67,8 @@ inline std::string zlibBombPng(uint32_t w, uint32_t h, size_t inflated) {
   auto huffman = [&](uint32_t code, int length) {  // Huffman codes go most significant bit first
     for (int i = length - 1; i >= 0; --i) put((code >> i) & 1u, 1);
   };
-  put(1, 1);  // the last block
-  put(1, 2);  // fixed Huffman codes
+  put(1, 1);         // the last block
+  put(1, 2);         // fixed Huffman codes
   huffman(0x30, 8);  // the literal 0
   size_t made = 1;
   for (; made + 258 <= inflated; made += 258) {
@@ -86,7 +88,8 @@ inline std::string zlibBombPng(uint32_t w, uint32_t h, size_t inflated) {
     return be32(static_cast<uint32_t>(data.size())) + type + data + std::string(4, '\0');
   };
   const std::string ihdr = be32(w) + be32(h) + std::string("\x08\x06\x00\x00\x00", 5);  // 8-bit RGBA
-  return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", ihdr) + chunk("IDAT", stream) + chunk("IEND", "");
+  return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", ihdr) + chunk("IDAT", stream) +
+         chunk("IEND", "");
 }
 
 }  // namespace pm::test

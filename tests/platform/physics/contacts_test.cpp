@@ -67,7 +67,8 @@ TEST_F(PhysicsContacts, ExitWhenOneSideGoesAway) {
     const char* otherSeen;  // what the zone's exit names as the other
   };
   std::vector<Case> cases = {
-      {"collider disabled", [](GameObject& b) { b.getComponent<SphereCollider>()->setEnabled(false); }, "Ball"},
+      {"collider disabled", [](GameObject& b) { b.getComponent<SphereCollider>()->setEnabled(false); },
+       "Ball"},
       {"object deactivated", [](GameObject& b) { b.setActive(false); }, "Ball"},
       {"object destroyed", [this](GameObject& b) { engine.destroy(b.ref()); }, ""},
       // Without its body the ball is a static collider, and two static ones never report.
@@ -178,8 +179,8 @@ TEST_F(PhysicsContacts, CollisionCarriesTheApproachSpeedAroundAThreshold) {
     float wallSpeed;  // the wall is a dynamic body coming the other way when non-zero
     bool hard;
   };
-  std::vector<Case> cases = {{0.5f, 0, false}, {0.99f, 0, false}, {1.0f, 0, true}, {2.0f, 0, true},
-                             {0.5f, -0.5f, true}, {0.4f, -0.5f, false}};
+  std::vector<Case> cases = {{0.5f, 0, false}, {0.99f, 0, false},   {1.0f, 0, true},
+                             {2.0f, 0, true},  {0.5f, -0.5f, true}, {0.4f, -0.5f, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "mover " << c.moverSpeed << " wall " << c.wallSpeed);
     for (GameObject* g : {engine.find("Mover").get(), engine.find("Wall").get()}) {

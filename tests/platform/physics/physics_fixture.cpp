@@ -4,7 +4,8 @@ namespace pm::test {
 
 PM_DEFINE_COMPONENT(ContactLog, ::pm::Component, [](auto&) {})
 
-void ContactLog::note(const char* kind, const ObjRef& other, const Ref<Component>& collider, Vec3 point, Vec3 rel) {
+void ContactLog::note(const char* kind, const ObjRef& other, const Ref<Component>& collider, Vec3 point,
+                      Vec3 rel) {
   ContactNote n;
   n.kind = kind;
   n.receiver = gameObject().name();

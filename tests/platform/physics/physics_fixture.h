@@ -33,7 +33,9 @@ class ContactLog : public Component {
   void OnTriggerEnter(const Contact& c) override { note("enter", c.other, c.collider, c.point, {}); }
   void OnTriggerStay(const Contact& c) override { note("stay", c.other, c.collider, c.point, {}); }
   void OnTriggerExit(const Contact& c) override { note("exit", c.other, c.collider, c.point, {}); }
-  void OnCollisionEnter(const Collision& c) override { note("collide", c.other, c.collider, c.point, c.relativeVelocity); }
+  void OnCollisionEnter(const Collision& c) override {
+    note("collide", c.other, c.collider, c.point, c.relativeVelocity);
+  }
 
   std::function<void(const ContactNote&)> onContact;  // acts during delivery
 
@@ -48,7 +50,8 @@ class PhysicsTest : public ::testing::Test {
 
   // A box collider on a new object (with a contact log).
   GameObject& box(const std::string& name, Vec3 at, Vec3 size, bool trigger = false, ObjRef parent = {});
-  GameObject& sphere(const std::string& name, Vec3 at, float radius, bool trigger = false, ObjRef parent = {});
+  GameObject& sphere(const std::string& name, Vec3 at, float radius, bool trigger = false,
+                     ObjRef parent = {});
   Rigidbody& body(GameObject& g, float mass = 1, Vec3 velocity = {});
 
   // Runs engine frames until `n` more physics steps have run.

@@ -37,7 +37,14 @@ TEST_F(PhysicsRaycast, HitsAndMisses) {
   notTheWall.ignore = engine.find("Wall");
   const float kNone = PhysicsWorld::kUnlimited;
   std::vector<Case> cases = {
-      {"straight at the wall, through the trigger", {0, 0, 0}, {0, 0, 1}, kNone, {}, "Wall", 9.5f, {0, 0, -1}},
+      {"straight at the wall, through the trigger",
+       {0, 0, 0},
+       {0, 0, 1},
+       kNone,
+       {},
+       "Wall",
+       9.5f,
+       {0, 0, -1}},
       {"direction need not be unit length", {0, 1, 0}, {0, 0, 7}, kNone, {}, "Wall", 9.5f, {0, 0, -1}},
       {"triggers on request", {0, 0, 0}, {0, 0, 1}, kNone, triggers, "Zone", 4.5f, {0, 0, -1}},
       {"too short", {0, 0, 0}, {0, 0, 1}, 9.0f, {}, nullptr, 0, {}},

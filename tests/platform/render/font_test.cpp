@@ -27,9 +27,8 @@ void touch(const fs::path& p) {
 class FontFinder : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("pm-font-" + std::to_string(getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = fs::temp_directory_path() / ("pm-font-" + std::to_string(getpid()) + "-" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
@@ -53,10 +52,14 @@ TEST_F(FontFinder, SettingThenEnvironmentThenSystemFontsInOrder) {
   const Case cases[] = {
       {true, true, {"wqy/wqy-microhei.ttc"}, setting},
       {false, true, {"wqy/wqy-microhei.ttc"}, env},
-      {false, false, {"noto/NotoSansCJK-Regular.ttc", "wqy/wqy-zenhei.ttc", "wqy/wqy-microhei.ttc"},
+      {false,
+       false,
+       {"noto/NotoSansCJK-Regular.ttc", "wqy/wqy-zenhei.ttc", "wqy/wqy-microhei.ttc"},
        dir_ / "wqy/wqy-microhei.ttc"},
       {false, false, {"noto/NotoSansCJK-Regular.ttc", "wqy/wqy-zenhei.ttc"}, dir_ / "wqy/wqy-zenhei.ttc"},
-      {false, false, {"noto/NotoSansCJKsc-Regular.otf", "noto/NotoSansCJK-Regular.ttc"},
+      {false,
+       false,
+       {"noto/NotoSansCJKsc-Regular.otf", "noto/NotoSansCJK-Regular.ttc"},
        dir_ / "noto/NotoSansCJK-Regular.ttc"},
       {false, false, {"noto/NotoSansCJKsc-Regular.otf"}, dir_ / "noto/NotoSansCJKsc-Regular.otf"},
   };
@@ -78,7 +81,8 @@ TEST_F(FontFinder, NothingFoundNamesThePackagesToInstall) {
   fs::create_directories(dir_ / "wqy/wqy-microhei.ttc");
   FontLookup found = findCjkFont(sources());
   EXPECT_FALSE(found);
-  EXPECT_EQ(found.error, "no CJK font found; install fonts-wqy-microhei or fonts-noto-cjk, or set PATROLMECH_FONT");
+  EXPECT_EQ(found.error,
+            "no CJK font found; install fonts-wqy-microhei or fonts-noto-cjk, or set PATROLMECH_FONT");
 }
 
 TEST_F(FontFinder, NamedFileThatIsMissingIsAnErrorNotAFallback) {
@@ -109,7 +113,10 @@ TEST_F(FontFinder, ReadsTheEnvironmentVariable) {
   const fs::path setting = dir_ / "setting.ttf";
   touch(setting);
   FontLookup viaSetting = findCjkFont(setting.string());
-  if (old) setenv("PATROLMECH_FONT", saved.c_str(), 1); else unsetenv("PATROLMECH_FONT");
+  if (old)
+    setenv("PATROLMECH_FONT", saved.c_str(), 1);
+  else
+    unsetenv("PATROLMECH_FONT");
   EXPECT_EQ(viaEnv.path, env.string());
   EXPECT_EQ(viaSetting.path, setting.string());
 }
@@ -124,12 +131,16 @@ TEST(FontUtf8, MalformedPiecesBecomeReplacementCharacters) {
       {"\xe5\x85\xb3\xe5\x8d\xa1", U"关卡"},
       {"\xf0\x9f\x98\x80", U"\U0001F600"},
       {"\xff", U"\uFFFD"},
-      {"a\x80" "b", U"a\uFFFDb"},
-      {"\xe5\x85", U"\uFFFD"},              // cut off at the end
-      {"\xe5\x85" "a", U"\uFFFDa"},         // cut off by the next character
-      {"\xc0\xaf", U"\uFFFD\uFFFD"},        // overlong '/'
+      {"a\x80"
+       "b",
+       U"a\uFFFDb"},
+      {"\xe5\x85", U"\uFFFD"},  // cut off at the end
+      {"\xe5\x85"
+       "a",
+       U"\uFFFDa"},                   // cut off by the next character
+      {"\xc0\xaf", U"\uFFFD\uFFFD"},  // overlong '/'
       {"\xe0\x80\xaf", U"\uFFFD\uFFFD\uFFFD"},
-      {"\xed\xa0\x80", U"\uFFFD\uFFFD\uFFFD"},  // a UTF-16 surrogate
+      {"\xed\xa0\x80", U"\uFFFD\uFFFD\uFFFD"},            // a UTF-16 surrogate
       {"\xf4\x90\x80\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD"},  // beyond U+10FFFF
       {std::string("\0x", 2), std::u32string(U"\0x", 2)},
   };
@@ -175,7 +186,9 @@ struct FontBytes {
     return 0;
   }
   bool shortLoca() const { return u16(table("head") + 50) == 0; }
-  size_t locaEntry(int index) const { return table("loca") + (shortLoca() ? 2u : 4u) * static_cast<size_t>(index); }
+  size_t locaEntry(int index) const {
+    return table("loca") + (shortLoca() ? 2u : 4u) * static_cast<size_t>(index);
+  }
   size_t glyphStart(int index) const {
     return table("glyf") + (shortLoca() ? 2 * u16(locaEntry(index)) : u32(locaEntry(index)));
   }
@@ -202,7 +215,9 @@ class FontAtlasTest : public ::testing::Test {
   std::string path_;
 };
 
-long coverage(const FontAtlas& a, const Glyph& g) { return coverage(a, g.x, g.y, g.w, g.h); }
+long coverage(const FontAtlas& a, const Glyph& g) {
+  return coverage(a, g.x, g.y, g.w, g.h);
+}
 
 TEST_F(FontAtlasTest, RasterisesChineseCharacters) {
   FontAtlas atlas = load();
@@ -244,7 +259,12 @@ TEST_F(FontAtlasTest, MissingAndMalformedCharactersStillDrawSomething) {
 
 TEST_F(FontAtlasTest, WidthGrowsWithTheStringAndScalesWithHeight) {
   FontAtlas atlas = load();
-  const char* strings[] = {"", "i", "i\xe5\x85\xb3", "i\xe5\x85\xb3 ", "i\xe5\x85\xb3 \xe5\x8d\xa1", "i\xe5\x85\xb3 \xe5\x8d\xa1 OK"};
+  const char* strings[] = {"",
+                           "i",
+                           "i\xe5\x85\xb3",
+                           "i\xe5\x85\xb3 ",
+                           "i\xe5\x85\xb3 \xe5\x8d\xa1",
+                           "i\xe5\x85\xb3 \xe5\x8d\xa1 OK"};
   float last = -1;
   for (const char* s : strings) {
     TextLayout l = atlas.layout(s, 32);
@@ -261,7 +281,8 @@ TEST_F(FontAtlasTest, WidthGrowsWithTheStringAndScalesWithHeight) {
   EXPECT_GT(two.quads[2].y0, two.quads[0].y1 - 1);
 
   // Kerning counts in both (wqy kerns "AV"; a font that does not still has to add up).
-  EXPECT_NEAR(atlas.layout("AV", 32).width, atlas.measure("A", 32) + atlas.measure("V", 32) + atlas.kern('A', 'V'), 1e-3);
+  EXPECT_NEAR(atlas.layout("AV", 32).width,
+              atlas.measure("A", 32) + atlas.measure("V", 32) + atlas.kern('A', 'V'), 1e-3);
   EXPECT_FLOAT_EQ(atlas.measure("AV", 32), atlas.layout("AV", 32).width);
 }
 
@@ -279,7 +300,8 @@ TEST_F(FontAtlasTest, GlyphsDoNotOverlapAndAFullAtlasStartsOver) {
     EXPECT_TRUE(a.x >= 1 && a.y >= 1 && a.x + a.w < atlas.size() && a.y + a.h < atlas.size());
     for (size_t j = i + 1; j < placed.size(); ++j) {
       const Glyph& b = placed[j];
-      bool apart = a.x + a.w < b.x || b.x + b.w < a.x || a.y + a.h < b.y || b.y + b.h < a.y;  // a blank texel between
+      bool apart =
+          a.x + a.w < b.x || b.x + b.w < a.x || a.y + a.h < b.y || b.y + b.h < a.y;  // a blank texel between
       EXPECT_TRUE(apart) << i << " and " << j;
     }
   }
@@ -302,16 +324,23 @@ TEST_F(FontAtlasTest, GlyphsDoNotOverlapAndAFullAtlasStartsOver) {
 TEST_F(FontAtlasTest, BadFontBytesAreRefused) {
   const std::vector<uint8_t> font = readBytes(path_);
   ASSERT_GT(font.size(), 100000u);
-  auto cut = [&](size_t n) { return std::vector<uint8_t>(font.begin(), font.begin() + static_cast<long>(n)); };
+  auto cut = [&](size_t n) {
+    return std::vector<uint8_t>(font.begin(), font.begin() + static_cast<long>(n));
+  };
   std::vector<uint8_t> collectionPastEnd = cut(16);
   collectionPastEnd[12] = 0x7F;  // first face's offset far beyond the file
   std::vector<uint8_t> noise(4096);
   std::mt19937 rng(7);
   for (auto& b : noise) b = static_cast<uint8_t>(rng());
   std::vector<uint8_t> hugeDirectory = {0, 1, 0, 0, 0xFF, 0xFF, 0, 0, 0, 0, 0, 0, 'c', 'm', 'a', 'p'};
-  const std::vector<std::vector<uint8_t>> bad = {
-      {}, {'t', 'e', 'x', 't'}, noise, collectionPastEnd, hugeDirectory, cut(64), cut(font.size() / 10),
-      cut(font.size() / 2)};
+  const std::vector<std::vector<uint8_t>> bad = {{},
+                                                 {'t', 'e', 'x', 't'},
+                                                 noise,
+                                                 collectionPastEnd,
+                                                 hugeDirectory,
+                                                 cut(64),
+                                                 cut(font.size() / 10),
+                                                 cut(font.size() / 2)};
   for (size_t i = 0; i < bad.size(); ++i) {
     std::string error;
     EXPECT_FALSE(FontAtlas::fromBytes(bad[i], 32, &error)) << i;

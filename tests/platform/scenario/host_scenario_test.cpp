@@ -1,3 +1,5 @@
+#include "platform/scenario/host_scenario.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -6,7 +8,6 @@
 #include "ads/channel/ad_empty.h"
 #include "platform/host/desktop_host.h"
 #include "platform/host/host_link.h"
-#include "platform/scenario/host_scenario.h"
 #include "platform/ui/ad_overlay.h"
 #include "scenes/common/ad_facade.h"
 #include "scenes/registry.h"
@@ -47,7 +48,8 @@ TEST_F(HostScenario, SettingsReachTheDesktopHost) {
 
   ASSERT_EQ(run("host answer none\nhost missing ADShowBanner\ncall AdEmpty ADShowBanner\n"), 0) << err.str();
   EXPECT_FALSE(host->options().answer);
-  EXPECT_EQ(engine.transcript().count("host", "ADShowBanner"), 0) << "a missing method never reaches the host";
+  EXPECT_EQ(engine.transcript().count("host", "ADShowBanner"), 0)
+      << "a missing method never reaches the host";
 }
 
 // What the window draws for each kind of advertisement the desktop host is asked for.

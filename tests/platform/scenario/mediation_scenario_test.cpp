@@ -1,3 +1,5 @@
+#include "platform/scenario/mediation_scenario.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -10,7 +12,6 @@
 #include "ads/mediation/s_rewardedvideo.h"
 #include "platform/mediation/desktop_mediation.h"
 #include "platform/mediation/mediation_link.h"
-#include "platform/scenario/mediation_scenario.h"
 #include "scenes/registry.h"
 
 namespace pm::test {
@@ -25,16 +26,16 @@ class MediationScenario : public ::testing::Test {
     engine.extension<MediationLink>().install(std::make_unique<DesktopMediation>(engine));
     engine.registerScene("Ads", [](Engine& e) {
       e.createObject("AdsSetting").addComponent<S_AdsSetting>();
-      e.createObject("Panel", {}, false).addComponent<S_AdsOnEnable>().Select_Ad = S_AdsOnEnable::Interstitial_Ads::Show;
+      e.createObject("Panel", {}, false).addComponent<S_AdsOnEnable>().Select_Ad =
+          S_AdsOnEnable::Interstitial_Ads::Show;
       GameObject& button = e.createObject("VideoButton");
-      button.addComponent<S_Rewardedvideo>().NovideoAvlaible_Dialog = e.createObject("NoVideo", {}, false).ref();
+      button.addComponent<S_Rewardedvideo>().NovideoAvlaible_Dialog =
+          e.createObject("NoVideo", {}, false).ref();
     });
     registerMediationScenarioCommands(runner);
   }
   ~MediationScenario() override { reset(); }
-  static void reset() {
-    resetGameClassState();
-  }
+  static void reset() { resetGameClassState(); }
   int run(const std::string& text) { return runner.runText(text, "mediation.scn"); }
 
   Engine engine;
@@ -88,9 +89,10 @@ TEST_F(MediationScenario, ReadinessAndRewardsFollowTheSetUp) {
 }
 
 TEST_F(MediationScenario, BadSetUpsAreBadScenarios) {
-  for (const char* line : {"mediation config maybe\n", "mediation config fail\n", "mediation config ok now\n",
-                           "mediation ready banner yes\n", "mediation ready video\n", "mediation ready video maybe\n",
-                           "mediation reward sure\n", "mediation colour red\n", "mediation\n"}) {
+  for (const char* line :
+       {"mediation config maybe\n", "mediation config fail\n", "mediation config ok now\n",
+        "mediation ready banner yes\n", "mediation ready video\n", "mediation ready video maybe\n",
+        "mediation reward sure\n", "mediation colour red\n", "mediation\n"}) {
     EXPECT_EQ(run(line), 2) << line;
   }
   engine.extension<MediationLink>().install(std::make_unique<SilentMediation>());

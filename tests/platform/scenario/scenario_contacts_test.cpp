@@ -1,12 +1,13 @@
+#include "platform/scenario/scenario_contacts.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <sstream>
 #include <cstdint>
+#include <sstream>
 #include <tuple>
 
 #include "platform/physics/physics_fixture.h"
-#include "platform/scenario/scenario_contacts.h"
 #include "platform/scenario/scenario_runner.h"
 
 namespace pm::test {

@@ -1,14 +1,12 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <sstream>
 #include <thread>
-
-#include <sys/stat.h>
-
-#include <nlohmann/json.hpp>
 
 #include "platform/engine/engine_assert.h"
 #include "platform/scenario/scenario_runner.h"
@@ -30,7 +28,8 @@ TEST(ScenarioParser, WordsQuotesAndEscapes) {
   std::vector<Case> cases = {
       {"wait 1.5", {"wait", "1.5"}},
       {"  expect   text  A/B  \"two words\"", {"expect", "text", "A/B", "two words"}},
-      {R"(say "a \"quoted\" word" "back\\slash" "line\nbreak")", {"say", "a \"quoted\" word", "back\\slash", "line\nbreak"}},
+      {R"(say "a \"quoted\" word" "back\\slash" "line\nbreak")",
+       {"say", "a \"quoted\" word", "back\\slash", "line\nbreak"}},
       {"say \"\"", {"say", ""}},
       {"tabs\tsplit\twords\r", {"tabs", "split", "words"}},
   };
@@ -47,7 +46,8 @@ TEST(ScenarioParser, WordsQuotesAndEscapes) {
 }
 
 TEST(ScenarioParser, SyntaxErrorsNameTheirLine) {
-  for (std::string bad : {"start\n say \"open", "start\n say \"bad \\q escape\"", "start\n say \"glued\"word"}) {
+  for (std::string bad :
+       {"start\n say \"open", "start\n say \"bad \\q escape\"", "start\n say \"glued\"word"}) {
     ScenarioParse p = parseScenario(bad);
     ASSERT_TRUE(std::holds_alternative<ScenarioSyntaxError>(p)) << bad;
     EXPECT_EQ(std::get<ScenarioSyntaxError>(p).line, 2);
@@ -107,7 +107,9 @@ TEST_F(Runner, DrivesTheGameAndChecksWhatItSees) {
                 "expect errors 0\n"),
             0)
       << err.str();
-  auto has = [&](const std::string& e) { return std::find(journal.events.begin(), journal.events.end(), e) != journal.events.end(); };
+  auto has = [&](const std::string& e) {
+    return std::find(journal.events.begin(), journal.events.end(), e) != journal.events.end();
+  };
   EXPECT_TRUE(has("C.Ping"));
   EXPECT_TRUE(has("C.Say:hello there"));
   EXPECT_TRUE(has("C.Count:42"));
@@ -118,7 +120,8 @@ TEST_F(Runner, DrivesTheGameAndChecksWhatItSees) {
   std::istringstream lines(out.str());
   for (std::string line; std::getline(lines, line);) {
     auto j = nlohmann::json::parse(line);
-    EXPECT_TRUE(j.contains("frame") && j.contains("real") && j.contains("game") && j.contains("kind")) << line;
+    EXPECT_TRUE(j.contains("frame") && j.contains("real") && j.contains("game") && j.contains("kind"))
+        << line;
   }
 }
 
@@ -153,13 +156,14 @@ TEST_F(Runner, AnEngineFaultFailsARunWhoseChecksAllHeld) {
   EXPECT_EQ(run("start\nwait 0.1\nexpect errors 0\n"), 0);
   engine.addHook(Engine::Hook::FrameEnd, [](double) { PM_ENGINE_ASSERT(false, "a broken invariant"); });
   EXPECT_EQ(run("wait 0.1\nexpect errors 0\n"), 1);
-  EXPECT_THAT(err.str(), AllOf(HasSubstr("test.scn: "), HasSubstr("engine fault in engine.hook: a broken invariant")));
+  EXPECT_THAT(err.str(),
+              AllOf(HasSubstr("test.scn: "), HasSubstr("engine fault in engine.hook: a broken invariant")));
 }
 
 TEST_F(Runner, BadScenarioExitsTwoBeforeRunningAnything) {
   for (std::string text : {"start\nfly away\n", "start\nwait soon\n", "start\nsetting Key 1.5\n",
-                           "start\nset-active Panel maybe\n", "start\nexpect wonders\n", "start\nexpect scene\n",
-                           "start\n\"unterminated\n",
+                           "start\nset-active Panel maybe\n", "start\nexpect wonders\n",
+                           "start\nexpect scene\n", "start\n\"unterminated\n",
                            // Too large to count in frames or in the transcript: never a silent pass.
                            "start\nwait 1e300\n", "start\nframes 9223372036854775807\n",
                            "start\nexpect count http 4294967296\n", "start\nexpect errors 4294967296\n"}) {
@@ -233,8 +237,8 @@ TEST_F(Runner, ContactCommandsReachBothObjects) {
   b.addComponent<Recorder>(journal, "B").quietFrames = true;
   journal.take();
   EXPECT_EQ(run("trigger CarA Wall\ncollide CarA Wall 2.5\n"), 0) << err.str();
-  EXPECT_THAT(journal.take(), ::testing::ElementsAre("A.TriggerEnter:Wall", "B.TriggerEnter:CarA", "A.Collision:Wall",
-                                                     "B.Collision:CarA"));
+  EXPECT_THAT(journal.take(), ::testing::ElementsAre("A.TriggerEnter:Wall", "B.TriggerEnter:CarA",
+                                                     "A.Collision:Wall", "B.Collision:CarA"));
   b.setActive(false);
   EXPECT_EQ(run("trigger CarA Wall\n"), 1) << "a contact needs both objects active";
 }

@@ -249,7 +249,8 @@ TEST_P(DamagedFileTest, IsSetAsideKeepingTheRowsThatStillRead) {
   EXPECT_NE(errors_[0].find(file()), std::string::npos) << errors_[0];
   EXPECT_NE(errors_[0].find(aside[0].string()), std::string::npos) << errors_[0];
 
-  EXPECT_NE(errors_[0].find(kept.size() > 1 ? "recovered " + std::to_string(kept.size() - 1) : "started with empty"),
+  EXPECT_NE(errors_[0].find(kept.size() > 1 ? "recovered " + std::to_string(kept.size() - 1)
+                                            : "started with empty"),
             std::string::npos)
       << errors_[0];
 
@@ -308,11 +309,12 @@ INSTANTIATE_TEST_SUITE_P(
                       // Without its key the upsert cannot run, but every row reads.
                       DamageCase{"SettingsTableWithoutPrimaryKey",
                                  [](const fs::path& f) {
-                                   execSql(f,
-                                           "CREATE TABLE settings(key TEXT, value INTEGER);"
-                                           "INSERT INTO settings VALUES('key-1' || printf('%.80c', 'x'), 1);"
-                                           "INSERT INTO settings VALUES('key-5' || printf('%.80c', 'x'), 5);"
-                                           "INSERT INTO settings VALUES('key-5' || printf('%.80c', 'x'), 5);");
+                                   execSql(
+                                       f,
+                                       "CREATE TABLE settings(key TEXT, value INTEGER);"
+                                       "INSERT INTO settings VALUES('key-1' || printf('%.80c', 'x'), 1);"
+                                       "INSERT INTO settings VALUES('key-5' || printf('%.80c', 'x'), 5);"
+                                       "INSERT INTO settings VALUES('key-5' || printf('%.80c', 'x'), 5);");
                                  },
                                  1 + 1},
                       DamageCase{"SettingsTableOfAnotherShape",

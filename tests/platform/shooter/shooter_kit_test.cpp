@@ -39,7 +39,8 @@ TEST(ShooterKit, TheRequestDrawsTheNextWeaponOnce) {
     GameObject& robot = engine.createObject("Robot");
     input = &robot.addComponent<InputControl>();
     list = &robot.addComponent<WeaponManager>();
-    for (const char* w : {"Rifle", "Launcher"}) list->weapons.push_back(engine.createObject(w, robot.ref(), false).ref());
+    for (const char* w : {"Rifle", "Launcher"})
+      list->weapons.push_back(engine.createObject(w, robot.ref(), false).ref());
   });
   engine.runFrame();
   EXPECT_EQ(list->current, -1);
@@ -89,7 +90,8 @@ TEST(ShooterKit, ADeathRunsTheGamesKillHookOnceAndTheKitsOwnDeathRegardless) {
     bool hooked, throws;
     int errors;
   };
-  for (const Case& c : {Case{"no hook", false, false, 0}, Case{"hook", true, false, 0}, Case{"failing hook", true, true, 1}}) {
+  for (const Case& c : {Case{"no hook", false, false, 0}, Case{"hook", true, false, 0},
+                        Case{"failing hook", true, true, 1}}) {
     SCOPED_TRACE(c.name);
     Engine engine;
     engine.registerTemplate("Ragdoll", [](Engine& e) -> GameObject& { return e.createObject("Ragdoll"); });

@@ -1,9 +1,10 @@
 // The window's UI layout and hit-testing, without a display.
+#include "platform/ui/ui_layout.h"
+
 #include <gtest/gtest.h>
 
 #include <tuple>
 
-#include "platform/ui/ui_layout.h"
 #include "platform/ui/ad_overlay.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
@@ -252,7 +253,9 @@ TEST_F(UiLayoutTest, LayersStackOverCreationOrder) {
 // lands, which button it reaches.
 TEST_F(UiLayoutTest, ModalPanelsTakeEveryClickBeneathThem) {
   int n = 0;
-  auto at = [](GameObject& g, float ax, float ay, float w, float h) { g.addComponent<UiPlacement>().at(ax, ay, w, h); };
+  auto at = [](GameObject& g, float ax, float ay, float w, float h) {
+    g.addComponent<UiPlacement>().at(ax, ay, w, h);
+  };
   auto modal = [&](const char* name, ObjRef parent, UiLayer layer) -> GameObject& {
     GameObject& d = engine.createObject(name, parent, false);
     d.addComponent<Image>();
@@ -280,12 +283,11 @@ TEST_F(UiLayoutTest, ModalPanelsTakeEveryClickBeneathThem) {
     const char* hit;  // null: nothing
   };
   const Row rows[] = {
-      {false, false, 100, 30, "Play"},  {false, false, 640, 360, "Clear"}, {false, false, 1230, 30, "Pause"},
-      {false, false, 640, 600, nullptr},
-      {true, false, 100, 30, nullptr},  {true, false, 1230, 30, nullptr},  {true, false, 640, 360, "OK"},
-      {true, false, 420, 300, nullptr},  // on the dialog beside its button
-      {false, true, 100, 30, nullptr},  {false, true, 640, 360, "Yes"},    {false, true, 1230, 30, nullptr},
-      {true, true, 640, 360, "Yes"},    {true, true, 100, 30, nullptr},
+      {false, false, 100, 30, "Play"},   {false, false, 640, 360, "Clear"}, {false, false, 1230, 30, "Pause"},
+      {false, false, 640, 600, nullptr}, {true, false, 100, 30, nullptr},   {true, false, 1230, 30, nullptr},
+      {true, false, 640, 360, "OK"},     {true, false, 420, 300, nullptr},  // on the dialog beside its button
+      {false, true, 100, 30, nullptr},   {false, true, 640, 360, "Yes"},    {false, true, 1230, 30, nullptr},
+      {true, true, 640, 360, "Yes"},     {true, true, 100, 30, nullptr},
   };
   for (const Row& r : rows) {
     dialog.setActive(r.dialog);

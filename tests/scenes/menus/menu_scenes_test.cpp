@@ -1,3 +1,5 @@
+#include "scenes/menus/menu_scenes.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -15,7 +17,6 @@
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "scenes/common/ad_facade.h"
-#include "scenes/menus/menu_scenes.h"
 #include "scenes/registry.h"
 
 namespace pm::test {
@@ -84,7 +85,8 @@ TEST(MenuScenes, StartAtTheMainMenuAndKeepOneFacadeAndSettingsAcrossLoads) {
   EXPECT_EQ(game.engine.sceneName(2), "LevelSelections");
   EXPECT_EQ(game.engine.activeSceneName(), "MainMenu");
   GameObject* facade = &AdEmpty::Instance->gameObject();
-  for (const char* scene : {"RobotSelection", "LevelSelections", "RobotSelection", "MainMenu", "RobotSelection"}) {
+  for (const char* scene :
+       {"RobotSelection", "LevelSelections", "RobotSelection", "MainMenu", "RobotSelection"}) {
     SCOPED_TRACE(scene);
     game.open(scene);
     EXPECT_EQ(&AdEmpty::Instance->gameObject(), facade) << "the first facade serves the whole run";
@@ -120,8 +122,8 @@ TEST(MenuScenes, SkinButtonsRetextureEveryDisplayedPartWithItsOwnPicture) {
       const char* path;
       const char* textures;
     };
-    for (Part p : {Part{"Robot/Gun", "RobotGun_Skin"}, Part{"Robot/MissilePod", "Missile_Skin"}, Part{"Car", "RobotCar_Skin"},
-                   Part{"Car/Wheels", "RobotCar_Skin"}}) {
+    for (Part p : {Part{"Robot/Gun", "RobotGun_Skin"}, Part{"Robot/MissilePod", "Missile_Skin"},
+                   Part{"Car", "RobotCar_Skin"}, Part{"Car/Wheels", "RobotCar_Skin"}}) {
       const Material& m = game.named(p.path).getComponent<MeshRenderer>()->materials.at(0);
       ASSERT_TRUE(m.mainTexture) << p.path;
       EXPECT_EQ(m.mainTexture->name, p.textures + n) << p.path;

@@ -39,7 +39,8 @@ void SDLCALL SdlAudio::pull(void* self, Uint8* stream, int bytes) {
   const int frameBytes = static_cast<int>(sizeof(float)) * a.channels_;
   const int frames = bytes / frameBytes;
   a.mixer_.mix(reinterpret_cast<float*>(stream), frames, a.channels_);
-  if (int rest = bytes - frames * frameBytes; rest > 0) std::memset(stream + frames * frameBytes, 0, static_cast<size_t>(rest));
+  if (int rest = bytes - frames * frameBytes; rest > 0)
+    std::memset(stream + frames * frameBytes, 0, static_cast<size_t>(rest));
 }
 
 }  // namespace pm

@@ -4,7 +4,6 @@
 
 #include <cstdlib>
 #include <mutex>
-
 #include <nlohmann/json.hpp>
 
 #include "platform/engine/engine.h"
@@ -93,7 +92,8 @@ JNIEnv* requireEnv() {
 using CreateVmFunction = jint(JNICALL*)(JavaVM**, void**, void*);
 CreateVmFunction loadJvm(std::string& error) {
   std::vector<std::string> places;
-  if (const char* home = std::getenv("JAVA_HOME"); home && *home) places.push_back(std::string(home) + "/lib/server/libjvm.so");
+  if (const char* home = std::getenv("JAVA_HOME"); home && *home)
+    places.push_back(std::string(home) + "/lib/server/libjvm.so");
 #ifdef PM_JVM_LIBRARY
   places.push_back(PM_JVM_LIBRARY);  // the one the game was built against
 #endif
@@ -172,9 +172,10 @@ std::unique_ptr<JniHost> JniHost::create(Engine& engine, const std::string& play
     error = "no player class " + playerClass;
     return nullptr;
   }
-  JNINativeMethod natives[] = {{const_cast<char*>("sendMessage"),
-                                const_cast<char*>("(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V"),
-                                reinterpret_cast<void*>(&sendMessage)}};
+  JNINativeMethod natives[] = {
+      {const_cast<char*>("sendMessage"),
+       const_cast<char*>("(Ljava/lang/String;Ljava/lang/String;Ljava/lang/String;)V"),
+       reinterpret_cast<void*>(&sendMessage)}};
   if (e->RegisterNatives(local.get(), natives, 1) != JNI_OK) {
     e->ExceptionClear();
     error = "the player class " + playerClass + " declares no native sendMessage(String, String, String)";
@@ -244,8 +245,8 @@ std::string JniHost::staticTextField(std::string_view field) {
 
 namespace pm {
 
-bool installJniHost(Engine& engine, const std::string& classpath, const std::string& playerClass, std::string& error,
-                    const std::vector<std::string>& vmOptions) {
+bool installJniHost(Engine& engine, const std::string& classpath, const std::string& playerClass,
+                    std::string& error, const std::vector<std::string>& vmOptions) {
 #ifdef PM_JNI_HOST_JAR
   const std::string defaultClasspath = PM_JNI_HOST_JAR;
 #else
@@ -253,8 +254,8 @@ bool installJniHost(Engine& engine, const std::string& classpath, const std::str
 #endif
   jni::VmOptions options{classpath.empty() ? defaultClasspath : classpath, vmOptions};
   if (!jni::startEmbeddedVm(options, error)) return false;
-  auto host = jni::JniHost::create(engine, playerClass.empty() ? "com.patrolmech.host.DesktopPlayer" : playerClass,
-                                   error);
+  auto host = jni::JniHost::create(
+      engine, playerClass.empty() ? "com.patrolmech.host.DesktopPlayer" : playerClass, error);
   if (!host) return false;
   engine.extension<HostLink>().install(std::move(host));
   return true;

@@ -57,7 +57,7 @@ namespace pm {
 // Desktop `--host jni`: starts the embedded JVM on `classpath` (empty: the Java host built with the
 // game) and installs the bridge to `playerClass` (empty: that host's player). Returns false with
 // `error` set when the JVM or the class cannot be had; the engine's host is then left as it was.
-bool installJniHost(Engine& engine, const std::string& classpath, const std::string& playerClass, std::string& error,
-                    const std::vector<std::string>& vmOptions = {});
+bool installJniHost(Engine& engine, const std::string& classpath, const std::string& playerClass,
+                    std::string& error, const std::vector<std::string>& vmOptions = {});
 
 }  // namespace pm

@@ -172,7 +172,8 @@ bool gposSound(const Bytes& b, const Table& t) {
           if (!t.has(ps, 2) || !t.has(ps + 2, 4ull * b.u16(t.off + ps))) return false;
         }
       } else if (fmt == 2) {
-        if (!classDefSound(b, t, st + b.u16(t.off + st + 8)) || !classDefSound(b, t, st + b.u16(t.off + st + 10)))
+        if (!classDefSound(b, t, st + b.u16(t.off + st + 8)) ||
+            !classDefSound(b, t, st + b.u16(t.off + st + 10)))
           return false;
         uint64_t c1 = b.u16(t.off + st + 12), c2 = b.u16(t.off + st + 14);
         if (!t.has(st + 16, 2 * c1 * c2)) return false;
@@ -210,7 +211,8 @@ Checked check(std::vector<uint8_t>& d) {
     uint64_t rec = start + 12 + 16ull * i;
     Table t{b.u32(rec + 8), b.u32(rec + 12), true};
     if (!b.fits(t.off, t.len)) return {"font table runs past the end of the file"};
-    dir.emplace(std::string(reinterpret_cast<const char*>(&d[rec]), 4), t);  // the first of a tag wins, as in stb
+    dir.emplace(std::string(reinterpret_cast<const char*>(&d[rec]), 4),
+                t);  // the first of a tag wins, as in stb
   }
   auto table = [&](const char* tag) {
     auto it = dir.find(tag);
@@ -223,7 +225,8 @@ Checked check(std::vector<uint8_t>& d) {
   if (!head.has(0, 54) || !hhea.has(0, 36) || !maxp.has(0, 6)) return {"font header tables cut short"};
   uint32_t glyphs = b.u16(maxp.off + 4), longMetrics = b.u16(hhea.off + 34);
   if (glyphs == 0) return {"font has no glyphs"};
-  if (longMetrics == 0 || longMetrics > glyphs || !hmtx.has(0, 4ull * longMetrics + 2ull * (glyphs - longMetrics)))
+  if (longMetrics == 0 || longMetrics > glyphs ||
+      !hmtx.has(0, 4ull * longMetrics + 2ull * (glyphs - longMetrics)))
     return {"font metrics table cut short"};
 
   if (glyf) {
@@ -270,7 +273,8 @@ Checked check(std::vector<uint8_t>& d) {
       if (!cmap.has(s, 16) || !cmap.has(s + 16, 12ull * b.u32(cmap.off + s + 12)))
         return {"font character map cut short"};
       break;
-    default: return {"font character map format not supported"};
+    default:
+      return {"font character map format not supported"};
   }
 
   r.fontStart = static_cast<int>(start);
@@ -281,7 +285,8 @@ Checked check(std::vector<uint8_t>& d) {
 
 // Walks a glyf outline the way stb_truetype's shape reader will, which trusts the point counts and
 // component lists inside it. budget caps the components visited, as composites may nest or loop.
-bool outlineSound(const stbtt_fontinfo& info, const std::vector<uint8_t>& d, int index, int depth, int& budget) {
+bool outlineSound(const stbtt_fontinfo& info, const std::vector<uint8_t>& d, int index, int depth,
+                  int& budget) {
   if (info.cff.size) return true;  // CFF goes through stb's bounded buffers
   if (index < 0 || index >= info.numGlyphs || depth > 8 || --budget < 0) return false;
   Bytes b{d};
@@ -289,7 +294,7 @@ bool outlineSound(const stbtt_fontinfo& info, const std::vector<uint8_t>& d, int
   const uint64_t at = info.loca + (shortLoca ? 2ull : 4ull) * static_cast<uint64_t>(index);
   const uint64_t g0 = shortLoca ? 2ull * b.u16(at) : b.u32(at);
   const uint64_t g1 = shortLoca ? 2ull * b.u16(at + 2) : b.u32(at + 4);
-  if (g0 == g1) return true;  // blank
+  if (g0 == g1) return true;                                    // blank
   const uint64_t start = info.glyf + g0, end = info.glyf + g1;  // inside the file, checked at load
   if (end - start < 10) return false;
   const auto contours = static_cast<int16_t>(b.u16(start));
@@ -369,8 +374,8 @@ std::optional<FontAtlas> FontAtlas::load(const std::string& path, float pixelHei
   return atlas;
 }
 
-std::optional<FontAtlas> FontAtlas::fromBytes(std::vector<uint8_t> bytes, float pixelHeight, std::string* error,
-                                              int atlasSize) {
+std::optional<FontAtlas> FontAtlas::fromBytes(std::vector<uint8_t> bytes, float pixelHeight,
+                                              std::string* error, int atlasSize) {
   auto fail = [&](std::string why) {
     if (error) *error = std::move(why);
     return std::nullopt;
@@ -382,7 +387,8 @@ std::optional<FontAtlas> FontAtlas::fromBytes(std::vector<uint8_t> bytes, float 
   font->bytes = std::move(bytes);
   Checked c = check(font->bytes);
   if (!c.error.empty()) return fail(c.error);
-  if (!stbtt_InitFont(&font->info, font->bytes.data(), c.fontStart)) return fail("font not usable by stb_truetype");
+  if (!stbtt_InitFont(&font->info, font->bytes.data(), c.fontStart))
+    return fail("font not usable by stb_truetype");
   if (c.dropKern) font->info.kern = 0;
   if (c.dropGpos) font->info.gpos = 0;
   int ascent = 0, descent = 0, gap = 0;
@@ -482,7 +488,8 @@ const Glyph& FontAtlas::rasterise(int index) {
     g.h = h;
     g.xOff = static_cast<float>(x0);
     g.yOff = static_cast<float>(y0);
-    uint8_t* at = pixels_.data() + static_cast<size_t>(g.y) * static_cast<size_t>(size_) + static_cast<size_t>(g.x);
+    uint8_t* at =
+        pixels_.data() + static_cast<size_t>(g.y) * static_cast<size_t>(size_) + static_cast<size_t>(g.x);
     if (box) {
       for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
@@ -495,12 +502,16 @@ const Glyph& FontAtlas::rasterise(int index) {
   return glyphs_[index] = g;
 }
 
-float FontAtlas::lineHeight(float pixelHeight) const { return lineHeight_ * pixelHeight / pixelHeight_; }
+float FontAtlas::lineHeight(float pixelHeight) const {
+  return lineHeight_ * pixelHeight / pixelHeight_;
+}
 
 namespace {
 
 // Characters that lay out as nothing rather than as a glyph.
-bool invisible(char32_t c) { return c < 0x20 || c == 0x7F; }
+bool invisible(char32_t c) {
+  return c < 0x20 || c == 0x7F;
+}
 
 }  // namespace
 
@@ -525,7 +536,8 @@ TextLayout FontAtlas::layout(std::string_view utf8, float pixelHeight) {
       if (c == U'\t') c = U' ';
       if (invisible(c)) continue;
       Glyph g = glyph(c);
-      if (prev >= 0) pen += static_cast<float>(stbtt_GetGlyphKernAdvance(&font_->info, prev, g.index)) * scale_ * s;
+      if (prev >= 0)
+        pen += static_cast<float>(stbtt_GetGlyphKernAdvance(&font_->info, prev, g.index)) * scale_ * s;
       prev = g.index;
       if (g.w > 0 && g.h > 0) {
         GlyphQuad q;
@@ -564,7 +576,8 @@ float FontAtlas::measure(std::string_view utf8, float pixelHeight) const {
     if (c == U'\t') c = U' ';
     if (invisible(c)) continue;
     int index = glyphIndex(c);
-    if (prev >= 0) pen += static_cast<float>(stbtt_GetGlyphKernAdvance(&font_->info, prev, index)) * scale_ * s;
+    if (prev >= 0)
+      pen += static_cast<float>(stbtt_GetGlyphKernAdvance(&font_->info, prev, index)) * scale_ * s;
     prev = index;
     pen += advanceOf(index) * s;
   }

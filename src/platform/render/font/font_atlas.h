@@ -19,10 +19,10 @@ namespace pm {
 std::u32string decodeUtf8(std::string_view utf8);
 
 struct Glyph {
-  int index = 0;                // in the font; 0 is .notdef, drawn for characters the font lacks
+  int index = 0;                   // in the font; 0 is .notdef, drawn for characters the font lacks
   int x = 0, y = 0, w = 0, h = 0;  // bitmap in the atlas, pixels; w or h 0 for blanks such as space
-  float xOff = 0, yOff = 0;     // pen on the baseline to the bitmap's top-left, y down
-  float advance = 0;            // pen step to the next character
+  float xOff = 0, yOff = 0;        // pen on the baseline to the bitmap's top-left, y down
+  float advance = 0;               // pen step to the next character
 };
 
 // One glyph placed on screen: a rect relative to the text's top-left, and its atlas uvs (0..1).
@@ -33,8 +33,8 @@ struct GlyphQuad {
 
 struct TextLayout {
   std::vector<GlyphQuad> quads;
-  float width = 0;   // of the widest line
-  float height = 0;  // line height times the number of lines
+  float width = 0;          // of the widest line
+  float height = 0;         // line height times the number of lines
   uint64_t generation = 0;  // the atlas's, when the uvs were taken
 };
 
@@ -65,9 +65,9 @@ class FontAtlas {
   float lineHeight(float pixelHeight) const;
 
   float pixelHeight() const { return pixelHeight_; }
-  int size() const { return size_; }  // the atlas is size() x size() pixels
+  int size() const { return size_; }                              // the atlas is size() x size() pixels
   const std::vector<uint8_t>& pixels() const { return pixels_; }  // coverage, rows top to bottom
-  bool dirty() const { return dirty_; }  // pixels changed since clearDirty()
+  bool dirty() const { return dirty_; }                           // pixels changed since clearDirty()
   void clearDirty() { dirty_ = false; }
   uint64_t generation() const { return generation_; }
 
@@ -82,7 +82,7 @@ class FontAtlas {
 
   std::unique_ptr<Font> font_;
   float pixelHeight_ = 0;
-  float scale_ = 0;  // font units to atlas pixels
+  float scale_ = 0;                    // font units to atlas pixels
   float ascent_ = 0, lineHeight_ = 0;  // atlas pixels
   int size_ = 0;
   std::vector<uint8_t> pixels_;

@@ -12,8 +12,8 @@ const std::vector<std::filesystem::path>& defaultCjkFontDirs() {
 }
 
 const std::vector<std::string>& defaultCjkFontNames() {
-  static const std::vector<std::string> names = {"wqy-microhei.ttc", "wqy-zenhei.ttc", "NotoSansCJK-Regular.ttc",
-                                                 "NotoSansCJKsc-Regular.otf"};
+  static const std::vector<std::string> names = {"wqy-microhei.ttc", "wqy-zenhei.ttc",
+                                                 "NotoSansCJK-Regular.ttc", "NotoSansCJKsc-Regular.otf"};
   return names;
 }
 

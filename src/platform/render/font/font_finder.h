@@ -14,8 +14,8 @@ const std::vector<std::filesystem::path>& defaultCjkFontDirs();
 const std::vector<std::string>& defaultCjkFontNames();
 
 struct FontSources {
-  std::string setting;  // a path from the settings; empty = none
-  std::string env;      // PATROLMECH_FONT; empty = unset
+  std::string setting;                                             // a path from the settings; empty = none
+  std::string env;                                                 // PATROLMECH_FONT; empty = unset
   std::vector<std::filesystem::path> dirs = defaultCjkFontDirs();  // each searched for every known name
 };
 

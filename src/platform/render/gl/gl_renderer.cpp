@@ -56,14 +56,21 @@ std::vector<float> cylinderMesh(int seg = 24) {
     Vec3 b0 = d0 * 0.5f + Vec3{0, -0.5f, 0}, b1 = d1 * 0.5f + Vec3{0, -0.5f, 0};
     Vec3 t0 = b0 + Vec3{0, 1, 0}, t1 = b1 + Vec3{0, 1, 0};
     Vec3 n = (d0 + d1).normalized();
-    float u0 = static_cast<float>(i) / static_cast<float>(seg), u1 = static_cast<float>(i + 1) / static_cast<float>(seg);
-    push(v, b0, n, u0, 1); push(v, b1, n, u1, 1); push(v, t1, n, u1, 0);
-    push(v, b0, n, u0, 1); push(v, t1, n, u1, 0); push(v, t0, n, u0, 0);
+    float u0 = static_cast<float>(i) / static_cast<float>(seg),
+          u1 = static_cast<float>(i + 1) / static_cast<float>(seg);
+    push(v, b0, n, u0, 1);
+    push(v, b1, n, u1, 1);
+    push(v, t1, n, u1, 0);
+    push(v, b0, n, u0, 1);
+    push(v, t1, n, u1, 0);
+    push(v, t0, n, u0, 0);
     auto cap = [](Vec3 d) { return std::array<float, 2>{0.5f + 0.5f * d.x, 0.5f + 0.5f * d.z}; };
     auto c0 = cap(d0), c1 = cap(d1);
-    push(v, {0, 0.5f, 0}, Vec3::up(), 0.5f, 0.5f); push(v, t0, Vec3::up(), c0[0], c0[1]);
+    push(v, {0, 0.5f, 0}, Vec3::up(), 0.5f, 0.5f);
+    push(v, t0, Vec3::up(), c0[0], c0[1]);
     push(v, t1, Vec3::up(), c1[0], c1[1]);
-    push(v, {0, -0.5f, 0}, -Vec3::up(), 0.5f, 0.5f); push(v, b1, -Vec3::up(), c1[0], c1[1]);
+    push(v, {0, -0.5f, 0}, -Vec3::up(), 0.5f, 0.5f);
+    push(v, b1, -Vec3::up(), c1[0], c1[1]);
     push(v, b0, -Vec3::up(), c0[0], c0[1]);
   }
   return v;
@@ -120,7 +127,9 @@ std::vector<float> capsuleMesh(float cap, int rings = 12, int seg = 24) {
   return v;
 }
 
-unsigned program(const char* vs, const char* fs) { return buildGlProgram(vs, fs, "scene"); }
+unsigned program(const char* vs, const char* fs) {
+  return buildGlProgram(vs, fs, "scene");
+}
 
 const char* kMeshVs = R"(#version 300 es
 layout(location = 0) in vec3 pos;
@@ -320,7 +329,8 @@ GlRenderer::GlRenderer(std::string_view fontSetting, GlDetail detail)
     glUseProgram(p.id);
     glUniform1i(glGetUniformLocation(p.id, "tex"), 0);
     glUniform1i(glGetUniformLocation(p.id, "shadowMap"), 1);
-    glUniform1f(glGetUniformLocation(p.id, "shadowTexel"), 1.0f / static_cast<float>(std::max(shadow_->size(), 1)));
+    glUniform1f(glGetUniformLocation(p.id, "shadowTexel"),
+                1.0f / static_cast<float>(std::max(shadow_->size(), 1)));
   }
   meshProgram_ = meshPrograms_[0].id;
   uiProgram_ = program(kUiVs, kUiFs);
@@ -337,7 +347,8 @@ GlRenderer::GlRenderer(std::string_view fontSetting, GlDetail detail)
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(2 * sizeof(float)));
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
+                        reinterpret_cast<void*>(2 * sizeof(float)));
   glBindVertexArray(0);
 }
 
@@ -383,7 +394,8 @@ GlRenderer::Mesh GlRenderer::upload(const std::vector<float>& data) {
   glGenBuffers(1, &m.vbo);
   glBindVertexArray(m.vao);
   glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
+               GL_STATIC_DRAW);
   const GLsizei stride = kMeshFloats * sizeof(float);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
@@ -400,19 +412,22 @@ void GlRenderer::draw(const DrawList& list) {
   glClearColor(0.847f, 0.914f, 0.969f, 1);  // the horizon's haze
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (shadow_->on() && list.sun.shadows) {
-    shadow_->render(list, box_.vao, box_.count, coarseCylinder_.vao, coarseCylinder_.count, coarseSphere_.vao, coarseSphere_.count);
+    shadow_->render(list, box_.vao, box_.count, coarseCylinder_.vao, coarseCylinder_.count, coarseSphere_.vao,
+                    coarseSphere_.count);
   }
   drawSky(list);
   drawScene(list);
   drawDebugLines(list);
-  drawUi(list.ui, static_cast<float>(list.width) / list.uiScale, static_cast<float>(list.height) / list.uiScale);
+  drawUi(list.ui, static_cast<float>(list.width) / list.uiScale,
+         static_cast<float>(list.height) / list.uiScale);
 }
 
 // The sky: a gradient from the zenith down to the haze at the horizon, behind everything. The
 // horizon is where a point far ahead on the level of the eye lands on the screen.
 void GlRenderer::drawSky(const DrawList& list) {
   if (!list.camera.object) return;
-  const float w = static_cast<float>(list.width) / list.uiScale, h = static_cast<float>(list.height) / list.uiScale;
+  const float w = static_cast<float>(list.width) / list.uiScale,
+              h = static_cast<float>(list.height) / list.uiScale;
   Vec3 ahead = list.camera.rotation.forward();
   ahead.y = 0;
   float horizon = h * 0.5f;
@@ -438,8 +453,9 @@ void GlRenderer::drawSky(const DrawList& list) {
     float y0 = top + (bottom - top) * static_cast<float>(i) / kBands;
     float y1 = top + (bottom - top) * static_cast<float>(i + 1) / kBands;
     Color c0 = at(y0), c1 = at(y1);
-    const float v[6][6] = {{0, y0, c0.r, c0.g, c0.b, 1}, {w, y0, c0.r, c0.g, c0.b, 1}, {w, y1, c1.r, c1.g, c1.b, 1},
-                           {0, y0, c0.r, c0.g, c0.b, 1}, {w, y1, c1.r, c1.g, c1.b, 1}, {0, y1, c1.r, c1.g, c1.b, 1}};
+    const float v[6][6] = {{0, y0, c0.r, c0.g, c0.b, 1}, {w, y0, c0.r, c0.g, c0.b, 1},
+                           {w, y1, c1.r, c1.g, c1.b, 1}, {0, y0, c0.r, c0.g, c0.b, 1},
+                           {w, y1, c1.r, c1.g, c1.b, 1}, {0, y1, c1.r, c1.g, c1.b, 1}};
     for (const auto& p : v) uiVerts_.insert(uiVerts_.end(), p, p + 6);
   }
   glDisable(GL_DEPTH_TEST);
@@ -453,8 +469,8 @@ void GlRenderer::drawDebugLines(const DrawList& list) {
   std::vector<float> v;
   v.reserve(list.lines.size() * 12);
   for (const DebugDraw::Line& l : list.lines) {
-    v.insert(v.end(), {l.from.x, l.from.y, l.from.z, l.color.r, l.color.g, l.color.b,
-                       l.to.x, l.to.y, l.to.z, l.color.r, l.color.g, l.color.b});
+    v.insert(v.end(), {l.from.x, l.from.y, l.from.z, l.color.r, l.color.g, l.color.b, l.to.x, l.to.y, l.to.z,
+                       l.color.r, l.color.g, l.color.b});
   }
   if (!lineVao_) {
     glGenVertexArrays(1, &lineVao_);
@@ -467,10 +483,12 @@ void GlRenderer::drawDebugLines(const DrawList& list) {
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
+                        reinterpret_cast<void*>(3 * sizeof(float)));
   glUseProgram(meshProgram_);
   const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
-  glUniformMatrix4fv(glGetUniformLocation(meshProgram_, "mvp"), 1, GL_FALSE, list.camera.viewProjection.data());
+  glUniformMatrix4fv(glGetUniformLocation(meshProgram_, "mvp"), 1, GL_FALSE,
+                     list.camera.viewProjection.data());
   glUniformMatrix4fv(glGetUniformLocation(meshProgram_, "model"), 1, GL_FALSE, identity);
   glUniform1i(glGetUniformLocation(meshProgram_, "emissive"), 2);
   glUniform4f(glGetUniformLocation(meshProgram_, "color"), 1, 1, 1, 1);
@@ -495,7 +513,8 @@ void GlRenderer::drawScene(const DrawList& list) {
   std::vector<Lamp> lamps;
   for (const DrawLight& l : list.lights) {
     float k = l.intensity;
-    lamps.push_back({l.position, l.range, {l.color.r * k, l.color.g * k, l.color.b * k, 1}, l.intensity, l.color});
+    lamps.push_back(
+        {l.position, l.range, {l.color.r * k, l.color.g * k, l.color.b * k, 1}, l.intensity, l.color});
   }
 
   // Every lamp that is on is also seen as a small bright ball.
@@ -541,17 +560,27 @@ void GlRenderer::drawScene(const DrawList& list) {
     const bool coarse = detail_ == GlDetail::Low || item.pixels < kCoarsePixels;
     const Mesh* m = nullptr;
     switch (item.mesh) {
-      case MeshShape::Box: m = &box_; break;
-      case MeshShape::Cylinder: m = coarse ? &coarseCylinder_ : &cylinder_; break;
-      case MeshShape::Sphere: m = coarse ? &coarseSphere_ : &sphere_; break;
-      case MeshShape::Capsule: m = &capsule(item.size, coarse); break;
-      case MeshShape::None: break;
+      case MeshShape::Box:
+        m = &box_;
+        break;
+      case MeshShape::Cylinder:
+        m = coarse ? &coarseCylinder_ : &cylinder_;
+        break;
+      case MeshShape::Sphere:
+        m = coarse ? &coarseSphere_ : &sphere_;
+        break;
+      case MeshShape::Capsule:
+        m = &capsule(item.size, coarse);
+        break;
+      case MeshShape::None:
+        break;
     }
     if (!m) return;
     const Mat4& mdl = item.world;
     Mat4 mvp = vp * mdl;
     Color col4 = item.material.color;
-    const std::shared_ptr<Texture>* skin = drawable(item.material.mainTexture) ? &item.material.mainTexture : nullptr;
+    const std::shared_ptr<Texture>* skin =
+        drawable(item.material.mainTexture) ? &item.material.mainTexture : nullptr;
     // Only the lights whose range reaches the shape's box; the rest add nothing.
     int count = 0;
     for (size_t li : item.lights) {
@@ -582,8 +611,8 @@ void GlRenderer::drawScene(const DrawList& list) {
     glUniform4fv(prog.pattern, 1, item.material.pattern.data());
     // Boxes, most of the city, are closed and wound alike: their far faces need no shading.
     // A mirrored transform turns the winding over; such a box is drawn whole.
-    float det = mdl[0] * (mdl[5] * mdl[10] - mdl[6] * mdl[9]) - mdl[4] * (mdl[1] * mdl[10] - mdl[2] * mdl[9]) +
-                mdl[8] * (mdl[1] * mdl[6] - mdl[2] * mdl[5]);
+    float det = mdl[0] * (mdl[5] * mdl[10] - mdl[6] * mdl[9]) -
+                mdl[4] * (mdl[1] * mdl[10] - mdl[2] * mdl[9]) + mdl[8] * (mdl[1] * mdl[6] - mdl[2] * mdl[5]);
     bool cull = m == &box_ && det > 0;
     if (cull != culling) {
       cull ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
@@ -695,8 +724,8 @@ void GlRenderer::sprite(const Sprite& sp, UiRect r, Color tint, float width, flo
   float tw = static_cast<float>(t->width), th = static_cast<float>(t->height);
   float u0 = sp.rect.x / tw, u1 = (sp.rect.x + sp.rect.width) / tw;
   float v0 = sp.rect.y / th, v1 = (sp.rect.y + sp.rect.height) / th;  // rows run top to bottom
-  const float v[] = {r.x, r.y, u0, v0, r.x + r.w, r.y, u1, v0, r.x + r.w, r.y + r.h, u1, v1,
-                     r.x, r.y, u0, v0, r.x + r.w, r.y + r.h, u1, v1, r.x, r.y + r.h, u0, v1};
+  const float v[] = {r.x, r.y, u0, v0, r.x + r.w, r.y,       u1, v0, r.x + r.w, r.y + r.h, u1, v1,
+                     r.x, r.y, u0, v0, r.x + r.w, r.y + r.h, u1, v1, r.x,       r.y + r.h, u0, v1};
   glDisable(GL_DEPTH_TEST);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -709,12 +738,14 @@ void GlRenderer::sprite(const Sprite& sp, UiRect r, Color tint, float width, flo
   glBindVertexArray(uiVao_);
   glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
   glBufferData(GL_ARRAY_BUFFER, sizeof v, v, GL_STREAM_DRAW);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), reinterpret_cast<void*>(2 * sizeof(float)));
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float),
+                        reinterpret_cast<void*>(2 * sizeof(float)));
   glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
   glDrawArrays(GL_TRIANGLES, 0, 6);
   // Back to the coloured quads' layout.
   glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
-  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 6 * sizeof(float), reinterpret_cast<void*>(2 * sizeof(float)));
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
+                        reinterpret_cast<void*>(2 * sizeof(float)));
   glBindVertexArray(0);
 }
 
@@ -743,7 +774,8 @@ void GlRenderer::disc(float cx, float cy, float r, Color c) {
   constexpr int kSeg = 24;
   for (int i = 0; i < kSeg; ++i) {
     float a0 = 6.2831853f * static_cast<float>(i) / kSeg, a1 = 6.2831853f * static_cast<float>(i + 1) / kSeg;
-    tri(cx, cy, cx + r * std::cos(a0), cy + r * std::sin(a0), cx + r * std::cos(a1), cy + r * std::sin(a1), c);
+    tri(cx, cy, cx + r * std::cos(a0), cy + r * std::sin(a0), cx + r * std::cos(a1), cy + r * std::sin(a1),
+        c);
   }
 }
 
@@ -756,7 +788,8 @@ void GlRenderer::flushQuads(float width, float height) {
   glUniform2f(glGetUniformLocation(uiProgram_, "screen"), width, height);
   glBindVertexArray(uiVao_);
   glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVerts_.size() * sizeof(float)), uiVerts_.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVerts_.size() * sizeof(float)), uiVerts_.data(),
+               GL_STREAM_DRAW);
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(uiVerts_.size() / 6));
   glBindVertexArray(0);
   uiVerts_.clear();

@@ -13,9 +13,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/engine/engine_fwd.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/gl/gl_text.h"
-#include "platform/engine/engine_fwd.h"
 #include "platform/render/texture.h"
 
 namespace pm {

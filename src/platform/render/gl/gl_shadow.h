@@ -17,8 +17,8 @@ class GlShadowMap {
 
   bool on() const { return size_ > 0; }
   int size() const { return size_; }
-  // Renders the depth of the list's shadow casters, seen from its sun, into the map. Afterwards the framebuffer and viewport are the
-  // screen's again.
+  // Renders the depth of the list's shadow casters, seen from its sun, into the map. Afterwards the
+  // framebuffer and viewport are the screen's again.
   void render(const DrawList& list, unsigned boxVao, int boxCount, unsigned cylinderVao, int cylinderCount,
               unsigned sphereVao, int sphereCount);
   // The light's view-projection of the last render, and the depth texture.

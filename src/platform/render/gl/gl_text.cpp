@@ -4,14 +4,16 @@
 
 #include <cmath>
 
-#include "platform/render/gl/gl_program.h"
 #include "platform/render/font/font_finder.h"
+#include "platform/render/gl/gl_program.h"
 
 namespace pm {
 
 namespace {
 
-unsigned program(const char* vs, const char* fs) { return buildGlProgram(vs, fs, "text"); }
+unsigned program(const char* vs, const char* fs) {
+  return buildGlProgram(vs, fs, "text");
+}
 
 const char* kTextVs = R"(#version 300 es
 layout(location = 0) in vec2 pos;
@@ -85,9 +87,13 @@ void GlText::add(std::string_view utf8, float x, float y, float pixelHeight, Col
   queue_.push_back({std::string(utf8), std::round(x), std::round(y), pixelHeight, c});
 }
 
-float GlText::width(std::string_view utf8, float pixelHeight) const { return atlas_.measure(utf8, pixelHeight); }
+float GlText::width(std::string_view utf8, float pixelHeight) const {
+  return atlas_.measure(utf8, pixelHeight);
+}
 
-float GlText::lineHeight(float pixelHeight) const { return atlas_.lineHeight(pixelHeight); }
+float GlText::lineHeight(float pixelHeight) const {
+  return atlas_.lineHeight(pixelHeight);
+}
 
 // Lays out the whole queue at flush time rather than in add(): a glyph that fills the atlas wipes
 // it, and every quad taken before the wipe would point at the wrong glyph.
@@ -142,7 +148,8 @@ void GlText::flush(int screenW, int screenH) {
   glUniform1i(atlasLoc_, 0);
   glBindVertexArray(vao_);
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts_.size() * sizeof(float)), verts_.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts_.size() * sizeof(float)), verts_.data(),
+               GL_STREAM_DRAW);
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(verts_.size() / kFloatsPerVertex));
   glBindVertexArray(0);
 }

@@ -1,5 +1,7 @@
 // The JNI bridge against real Java classes in the embedded JVM: the game's host calls, their
 // failures, channel detection, the reward answer from a Java thread, and local references.
+#include "platform/host/jni/jni_host.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -10,7 +12,6 @@
 #include "ads/channel/advertising_system.h"
 #include "jvm_environment.h"
 #include "platform/host/host_link.h"
-#include "platform/host/jni/jni_host.h"
 #include "platform/ui/button.h"
 #include "scenes/common/ad_facade.h"
 #include "scenes/registry.h"
@@ -39,7 +40,8 @@ class JniWorld {
     engine.registerScene("Menu", [](Engine& e) { buildAdFacade(e); });
   }
   ~JniWorld() {
-    for (int i = 0; i < 500 && pendingAnswers() > 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    for (int i = 0; i < 500 && pendingAnswers() > 0; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
     resetGameClassState();
   }
 
@@ -80,7 +82,8 @@ TEST(JniHost, EveryHostMethodReachesJavaWithItsArgumentAfterItsLogLine) {
       {[&] { ad.ADShowReward("Reward"); }, "ADShowReward:Reward", "ADShowReward:Reward"},
       {[&] { ad.ADShowNative(true); }, "ADShowNative", "ADShowNative"},
       {[&] { ad.ADShowNative_IntervalTime(); }, "ADShowNative_IntervalTime", "ADShowNative_IntervalTime"},
-      {[&] { ad.ADShowNative_IntervalNumber(); }, "ADShowNative_IntervalNumber", "ADShowNative_IntervalNumber"},
+      {[&] { ad.ADShowNative_IntervalNumber(); }, "ADShowNative_IntervalNumber",
+       "ADShowNative_IntervalNumber"},
       {[&] { ad.ADShowChaPing_Static(); }, "ADShowChaPing", "ADShowChaPing"},
       {[&] { ad.ADShowQuit(); }, std::nullopt, "ADShowQuit"},
       {[&] { ad.ADShowMoreExciting(); }, "ADShowMoreExciting", "MoreExciting"},
@@ -124,11 +127,11 @@ TEST(JniHost, FailuresAreDroppedWithTheExceptionClearedAndTheGameGoesOn) {
     std::string reached;  // what Java recorded before failing
   };
   std::vector<Case> cases = {
-      {kBare, "ADShowKaiPing", std::nullopt, ""},          // no such method
-      {kRecording, "NoSuchThing", std::nullopt, ""},       // no such method on a real activity
-      {kRecording, "ADShowKaiPing", "text", ""},           // wrong signature: no (String) form
-      {kRecording, "Explode", std::nullopt, "Explode"},    // the method throws
-      {nullptr, "ADShowKaiPing", std::nullopt, ""},        // no activity
+      {kBare, "ADShowKaiPing", std::nullopt, ""},        // no such method
+      {kRecording, "NoSuchThing", std::nullopt, ""},     // no such method on a real activity
+      {kRecording, "ADShowKaiPing", "text", ""},         // wrong signature: no (String) form
+      {kRecording, "Explode", std::nullopt, "Explode"},  // the method throws
+      {nullptr, "ADShowKaiPing", std::nullopt, ""},      // no activity
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.method + " on " + (c.activity ? c.activity : "no activity"));
@@ -165,8 +168,8 @@ TEST(JniHost, ChannelIsReadFromTheActivitysClass) {
     platformName channel;
   };
   std::vector<Case> cases = {
-      {kRecording, "MI", platformName::MI},     {kRecording, "VIVO", platformName::VIVO},
-      {kRecording, "OPPO", platformName::OPPO}, {kRecording, "mi", platformName::VIVO},
+      {kRecording, "MI", platformName::MI},      {kRecording, "VIVO", platformName::VIVO},
+      {kRecording, "OPPO", platformName::OPPO},  {kRecording, "mi", platformName::VIVO},
       {kRecording, nullptr, platformName::VIVO}, {kBare, "MI", platformName::VIVO},  // no field at all
   };
   for (const Case& c : cases) {
@@ -251,11 +254,21 @@ TEST(JniHost, TenThousandCallsLeaveNoLocalReferencesBehind) {
   setStaticText(kRecording, "platformName", "MI");
   for (int i = 0; i < 10000; ++i) {
     switch (i % 5) {
-      case 0: w.host->call("ADShowBanner", std::nullopt); break;
-      case 1: w.host->call("Note", "text " + std::to_string(i)); break;
-      case 2: EXPECT_THROW(w.host->call("Explode", std::nullopt), HostError); break;
-      case 3: EXPECT_THROW(w.host->call("NoSuchThing", "text"), HostError); break;
-      case 4: EXPECT_EQ(w.host->staticTextField("platformName"), "MI"); break;
+      case 0:
+        w.host->call("ADShowBanner", std::nullopt);
+        break;
+      case 1:
+        w.host->call("Note", "text " + std::to_string(i));
+        break;
+      case 2:
+        EXPECT_THROW(w.host->call("Explode", std::nullopt), HostError);
+        break;
+      case 3:
+        EXPECT_THROW(w.host->call("NoSuchThing", "text"), HostError);
+        break;
+      case 4:
+        EXPECT_EQ(w.host->staticTextField("platformName"), "MI");
+        break;
     }
   }
   EXPECT_EQ(liveLocalRefs(), start);

@@ -44,7 +44,9 @@ void noException(JNIEnv* e) {
 
 }  // namespace
 
-JNIEnv* testEnv() { return jni::env(); }
+JNIEnv* testEnv() {
+  return jni::env();
+}
 
 std::string jvmOutput() {
   std::lock_guard lock(g_outputMutex);
@@ -72,7 +74,8 @@ void setActivity(const char* activityClass) {
     noException(e);
     e->DeleteLocalRef(cls);
   }
-  e->SetStaticObjectField(player, e->GetStaticFieldID(player, "currentActivity", "Ljava/lang/Object;"), activity);
+  e->SetStaticObjectField(player, e->GetStaticFieldID(player, "currentActivity", "Ljava/lang/Object;"),
+                          activity);
   if (activity) e->DeleteLocalRef(activity);
   e->DeleteLocalRef(player);
 }
@@ -126,8 +129,8 @@ int liveLocalRefs() {
   caps.can_tag_objects = 1;
   EXPECT_EQ(ti->AddCapabilities(&caps), JVMTI_ERROR_NONE);
   jvmtiHeapCallbacks callbacks{};
-  callbacks.heap_reference_callback = [](jvmtiHeapReferenceKind kind, const jvmtiHeapReferenceInfo*, jlong, jlong,
-                                         jlong, jlong*, jlong*, jint, void* count) -> jint {
+  callbacks.heap_reference_callback = [](jvmtiHeapReferenceKind kind, const jvmtiHeapReferenceInfo*, jlong,
+                                         jlong, jlong, jlong*, jlong*, jint, void* count) -> jint {
     if (kind == JVMTI_HEAP_REFERENCE_JNI_LOCAL) ++*static_cast<int*>(count);
     return 0;  // the roots are enough
   };

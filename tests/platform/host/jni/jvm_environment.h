@@ -13,7 +13,7 @@ std::string jvmOutput();
 void clearJvmOutput();
 
 // Small helpers over the test classes.
-jclass findClass(const char* name);  // a local reference; the caller deletes it
+jclass findClass(const char* name);           // a local reference; the caller deletes it
 void setActivity(const char* activityClass);  // null: no activity
 void setStaticText(const char* cls, const char* field, const char* value);  // value null: field null
 void setStaticLong(const char* cls, const char* field, jlong value);
