@@ -11,6 +11,8 @@
 #include "platform/ui/ui_canvas.h"
 #include "platform/ui/ui_placement.h"
 #include "platform/ui/ui_toggle.h"
+#include "platform/vehicle/mobile_controls.h"
+#include "platform/vehicle/wheel_touch.h"
 
 namespace pm::test {
 namespace {
@@ -236,6 +238,36 @@ TEST_F(WindowInputTest, FingersOffTheButtonsWalkAndLookWhileAnotherHoldsFire) {
   at(SDL_FINGERMOTION, 4, 200, 400);
   input->poll();
   EXPECT_FLOAT_EQ(in.axis("Vertical"), 0);
+}
+
+// The car's wheel under the wheel scheme: a finger off the buttons on the left half turns it by how
+// far it slides across, and it neither walks nor looks; under the buttons scheme it takes nothing.
+TEST_F(WindowInputTest, AFingerTurnsTheSteeringWheelOnlyUnderTheWheelScheme) {
+  GameObject& hud = engine.createObject("carUI");
+  MobileControls& controls = engine.createObject("Car").addComponent<MobileControls>();
+  WheelTouch& wheel = hud.addComponent<WheelTouch>();
+  wheel.controls = controls.self<MobileControls>();
+  auto at = [&](Uint32 type, SDL_FingerID id, float x, float y) { finger(type, id, UiRect{x, y, 0, 0}); };
+  InputState& in = engine.extension<InputState>();
+
+  controls.ChangeController(2);
+  at(SDL_FINGERDOWN, 1, 200, 550);
+  at(SDL_FINGERMOTION, 1, 200 + wheel.sticks.stickRadius, 550);
+  input->poll();
+  EXPECT_FLOAT_EQ(in.axis("Wheel"), 1) << "a full slide right is a full turn";
+  EXPECT_FLOAT_EQ(in.axis("Vertical"), 0) << "the wheel is no throttle";
+  EXPECT_FLOAT_EQ(in.axis("Horizontal"), 0);
+  EXPECT_NEAR(controls.steering(), 1, 1e-5);
+  at(SDL_FINGERUP, 1, 290, 550);
+  input->poll();
+  EXPECT_FLOAT_EQ(in.axis("Wheel"), 0) << "let go, the wheel comes back";
+
+  controls.ChangeController(0);
+  at(SDL_FINGERDOWN, 2, 200, 550);
+  at(SDL_FINGERMOTION, 2, 300, 550);
+  input->poll();
+  EXPECT_FLOAT_EQ(in.axis("Wheel"), 0) << "no wheel under the buttons scheme";
+  EXPECT_FALSE(wheel.sticks.stickHeld());
 }
 
 TEST_F(WindowInputTest, TheControllersDPadMovesTheFocusAndAClicks) {

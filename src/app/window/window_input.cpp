@@ -222,15 +222,17 @@ bool WindowInput::pointerDown(SDL_FingerID id, float x, float y) {
   return true;
 }
 
-// The robot form's sticks, when its HUD is shown. Looked up again at most twice a second while
-// none is known (a scene load ends the one that was), so the car form costs no search per event.
+// The shown HUD's touch controls: the robot form's sticks, or the car's steering wheel. Looked up again at
+// most twice a second while none is known (a scene load ends the one that was), so the car form costs no
+// search per event.
 Ref<TouchControls> WindowInput::touchControls() {
   if (scripted_) return {};
+  if (touch_ && !touch_->isActiveAndEnabled()) touch_ = {};  // the other form's, now hidden
   if (!touch_ && engine_.realTime() >= nextTouchSearch_) {
     touch_ = engine_.findObjectOfType<TouchControls>();  // on shown objects only
     nextTouchSearch_ = engine_.realTime() + 0.5;
   }
-  return touch_ && touch_->isActiveAndEnabled() ? touch_ : Ref<TouchControls>();
+  return touch_ && touch_->isActiveAndEnabled() && touch_->takesFingers() ? touch_ : Ref<TouchControls>();
 }
 
 // A finger that touched no button walks or looks, when the HUD has sticks.
@@ -312,17 +314,23 @@ void WindowInput::updateAxes(float mouseX, float mouseY) {
   if (right && !rightHeld_) clickNamed("MissileBtn");
   rightHeld_ = right;
 
+  float wheel = 0;
   if (Ref<TouchControls> t = touchControls()) {
     TouchAxes touch = t->sticks.take();
-    h += touch.moveX;
-    v += touch.moveY;
-    mouseX += touch.lookX;
-    mouseY += touch.lookY;
+    if (t->wheel) {
+      wheel = touch.moveX;
+    } else {
+      h += touch.moveX;
+      v += touch.moveY;
+      mouseX += touch.lookX;
+      mouseY += touch.lookY;
+    }
   }
 
   InputState& in = engine_.extension<InputState>();
   in.setAxis("Horizontal", std::clamp(h, -1.0f, 1.0f));
   in.setAxis("Vertical", std::clamp(v, -1.0f, 1.0f));
+  in.setAxis("Wheel", std::clamp(wheel, -1.0f, 1.0f));
   in.setAxis("MouseX", mouseX);
   in.setAxis("MouseY", mouseY);
   in.setHeld("Fire", fire);

@@ -15,6 +15,11 @@ class TouchControls : public Component {
   TouchSticks sticks;
   Ref<UiPlacement> knob;  // moves within its base as the stick is pushed
   float knobTravel = 50;  // reference units of the knob's move at a full push
+  // As a steering wheel: the stick's push across turns the "Wheel" axis; nothing walks or looks.
+  bool wheel = false;
+
+  // Whether it takes fingers now; a kit's wheel takes them only while its scheme steers.
+  virtual bool takesFingers() const { return true; }
 
   void Update() override;
   void OnDisable() override;

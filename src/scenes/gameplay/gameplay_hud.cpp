@@ -27,6 +27,7 @@
 #include "platform/ui/ui_style.h"
 #include "platform/vehicle/mobile_controls.h"
 #include "platform/vehicle/steering_view.h"
+#include "platform/vehicle/wheel_touch.h"
 #include "scenes/gameplay/gameplay_parts.h"
 #include "traffic/police_lights.h"
 
@@ -187,6 +188,7 @@ void buildHud(Engine& e, Built& b, const Sounds& sounds) {
   // The wheel or the tilt hint in place of the left and right buttons when those do not steer.
   SteeringView& steering = carUI.addComponent<SteeringView>();
   steering.controls = controls.self<MobileControls>();
+  carUI.addComponent<WheelTouch>().controls = controls.self<MobileControls>();
   auto pedal = [&](const char* name, const char* down, const char* up, const char* caption) {
     Button& p = button(e, name, carUI.ref(), caption);
     p.bindDown(controls.self<Component>(), down);
