@@ -23,14 +23,7 @@ namespace {
 // figure) carries it.
 GameObject& part(Engine& e, const char* name, ObjRef parent, MeshShape shape, Vec3 size, Color color,
                  Vec3 at = {}, Quat rotation = {}) {
-  GameObject& g = e.createObject(name, parent);
-  g.setLocalPosition(at);
-  g.setLocalRotation(rotation);
-  MeshRenderer& r = g.addComponent<MeshRenderer>();
-  r.shape = shape;
-  r.size = size;
-  r.material().color = color;
-  return g;
+  return makeShape(e, name, parent, shape, size, color, at, rotation);
 }
 
 // The same place gets the same colour on every run.

@@ -32,13 +32,7 @@ namespace pm::gameplay {
 namespace {
 GameObject& model(Engine& e, const std::string& name, ObjRef parent, MeshShape shape, Vec3 size, Color color,
                   Vec3 at = {}) {
-  GameObject& g = e.createObject(name, parent);
-  g.setLocalPosition(at);
-  MeshRenderer& r = g.addComponent<MeshRenderer>();
-  r.shape = shape;
-  r.size = size;
-  r.material().color = color;
-  return g;
+  return makeShape(e, name, parent, shape, size, color, at);
 }
 
 void skinned(GameObject& part, const std::string& texturesOf) {

@@ -56,14 +56,7 @@ void enemy(Engine& e, ObjRef group, Vec3 at, ObjRef car, const std::shared_ptr<A
   const Color red{0.784f, 0.212f, 0.180f, 1}, dark{0.169f, 0.184f, 0.212f, 1};
   auto piece = [&e](const char* name, ObjRef parent, Vec3 at, Vec3 size, Color color,
                     Surface surface = Surface::Plain) {
-    GameObject& g = e.createObject(name, parent);
-    g.setLocalPosition(at);
-    MeshRenderer& r = g.addComponent<MeshRenderer>();
-    r.shape = MeshShape::Box;
-    r.size = size;
-    r.material().color = color;
-    r.material().surface = surface;
-    return &g;
+    return &makeShape(e, name, parent, MeshShape::Box, size, color, at, {}, surface);
   };
   GameObject* armour = piece("Armour", zone.ref(), {0, 0.15f, 0.05f}, {1.35f, 1.0f, 1.0f}, red);
   piece("Head", body.ref(), {0, 2.25f, 0.25f}, {0.62f, 0.42f, 0.55f}, dark);

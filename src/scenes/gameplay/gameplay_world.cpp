@@ -25,12 +25,7 @@ Vec3 crossing(int bx, int bz) {
 
 namespace {
 GameObject& boxModel(Engine& e, const std::string& name, ObjRef parent, Vec3 size, Color color) {
-  GameObject& g = e.createObject(name, parent);
-  MeshRenderer& r = g.addComponent<MeshRenderer>();
-  r.shape = MeshShape::Box;
-  r.size = size;
-  r.material().color = color;
-  return g;
+  return makeShape(e, name, parent, MeshShape::Box, size, color);
 }
 
 // A little more than one physics step, so two steps' reaches overlap.
