@@ -41,23 +41,55 @@ RobotSelection& selectable(GameObject& part, const Skins& skins) {
 void buildRobotSelection(Engine& e, const Assets& a) {
   const Click click{mainCamera(e, a).getComponent<AudioSource>(), "Play"};
 
-  // The robot: its root must be named "Robot" for the skinned body to take the skin.
+  // The robot: its root must be named "Robot" for the skinned body to take the skin. The torso is
+  // the skinned mesh; head, limbs and plates hang below it, so every part wears the body's skin.
+  // It opens dressed in the first skin's pictures, which are also the scene's own look.
   GameObject& robot = e.createObject("Robot");
   robot.setPosition({-1.5f, 0, 0});
   GameObject& body = e.createObject("Body", robot.ref());
+  body.setLocalPosition({0, 0.35f, 0});
   SkinnedMeshRenderer& skin = body.addComponent<SkinnedMeshRenderer>();
   skin.shape = MeshShape::Capsule;
-  skin.size = {1, 2, 1};
+  skin.size = {1.1f, 1.25f, 0.75f};
   for (int i = 0; i < kBodyMaterials; ++i) skin.materials.push_back(material("Body" + std::to_string(i)));
+  auto dress = [](GameObject& g, const Skins& skins) {
+    if (skins.empty()) return;
+    if (Ref<Renderer> r = g.getComponent<Renderer>()) {
+      for (Material& m : r->materials) m.mainTexture = skins.front();
+    }
+  };
+  dress(body, a.robotBody);
+  const struct {
+    const char* name;
+    Vec3 at, size;
+  } limbs[] = {{"Head", {0, 0.86f, 0.02f}, {0.5f, 0.42f, 0.46f}},
+               {"Hips", {0, -0.38f, 0}, {0.8f, 0.26f, 0.5f}},
+               {"ShoulderL", {-0.72f, 0.45f, 0}, {0.42f, 0.36f, 0.52f}},
+               {"ShoulderR", {0.72f, 0.45f, 0}, {0.42f, 0.36f, 0.52f}},
+               {"ArmL", {-0.76f, -0.1f, 0}, {0.26f, 0.8f, 0.3f}},
+               {"ArmR", {0.76f, -0.1f, 0}, {0.26f, 0.8f, 0.3f}},
+               {"LegL", {-0.26f, -0.98f, 0}, {0.32f, 1.0f, 0.38f}},
+               {"LegR", {0.26f, -0.98f, 0}, {0.32f, 1.0f, 0.38f}}};
+  for (const auto& limb : limbs) dress(box(e, limb.name, body.ref(), limb.at, limb.size), a.robotBody);
+  GameObject& visor =
+      box(e, "Visor", body.ref(), {0, 0.9f, -0.25f}, {0.36f, 0.09f, 0.03f});  // towards the camera
+  visor.getComponent<MeshRenderer>()->material().color = {0.45f, 0.9f, 1, 1};
+  visor.getComponent<MeshRenderer>()->material().surface = Surface::Glow;
   RobotSelection& bodySkin = selectable(body, a.robotBody);
-  RobotSelection& gunSkin =
-      selectable(box(e, "Gun", robot.ref(), {0.7f, 1.2f, 0.3f}, {0.2f, 0.2f, 0.8f}), a.robotGun);
-  RobotSelection& missileSkin =
-      selectable(box(e, "MissilePod", robot.ref(), {-0.6f, 1.7f, 0}, {0.4f, 0.3f, 0.6f}), a.robotMissile);
+  GameObject& gun = box(e, "Gun", robot.ref(), {0.78f, 0.1f, 0.38f}, {0.2f, 0.2f, 0.8f});
+  dress(gun, a.robotGun);
+  RobotSelection& gunSkin = selectable(gun, a.robotGun);
+  GameObject& pod = box(e, "MissilePod", robot.ref(), {-0.72f, 1.08f, 0}, {0.4f, 0.3f, 0.6f});
+  dress(pod, a.robotMissile);
+  RobotSelection& missileSkin = selectable(pod, a.robotMissile);
 
-  // The car form: body and wheels share the car's texture.
+  // The car form: body, cabin and wheels share the car's texture.
   GameObject& car = box(e, "Car", {}, {1.5f, 0.4f, 0}, {1.8f, 0.6f, 4});
   box(e, "Wheels", car.ref(), {0, -0.3f, 0}, {2, 0.5f, 3});
+  box(e, "Cabin", car.ref(), {0, 0.5f, -0.2f}, {1.5f, 0.45f, 2});
+  for (GameObject* part : {&car, car.find("Wheels").get(), car.find("Cabin").get()}) {
+    if (part) dress(*part, a.car);
+  }
   RobotSelection& carSkin = selectable(car, a.car);
 
   GameObject& ui = e.createObject("HlsClass");

@@ -187,6 +187,7 @@ const vec3 kHorizon = vec3(0.847, 0.914, 0.969);
 float sunlight() {
   if (shadows == 0) return 1.0;
   vec3 p = shadowPos.xyz / shadowPos.w * 0.5 + 0.5;
+  p.z -= 0.0006;  // a little bias against acne on faces that turn away from the sun
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
   float d = shadowTexel * 0.8;
   float s = texture(shadowMap, vec3(p.xy + vec2(-d, -d), p.z)) + texture(shadowMap, vec3(p.xy + vec2(d, -d), p.z)) +
