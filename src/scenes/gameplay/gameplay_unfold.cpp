@@ -14,7 +14,7 @@ void unfoldingParts(Engine& e, GameObject& model, bool carToRobot) {
   if (Ref<MeshRenderer> own = model.getComponent<MeshRenderer>()) own->shape = MeshShape::None;
   const Color body{0.09f, 0.16f, 0.42f, 1}, white{0.96f, 0.96f, 0.98f, 1}, glass{0.16f, 0.22f, 0.30f, 1},
       tyre{0.08f, 0.08f, 0.09f, 1};
-  struct Spec {
+  struct Piece {
     const char* name;
     Color color;
     Unfold::Pose car, robot;
@@ -22,7 +22,7 @@ void unfoldingParts(Engine& e, GameObject& model, bool carToRobot) {
   };
   // Car poses as the police car's own parts lie (2 wide, 4.4 long); robot poses as the walking
   // robot stands (3 tall, shoulders 1.4 wide).
-  const Spec specs[] = {
+  const Piece pieces[] = {
       {"Chassis", body, {{0, 0.5f, 0}, {2, 0.8f, 4.4f}}, {{0, 1.85f, 0}, {1.1f, 1.3f, 0.7f}}, 0, 0},
       {"Cabin",
        glass,
@@ -87,11 +87,8 @@ void unfoldingParts(Engine& e, GameObject& model, bool carToRobot) {
   };
   Unfold& unfold = model.addComponent<Unfold>();
   unfold.duration = 2;
-  for (const Spec& s : specs) {
-    GameObject& part = e.createObject(s.name, model.ref());
-    MeshRenderer& r = part.addComponent<MeshRenderer>();
-    r.shape = MeshShape::Box;
-    r.material().color = s.color;
+  for (const Piece& s : pieces) {
+    GameObject& part = makeShape(e, s.name, model.ref(), MeshShape::Box, Vec3::one(), s.color);
     unfold.parts.push_back(carToRobot ? Unfold::Part{part.ref(), s.car, s.robot, s.flip, s.delay}
                                       : Unfold::Part{part.ref(), s.robot, s.car, -s.flip, 0.3f - s.delay});
   }
