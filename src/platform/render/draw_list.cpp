@@ -39,8 +39,18 @@ Mat4 viewMatrix(Vec3 eye, Quat rot) {
 }
 
 std::string objectPath(const GameObject& g) {
-  std::string p = g.name();
-  for (GameObject* a = g.parent().get(); a; a = a->parent().get()) p = a->name() + "/" + p;
+  std::vector<const GameObject*> chain;
+  size_t length = 0;
+  for (const GameObject* a = &g; a; a = a->parent().get()) {
+    chain.push_back(a);
+    length += a->name().size() + 1;
+  }
+  std::string p;
+  p.reserve(length);
+  for (auto a = chain.rbegin(); a != chain.rend(); ++a) {
+    if (!p.empty() || a != chain.rbegin()) p += '/';
+    p += (*a)->name();
+  }
   return p;
 }
 
@@ -62,14 +72,30 @@ Color sunColor() {
   return {1, 0.96f, 0.88f, 1};
 }
 
+// The scenes' transforms are rotations and scales, so the box's axes are taken as square to each other.
+float distanceToBox(const Mat4& world, Vec3 p) {
+  Vec3 d{p.x - world[12], p.y - world[13], p.z - world[14]};
+  float outside = 0;
+  for (int k = 0; k < 3; ++k) {
+    Vec3 axis{world[static_cast<size_t>(4 * k)], world[static_cast<size_t>(4 * k + 1)],
+              world[static_cast<size_t>(4 * k + 2)]};
+    float len = axis.length();
+    if (len < 1e-9f) continue;
+    float along = std::abs(dot(d, axis)) / len - 0.5f * len;
+    if (along > 0) outside += along * along;
+  }
+  return std::sqrt(outside);
+}
+
 namespace {
 
 // The object's whole transform (parents' scale included), then the shape's size.
 Mat4 model(const GameObject& g, Vec3 size) {
-  Vec3 o = g.transformPoint({0, 0, 0});
-  Vec3 x = (g.transformPoint({1, 0, 0}) - o) * size.x;
-  Vec3 y = (g.transformPoint({0, 1, 0}) - o) * size.y;
-  Vec3 z = (g.transformPoint({0, 0, 1}) - o) * size.z;
+  const GameObject::Pose pose = g.worldPose();  // once: it walks the whole chain of parents
+  Vec3 o = pose.position;
+  Vec3 x = pose.rotation.rotate({pose.scale.x * size.x, 0, 0});
+  Vec3 y = pose.rotation.rotate({0, pose.scale.y * size.y, 0});
+  Vec3 z = pose.rotation.rotate({0, 0, pose.scale.z * size.z});
   return {x.x, x.y, x.z, 0, y.x, y.y, y.z, 0, z.x, z.y, z.z, 0, o.x, o.y, o.z, 1};
 }
 
@@ -168,22 +194,6 @@ void markOccluded(std::vector<DrawItem>& items, Vec3 eye, float screenPixels) {
       }
     }
   }
-}
-
-// How far `p` lies from the item's box (zero inside), along the box's own axes; the scenes'
-// transforms are rotations and scales, so the axes are taken as square to each other.
-float distanceToBox(const Mat4& world, Vec3 p) {
-  Vec3 d{p.x - world[12], p.y - world[13], p.z - world[14]};
-  float outside = 0;
-  for (int k = 0; k < 3; ++k) {
-    Vec3 axis{world[static_cast<size_t>(4 * k)], world[static_cast<size_t>(4 * k + 1)],
-              world[static_cast<size_t>(4 * k + 2)]};
-    float len = axis.length();
-    if (len < 1e-9f) continue;
-    float along = std::abs(dot(d, axis)) / len - 0.5f * len;
-    if (along > 0) outside += along * along;
-  }
-  return std::sqrt(outside);
 }
 
 // The sun's view of the square round the focus, which moves with the eye in steps of a fixed grid

@@ -103,4 +103,7 @@ bool isDrawn(const DrawList& list, const GameObject& object);
 
 std::string objectPath(const GameObject& object);
 
+// How far `p` lies from the unit box of `world` (zero inside), along the box's own axes.
+float distanceToBox(const Mat4& world, Vec3 p);
+
 }  // namespace pm

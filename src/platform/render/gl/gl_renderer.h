@@ -1,6 +1,6 @@
-// Submits a frame's draw list with OpenGL ES 3.0: every 3D item as its shape (box, cylinder,
-// sphere, capsule) with flat shading in its material colour, seen from the list's camera, then the
-// UI as rectangles on top. What is drawn is decided in buildDrawList; this only draws it. Needs a
+// Submits a frame's draw list with OpenGL ES 3.0: the sun's shadow map, every 3D item as its shape
+// (box, cylinder, sphere, capsule) in its material, run by run as instanced draws (draw_batches.h),
+// seen from the list's camera, the sky behind them, then the UI on top. What is drawn is decided in buildDrawList; this only draws it. Needs a
 // current GL ES 3.0 context for its whole life.
 #pragma once
 
@@ -14,13 +14,16 @@
 #include <vector>
 
 #include "platform/engine/engine_fwd.h"
+#include "platform/render/draw_batches.h"
 #include "platform/render/draw_list.h"
+#include "platform/render/gl/gl_scene_shader.h"
 #include "platform/render/gl/gl_text.h"
 #include "platform/render/texture.h"
 
 namespace pm {
 
 class GlShadowMap;
+class GlMeshes;
 
 // High: sun shadows and fog. Low, for slow machines: neither, and round shapes always coarse.
 enum class GlDetail { High, Low };
@@ -40,16 +43,13 @@ class GlRenderer {
   void draw(const DrawList& list);
   // The framebuffer as RGBA8, rows top to bottom.
   std::vector<uint8_t> readPixels(int width, int height) const;
+  // The instanced draws of the last frame's scene (its runs), the lamps' and the sky's not counted.
+  size_t sceneDrawCalls() const { return lastDrawCalls_; }
 
  private:
-  struct Mesh {
-    unsigned vao = 0, vbo = 0;
-    int count = 0;
-  };
-  Mesh upload(const std::vector<float>& posNormal);
-  const Mesh& capsule(Vec3 size, bool coarse);
+  const GlSceneProgram& sceneProgram(Surface surface, int lights, bool textured);
   void drawSky(const DrawList& list);
-  void drawScene(const DrawList& list);
+  void drawScene(const DrawList& list, const std::vector<DrawBatch>& batches);
   void drawDebugLines(const DrawList& list);
   void drawUi(const std::vector<UiItem>& ui, float width, float height);
   void quad(float x, float y, float w, float h, Color c);
@@ -80,18 +80,11 @@ class GlRenderer {
   std::unique_ptr<GlShadowMap> shadow_;
   std::unique_ptr<GlText> text_;
   std::string fontError_;
-  static constexpr int kMaxLights = static_cast<int>(kItemLights);  // per shape
-  struct MeshProgram {
-    unsigned id = 0;
-    int mvp = -1, model = -1, color = -1, emissive = -1, lightPos = -1, lightColor = -1;
-    int surface = -1, pattern = -1, eye = -1, shadowVp = -1, shadows = -1, sunDir = -1, fog = -1;
-  };
-  // By the number of lights, plain then textured.
-  std::array<MeshProgram, 2 * (kMaxLights + 1)> meshPrograms_;
-  unsigned meshProgram_ = 0, uiProgram_ = 0, spriteProgram_ = 0;
-  Mesh box_, cylinder_, sphere_, coarseCylinder_, coarseSphere_;
-  std::map<int, Mesh> capsules_;  // by the caps' share of the height; coarse ones by its negative
-  static constexpr float kCoarsePixels = 48 * 48;  // on-screen area under which round shapes go coarse
+  std::unique_ptr<GlMeshes> meshes_;
+  std::map<int, GlSceneProgram> scenePrograms_;  // built on first use, by variant
+  unsigned uiProgram_ = 0, spriteProgram_ = 0, skyProgram_ = 0, lineProgram_ = 0;
+  unsigned instanceVbo_ = 0;  // this frame's instances, run after run
+  size_t lastDrawCalls_ = 0;
   unsigned uiVao_ = 0, uiVbo_ = 0;
   unsigned lineVao_ = 0, lineVbo_ = 0;
   struct GlTexture {

@@ -2,6 +2,7 @@
 
 #include <GLES3/gl3.h>
 
+#include "platform/render/gl/gl_meshes.h"
 #include "platform/render/gl/gl_program.h"
 
 namespace pm {
@@ -9,8 +10,9 @@ namespace pm {
 namespace {
 const char* kDepthVs = R"(#version 300 es
 layout(location = 0) in vec3 pos;
-uniform mat4 mvp;
-void main() { gl_Position = mvp * vec4(pos, 1.0); })";
+layout(location = 3) in mat4 model;
+uniform mat4 viewProj;
+void main() { gl_Position = viewProj * (model * vec4(pos, 1.0)); })";
 const char* kDepthFs = R"(#version 300 es
 precision mediump float;
 void main() {})";
@@ -21,7 +23,9 @@ GlShadowMap::GlShadowMap(int size) : size_(size) {
   if (size_ <= 0) return;
   glGenTextures(1, &texture_);
   glBindTexture(GL_TEXTURE_2D, texture_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size_, size_, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+  // 16 bits keep 6 mm steps over the sun's 400 m of depth, and the software sampler's filtered
+  // comparison is far cheaper on them than on 24-bit depth.
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size_, size_, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT,
                nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -48,19 +52,27 @@ GlShadowMap::GlShadowMap(int size) : size_(size) {
     return;
   }
   program_ = buildGlProgram(kDepthVs, kDepthFs, "shadow");
-  mvp_ = glGetUniformLocation(program_, "mvp");
+  viewProj_ = glGetUniformLocation(program_, "viewProj");
+  glGenBuffers(1, &instances_);
 }
 
 GlShadowMap::~GlShadowMap() {
+  if (instances_) glDeleteBuffers(1, &instances_);
   if (program_) glDeleteProgram(program_);
   if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
   if (texture_) glDeleteTextures(1, &texture_);
 }
 
-void GlShadowMap::render(const DrawList& list, unsigned boxVao, int boxCount, unsigned cylinderVao,
-                         int cylinderCount, unsigned sphereVao, int sphereCount) {
+void GlShadowMap::render(const DrawList& list, const std::vector<DrawBatch>& casters, GlMeshes& meshes) {
   if (!on()) return;
   lightVp_ = list.sun.viewProjection;
+  std::vector<float> data;
+  for (const DrawBatch& b : casters) {
+    for (size_t i : b.items) appendInstance(data, list.items[i].world, {}, {});
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, instances_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
+               GL_STREAM_DRAW);
 
   glBindFramebuffer(GL_FRAMEBUFFER, framebuffer_);
   glViewport(0, 0, size_, size_);
@@ -71,33 +83,21 @@ void GlShadowMap::render(const DrawList& list, unsigned boxVao, int boxCount, un
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(2, 4);
   glUseProgram(program_);
-  for (size_t i : list.sun.casters) {
-    const DrawItem& item = list.items[i];
-    unsigned vao = 0;
-    int count = 0;
-    switch (item.mesh) {
-      case MeshShape::Box:
-        vao = boxVao, count = boxCount;
-        break;
-      case MeshShape::Cylinder:
-        vao = cylinderVao, count = cylinderCount;
-        break;
-      // Capsules cast as their bounding ball's mesh stretched: close enough for a shadow.
-      case MeshShape::Sphere:
-      case MeshShape::Capsule:
-        vao = sphereVao, count = sphereCount;
-        break;
-      case MeshShape::None:
-        break;
+  glUniformMatrix4fv(viewProj_, 1, GL_FALSE, lightVp_.data());
+  size_t first = 0;
+  // Only the faces towards the sun: a closed box's far side lies in its own shade anyway.
+  glFrontFace(GL_CW);
+  for (const DrawBatch& b : casters) {
+    b.cull ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
+    if (const GlMesh* mesh = meshes.get(b.mesh)) {
+      meshes.bind(*mesh, instances_, first);
+      glDrawArraysInstanced(GL_TRIANGLES, 0, mesh->count, static_cast<GLsizei>(b.items.size()));
     }
-    if (!vao) continue;
-    Mat4 mvp = lightVp_ * item.world;
-    glUniformMatrix4fv(mvp_, 1, GL_FALSE, mvp.data());
-    glBindVertexArray(vao);
-    glDrawArrays(GL_TRIANGLES, 0, count);
+    first += b.items.size();
   }
   glBindVertexArray(0);
   glDisable(GL_POLYGON_OFFSET_FILL);
+  glDisable(GL_CULL_FACE);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, list.width, list.height);
 }

@@ -1,11 +1,15 @@
 // The sun's shadow map: a depth picture of the neighbourhood the camera looks at, seen from the
-// sun, which the scene shader samples (with a few taps, for soft edges) to darken what lies in
-// shadow. Needs a current GL ES 3.0 context for its whole life.
+// sun, which the scene shader samples (one filtered comparison, for soft edges) to darken what lies
+// in shadow. The casters go in as one instanced draw per mesh. Needs a current GL ES 3.0 context for its whole life.
 #pragma once
 
-#include "platform/render/draw_list.h"
+#include <vector>
+
+#include "platform/render/draw_batches.h"
 
 namespace pm {
+
+class GlMeshes;
 
 class GlShadowMap {
  public:
@@ -19,16 +23,16 @@ class GlShadowMap {
   int size() const { return size_; }
   // Renders the depth of the list's shadow casters, seen from its sun, into the map. Afterwards the
   // framebuffer and viewport are the screen's again.
-  void render(const DrawList& list, unsigned boxVao, int boxCount, unsigned cylinderVao, int cylinderCount,
-              unsigned sphereVao, int sphereCount);
+  // `casters` are the list's casters in runs (batchShadowCasters).
+  void render(const DrawList& list, const std::vector<DrawBatch>& casters, GlMeshes& meshes);
   // The light's view-projection of the last render, and the depth texture.
   const Mat4& lightViewProjection() const { return lightVp_; }
   unsigned texture() const { return texture_; }
 
  private:
   int size_ = 0;
-  unsigned texture_ = 0, framebuffer_ = 0, program_ = 0;
-  int mvp_ = -1;
+  unsigned texture_ = 0, framebuffer_ = 0, program_ = 0, instances_ = 0;
+  int viewProj_ = -1;
   Mat4 lightVp_{};
 };
 
