@@ -196,8 +196,9 @@ void markOccluded(std::vector<DrawItem>& items, Vec3 eye, float screenPixels) {
   }
 }
 
-// The sun's view of the square round the focus, which moves with the eye in steps of a fixed grid
-// so that the shadows' edges do not crawl (any map of 512, 1024 or 2048 texels has texels on it).
+// The sun's view of the square round the focus, which moves with the eye in steps of a grid of the
+// sun's own axes, so that the shadows' edges do not crawl: every map of 512, 1024 or 2048 texels
+// keeps its texels on the same places of the ground.
 void placeShadow(DrawList& list) {
   constexpr float kHalfWidth = 60, kAhead = 35, kDepth = 400;
   DrawSun& sun = list.sun;
@@ -205,7 +206,12 @@ void placeShadow(DrawList& list) {
   ahead.y = 0;
   Vec3 focus = list.camera.eye + (ahead.length() > 1e-3f ? ahead.normalized() * kAhead : Vec3{});
   const float step = 2 * kHalfWidth / 512;
-  sun.focus = {std::round(focus.x / step) * step, 0, std::round(focus.z / step) * step};
+  const Quat facing = Quat::lookRotation(sun.towards * -1.0f);
+  const Vec3 right = facing.right(), up = facing.up();
+  Vec3 snapped = right * (std::round(dot(focus, right) / step) * step) +
+                 up * (std::round(dot(focus, up) / step) * step) + sun.towards * dot(focus, sun.towards);
+  // Along the sun's rays back down to the ground: the sun sees no difference.
+  sun.focus = snapped - sun.towards * (snapped.y / sun.towards.y);
   sun.halfWidth = kHalfWidth;
   Mat4 ortho{};
   ortho[0] = ortho[5] = 1 / kHalfWidth;
@@ -213,8 +219,7 @@ void placeShadow(DrawList& list) {
   ortho[10] = 2 / (farClip - nearClip);
   ortho[14] = -(farClip + nearClip) / (farClip - nearClip);
   ortho[15] = 1;
-  sun.viewProjection =
-      ortho * viewMatrix(sun.focus + sun.towards * (kDepth / 2), Quat::lookRotation(sun.towards * -1.0f));
+  sun.viewProjection = ortho * viewMatrix(sun.focus + sun.towards * (kDepth / 2), facing);
   for (size_t i = 0; i < list.items.size(); ++i) {
     const DrawItem& it = list.items[i];
     if (it.material.surface == Surface::Glow || it.material.surface == Surface::Street) continue;

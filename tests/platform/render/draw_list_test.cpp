@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <string>
 
 #include "platform/render/camera.h"
@@ -152,6 +154,34 @@ TEST_F(DrawListTest, LightsThatAreOnComeNearestFirstAndTheUiIsLaidOutInItsUnits)
   EXPECT_FLOAT_EQ(list.ui[0].rect.w, 100) << "1280 units across, as clicks come";
   EXPECT_TRUE(isDrawn(list, banner));
   EXPECT_FALSE(isDrawn(list, offscreen)) << "laid out, but not a pixel on screen";
+}
+
+// The sun's map follows the eye in whole texels of its own grid, so a shadow's edge on the ground
+// stays where it is while the camera creeps; and what stands in the square casts.
+TEST_F(DrawListTest, TheShadowMapMovesInWholeTexelsAndKeepsItsCasters) {
+  Camera& eye = camera("Eye");
+  eye.main = true;
+  GameObject& block = box("Block", {0, 0, 40});
+  auto texel = [&](Vec3 p) {
+    const Mat4& m = buildDrawList(engine, 640, 360).sun.viewProjection;
+    float x = m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], y = m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13];
+    return std::array<float, 2>{(x + 1) * 512, (y + 1) * 512};  // in texels of a 1024 map
+  };
+  const Vec3 ground{3.3f, 0, 41.7f};
+  const auto first = texel(ground);
+  for (Vec3 at : {Vec3{0.05f, 0, 0.02f}, Vec3{0.4f, 0, 0.3f}, Vec3{7.1f, 0, -2.9f}}) {
+    eye.gameObject().setPosition(at);
+    const auto now = texel(ground);
+    for (int k = 0; k < 2; ++k) {
+      float moved = now[static_cast<size_t>(k)] - first[static_cast<size_t>(k)];
+      EXPECT_NEAR(moved, std::round(moved), 2e-2f) << "eye at " << at.x << ", " << at.z;
+    }
+  }
+  DrawList list = buildDrawList(engine, 640, 360);
+  ASSERT_TRUE(list.sun.shadows);
+  EXPECT_NEAR(list.sun.focus.y, 0, 1e-3f) << "on the ground";
+  ASSERT_EQ(list.sun.casters.size(), 1u);
+  EXPECT_EQ(list.items[list.sun.casters[0]].object.get(), &block);
 }
 
 }  // namespace

@@ -108,7 +108,8 @@ const GlSceneProgram& GlRenderer::sceneProgram(Surface surface, int lights, bool
   const int key = static_cast<int>(surface) * 100 + (glow ? 0 : lights * 10 + (textured ? 1 : 0));
   auto it = scenePrograms_.find(key);
   if (it == scenePrograms_.end()) {
-    GlSceneVariant v{surface, glow ? 0 : lights, !glow && textured, shadow_->on(), detail_ != GlDetail::Low};
+    GlSceneVariant v{surface, glow ? 0 : lights, !glow && textured, shadow_->on(), detail_ != GlDetail::Low,
+                     shadow_->size()};
     it = scenePrograms_.emplace(key, buildSceneProgram(v)).first;
   }
   return it->second;

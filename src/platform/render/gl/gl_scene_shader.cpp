@@ -2,6 +2,7 @@
 
 #include <GLES3/gl3.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/render/gl/gl_program.h"
@@ -74,13 +75,16 @@ const vec3 kBounce = vec3(0.42, 0.384, 0.333);
 const vec3 kHorizon = vec3(0.847, 0.914, 0.969);
 
 #if SHADOWS
-// How much sun reaches this point: one tap, whose linear filter compares 2x2 texels. Outside the
-// map, and fading towards its edge so the shadows end softly, it is all sun.
+// How much sun reaches this point: two taps across a diagonal, each a 2x2 comparison of its own by
+// the linear filter, for edges as soft as a hand-drawn shade. Outside the map, and fading towards
+// its edge so the shadows end softly, it is all sun.
 float sunlight() {
   vec3 p = shadowPos;
   p.z -= 0.0006;  // a little bias against acne on faces that turn away from the sun
   float edge = smoothstep(0.38, 0.5, max(abs(p.x - 0.5), abs(p.y - 0.5)));
-  float s = mix(texture(shadowMap, p), 1.0, edge);
+  vec2 d = vec2(0.8 * SHADOW_TEXEL, -0.8 * SHADOW_TEXEL);
+  float taps = texture(shadowMap, vec3(p.xy + d.xx, p.z)) + texture(shadowMap, vec3(p.xy - d.xx, p.z));
+  float s = mix(0.5 * taps, 1.0, edge);
   return (shadowsOn == 0 || p.z >= 1.0) ? 1.0 : s;
 }
 #endif
@@ -187,7 +191,7 @@ GlSceneProgram buildSceneProgram(const GlSceneVariant& v) {
                         "\n#define LIGHTS " + std::to_string(v.lights) + "\n#define TEXTURED " +
                         std::to_string(v.textured ? 1 : 0) + "\n#define SHADOWS " +
                         std::to_string(v.shadows ? 1 : 0) + "\n#define FOG " + std::to_string(v.fog ? 1 : 0) +
-                        "\n";
+                        "\n#define SHADOW_TEXEL (1.0 / " + std::to_string(std::max(v.shadowMapSize, 1)) + ".0)\n";
   std::string vs = "#version 300 es\n" + std::string(kSceneVs), fs = defines + kSceneFs;
   GlSceneProgram p;
   p.id = buildGlProgram(vs.c_str(), fs.c_str(), "scene");
