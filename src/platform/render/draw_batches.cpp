@@ -56,6 +56,12 @@ DrawBatch batchOf(const Key& k) {
 
 }  // namespace
 
+int distanceBand(float distance) {
+  int band = 0;
+  for (float edge = kNearBand; distance >= edge && band < 4; edge *= 2) ++band;
+  return band;
+}
+
 bool drawableTexture(const Texture* t) {
   return t && t->width > 0 && t->height > 0 &&
          t->rgba.size() >= static_cast<size_t>(t->width) * static_cast<size_t>(t->height) * 4;
@@ -97,10 +103,12 @@ std::vector<DrawBatch> batchScene(const DrawList& list, bool alwaysCoarse) {
   }
   std::stable_sort(solid.begin(), solid.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<DrawBatch> out;
-  std::map<Key, size_t> runs;
+  // A run holds one distance band of its kind, so that a far wall is not drawn with the near cars
+  // and shaded where the nearer buildings hide it.
+  std::map<std::pair<int, Key>, size_t> runs;
   for (const auto& [distance, i] : solid) {
     Key k = keyOf(list.items[i], alwaysCoarse);
-    auto [at, added] = runs.try_emplace(k, out.size());
+    auto [at, added] = runs.try_emplace({distanceBand(distance), k}, out.size());
     if (added) out.push_back(batchOf(k));
     out[at->second].items.push_back(i);
   }

@@ -37,8 +37,9 @@ struct DrawBatch {
   std::vector<size_t> items;         // into DrawList::items, in drawing order
 };
 
-// The solid runs first: nearest run first and its items nearest first, so that hidden fragments
-// fail the depth test before they are shaded; the street, which lies under everything, last of them.
+// The solid runs first: nearest run first and its items nearest first, a run no wider than one
+// distance band, so that hidden fragments fail the depth test before they are shaded; the street,
+// which lies under everything, last of them.
 // Then the see-through items, farthest first, with neighbours of one kind merged into one run.
 // Occluded and wholly transparent items are left out. `alwaysCoarse`: every round shape coarse.
 std::vector<DrawBatch> batchScene(const DrawList& list, bool alwaysCoarse);
@@ -46,6 +47,11 @@ std::vector<DrawBatch> batchScene(const DrawList& list, bool alwaysCoarse);
 // The sun's shadow casters by mesh and culling alone (a depth pass needs no colour): coarse round
 // shapes, capsules as their bounding ball. Empty when the list has no shadow pass.
 std::vector<DrawBatch> batchShadowCasters(const DrawList& list);
+
+// Bands of distance from the eye, each twice as deep as the one before: 0 under kNearBand metres,
+// up to 4 from 8 times that on.
+inline constexpr float kNearBand = 16;
+int distanceBand(float distance);
 
 // Whether a texture has all its pixels; anything else is drawn in the material's colour alone.
 bool drawableTexture(const Texture* t);

@@ -51,7 +51,7 @@ TEST(DrawBatches, ItemsShareARunOnlyWhenOneDrawCanShowThemAll) {
   const DrawItem base = item(MeshShape::Box, {0, 0, 10});
   auto with = [&](auto change) {
     DrawItem it = base;
-    it.world[14] = 20;
+    it.world[14] = 12;  // in the same band of distance
     change(it);
     return it;
   };
@@ -79,7 +79,7 @@ TEST(DrawBatches, ItemsShareARunOnlyWhenOneDrawCanShowThemAll) {
   }
   // Round shapes small on screen, or at low detail, take the coarse mesh: a run of their own.
   DrawList list;
-  list.items = {item(MeshShape::Sphere, {0, 0, 10}), item(MeshShape::Sphere, {0, 0, 20})};
+  list.items = {item(MeshShape::Sphere, {0, 0, 10}), item(MeshShape::Sphere, {0, 0, 12})};
   list.items[1].pixels = 10;
   EXPECT_EQ(batchScene(list, false).size(), 2u);
   std::vector<DrawBatch> low = batchScene(list, true);
@@ -92,10 +92,10 @@ TEST(DrawBatches, SolidRunsGoNearToFarWithTheStreetLastThenSeeThroughFarToNear) 
   const Color smoke{0.3f, 0.3f, 0.3f, 0.5f};
   list.items = {
       item(MeshShape::Box, {0, 0, 1}, Surface::Street),    // 0: the ground, nearest yet under everything
-      item(MeshShape::Box, {0, 0, 40}, Surface::Facade),   // 1
+      item(MeshShape::Box, {0, 0, 40}, Surface::Facade),   // 1: a band further off than 3
       item(MeshShape::Box, {0, 0, 5}),                     // 2: the nearest thing
       item(MeshShape::Box, {0, 0, 15}, Surface::Facade),   // 3
-      item(MeshShape::Box, {0, 0, 30}),                    // 4
+      item(MeshShape::Box, {0, 0, 10}),                    // 4
       item(MeshShape::Sphere, {0, 0, 20}, Surface::Plain, smoke),  // 5
       item(MeshShape::Sphere, {0, 0, 60}, Surface::Plain, smoke),  // 6
       item(MeshShape::Box, {0, 0, 50}, Surface::Plain, smoke),     // 7: between the two spheres
@@ -105,20 +105,25 @@ TEST(DrawBatches, SolidRunsGoNearToFarWithTheStreetLastThenSeeThroughFarToNear) 
   list.items[8].occluded = true;
   std::vector<DrawBatch> runs = batchScene(list, false);
   auto items = [&](size_t r) { return runs[r].items; };
-  ASSERT_EQ(runs.size(), 6u);
+  ASSERT_EQ(runs.size(), 7u);
   EXPECT_EQ(items(0), (std::vector<size_t>{2, 4})) << "plain boxes, nearest first";
-  EXPECT_EQ(items(1), (std::vector<size_t>{3, 1})) << "facades";
-  EXPECT_EQ(items(2), (std::vector<size_t>{0})) << "the street";
-  EXPECT_EQ(items(3), (std::vector<size_t>{6})) << "the farthest see-through first";
-  EXPECT_EQ(items(4), (std::vector<size_t>{7})) << "a box between the spheres splits them";
-  EXPECT_EQ(items(5), (std::vector<size_t>{5}));
-  for (size_t r = 0; r < runs.size(); ++r) EXPECT_EQ(runs[r].blended, r >= 3) << r;
+  EXPECT_EQ(items(1), (std::vector<size_t>{3})) << "the near facade";
+  EXPECT_EQ(items(2), (std::vector<size_t>{1})) << "the far one, in a run of its own";
+  EXPECT_EQ(items(3), (std::vector<size_t>{0})) << "the street";
+  EXPECT_EQ(items(4), (std::vector<size_t>{6})) << "the farthest see-through first";
+  EXPECT_EQ(items(5), (std::vector<size_t>{7})) << "a box between the spheres splits them";
+  EXPECT_EQ(items(6), (std::vector<size_t>{5}));
+  for (size_t r = 0; r < runs.size(); ++r) EXPECT_EQ(runs[r].blended, r >= 4) << r;
 
   // Neighbours in the far-to-near order that are of one kind merge.
   list.items[7].mesh = MeshShape::Sphere;
   runs = batchScene(list, false);
-  ASSERT_EQ(runs.size(), 4u);
-  EXPECT_EQ(runs[3].items, (std::vector<size_t>{6, 7, 5}));
+  ASSERT_EQ(runs.size(), 5u);
+  EXPECT_EQ(runs[4].items, (std::vector<size_t>{6, 7, 5}));
+
+  EXPECT_EQ(distanceBand(0), 0);
+  EXPECT_EQ(distanceBand(kNearBand), 1);
+  EXPECT_EQ(distanceBand(1e9f), 4) << "the last band takes everything beyond";
 }
 
 TEST(DrawBatches, ShadowCastersRunByMeshWithCapsulesAsBalls) {
