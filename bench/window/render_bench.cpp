@@ -29,6 +29,7 @@
 #include "app/window/gl_window.h"
 #include "game/progress_keys.h"
 #include "platform/engine/engine.h"
+#include "platform/render/draw_batches.h"
 #include "platform/render/gl/gl_renderer.h"
 #include "platform/render/light.h"
 #include "platform/render/renderer.h"
@@ -108,13 +109,15 @@ void play(Engine& engine, double seconds) {
   for (long i = 0, n = std::lround(seconds * 60); i < n; ++i) engine.runFrame(Engine::kHeadlessFrame);
 }
 
-// What a frame holds: every component, the renderers that are on, the draw calls the draw list
-// keeps of them (those with a pixel on screen and not occluded), and the lights that are on (each
-// one also a lamp ball, and a term of every lit fragment up to four).
+// What a frame holds: every component, the renderers that are on, the items the draw list keeps of
+// them (those with a pixel on screen and not occluded) and the shadow casters, the instanced draws
+// they go in (runs of one mesh and material), and the lights that are on (each one also a lamp ball,
+// and a term of every lit fragment up to four).
 struct SceneCount {
   size_t components = 0, renderers = 0, drawCalls = 0, shadowCalls = 0, lights = 0;
+  size_t sceneRuns = 0, shadowRuns = 0;
 };
-SceneCount countScene(const Engine& engine, int width, int height) {
+SceneCount countScene(const Engine& engine, int width, int height, GlDetail detail) {
   SceneCount s;
   s.components = engine.allComponents().size();
   for (const Component* c : engine.allComponents()) {
@@ -125,6 +128,8 @@ SceneCount countScene(const Engine& engine, int width, int height) {
   for (const DrawItem& it : list.items) s.drawCalls += !it.occluded;
   s.shadowCalls = list.sun.shadows ? list.sun.casters.size() : 0;
   s.lights = list.lights.size();
+  s.sceneRuns = batchScene(list, detail == GlDetail::Low).size() + (s.lights ? 1 : 0);  // the lamps: one run
+  s.shadowRuns = batchShadowCasters(list).size();
   return s;
 }
 
@@ -178,7 +183,7 @@ int run(const BenchOptions& o) {
     return 1;
   }
 
-  SceneCount before = countScene(engine, width, height);
+  SceneCount before = countScene(engine, width, height, o.detail);
   size_t errorsBefore = engine.errors().sceneErrorCount();
   std::vector<double> drawn, undrawn, engineA, layoutA, submitA, finishA;
   size_t uiItems = 0;
@@ -213,7 +218,7 @@ int run(const BenchOptions& o) {
     finishA.push_back(ms(t4 - t3));
     uiItems = std::max(uiItems, list.ui.size());
     if (csv) {
-      SceneCount now = countScene(engine, width, height);
+      SceneCount now = countScene(engine, width, height, o.detail);
       std::fprintf(csv.get(), "%d,%.4f,%.4f,%.4f,%.4f,%zu,%zu\n", i / 2, engineA.back(), layoutA.back(),
                    submitA.back(), finishA.back(), now.drawCalls, now.lights);
     }
@@ -224,7 +229,7 @@ int run(const BenchOptions& o) {
     }
     SDL_GL_SwapWindow(w.window);  // as the game does, outside the timed part
   }
-  SceneCount after = countScene(engine, width, height);
+  SceneCount after = countScene(engine, width, height, o.detail);
   csv.reset();
 
   if (GLenum e = glGetError(); e != GL_NO_ERROR) {
@@ -244,15 +249,17 @@ int run(const BenchOptions& o) {
       height, o.detail == GlDetail::Low ? "low" : "high", renderer ? renderer : "?",
       SDL_GetCurrentVideoDriver(), usable, SDL_GetCPUCount(), load[0]);
   std::printf(
-      "scene: %zu..%zu components, %zu..%zu renderers on, %zu..%zu mesh draw calls (on screen), %zu..%zu "
+      "scene: %zu..%zu components, %zu..%zu renderers on, %zu..%zu mesh items drawn (on screen), %zu..%zu "
       "lights on, up to %zu UI items, game time %.1f s, time scale %.2f, %zu scene errors while measuring\n",
       before.components, after.components, before.renderers, after.renderers, before.drawCalls,
       after.drawCalls, before.lights, after.lights, uiItems, engine.time(), engine.timeScale(),
       engine.errors().sceneErrorCount() - errorsBefore);
+  std::printf("scene pass: %zu..%zu instanced draw calls\n", before.sceneRuns, after.sceneRuns);
   if (o.detail == GlDetail::Low) {
     std::printf("shadow pass: none\n");
   } else {
-    std::printf("shadow pass: %zu..%zu draw calls\n", before.shadowCalls, after.shadowCalls);
+    std::printf("shadow pass: %zu..%zu casters in %zu..%zu instanced draw calls\n", before.shadowCalls,
+                after.shadowCalls, before.shadowRuns, after.shadowRuns);
   }
   std::printf("%d frames of each kind, interleaved; milliseconds per frame\n\n", o.frames);
   std::printf("%-46s %9s %9s %9s\n", "", "median", "p90", "max");
@@ -266,10 +273,15 @@ int run(const BenchOptions& o) {
   row("    GlRenderer::draw (CPU, command submission)", submitA);
   row("    glFinish (llvmpipe rasterising)", finishA);
   row("(b) engine + draw list, no drawing", undrawn);
+  // Each drawn frame against the undrawn one after it: what drawing adds, frame by frame.
+  std::vector<double> added;
+  for (size_t i = 0; i < drawn.size() && i < undrawn.size(); ++i) added.push_back(drawn[i] - undrawn[i]);
+  row("(a) - (b), frame by frame", added);
   double diff = median(drawn) - median(undrawn);
-  std::printf("%-46s %9.3f\n", "(a) - (b): drawing", diff);
-  std::printf("\ndrawing %s the 16.7 ms frame budget (%.1f ms); the whole drawn frame takes %.1f ms\n",
-              diff < 1000.0 / 60 ? "is within" : "misses", diff, median(drawn));
+  std::printf("%-46s %9.3f\n", "(a) - (b): drawing, of the medians", diff);
+  std::printf("\ndrawing %s the 16.7 ms frame budget (%.1f ms); the whole drawn frame takes %.1f ms, %.1f ms at p90 (%s)\n",
+              diff < 1000.0 / 60 ? "is within" : "misses", diff, median(drawn), percentile(drawn, 0.9),
+              percentile(drawn, 0.9) <= 1000.0 / 60 ? "within" : "over");
   return 0;
 }
 
