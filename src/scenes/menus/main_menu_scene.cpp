@@ -17,47 +17,56 @@
 #include "platform/ui/ui_toggle.h"
 #include "promo/s_more_games.h"
 #include "scenes/common/ad_facade.h"
+#include "scenes/common/car_look.h"
 #include "scenes/common/ui_parts.h"
 #include "scenes/menus/menu_parts.h"
 
 namespace pm::menu_scenes {
 
 namespace {
+// The street runs along x = kRoad, with a crossing at z = kRoad just ahead of the camera; the
+// street paint works in world units, so the backdrop sits where its grid puts a road.
+constexpr float kBlock = 40, kRoad = 40, kRoadHalf = 5, kWalkOuter = 8, kDepth = 24;
+
 GameObject& block(Engine& e, const std::string& name, ObjRef parent, Vec3 at, Vec3 size, Color color) {
-  GameObject& g = e.createObject(name, parent);
-  g.setLocalPosition(at);
-  MeshRenderer& r = g.addComponent<MeshRenderer>();
-  r.shape = MeshShape::Box;
-  r.size = size;
-  r.material().color = color;
-  return g;
+  return makeShape(e, name, parent, MeshShape::Box, size, color, at);
 }
 
 // Behind the title: a street of the city running away from the camera and the police car parked
 // at its kerb, to the right of the menu's column.
 void backdrop(Engine& e) {
   GameObject& root = e.createObject("MenuBackdrop");
-  block(e, "Street", root.ref(), {0, -0.5f, 40}, {200, 1, 200}, {0.23f, 0.25f, 0.27f, 1});
-  block(e, "Pavement", root.ref(), {-12, -0.05f, 40}, {4, 0.3f, 200}, {0.73f, 0.71f, 0.67f, 1});
-  block(e, "Pavement", root.ref(), {12, -0.05f, 40}, {4, 0.3f, 200}, {0.73f, 0.71f, 0.67f, 1});
-  const Color tones[] = {{0.91f, 0.85f, 0.77f, 1},
-                         {0.85f, 0.89f, 0.93f, 1},
-                         {0.79f, 0.84f, 0.76f, 1},
-                         {0.92f, 0.79f, 0.71f, 1},
-                         {0.81f, 0.78f, 0.86f, 1}};
-  for (int i = 0; i < 8; ++i) {
+  MeshRenderer& street =
+      *block(e, "Street", root.ref(), {kRoad, -0.5f, 120}, {240, 1, 240}, {0.231f, 0.247f, 0.275f, 1})
+           .getComponent<MeshRenderer>();
+  street.material().surface = Surface::Street;
+  street.material().pattern = {kBlock, kRoadHalf, kWalkOuter, 1000};
+  const Color tones[] = {{0.910f, 0.851f, 0.769f, 1},
+                         {0.851f, 0.886f, 0.925f, 1},
+                         {0.788f, 0.839f, 0.757f, 1},
+                         {0.922f, 0.788f, 0.710f, 1},
+                         {0.812f, 0.776f, 0.863f, 1}};
+  // Two rows of buildings between the crossings, of varied heights, on both sides of the street.
+  int n = 0;
+  for (int i = 0; i < 6; ++i) {
     for (int side : {-1, 1}) {
-      float height = 9.6f + static_cast<float>((i * 7 + (side > 0 ? 3 : 0)) % 5) * 6.4f;
-      float z = 8 + static_cast<float>(i) * 14;
-      block(e, "Building", root.ref(), {side * 23.0f, height / 2, z}, {18, height, 12},
-            tones[static_cast<size_t>((i + (side > 0 ? 2 : 0)) % 5)]);
+      float height = 3.2f * static_cast<float>(4 + (i * 7 + (side > 0 ? 3 : 0)) % 7);
+      float z = kBlock / 2 + static_cast<float>(i) * kBlock;
+      Vec3 at{kRoad + side * (kWalkOuter + kDepth / 2), height / 2, z};
+      MeshRenderer& look = *block(e, "Building", root.ref(), at, {kDepth, height, kDepth},
+                                  tones[static_cast<size_t>((i + (side > 0 ? 2 : 0)) % 5)])
+                                .getComponent<MeshRenderer>();
+      look.material().surface = Surface::Facade;
+      look.material().pattern = {static_cast<float>(n++), height, 0, 0};
     }
   }
-  GameObject& car =
-      block(e, "PoliceCar", root.ref(), {6.5f, 0.75f, 9}, {1.9f, 1.1f, 4.4f}, {0.12f, 0.31f, 0.85f, 1});
+  // The car stands on the road by the right kerb, turned a little towards the camera.
+  GameObject& car = block(e, "PoliceCar", root.ref(), {kRoad + 3.2f, -kCarLookBottom, 53}, {1.9f, 0.7f, 4.4f},
+                          {0.12f, 0.31f, 0.85f, 1});
   car.setLocalRotation(Quat::euler(0, -30, 0));
-  block(e, "Doors", car.ref(), {0, 0.05f, 0}, {1.02f, 0.5f, 0.35f}, {0.96f, 0.96f, 0.98f, 1});
-  block(e, "LightBar", car.ref(), {0, 0.6f, 0}, {0.6f, 0.12f, 0.12f}, {1, 0.18f, 0.18f, 1});
+  makeShape(e, "Cabin", car.ref(), MeshShape::Box, {1.6f, 0.55f, 2.1f}, {0.12f, 0.31f, 0.85f, 1},
+            {0, 0.62f, -0.2f});
+  carLook(e, car.ref());
 }
 }  // namespace
 
@@ -68,7 +77,7 @@ void buildMainMenu(Engine& e, const Assets& a) {
   e.createObject("S_AdsSetting").addComponent<S_AdsSetting>().Banner_Position = Banner_Pos::Bottom;
   GameObject& camera = mainCamera(e, a);
   // A little above the street and looking down it, so the car reads as a car.
-  camera.setPosition({0, 3.2f, -6});
+  camera.setPosition({kRoad - 2.5f, 3.2f, 38});
   camera.setRotation(Quat::euler(8, 0, 0));
   const Click click{camera.getComponent<AudioSource>(), "Play"};
 
