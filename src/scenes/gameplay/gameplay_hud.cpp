@@ -242,7 +242,7 @@ void buildHud(Engine& e, Built& b, const Sounds& sounds) {
   launcher.Fireside = missilePoint.ref();
   launcher.BulletPrefeb = Template{"Rocket"};
   // The missile's reload, a bar over its button.
-  launcher.img = panel(e, "img", robotUI.ref()).ref();
+  launcher.img = ui::panel(e, robotUI.ref(), "img", false, {0, 0, 0, 0.7f}).ref();
   pin(*launcher.img, 1, 1, 120, 10, -182, -146);
   launcher.SmokeParticle = e.createObject("SmokeParticle", robotUI.ref(), false).ref();
   launcher.MissileS = gun.gun;
