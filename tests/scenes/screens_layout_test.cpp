@@ -261,20 +261,28 @@ TEST(ScreenState, TheSkinScreenOpensInTheStoredSkinAndMarksIt) {
 TEST(ScreenLook, TheMenuStreetIsPaintedAndItsCarHasLampsAndTyres) {
   Game game;
   DrawList frame = buildDrawList(game.engine, 1280, 720);
-  std::set<Surface> surfaces;
   std::set<std::string> parts;
   for (const DrawItem& item : frame.items) {
-    if (item.occluded) continue;
-    surfaces.insert(item.material.surface);
-    parts.insert(item.path);
+    if (!item.occluded) parts.insert(item.path);
   }
-  EXPECT_TRUE(surfaces.count(Surface::Street)) << "road paint";
-  EXPECT_TRUE(surfaces.count(Surface::Facade)) << "window grids";
   for (const char* part : {"MenuBackdrop/PoliceCar/Tyre", "MenuBackdrop/PoliceCar/LampRed",
                            "MenuBackdrop/PoliceCar/HeadLamp", "MenuBackdrop/PoliceCar/Windscreen"}) {
     EXPECT_TRUE(parts.count(part)) << part << " not on screen";
   }
   EXPECT_TRUE(frame.sun.shadows);
+}
+
+TEST(ScreenLook, TheMainMenuAndTheLevelGridStandInThePaintedCity) {
+  Game game;
+  for (const char* screen : {"MainMenu", "LevelSelections"}) {
+    game.open(screen);
+    std::set<Surface> surfaces;
+    for (const DrawItem& item : buildDrawList(game.engine, 1280, 720).items) {
+      if (!item.occluded) surfaces.insert(item.material.surface);
+    }
+    EXPECT_TRUE(surfaces.count(Surface::Street)) << screen << ": road paint";
+    EXPECT_TRUE(surfaces.count(Surface::Facade)) << screen << ": window grids";
+  }
 }
 
 TEST(ScreenLook, ASkinPaintsTheCarsBodyButNotItsGlassLampsOrTyres) {
