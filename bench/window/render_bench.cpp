@@ -279,9 +279,11 @@ int run(const BenchOptions& o) {
   row("(a) - (b), frame by frame", added);
   double diff = median(drawn) - median(undrawn);
   std::printf("%-46s %9.3f\n", "(a) - (b): drawing, of the medians", diff);
-  std::printf("\ndrawing %s the 16.7 ms frame budget (%.1f ms); the whole drawn frame takes %.1f ms, %.1f ms at p90 (%s)\n",
-              diff < 1000.0 / 60 ? "is within" : "misses", diff, median(drawn), percentile(drawn, 0.9),
-              percentile(drawn, 0.9) <= 1000.0 / 60 ? "within" : "over");
+  std::printf(
+      "\ndrawing %s the 16.7 ms frame budget (%.1f ms); the whole drawn frame takes %.1f ms, %.1f ms at p90 "
+      "(%s)\n",
+      diff < 1000.0 / 60 ? "is within" : "misses", diff, median(drawn), percentile(drawn, 0.9),
+      percentile(drawn, 0.9) <= 1000.0 / 60 ? "within" : "over");
   return 0;
 }
 

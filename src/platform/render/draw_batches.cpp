@@ -101,7 +101,8 @@ std::vector<DrawBatch> batchScene(const DrawList& list, bool alwaysCoarse) {
       solid.emplace_back(distanceToBox(it.world, eye), i);
     }
   }
-  std::stable_sort(solid.begin(), solid.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::stable_sort(solid.begin(), solid.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<DrawBatch> out;
   // A run holds one distance band of its kind, so that a far wall is not drawn with the near cars
   // and shaded where the nearer buildings hide it.
@@ -113,9 +114,11 @@ std::vector<DrawBatch> batchScene(const DrawList& list, bool alwaysCoarse) {
     out[at->second].items.push_back(i);
   }
   // Runs are already in order of their nearest item; the street goes under everything else.
-  std::stable_partition(out.begin(), out.end(), [](const DrawBatch& b) { return b.surface != Surface::Street; });
+  std::stable_partition(out.begin(), out.end(),
+                        [](const DrawBatch& b) { return b.surface != Surface::Street; });
 
-  std::stable_sort(clear.begin(), clear.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::stable_sort(clear.begin(), clear.end(),
+                   [](const auto& a, const auto& b) { return a.first > b.first; });
   std::optional<Key> last;
   for (const auto& [distance, i] : clear) {
     Key k = keyOf(list.items[i], alwaysCoarse);

@@ -91,15 +91,15 @@ TEST(DrawBatches, SolidRunsGoNearToFarWithTheStreetLastThenSeeThroughFarToNear) 
   DrawList list;
   const Color smoke{0.3f, 0.3f, 0.3f, 0.5f};
   list.items = {
-      item(MeshShape::Box, {0, 0, 1}, Surface::Street),    // 0: the ground, nearest yet under everything
-      item(MeshShape::Box, {0, 0, 40}, Surface::Facade),   // 1: a band further off than 3
-      item(MeshShape::Box, {0, 0, 5}),                     // 2: the nearest thing
-      item(MeshShape::Box, {0, 0, 15}, Surface::Facade),   // 3
-      item(MeshShape::Box, {0, 0, 10}),                    // 4
-      item(MeshShape::Sphere, {0, 0, 20}, Surface::Plain, smoke),  // 5
-      item(MeshShape::Sphere, {0, 0, 60}, Surface::Plain, smoke),  // 6
-      item(MeshShape::Box, {0, 0, 50}, Surface::Plain, smoke),     // 7: between the two spheres
-      item(MeshShape::Box, {0, 0, 8}),                             // 8: occluded
+      item(MeshShape::Box, {0, 0, 1}, Surface::Street),   // 0: the ground, nearest yet under everything
+      item(MeshShape::Box, {0, 0, 40}, Surface::Facade),  // 1: a band further off than 3
+      item(MeshShape::Box, {0, 0, 5}),                    // 2: the nearest thing
+      item(MeshShape::Box, {0, 0, 15}, Surface::Facade),  // 3
+      item(MeshShape::Box, {0, 0, 10}),                   // 4
+      item(MeshShape::Sphere, {0, 0, 20}, Surface::Plain, smoke),     // 5
+      item(MeshShape::Sphere, {0, 0, 60}, Surface::Plain, smoke),     // 6
+      item(MeshShape::Box, {0, 0, 50}, Surface::Plain, smoke),        // 7: between the two spheres
+      item(MeshShape::Box, {0, 0, 8}),                                // 8: occluded
       item(MeshShape::Box, {0, 0, 9}, Surface::Plain, {1, 1, 1, 0}),  // 9: wholly transparent
   };
   list.items[8].occluded = true;

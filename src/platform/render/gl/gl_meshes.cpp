@@ -118,7 +118,8 @@ std::vector<float> capsuleMesh(float cap, int rings = 12, int seg = 24) {
 
 }  // namespace
 
-void appendInstance(std::vector<float>& out, const Mat4& world, Color c, const std::array<float, 4>& pattern) {
+void appendInstance(std::vector<float>& out, const Mat4& world, Color c,
+                    const std::array<float, 4>& pattern) {
   out.insert(out.end(), world.begin(), world.end());
   out.insert(out.end(), {c.r, c.g, c.b, c.a});
   out.insert(out.end(), pattern.begin(), pattern.end());
@@ -195,7 +196,8 @@ void GlMeshes::bind(const GlMesh& mesh, unsigned buffer, size_t first) {
   const GLsizei stride = kInstanceFloats * sizeof(float);
   const size_t base = first * kInstanceFloats * sizeof(float);
   auto at = [&](size_t floats) { return reinterpret_cast<void*>(base + floats * sizeof(float)); };
-  for (GLuint col = 0; col < 4; ++col) glVertexAttribPointer(3 + col, 4, GL_FLOAT, GL_FALSE, stride, at(4 * col));
+  for (GLuint col = 0; col < 4; ++col)
+    glVertexAttribPointer(3 + col, 4, GL_FLOAT, GL_FALSE, stride, at(4 * col));
   glVertexAttribPointer(7, 4, GL_FLOAT, GL_FALSE, stride, at(16));
   glVertexAttribPointer(8, 4, GL_FLOAT, GL_FALSE, stride, at(20));
 }

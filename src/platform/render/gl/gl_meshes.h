@@ -20,7 +20,8 @@ struct GlMesh {
 // Per instance: the world matrix (16 floats), the colour (4), the material's pattern (4), in
 // attribute slots 3-6, 7 and 8.
 inline constexpr int kInstanceFloats = 24;
-void appendInstance(std::vector<float>& out, const Mat4& world, Color color, const std::array<float, 4>& pattern);
+void appendInstance(std::vector<float>& out, const Mat4& world, Color color,
+                    const std::array<float, 4>& pattern);
 
 class GlMeshes {
  public:

@@ -108,8 +108,13 @@ const GlSceneProgram& GlRenderer::sceneProgram(Surface surface, int lights, bool
   const int key = static_cast<int>(surface) * 100 + (glow ? 0 : lights * 10 + (textured ? 1 : 0));
   auto it = scenePrograms_.find(key);
   if (it == scenePrograms_.end()) {
-    GlSceneVariant v{surface, glow ? 0 : lights, !glow && textured, shadow_->on(), detail_ != GlDetail::Low,
-                     shadow_->size()};
+    GlSceneVariant v;
+    v.surface = surface;
+    v.lights = glow ? 0 : lights;
+    v.textured = !glow && textured;
+    v.shadows = shadow_->on();
+    v.fog = detail_ != GlDetail::Low;
+    v.shadowMapSize = shadow_->size();
     it = scenePrograms_.emplace(key, buildSceneProgram(v)).first;
   }
   return it->second;
@@ -219,7 +224,8 @@ void GlRenderer::drawScene(const DrawList& list, const std::vector<DrawBatch>& b
   instances.reserve((list.items.size() + list.lights.size()) * kInstanceFloats);
   for (const DrawLight& l : list.lights) {
     float r = 0.24f * std::clamp(l.intensity, 0.5f, 2.0f);
-    appendInstance(instances, {r, 0, 0, 0, 0, r, 0, 0, 0, 0, r, 0, l.position.x, l.position.y, l.position.z, 1},
+    appendInstance(instances,
+                   {r, 0, 0, 0, 0, r, 0, 0, 0, 0, r, 0, l.position.x, l.position.y, l.position.z, 1},
                    {l.color.r, l.color.g, l.color.b, 1}, {});
   }
   for (const DrawBatch& b : batches) {

@@ -1,7 +1,7 @@
 // Submits a frame's draw list with OpenGL ES 3.0: the sun's shadow map, every 3D item as its shape
 // (box, cylinder, sphere, capsule) in its material, run by run as instanced draws (draw_batches.h),
-// seen from the list's camera, the sky behind them, then the UI on top. What is drawn is decided in buildDrawList; this only draws it. Needs a
-// current GL ES 3.0 context for its whole life.
+// seen from the list's camera, the sky behind them, then the UI on top. What is drawn is decided in
+// buildDrawList; this only draws it. Needs a current GL ES 3.0 context for its whole life.
 #pragma once
 
 #include <array>

@@ -191,7 +191,8 @@ GlSceneProgram buildSceneProgram(const GlSceneVariant& v) {
                         "\n#define LIGHTS " + std::to_string(v.lights) + "\n#define TEXTURED " +
                         std::to_string(v.textured ? 1 : 0) + "\n#define SHADOWS " +
                         std::to_string(v.shadows ? 1 : 0) + "\n#define FOG " + std::to_string(v.fog ? 1 : 0) +
-                        "\n#define SHADOW_TEXEL (1.0 / " + std::to_string(std::max(v.shadowMapSize, 1)) + ".0)\n";
+                        "\n#define SHADOW_TEXEL (1.0 / " + std::to_string(std::max(v.shadowMapSize, 1)) +
+                        ".0)\n";
   std::string vs = "#version 300 es\n" + std::string(kSceneVs), fs = defines + kSceneFs;
   GlSceneProgram p;
   p.id = buildGlProgram(vs.c_str(), fs.c_str(), "scene");

@@ -18,7 +18,8 @@ struct GlSceneVariant {
 
 struct GlSceneProgram {
   unsigned id = 0;
-  int viewProj = -1, eye = -1, ahead = -1, sunDir = -1, shadowVp = -1, shadowsOn = -1, lightPos = -1, lightColor = -1;
+  int viewProj = -1, eye = -1, ahead = -1, sunDir = -1, shadowVp = -1, shadowsOn = -1, lightPos = -1,
+      lightColor = -1;
 };
 
 // Compiles and links the variant; throws std::runtime_error with the driver's log if it fails.
