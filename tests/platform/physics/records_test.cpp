@@ -12,6 +12,8 @@ namespace {
 
 using PhysicsRecords = PhysicsTest;
 
+constexpr float kStepSeconds = static_cast<float>(Engine::kFixedStep);
+
 // Game code that kept a body's id past the body.
 class StaleIdUser : public Component {
   PM_COMPONENT(StaleIdUser)
@@ -76,6 +78,30 @@ TEST_F(PhysicsRecords, AFreedSlotIsReusedUnderANewGenerationAndTheOldIdIsRefused
   EXPECT_EQ(secondWheel.attachedRigidbody().get(), &secondBody);
   EXPECT_LT(secondBody.velocity().y, -1);
   EXPECT_LT(second.position().y, 5);
+}
+
+TEST_F(PhysicsRecords, AVelocitySetBeforeTheFirstEnableIsKeptForTheBody) {
+  auto inactive = [&](const char* name, Vec3 at) -> GameObject& {
+    GameObject& g = engine.createObject(name);
+    g.setActive(false);
+    g.setPosition(at);
+    g.addComponent<SphereCollider>().setRadius(0.2f);
+    return g;
+  };
+  GameObject& shot = inactive("Shot", {0, 5, 0});
+  GameObject& still = inactive("Still", {5, 5, 0});
+  Rigidbody& moving = body(shot, 1, {0, 0, 20});
+  Rigidbody& stopped = body(still, 1, {0, 0, 20});
+  stopped.setKinematic(true);
+  stopped.setKinematic(false);  // drops what was set before
+  EXPECT_EQ(world().recordCount(), 2u) << "the bodies' records hold the velocities; no collider yet";
+  EXPECT_EQ(moving.velocity(), (Vec3{0, 0, 20}));
+  shot.setActive(true);
+  still.setActive(true);
+  steps(5);
+  EXPECT_NEAR(shot.position().z, 5 * 20 * kStepSeconds, 1e-3);
+  EXPECT_NEAR(still.position().z, 0, 1e-6);
+  EXPECT_EQ(world().recordCount(), 4u);
 }
 
 TEST_F(PhysicsRecords, GameCodeUsingAStaleIdGetsASceneErrorAndTheFrameGoesOn) {
