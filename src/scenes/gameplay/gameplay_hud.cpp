@@ -238,6 +238,9 @@ void buildHud(Engine& e, Built& b, const Sounds& sounds) {
 
   GameObject& missilePoint = e.createObject("Fireside", eye.find("MissilePod"));
   missilePoint.setLocalPosition({0, 0, 1.0f});
+  // From the pod high on the left shoulder, angled in and down so the missile crosses the
+  // crosshair's line at an enemy's chest some 25 m out; level, it would pass over their heads.
+  missilePoint.setLocalRotation(Quat::euler(3.5f, 1.6f, 0));
   Missile& launcher = robotUI.addComponent<Missile>();
   launcher.Fireside = missilePoint.ref();
   launcher.BulletPrefeb = Template{"Rocket"};
