@@ -121,10 +121,12 @@ const GlSceneProgram& GlRenderer::sceneProgram(Surface surface, int lights, bool
 }
 
 void GlRenderer::draw(const DrawList& list) {
+  // The sun's map first: switching framebuffers hands what was drawn so far to the rasteriser, so
+  // a clear of the screen before it would be done on its own and the screen read back afterwards.
+  if (shadow_->on() && list.sun.shadows) shadow_->render(list, batchShadowCasters(list), *meshes_);
   glViewport(0, 0, list.width, list.height);
   glClearColor(0.847f, 0.914f, 0.969f, 1);  // the horizon's haze
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (shadow_->on() && list.sun.shadows) shadow_->render(list, batchShadowCasters(list), *meshes_);
   std::vector<DrawBatch> batches = batchScene(list, detail_ == GlDetail::Low);
   lastDrawCalls_ = batches.size();
   drawScene(list, batches);
