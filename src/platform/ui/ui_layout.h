@@ -2,7 +2,8 @@
 // 1280 x 720 screen scaled to the window; the rest are laid out here: inside a placed element or a
 // backdrop they stack down its middle, elsewhere each canvas's buttons get a column and bars and
 // free labels stack down the right edge. Drawing, clicking, the window's focus and the scenario
-// runner's taps all use this one layout and hit test, so what is hit is what is seen. Items come in
+// runner's taps all use this one layout and hit test, so what is hit is what is seen. A banner along
+// the top edge moves what is pinned to that edge beneath it down by its height. Items come in
 // layers (see UiCanvas): the screen's own UI, the HUD, panels and dialogs, the ad facade's dialogs
 // and loading panels, and advertisements on top; within a layer, creation order.
 #pragma once
