@@ -53,6 +53,7 @@ struct UiItem {
   int lit = -1;                    // a switch: 1 on, 0 off; -1 no switch
   std::shared_ptr<Sprite> sprite;  // an image's picture, drawn instead of the plain colour
   float heading = 0;               // the compass's heading, degrees clockwise from north
+  float turn = 0;                  // an icon's turn about its centre, degrees clockwise (the wheel's)
   std::vector<UiDot> dots;         // what the minimap shows
   struct Line {
     float x0, y0, x1, y1, width;
