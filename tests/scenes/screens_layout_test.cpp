@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "platform/host/recording_host.h"
 #include "platform/mediation/mediation_link.h"
 #include "platform/mediation/scripted_mediation.h"
+#include "platform/render/draw_list.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/ad_overlay.h"
 #include "platform/ui/button.h"
@@ -288,6 +290,52 @@ TEST(ScreenState, TheSkinScreenOpensInTheStoredSkinAndMarksIt) {
     EXPECT_EQ(it->lit, n == 2 ? 1 : 0) << "skin " << n;
   }
   EXPECT_EQ(game.engine.transcript().count("setting", "Color"), 1) << "opening stores nothing";
+}
+
+// What the menu screens show behind their buttons, as the renderer is asked to draw it.
+TEST(ScreenLook, TheMenuStreetIsPaintedAndItsCarHasLampsAndTyres) {
+  Game game;
+  DrawList frame = buildDrawList(game.engine, 1280, 720);
+  std::set<std::string> parts;
+  for (const DrawItem& item : frame.items) {
+    if (!item.occluded) parts.insert(item.path);
+  }
+  for (const char* part : {"MenuBackdrop/PoliceCar/Tyre", "MenuBackdrop/PoliceCar/LampRed",
+                           "MenuBackdrop/PoliceCar/HeadLamp", "MenuBackdrop/PoliceCar/Windscreen"}) {
+    EXPECT_TRUE(parts.count(part)) << part << " not on screen";
+  }
+  EXPECT_TRUE(frame.sun.shadows);
+}
+
+TEST(ScreenLook, TheMainMenuAndTheLevelGridStandInThePaintedCity) {
+  Game game;
+  for (const char* screen : {"MainMenu", "LevelSelections"}) {
+    game.open(screen);
+    std::set<Surface> surfaces;
+    for (const DrawItem& item : buildDrawList(game.engine, 1280, 720).items) {
+      if (!item.occluded) surfaces.insert(item.material.surface);
+    }
+    EXPECT_TRUE(surfaces.count(Surface::Street)) << screen << ": road paint";
+    EXPECT_TRUE(surfaces.count(Surface::Facade)) << screen << ": window grids";
+  }
+}
+
+TEST(ScreenLook, ASkinPaintsTheCarsBodyButNotItsGlassLampsOrTyres) {
+  Game game;
+  game.open("RobotSelection");
+  game.press("HlsClass/Skin0");
+  ASSERT_TRUE(game.named("Car").getComponent<MeshRenderer>()->materials.at(0).mainTexture);
+  DrawList frame = buildDrawList(game.engine, 1280, 720);
+  int trim = 0, stands = 0;
+  for (const DrawItem& item : frame.items) {
+    if (item.path.rfind("CarTrim/", 0) == 0) {
+      ++trim;
+      EXPECT_FALSE(item.material.mainTexture) << item.path << " wears the skin";
+    }
+    stands += item.path == "Showroom/Stand";
+  }
+  EXPECT_GE(trim, 10) << "the car's glass, lamps and tyres on screen";
+  EXPECT_EQ(stands, 2) << "the robot and the car each on a stand";
 }
 
 TEST(ScreenState, TheLevelGridMarksPlayedAndNextLevelsAndALockedPressSaysSo) {
