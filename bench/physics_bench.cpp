@@ -10,9 +10,9 @@
 #include <memory>
 #include <vector>
 
+#include "direct_bullet.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/collider.h"
-#include "platform/physics/exact_ray.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/wheel_collider.h"
@@ -144,27 +144,7 @@ struct EngineCity {
 // ---- the same world in Bullet, by hand
 
 struct DirectCity {
-  // Wheels stand on anything but their own chassis; boxes are hit exactly, as in the engine.
-  struct Raycaster : btVehicleRaycaster {
-    struct Ray : physics::ExactRayCallback {
-      Ray(const btVector3& a, const btVector3& b, const btCollisionObject* self)
-          : ExactRayCallback(a, b), self(self) {}
-      bool acceptObject(const btCollisionObject& o) const override { return &o != self; }
-      const btCollisionObject* self;
-    };
-    Raycaster(btCollisionWorld& w, const btCollisionObject* self) : world(w), self(self) {}
-    void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
-      Ray ray(from, to, self);
-      world.rayTest(from, to, ray);
-      if (!ray.hasHit()) return nullptr;
-      result.m_hitPointInWorld = ray.m_hitPointWorld;
-      result.m_hitNormalInWorld = ray.m_hitNormalWorld.normalized();
-      result.m_distFraction = ray.m_closestHitFraction;
-      return const_cast<btCollisionObject*>(ray.m_collisionObject);
-    }
-    btCollisionWorld& world;
-    const btCollisionObject* self;
-  };
+  using Raycaster = bench::DirectRaycaster;
   struct Car {
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<Raycaster> raycaster;
@@ -181,14 +161,7 @@ struct DirectCity {
   std::vector<Car> cars;
   std::vector<std::unique_ptr<btRigidBody>> walkers;
 
-  btBoxShape* box(Vec3 size) {
-    btVector3 half(size.x / 2, size.y / 2, size.z / 2);
-    auto s = std::make_unique<btBoxShape>(half);
-    s->setMargin(std::min(0.04f, 0.2f * std::min({half.x(), half.y(), half.z()})));
-    auto* raw = s.get();
-    shapes.push_back(std::move(s));
-    return raw;
-  }
+  btBoxShape* box(Vec3 size) { return bench::boxShape(shapes, size); }
   std::unique_ptr<btRigidBody> body(float mass, btCollisionShape* shape, btVector3 at) {
     btVector3 inertia;
     shape->calculateLocalInertia(mass, inertia);

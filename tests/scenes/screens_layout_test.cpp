@@ -3,6 +3,7 @@
 // safe area. Also what the screens show of the game's state.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 #include <string>
@@ -15,6 +16,7 @@
 #include "platform/mediation/scripted_mediation.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/ui/ad_overlay.h"
 #include "platform/ui/button.h"
 #include "platform/ui/ui_layout.h"
 #include "platform/vehicle/mobile_controls.h"
@@ -166,6 +168,39 @@ TEST(ScreenLayout, EveryScreenFitsEverySize) {
     for (const Size& z : kSizes) {
       SCOPED_TRACE(std::string(s.name) + " at " + std::to_string(z.w) + "x" + std::to_string(z.h));
       checkLayout(layoutUi(game.engine, z.w, z.h), static_cast<float>(z.w), static_cast<float>(z.h));
+    }
+  }
+}
+
+// The countdown is what a player glances at most: whatever the advertisements do, nothing is drawn
+// over it, on a desktop, a small screen or a phone held upright.
+TEST(ScreenLayout, NothingCoversTheMissionTimer) {
+  const char* huds[] = {"car HUD", "robot HUD"};
+  for (const char* hud : huds) {
+    Game game;
+    for (const Screen& s : kScreens)
+      if (std::string(s.name) == hud) s.reach(game);
+    const GameObject& timer = *game.engine.findWithTag("LevelL")->find("TimerText");
+    AdOverlay& ads = game.engine.extension<AdOverlay>();
+    ads.showCard("native", 60);
+    for (auto place :
+         {AdOverlay::BannerPlace::None, AdOverlay::BannerPlace::Top, AdOverlay::BannerPlace::Bottom}) {
+      ads.showBanner(place, "banner");
+      for (Size z : {Size{1280, 720}, Size{640, 360}, Size{720, 1600}}) {
+        SCOPED_TRACE(std::string(hud) + ", banner " + std::to_string(static_cast<int>(place)) + ", " +
+                     std::to_string(z.w) + "x" + std::to_string(z.h));
+        auto items = layoutUi(game.engine, z.w, z.h);
+        auto it = std::find_if(items.begin(), items.end(),
+                               [&](const UiItem& i) { return i.object.get() == &timer; });
+        ASSERT_NE(it, items.end()) << "the timer is not drawn";
+        ASSERT_NE(it->text.find(':'), std::string::npos) << it->text;
+        EXPECT_GE(it->rect.y, 0);
+        for (auto over = it + 1; over != items.end(); ++over) {
+          // A hit's flash and the like span the whole screen, clear in the middle.
+          if (over->rect.w >= z.w - 1 && over->rect.h >= z.h - 1) continue;
+          EXPECT_FALSE(overlap(it->rect, over->rect)) << nameOf(*over) << " covers the timer";
+        }
+      }
     }
   }
 }
