@@ -252,8 +252,9 @@ void registerGameplayTemplates(Engine& engine, const Sounds& sounds) {
   });
 }
 
-void buildCity(Engine& e, Built&) {
+void buildCity(Engine& e, Built& b) {
   GameObject& city = e.createObject("City");
+  b.city = city.ref();
   GameObject& ground = e.createObject("Road", city.ref());
   ground.setTag("Roads");
   float span = kBlocks * kBlock;
