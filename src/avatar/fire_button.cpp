@@ -4,6 +4,10 @@
 
 namespace pm {
 
+namespace {
+constexpr float kRecoil = 0.13f;  // seconds the gun's kick takes to settle
+}  // namespace
+
 PM_DEFINE_COMPONENT(FireButton, ::pm::Component, [](auto& c) {
   c.op("BulletFireDown", &FireButton::BulletFireDown);
   c.op("BulletFireUp", &FireButton::BulletFireUp);
@@ -16,6 +20,10 @@ void FireButton::BulletFireDown() {
   img2->setActive(true);
   engine().spawn(BulletPrefeb, Fireside->position(), Fireside->rotation());
   Invoke("imgfalse", 0.1);
+  if (body) {
+    body->kick(gunArm, 0.12f, 14, kRecoil);
+    body->kick(gunModel, 0.18f, 8, kRecoil);
+  }
 }
 
 void FireButton::imgfalse() {

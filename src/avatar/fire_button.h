@@ -1,5 +1,5 @@
 // The gun button of the robot's HUD: each press plays the shot, flashes the muzzle for 0.1 s and
-// spawns one bullet at the firing point.
+// spawns one bullet at the firing point; the robot's gun arm and gun kick back with it.
 #pragma once
 
 #include <memory>
@@ -7,6 +7,7 @@
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine_fwd.h"
+#include "platform/shooter/body_rig.h"
 
 namespace pm {
 
@@ -18,6 +19,9 @@ class FireButton : public Component {
   ObjRef img1, img2;
   std::shared_ptr<AudioClip> gunsound;
   Ref<AudioSource> gun;
+  // The recoil's looks: the body that kicks, its gun arm and the gun model (any may be absent).
+  Ref<BodyRig> body;
+  ObjRef gunArm, gunModel;
 
   void BulletFireDown();
   void BulletFireUp() {}

@@ -27,6 +27,10 @@ void Missile::BulletFireDown() {
   engine().spawn(BulletPrefeb, Fireside->position(), Fireside->rotation());
   Invoke("imgfalse", 0.1);
   Invoke("smoke", 0.5);
+  if (body) {
+    body->kick(podModel, 0.3f, 10, 0.2f);
+    body->kick(podArm, 0.06f, 6, 0.2f);
+  }
 }
 
 void Missile::imgfalse() {

@@ -229,6 +229,11 @@ void buildHud(Engine& e, Built& b, const Sounds& sounds) {
   gun.img2 = panel(e, "img2", robotUI.ref()).ref();
   gun.img2->getComponent<Image>()->color = {1, 0.5f, 0.1f, 0.9f};
   pin(*gun.img2, 1, 1, 60, 10, -26, -176);
+  // The shots kick the robot's right arm and its gun; a launch, the pod and the left shoulder.
+  GameObject& robotBody = *b.walkingRobot->find("Robot1");
+  gun.body = robotBody.getComponent<BodyRig>();
+  gun.gunArm = robotBody.find("ArmR");
+  gun.gunModel = eye.find("Gun1");
   gun.gun = robotUI.addComponent<AudioSource>().self<AudioSource>();
   gun.gunsound = sounds.gun;
   Button& fire = bound(e, "Gun", robotUI.ref(), gun, "BulletFireDown", "开火");
@@ -246,6 +251,9 @@ void buildHud(Engine& e, Built& b, const Sounds& sounds) {
   pin(*launcher.img, 1, 1, 120, 10, -182, -146);
   launcher.SmokeParticle = e.createObject("SmokeParticle", robotUI.ref(), false).ref();
   launcher.MissileS = gun.gun;
+  launcher.body = gun.body;
+  launcher.podArm = robotBody.find("ArmL");
+  launcher.podModel = eye.find("MissilePod");
   launcher.Missilesound = sounds.missile;
   launcher.MissileBtn =
       bound(e, "MissileBtn", robotUI.ref(), launcher, "BulletFireDown", "导弹").gameObject().ref();
