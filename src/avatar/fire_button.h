@@ -11,11 +11,15 @@
 
 namespace pm {
 
+// Spawns `effect` on a weapon's firing point, turned as it is, and carries it there.
+void flashAt(Engine& engine, const Template& effect, GameObject& point);
+
 class FireButton : public Component {
   PM_COMPONENT(FireButton)
  public:
   ObjRef Fireside;
   Template BulletPrefeb;
+  Template muzzleFlash;  // spawned on the firing point at each shot (none: no flash)
   ObjRef img1, img2;
   std::shared_ptr<AudioClip> gunsound;
   Ref<AudioSource> gun;

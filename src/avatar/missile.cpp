@@ -1,5 +1,6 @@
 #include "avatar/missile.h"
 
+#include "avatar/fire_button.h"
 #include "avatar/kill_count.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/button.h"
@@ -25,6 +26,7 @@ void Missile::BulletFireDown() {
   if (c >= kMaxMissiles) return;
   c = c + 1;
   engine().spawn(BulletPrefeb, Fireside->position(), Fireside->rotation());
+  if (!launchPuff.empty()) flashAt(engine(), launchPuff, *Fireside);
   Invoke("imgfalse", 0.1);
   Invoke("smoke", 0.5);
   if (body) {

@@ -18,6 +18,7 @@ class Missile : public Component {
  public:
   ObjRef Fireside;
   Template BulletPrefeb;
+  Template launchPuff;  // spawned on the firing point at each launch (none: no puff)
   ObjRef img, SmokeParticle, MissileBtn;
   std::shared_ptr<AudioClip> Missilesound;
   Ref<AudioSource> MissileS;

@@ -8,6 +8,7 @@
 #include "platform/host/host_link.h"
 #include "platform/host/recording_host.h"
 #include "platform/input/input_state.h"
+#include "platform/render/draw_list.h"
 #include "platform/render/particles.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/button.h"
@@ -89,14 +90,48 @@ TEST_F(RobotLook, AShotKicksTheGunArmAndGunBackAndTheyReturn) {
   EXPECT_LT(distance(gun.localPosition(), gunAt), 1e-4f);
 }
 
-TEST_F(RobotLook, ALaunchKicksTheMissilePod) {
+TEST_F(RobotLook, TheMuzzleFlashesAtTheGunsFiringPointMovesWithItAndIsGoneAfterItsLifetime) {
+  GameObject& player = *engine.find("Robotplayer");
+  ObjRef muzzle = player.find("Eye/Rifle/Fireside");
+  ASSERT_TRUE(muzzle);
+  press("robotUI/Gun");
+  ObjRef flash = engine.find("MuzzleFlash");
+  ASSERT_TRUE(flash) << "a flash at the shot";
+  EXPECT_LT(distance(flash->position(), muzzle->position()), 1e-3f);
+  EXPECT_GT(dot(flash->up(), muzzle->up()), 0.999f) << "its flame along the shot's way";
+  Ref<Particles> burst = flash->getComponent<Particles>();
+  ASSERT_TRUE(burst);
+  EXPECT_LE(burst->lifetime, 0.1f);
+  EXPECT_GE(burst->lifetime, 0.05f);
+  ObjRef bullet = engine.find("Bullet");
+  ASSERT_TRUE(bullet);
+  EXPECT_FALSE(bullet->find("MuzzleFlash")) << "the flash does not fly with the bullet";
+
+  // The robot moves on and the flash stays at the muzzle, drawn there.
+  player.setPosition(player.position() + Vec3{1, 0, 1});
+  engine.runFrame(Engine::kHeadlessFrame);
+  ASSERT_TRUE(flash.alive());
+  EXPECT_LT(distance(flash->position(), muzzle->position()), 0.05f);
+  bool drawn = false;
+  for (const DrawItem& it : buildDrawList(engine, 1280, 720).items) drawn = drawn || it.object == flash;
+  EXPECT_TRUE(drawn);
+  seconds(0.1);
+  EXPECT_FALSE(flash.alive()) << "gone after its lifetime";
+}
+
+TEST_F(RobotLook, ALaunchKicksTheMissilePodAndPuffsAtItsMouth) {
   GameObject& pod = *engine.find("Robotplayer/Eye/MissilePod");
   const Vec3 podAt = pod.localPosition();
   press("robotUI/MissileBtn");
+  ObjRef puff = engine.find("LaunchPuff");
+  ASSERT_TRUE(puff);
+  EXPECT_LT(distance(puff->position(), pod.find("Fireside")->position()), 1e-3f);
   engine.runFrame(Engine::kHeadlessFrame);
   EXPECT_LT(pod.localPosition().z, podAt.z - 0.15f);
   seconds(0.3);
   EXPECT_LT(distance(pod.localPosition(), podAt), 1e-4f);
+  seconds(0.3);
+  EXPECT_FALSE(puff.alive());
 }
 
 }  // namespace

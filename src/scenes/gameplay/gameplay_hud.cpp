@@ -222,6 +222,7 @@ void buildHud(Engine& e, Built& b, const Sounds& sounds) {
   FireButton& gun = robotUI.addComponent<FireButton>();
   gun.Fireside = gunPoint.ref();
   gun.BulletPrefeb = Template{"Bullet"};
+  gun.muzzleFlash = Template{"MuzzleFlash"};
   // Muzzle flashes above the fire button while it is held.
   gun.img1 = panel(e, "img1", robotUI.ref()).ref();
   gun.img1->getComponent<Image>()->color = {1, 0.8f, 0.2f, 0.9f};
@@ -246,6 +247,7 @@ void buildHud(Engine& e, Built& b, const Sounds& sounds) {
   Missile& launcher = robotUI.addComponent<Missile>();
   launcher.Fireside = missilePoint.ref();
   launcher.BulletPrefeb = Template{"Rocket"};
+  launcher.launchPuff = Template{"LaunchPuff"};
   // The missile's reload, a bar over its button.
   launcher.img = panel(e, "img", robotUI.ref()).ref();
   pin(*launcher.img, 1, 1, 120, 10, -182, -146);
