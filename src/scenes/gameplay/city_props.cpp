@@ -70,9 +70,9 @@ void bench(Engine& e, ObjRef props, Vec3 foot, Vec3 out) {
   GameObject& b = e.createObject("Bench", props);
   b.setPosition(foot);
   b.setRotation(facing(out));  // it looks onto the road
-  makeShape(e, "BenchBase", b.ref(), MeshShape::Box, {1.3f, 0.4f, 0.3f}, kMetal, {0, 0.2f, 0});
-  makeShape(e, "BenchSeat", b.ref(), MeshShape::Box, {1.7f, 0.08f, 0.5f}, kWood, {0, 0.44f, 0});
-  makeShape(e, "BenchBack", b.ref(), MeshShape::Box, {1.7f, 0.42f, 0.07f}, kWood, {0, 0.7f, -0.24f});
+  // A block of a seat on its frame and a back: two shapes, as few as a bench can be.
+  makeShape(e, "BenchSeat", b.ref(), MeshShape::Box, {1.7f, 0.45f, 0.5f}, kWood, {0, 0.225f, 0});
+  makeShape(e, "BenchBack", b.ref(), MeshShape::Box, {1.7f, 0.45f, 0.08f}, kMetal, {0, 0.65f, -0.21f});
 }
 
 void busStop(Engine& e, ObjRef props, Vec3 foot, Vec3 out) {
@@ -81,7 +81,7 @@ void busStop(Engine& e, ObjRef props, Vec3 foot, Vec3 out) {
   s.setRotation(facing(out));
   makeShape(e, "ShelterBack", s.ref(), MeshShape::Box, {3.2f, 2.3f, 0.06f}, kShelterGlass, {0, 1.25f, -0.6f});
   makeShape(e, "ShelterRoof", s.ref(), MeshShape::Box, {3.4f, 0.1f, 1.5f}, kMetal, {0, 2.45f, 0});
-  makeShape(e, "BenchSeat", s.ref(), MeshShape::Box, {1.7f, 0.08f, 0.5f}, kWood, {0, 0.44f, -0.3f});
+  makeShape(e, "BenchSeat", s.ref(), MeshShape::Box, {1.7f, 0.45f, 0.5f}, kWood, {0, 0.225f, -0.3f});
   makeShape(e, "BusStopSign", s.ref(), MeshShape::Box, {0.5f, 0.5f, 0.05f}, kStopSign, {1.55f, 2.0f, 0.7f});
 }
 }  // namespace
@@ -110,24 +110,20 @@ void buildCityProps(Engine& e, Built& built) {
         auto at = [&](float outward, float along) { return c + side.out * outward + side.along * along; };
         const Vec3 post = at(kLampOut, kLampAlong);
         if (open(post, kLampsClearOfStart)) lamp(e, props.ref(), post, side.out);
-        // Trees on about two sides in three, a pair between the lamps.
-        if (k % 3 != 0) {
-          for (auto [along, seed] : {std::pair{-6.0f, k}, std::pair{2.0f, k >> 3}}) {
-            const Vec3 foot = at(kWall + 1.4f, along);
-            if (open(foot, kClearOfStart)) tree(e, props.ref(), foot, seed);
-          }
-        }
+        // A tree between the lamps on about two sides in three.
+        const Vec3 foot = at(kWall + 1.4f, -4);
+        if (k % 3 != 0 && open(foot, kClearOfStart)) tree(e, props.ref(), foot, k);
         // Now and then a bench with a bin beside it, a hydrant at the kerb, or a bus stop.
-        const unsigned extra = (k >> 6) % 8;
-        const Vec3 stop = at(kWall + 1.1f, -1), seat = at(kWall + 0.5f, 6), hydrant = at(kKerb - 0.6f, 8.5f);
+        const unsigned extra = (k >> 6) % 16;
+        const Vec3 stop = at(kWall + 1.1f, 3), seat = at(kWall + 0.5f, 4), hydrant = at(kKerb - 0.6f, 8.5f);
         if (extra == 0 && open(stop, kClearOfStart)) {
           busStop(e, props.ref(), stop, side.out);
         } else if (extra > 0 && extra <= 2 && open(seat, kClearOfStart)) {
           bench(e, props.ref(), seat, side.out);
           makeShape(e, "Bin", props.ref(), MeshShape::Cylinder, {0.5f, 0.85f, 0.5f}, kBinGreen,
-                    at(kWall + 0.5f, 7.6f) + Vec3{0, 0.425f, 0});
+                    at(kWall + 0.5f, 5.6f) + Vec3{0, 0.425f, 0});
         }
-        if ((k >> 9) % 4 == 0 && open(hydrant, kClearOfStart)) {
+        if ((k >> 10) % 8 == 0 && open(hydrant, kClearOfStart)) {
           makeShape(e, "Hydrant", props.ref(), MeshShape::Cylinder, {0.3f, 0.7f, 0.3f}, kHydrantRed,
                     hydrant + Vec3{0, 0.35f, 0});
         }
