@@ -35,15 +35,10 @@ struct Side {
 constexpr Side kSides[] = {
     {{0, 0, -1}, {1, 0, 0}}, {{0, 0, 1}, {-1, 0, 0}}, {{-1, 0, 0}, {0, 0, -1}}, {{1, 0, 0}, {0, 0, 1}}};
 
-// A turn that points an object's forward (+z) along `dir` on the ground.
-Quat facing(Vec3 dir) {
-  return Quat::lookRotation(dir);
-}
-
 void lamp(Engine& e, ObjRef props, Vec3 foot, Vec3 out) {
   GameObject& post = e.createObject("Lamp", props);
   post.setPosition(foot);
-  post.setRotation(facing(out));
+  post.setRotation(Quat::lookRotation(out));  // its front to the road
   makeShape(e, "LampPole", post.ref(), MeshShape::Cylinder, {0.16f, kLampHigh, 0.16f}, kMetal,
             {0, kLampHigh / 2, 0});
   // The arm reaches out over the kerb; the head hangs at its end and glows.
@@ -69,7 +64,7 @@ void tree(Engine& e, ObjRef props, Vec3 foot, unsigned k) {
 void bench(Engine& e, ObjRef props, Vec3 foot, Vec3 out) {
   GameObject& b = e.createObject("Bench", props);
   b.setPosition(foot);
-  b.setRotation(facing(out));  // it looks onto the road
+  b.setRotation(Quat::lookRotation(out));  // its front to the road
   // A block of a seat on its frame and a back: two shapes, as few as a bench can be.
   makeShape(e, "BenchSeat", b.ref(), MeshShape::Box, {1.7f, 0.45f, 0.5f}, kWood, {0, 0.225f, 0});
   makeShape(e, "BenchBack", b.ref(), MeshShape::Box, {1.7f, 0.45f, 0.08f}, kMetal, {0, 0.65f, -0.21f});
@@ -78,7 +73,7 @@ void bench(Engine& e, ObjRef props, Vec3 foot, Vec3 out) {
 void busStop(Engine& e, ObjRef props, Vec3 foot, Vec3 out) {
   GameObject& s = e.createObject("BusStop", props);
   s.setPosition(foot);
-  s.setRotation(facing(out));
+  s.setRotation(Quat::lookRotation(out));  // its front to the road
   makeShape(e, "ShelterBack", s.ref(), MeshShape::Box, {3.2f, 2.3f, 0.06f}, kShelterGlass, {0, 1.25f, -0.6f});
   makeShape(e, "ShelterRoof", s.ref(), MeshShape::Box, {3.4f, 0.1f, 1.5f}, kMetal, {0, 2.45f, 0});
   makeShape(e, "BenchSeat", s.ref(), MeshShape::Box, {1.7f, 0.45f, 0.5f}, kWood, {0, 0.225f, -0.3f});

@@ -6,6 +6,7 @@
 #include "platform/minimap/minimap.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particles.h"
 #include "platform/shooter/enemy_ai.h"
@@ -111,6 +112,11 @@ void registerGameplayTemplates(Engine& engine, const Sounds& sounds) {
     burst.lifetime = 0.07f;
     burst.puffs.push_back({.object = g.ref(), .endScale = 1.5f, .growTime = 0.4f, .fadeFrom = 0.4f});
     burst.puffs.push_back({.object = flame.ref(), .endScale = 1.3f, .fadeFrom = 0.3f});
+    // It lights the gun, the robot's arm and the street for the moment it lasts.
+    Light& glow = g.addComponent<Light>();
+    glow.color = {1, 0.604f, 0.180f, 1};
+    glow.intensity = 2;
+    glow.range = 8;
     e.destroy(g.ref(), burst.lifetime);
     return g;
   });
