@@ -1,7 +1,8 @@
 // The physics layer's cost over Bullet itself: a city block of 200 four-wheeled cars driving and
 // 300 walkers (capsules whose velocity is set every step) among 500 static boxes, stepped 1,000
 // times through the engine (one fixed step per frame), against the same Bullet world built and
-// stepped directly. The engine should cost at most 1.2 times the direct world.
+// stepped directly. The engine should cost at most 1.2 times the direct world. Beside it, the
+// cost of physics components coming and going (traffic spawned and removed every frame).
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -9,9 +10,9 @@
 #include <memory>
 #include <vector>
 
+#include "direct_bullet.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/collider.h"
-#include "platform/physics/exact_ray.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/wheel_collider.h"
@@ -143,27 +144,7 @@ struct EngineCity {
 // ---- the same world in Bullet, by hand
 
 struct DirectCity {
-  // Wheels stand on anything but their own chassis; boxes are hit exactly, as in the engine.
-  struct Raycaster : btVehicleRaycaster {
-    struct Ray : physics::ExactRayCallback {
-      Ray(const btVector3& a, const btVector3& b, const btCollisionObject* self)
-          : ExactRayCallback(a, b), self(self) {}
-      bool acceptObject(const btCollisionObject& o) const override { return &o != self; }
-      const btCollisionObject* self;
-    };
-    Raycaster(btCollisionWorld& w, const btCollisionObject* self) : world(w), self(self) {}
-    void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
-      Ray ray(from, to, self);
-      world.rayTest(from, to, ray);
-      if (!ray.hasHit()) return nullptr;
-      result.m_hitPointInWorld = ray.m_hitPointWorld;
-      result.m_hitNormalInWorld = ray.m_hitNormalWorld.normalized();
-      result.m_distFraction = ray.m_closestHitFraction;
-      return const_cast<btCollisionObject*>(ray.m_collisionObject);
-    }
-    btCollisionWorld& world;
-    const btCollisionObject* self;
-  };
+  using Raycaster = bench::DirectRaycaster;
   struct Car {
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<Raycaster> raycaster;
@@ -180,14 +161,7 @@ struct DirectCity {
   std::vector<Car> cars;
   std::vector<std::unique_ptr<btRigidBody>> walkers;
 
-  btBoxShape* box(Vec3 size) {
-    btVector3 half(size.x / 2, size.y / 2, size.z / 2);
-    auto s = std::make_unique<btBoxShape>(half);
-    s->setMargin(std::min(0.04f, 0.2f * std::min({half.x(), half.y(), half.z()})));
-    auto* raw = s.get();
-    shapes.push_back(std::move(s));
-    return raw;
-  }
+  btBoxShape* box(Vec3 size) { return bench::boxShape(shapes, size); }
   std::unique_ptr<btRigidBody> body(float mass, btCollisionShape* shape, btVector3 at) {
     btVector3 inertia;
     shape->calculateLocalInertia(mass, inertia);
@@ -327,6 +301,56 @@ void BM_EngineOverDirect(benchmark::State& state) {
   state.counters["ratio"] = engine / direct;
 }
 BENCHMARK(BM_EngineOverDirect)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Spawning and removing: each frame 20 crates (a body and a box) and 2 cars (a body, a hull and
+// four wheels) are made in a city of static boxes, and those of 10 frames ago destroyed.
+void BM_EngineChurn(benchmark::State& state) {
+  constexpr int kFrames = 500, kCrates = 20, kCars = 2, kKeep = 10;
+  Layout layout;
+  size_t made = 0;
+  for (auto _ : state) {
+    Engine engine;
+    for (Vec3 at : layout.boxes) {
+      GameObject& g = engine.createObject("Box");
+      g.setPosition(at);
+      g.addComponent<BoxCollider>().setSize(kBoxSize);
+    }
+    std::vector<std::vector<ObjRef>> waves;
+    auto start = std::chrono::steady_clock::now();
+    for (int frame = 0; frame < kFrames; ++frame) {
+      std::vector<ObjRef> wave;
+      for (int i = 0; i < kCrates + kCars; ++i) {
+        const Vec3 at = layout.cars[static_cast<size_t>(frame * 7 + i) % layout.cars.size()];
+        GameObject& g = engine.createObject(i < kCrates ? "Crate" : "Car");
+        g.setPosition({at.x, at.y + 2, at.z});
+        g.addComponent<Rigidbody>().setMass(i < kCrates ? 20 : kCarMass);
+        g.addComponent<BoxCollider>().setSize(i < kCrates ? Vec3::one() : kHull);
+        if (i >= kCrates) {
+          for (Vec3 local : kWheels) {
+            GameObject& w = engine.createObject("Wheel", g.ref());
+            w.setLocalPosition(local);
+            w.addComponent<WheelCollider>().radius = kWheelRadius;
+          }
+        }
+        wave.push_back(g.ref());
+        ++made;
+      }
+      waves.push_back(std::move(wave));
+      if (waves.size() > kKeep) {
+        for (const ObjRef& o : waves.front()) engine.destroy(o);
+        waves.erase(waves.begin());
+      }
+      engine.runFrame(Engine::kFixedStep);
+    }
+    auto end = std::chrono::steady_clock::now();
+    state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+  }
+  state.counters["us_per_frame"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * kFrames,
+                         benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["made"] = static_cast<double>(made);
+}
+BENCHMARK(BM_EngineChurn)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 }  // namespace pm

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/physics/exact_ray.h"
+#include "direct_bullet.h"
 #include "traffic_bench_city.h"
 
 namespace pm {
@@ -121,29 +121,7 @@ class DirectCity {
   static constexpr float kTouch = 0.01f;
   static constexpr double kFlash = 4.8;
 
-  // Wheels stand on solid things other than their own chassis.
-  struct Raycaster : btVehicleRaycaster {
-    struct Ray : physics::ExactRayCallback {
-      Ray(const btVector3& a, const btVector3& b, const btCollisionObject* self)
-          : ExactRayCallback(a, b), self(self) {}
-      bool acceptObject(const btCollisionObject& o) const override {
-        return &o != self && o.hasContactResponse();
-      }
-      const btCollisionObject* self;
-    };
-    Raycaster(btCollisionWorld& w, const btCollisionObject* self) : world(w), self(self) {}
-    void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
-      Ray ray(from, to, self);
-      world.rayTest(from, to, ray);
-      if (!ray.hasHit()) return nullptr;
-      result.m_hitPointInWorld = ray.m_hitPointWorld;
-      result.m_hitNormalInWorld = ray.m_hitNormalWorld.normalized();
-      result.m_distFraction = ray.m_closestHitFraction;
-      return const_cast<btCollisionObject*>(ray.m_collisionObject);
-    }
-    btCollisionWorld& world;
-    const btCollisionObject* self;
-  };
+  using Raycaster = bench::DirectRaycaster;
 
   // No pairs within one car (its chassis and its sensor).
   struct PairFilter : btOverlapFilterCallback {
@@ -209,14 +187,7 @@ class DirectCity {
   }
   static btQuaternion bt(Quat q) { return {q.x, q.y, q.z, q.w}; }
 
-  btBoxShape* box(Vec3 size) {
-    btVector3 half(size.x / 2, size.y / 2, size.z / 2);
-    auto s = std::make_unique<btBoxShape>(half);
-    s->setMargin(std::min(0.04f, 0.2f * std::min({half.x(), half.y(), half.z()})));
-    btBoxShape* raw = s.get();
-    shapes_.push_back(std::move(s));
-    return raw;
-  }
+  btBoxShape* box(Vec3 size) { return bench::boxShape(shapes_, size); }
 
   void addStatic(btCollisionShape* shape, Vec3 at, Handle h) {
     auto handle = std::make_unique<Handle>(h);

@@ -49,6 +49,7 @@ int main(int argc, char** argv) {
     std::cerr << "patrolmech: " << parsed.error << "\n" << pm::usage();
     return 2;
   }
+  if (!parsed.warning.empty()) std::cerr << "patrolmech: " << parsed.warning << "\n";
   const pm::Options& opt = parsed.options;
   if (opt.help) {
     std::cout << pm::usage();

@@ -108,17 +108,36 @@ bool wholeNumber(std::string_view text, int lo, int hi, int& out) {
   return true;
 }
 
-// Adds the file's values for options the command line did not give. Returns an error or "".
+// An older writer could leave the file empty: that is no configuration, not a damaged one.
+bool blank(const std::string& text) {
+  return text.find_first_not_of(" \t\r\n") == std::string::npos;
+}
+
+bool jsonObject(const nlohmann::json& j) {
+  return !j.is_discarded() && j.is_object();
+}
+
+// Adds the file's values for options the command line did not give. A file that holds nothing
+// usable (empty, or not JSON at all) gives no values and a warning: a damaged file must not keep
+// the game from starting. Returns an error or "".
 std::string readConfig(const std::filesystem::path& file, bool required,
-                       std::map<std::string, std::string>& values) {
+                       std::map<std::string, std::string>& values, std::string& warning) {
   std::error_code ec;
   if (!std::filesystem::exists(file, ec))
     return required ? "configuration file " + file.string() + " not found" : "";
   std::string text;
   if (std::string error = readSmallFile(file, text); !error.empty()) return error;
+  if (blank(text)) {
+    warning = "configuration file " + file.string() + " is empty; ignored it";
+    return "";
+  }
   nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-  if (j.is_discarded() || !j.is_object())
-    return "configuration file " + file.string() + " is not a JSON object";
+  if (!jsonObject(j)) {
+    warning = "configuration file " + file.string() +
+              " is not a JSON object; ignored it and started with the defaults (the next save keeps it as " +
+              file.string() + ".bad)";
+    return "";
+  }
   for (auto& [key, value] : j.items()) {
     const OptionInfo* known = findOption("--" + key);
     if (!known || known->kind == OptionKind::Flag || key == "config") {
@@ -161,7 +180,7 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
       explicitConfig ? std::filesystem::path(values["config"]) : defaultConfigFile();
   r.options.configFile = config.string();
   if (!config.empty()) {
-    r.error = readConfig(config, explicitConfig, values);
+    r.error = readConfig(config, explicitConfig, values, r.warning);
     if (!r.error.empty()) return r;
   }
 
@@ -256,7 +275,24 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
   return r;
 }
 
-std::string saveWindowOptions(const Options& o) {
+namespace {
+// Copies an unreadable configuration to FILE.bad (FILE.bad-2, ... when that is taken), private,
+// since it may hold the client key. Returns the copy's name, or "" with `error` set.
+std::string keepAside(const std::filesystem::path& file, const std::string& text, std::string& error) {
+  for (int n = 1; n <= 100; ++n) {
+    std::string name = file.string() + ".bad" + (n == 1 ? "" : "-" + std::to_string(n));
+    std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::symlink_status(name, ec))) continue;
+    error = replaceFileAtomically(name, text, true);
+    return error.empty() ? name : "";
+  }
+  error =
+      "configuration file " + file.string() + " is not a JSON object and has no free name to be kept under";
+  return "";
+}
+}  // namespace
+
+std::string saveWindowOptions(const Options& o, std::string* notice) {
   if (o.configFile.empty()) return "no place for a configuration file (no HOME)";
   std::filesystem::path file(o.configFile);
   nlohmann::json j = nlohmann::json::object();
@@ -264,10 +300,17 @@ std::string saveWindowOptions(const Options& o) {
   if (std::filesystem::exists(file, ec)) {
     std::string text;
     if (std::string error = readSmallFile(file, text); !error.empty()) return error;
-    j = nlohmann::json::parse(text, nullptr, false);
-    // A file we could not read is the player's to mend; never overwrite it.
-    if (j.is_discarded() || !j.is_object())
-      return "configuration file " + file.string() + " is not a JSON object";
+    if (!blank(text)) j = nlohmann::json::parse(text, nullptr, false);
+    if (!jsonObject(j)) {
+      // The player may want what it held: it is kept, never just overwritten.
+      std::string error;
+      std::string kept = keepAside(file, text, error);
+      if (kept.empty()) return error;
+      if (notice)
+        *notice = "configuration file " + file.string() + " was not a JSON object; kept it as " + kept +
+                  " and wrote a new one";
+      j = nlohmann::json::object();
+    }
   }
   if (!o.window.empty()) j["window"] = o.window;
   j["fullscreen"] = o.fullscreen ? "on" : "off";

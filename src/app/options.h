@@ -51,6 +51,9 @@ struct Options {
 struct OptionsResult {
   Options options;
   std::string error;  // empty when the command line and the configuration were understood
+  // A configuration file that was empty or unreadable as JSON and so gave nothing: the game
+  // starts with the defaults and says this once.
+  std::string warning;
 };
 
 // Reads the command line; `--config FILE` (else $XDG_CONFIG_HOME/patrolmech/config.json or
@@ -58,8 +61,9 @@ struct OptionsResult {
 // JSON object with the options' names as keys ("channel", "promo-base", ...).
 OptionsResult parseOptions(const std::vector<std::string>& args);
 // Keeps the window's options (size, full screen, vsync, volume) in the configuration file, with
-// its other settings as they were. Returns an error or "".
-std::string saveWindowOptions(const Options& options);
+// its other settings as they were. An empty file is written afresh; one that is not a JSON object
+// is first kept beside it as FILE.bad, and `notice` (when given) says so. Returns an error or "".
+std::string saveWindowOptions(const Options& options, std::string* notice = nullptr);
 std::string usage();
 // The manual page's options, in roff (man macros): one tagged paragraph per row of the table.
 std::string manPageOptions();

@@ -102,8 +102,15 @@ class LevelManagers : public Component {
   void setLights(bool on);
   ObjRef enemyGroup(int mission) const;
 
+  // How the mission ended, if it has: the first outcome wins, so a death in the seconds before
+  // the complete panel cannot fail a finished mission, nor a late kill complete a failed one.
+  // A revive takes the failure back, and a target reached while failed then completes.
+  enum class Outcome { None, Complete, Failed };
+
   unsigned holds_ = 0;
   bool leaving_ = false;
+  Outcome outcome_ = Outcome::None;
+  bool wonWhileFailed_ = false;
 };
 
 }  // namespace pm

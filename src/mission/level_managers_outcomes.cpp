@@ -43,6 +43,12 @@ void LevelManagers::RobotKillCount(int x) {
 }
 
 void LevelManagers::onComplete() {
+  if (outcome_ == Outcome::Failed) {
+    // The kill that reached the target is counted already and will not come again.
+    wonWhileFailed_ = true;
+    return;
+  }
+  outcome_ = Outcome::Complete;  // again in mission 1 when both goal triggers fire: same panel
   setLights(false);
   // Replaying an earlier mission must not lock again what was already unlocked.
   Settings& s = engine().settings();
@@ -133,6 +139,8 @@ void LevelManagers::levelcomoletedilaouge() {
 }
 
 void LevelManagers::LevelField() {
+  if (outcome_ == Outcome::Complete) return;
+  outcome_ = Outcome::Failed;
   setLights(false);
   Levelfield->setActive(true);
   Invoke("fieldDelay", 1.5);

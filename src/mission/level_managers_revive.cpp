@@ -16,7 +16,9 @@ Ref<Timer> countdownOn(ObjRef levelss) {
 }  // namespace
 
 void LevelManagers::RewardedVideoDialogueShow(std::string check) {
-  if (leaving_) return;
+  // Time-up or the robot's death while the complete panel is on its way: the mission is won, and
+  // freezing now would hold that panel back for good.
+  if (leaving_ || outcome_ == Outcome::Complete) return;
   Levelss = engine().findWithTag("LevelL");
   if (check == "Time") {
     RewardedTimerVideoDialogue->setActive(false);
@@ -54,9 +56,14 @@ void LevelManagers::AfterTimerWatchVideo() {
   CancelInvoke("fieldDelay");
   Levelfield->setActive(false);
   holds_ &= ~kFailed;
+  if (outcome_ == Outcome::Failed) outcome_ = Outcome::None;
   // A revive that lands while paused waits for Resume, which turns the lights on.
   if (!(holds_ & kPaused)) setLights(true);
   resumeTime();
+  if (wonWhileFailed_) {
+    wonWhileFailed_ = false;
+    onComplete();
+  }
 }
 
 void LevelManagers::RobotHealthOut() {

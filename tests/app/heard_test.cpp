@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <sstream>
+#include <string>
 
 #include "app/game.h"
 #include "platform/audio/audio_recorder.h"
@@ -87,19 +88,17 @@ std::function<void(AudioMixer&)> only(std::initializer_list<AudioGroup> heard) {
   };
 }
 
-// Mission 1 started from its scene, the objective read and closed, the car standing for 2 s,
-// then driven at full throttle for 4 s, down the first street (before the first crossing's traffic).
-const char* kDrive = R"(clear-settings
-setting LevelNo 1
-start
-load GamePlay
-frames 1
-wait 1.7
-press Objective/OK
-wait 2
-call MobileControls GasDown
-wait 4
-)";
+// Mission `n` started from its scene, its objective read and closed, then `then`.
+std::string onMission(int n, const std::string& then) {
+  return "clear-settings\nsetting LevelNo " + std::to_string(n) +
+         "\nstart\nload GamePlay\nframes 1\nwait 1.7\npress Objective/OK\n" + then;
+}
+// The form switched to the robot, paid for, and the switch played out.
+const std::string kRobotForm = "wait 2.5\npress carUI/FormSwitch\npress RewardDialog/Button_Yes\nwait 6\n";
+
+// Mission 1 with the car standing for 2 s, then driven at full throttle for 4 s, down the first
+// street (before the first crossing's traffic).
+const std::string kDrive = onMission(1, "wait 2\ncall MobileControls GasDown\nwait 4\n");
 constexpr double kStandingFrom = 2.9, kStandingTo = 3.7;  // seconds into the recording
 constexpr double kFullFrom = 6.9, kFullTo = 7.7;
 
@@ -127,23 +126,12 @@ TEST(HeardTest, AtFullThrottleTheEngineCarriesMoreOfTheLowBandThanTheSiren) {
 
 TEST(HeardTest, AMissileKillPutsEnergyBelow150Hz) {
   GameRun run(only({AudioGroup::Effects}));
-  Wav wav = run.play(R"(clear-settings
-setting LevelNo 2
-start
-load GamePlay
-frames 1
-wait 1.7
-press Objective/OK
-wait 2.5
-press carUI/FormSwitch
-press RewardDialog/Button_Yes
-wait 6
-press robotUI/MissileBtn
+  Wav wav = run.play(onMission(2, kRobotForm + R"(press robotUI/MissileBtn
 frames 4
 trigger Rocket L2_Enemy/RobotNPC/HitZone
 wait 2
 expect text Level-2Text "1/2"
-)");
+)"));
   double launch = run.started("MissileLaunch"), kill = run.started("Explosion");
   ASSERT_GT(launch, 0);
   ASSERT_GT(kill, launch);
@@ -155,20 +143,9 @@ expect text Level-2Text "1/2"
 
 TEST(HeardTest, TheWalkingRobotsFootstepsKeepAnEvenBeat) {
   GameRun run(only({AudioGroup::Effects}));
-  Wav wav = run.play(R"(clear-settings
-setting LevelNo 2
-start
-load GamePlay
-frames 1
-wait 1.7
-press Objective/OK
-wait 2.5
-press carUI/FormSwitch
-press RewardDialog/Button_Yes
-wait 6
-expect active WalkingRobot
-)",
-                     [](Engine& e) { e.extension<InputState>().setAxis("Vertical", 1); }, "wait 3\n");
+  Wav wav = run.play(
+      onMission(2, kRobotForm + "expect active WalkingRobot\n"),
+      [](Engine& e) { e.extension<InputState>().setAxis("Vertical", 1); }, "wait 3\n");
   std::vector<double> steps = run.starts("RobotFootstep");
   ASSERT_GE(steps.size(), 6u) << "a step every 2 m at walking speed";
   std::vector<double> gaps;
@@ -192,18 +169,8 @@ TEST(HeardTest, TheMenusHaveMusicAndNothingElseWhileIdle) {
 }
 
 TEST(HeardTest, ThePausePanelDucksTheGameButNotTheMusic) {
-  const char* pause = R"(clear-settings
-setting LevelNo 1
-start
-load GamePlay
-frames 1
-wait 1.7
-press Objective/OK
-wait 3
-press carUI/Pause
-expect active Pause_Dialouge_Box
-wait 2
-)";
+  const std::string pause =
+      onMission(1, "wait 3\npress carUI/Pause\nexpect active Pause_Dialouge_Box\nwait 2\n");
   GameRun game(only({AudioGroup::Effects}));
   Wav effects = game.play(pause);
   Wav music = GameRun(only({AudioGroup::Music})).play(pause);

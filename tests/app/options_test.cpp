@@ -69,7 +69,6 @@ TEST_F(OptionsTest, BadInputGetsAClearMessage) {
       {{"--promo-base", "ftp://x"}, "http or https"},
       {{"--detail", "medium"}, "high or low"},
       {{"--config", "/nonexistent/pm.json"}, "not found"},
-      {{"--config", config("[1, 2]")}, "not a JSON object"},
       {{"--config", config(R"({"colour": "red"})")}, "unknown setting"},
       {{"--config", config(R"({"channel": 3})")}, "must be text"},
       {{"--config", "/dev/zero"}, "not a regular file"},
@@ -87,6 +86,46 @@ TEST_F(OptionsTest, BadInputGetsAClearMessage) {
     auto r = parseOptions(c.args);
     EXPECT_NE(r.error.find(c.says), std::string::npos) << c.args[0] << ": " << r.error;
   }
+}
+
+TEST_F(OptionsTest, AConfigurationThatGivesNothingStartsTheGameWithTheDefaults) {
+  struct Case {
+    std::string text;
+    const char* says;
+  };
+  const std::vector<Case> cases = {
+      {"", "is empty; ignored it"},
+      {" \n\t\r\n", "is empty; ignored it"},
+      {"[1, 2]", "is not a JSON object; ignored it"},
+      {R"({"channel": "OPPO", "vol)", "is not a JSON object; ignored it"},
+      {"\x01\xff garbage", "is not a JSON object; ignored it"},
+  };
+  for (const Case& c : cases) {
+    const std::string file = config(c.text);
+    auto r = parseOptions({"--config", file, "--volume", "30"});
+    EXPECT_EQ(r.error, "") << c.text;
+    EXPECT_NE(r.warning.find(c.says), std::string::npos) << c.text << ": " << r.warning;
+    EXPECT_NE(r.warning.find(file), std::string::npos) << "names the file: " << r.warning;
+    EXPECT_EQ(r.options.volume, 30) << "the command line still counts";
+    EXPECT_EQ(r.options.channel, "VIVO");
+  }
+  EXPECT_EQ(parseOptions({"--config", config("{}")}).warning, "");
+}
+
+TEST_F(OptionsTest, TheDefaultConfigurationLeftEmptyIsIgnored) {
+  const char* was = std::getenv("XDG_CONFIG_HOME");
+  const std::string saved = was ? was : "";
+  std::filesystem::create_directories(dir / "patrolmech");
+  std::ofstream(dir / "patrolmech" / "config.json");  // zero bytes
+  setenv("XDG_CONFIG_HOME", dir.c_str(), 1);
+  auto r = parseOptions({});
+  if (was)
+    setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
+  else
+    unsetenv("XDG_CONFIG_HOME");
+  EXPECT_EQ(r.error, "");
+  EXPECT_NE(r.warning.find("is empty"), std::string::npos) << r.warning;
+  EXPECT_EQ(r.options.configFile, (dir / "patrolmech" / "config.json").string()) << "saved there later";
 }
 
 std::string contents(const std::filesystem::path& p) {

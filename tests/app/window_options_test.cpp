@@ -19,8 +19,13 @@ class WindowOptionsTest : public ::testing::Test {
       std::filesystem::temp_directory_path() /
       ("pm-window-options-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
        ".json");
-  void SetUp() override { std::ofstream(config) << "{}"; }
-  void TearDown() override { std::filesystem::remove(config); }
+  void SetUp() override {
+    TearDown();
+    std::ofstream(config) << "{}";
+  }
+  void TearDown() override {
+    for (const char* end : {"", ".bad", ".bad-2"}) std::filesystem::remove(config.string() + end);
+  }
   OptionsResult parse(std::vector<std::string> args) {
     args.insert(args.end(), {"--config", config.string()});
     return parseOptions(args);
@@ -76,12 +81,41 @@ TEST_F(WindowOptionsTest, TheWindowsOptionsAreKeptInTheConfigFileWithItsOtherSet
   EXPECT_EQ(again.options.volume, 25);
   EXPECT_EQ(again.options.channel, "OPPO") << "other settings stay";
   EXPECT_TRUE(again.options.debugPaths);
+}
 
-  std::ofstream(config) << "not json";
-  EXPECT_NE(saveWindowOptions(r.options), "") << "a file the player must mend is not overwritten";
-  std::ifstream in(config);
-  std::string text((std::istreambuf_iterator<char>(in)), {});
-  EXPECT_EQ(text, "not json");
+std::string contents(const std::filesystem::path& p) {
+  std::ifstream in(p);
+  return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+TEST_F(WindowOptionsTest, SavingOverAFileThatGaveNothingKeepsWhatItHeld) {
+  const std::string bad = config.string() + ".bad";
+  Options o = parse({}).options;
+  o.volume = 35;
+
+  std::ofstream(config).flush();  // zero bytes: nothing worth keeping
+  std::string notice;
+  ASSERT_EQ(saveWindowOptions(o, &notice), "");
+  EXPECT_EQ(notice, "");
+  EXPECT_FALSE(std::filesystem::exists(bad));
+  EXPECT_EQ(parse({}).options.volume, 35);
+  EXPECT_EQ(parse({}).warning, "") << "written properly: " << contents(config);
+
+  // Not JSON: the player may want it back, so it goes aside and is said so; a second one does
+  // not replace the first.
+  for (const std::string& kept : {bad, bad + "-2"}) {
+    std::ofstream(config) << "not json " << kept;
+    ASSERT_EQ(saveWindowOptions(o, &notice), "");
+    EXPECT_NE(notice.find("kept it as " + kept), std::string::npos) << notice;
+    EXPECT_EQ(contents(kept), "not json " + kept);
+    EXPECT_EQ(std::filesystem::status(kept).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write)
+        << "it may hold the client key";
+    OptionsResult again = parse({});
+    EXPECT_EQ(again.warning, "") << contents(config);
+    EXPECT_EQ(again.options.volume, 35);
+  }
+  EXPECT_EQ(contents(bad), "not json " + bad);
 }
 
 }  // namespace

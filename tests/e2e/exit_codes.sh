@@ -43,6 +43,18 @@ expect 0 "Usage: patrolmech" -- --help
 expect 2 "cannot write $work/no/such/dir.wav" -- --headless --data-dir "$work/data" --scenario "$work/pass.scn" \
   --audio-file "$work/no/such/dir.wav"
 
+# A configuration left empty, or holding no JSON, gives nothing but does not stop the game.
+mkdir -p "$work/config/patrolmech"
+(
+  XDG_CONFIG_HOME="$work/config"
+  export XDG_CONFIG_HOME
+  : > "$work/config/patrolmech/config.json"
+  expect 0 "is empty; ignored it" -- --headless --data-dir "$work/data" --scenario "$work/pass.scn"
+  printf '{"volume": "4' > "$work/config/patrolmech/config.json"
+  expect 0 "is not a JSON object; ignored it" -- --headless --data-dir "$work/data" --scenario "$work/pass.scn"
+  exit $failed
+) || failed=1
+
 # A recorded run writes a WAV file as long as the run: one frame of 1/60 s after start.
 expect 0 '"kind":"expect"' -- --headless --data-dir "$work/data" --scenario "$work/pass.scn" --audio-file "$work/run.wav"
 if [ "$(head -c 4 "$work/run.wav")" != RIFF ] || [ "$(wc -c < "$work/run.wav")" -ne $((44 + 735 * 4)) ]; then

@@ -64,6 +64,63 @@ TEST_F(Outcomes, PauseInsideTheTwoSecondsHoldsTheCompletePanelBack) {
   EXPECT_TRUE(active("LevelCompleteDialouge"));
 }
 
+TEST_F(Outcomes, AFailureInTheSecondsBeforeTheCompletePanelDoesNotUndoTheWin) {
+  struct Case {
+    const char* name;
+    float countdown;
+    std::function<void(LevelManagers&)> fail;
+  };
+  const std::vector<Case> cases = {
+      {"the robot dies", 60, [](LevelManagers& lm) { lm.RobotHealthOut(); }},
+      {"time runs out", 2, [this](LevelManagers&) { seconds(1.2); }},
+      {"the revive bar runs out", 60, [](LevelManagers& lm) { lm.LevelField(); }},
+      {"no video, OK", 60, [](LevelManagers& lm) { lm.OkButtonNoVideoAvailable(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    scene.countdowns[1] = {0, c.countdown};
+    LevelManagers& lm = running(2);
+    seconds(0.9);
+    kill(lm);
+    kill(lm);
+    c.fail(lm);
+    EXPECT_FALSE(active("Levelfield"));
+    EXPECT_EQ(engine.timeScale(), 1) << "the complete panel still comes";
+    seconds(2.2);
+    EXPECT_TRUE(active("LevelCompleteDialouge"));
+    EXPECT_FALSE(active("Levelfield"));
+    EXPECT_EQ(engine.timeScale(), 0);
+    EXPECT_EQ(engine.settings().getInt("UnlockLevels"), 3);
+  }
+  EXPECT_EQ(engine.errors().sceneErrorCount(), 0);
+}
+
+TEST_F(Outcomes, AKillAfterTheFailureDoesNotCompleteUntilARevive) {
+  LevelManagers& lm = running(2);
+  engine.settings().setInt("UnlockLevels", 2);
+  kill(lm);
+  lm.LevelField();  // time runs on for 1.5 s: a missile in flight may still hit
+  seconds(0.5);
+  kill(lm);
+  seconds(4);
+  EXPECT_TRUE(active("Levelfield"));
+  EXPECT_FALSE(active("LevelCompleteDialouge"));
+  EXPECT_EQ(engine.settings().getInt("UnlockLevels"), 2) << "a failed mission unlocks nothing";
+  lm.onComplete();  // the station's trigger, say
+  lm.Pause();
+  lm.Resume();
+  seconds(3);
+  EXPECT_FALSE(active("LevelCompleteDialouge"));
+
+  // Revived, the mission goes on: the target it already reached now completes it.
+  lm.AfterTimerWatchVideo();
+  EXPECT_FALSE(active("Levelfield"));
+  EXPECT_EQ(engine.settings().getInt("UnlockLevels"), 3);
+  seconds(2.1);
+  EXPECT_TRUE(active("LevelCompleteDialouge"));
+  EXPECT_FALSE(active("Levelfield"));
+}
+
 TEST_F(Outcomes, MissionOneCountsKillsButCompletesOnlyAtTheStation) {
   LevelManagers& lm = running(1);
   for (int i = 1; i <= 3; ++i) {

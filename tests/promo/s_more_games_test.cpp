@@ -12,10 +12,10 @@
 #include "platform/net/http_client.h"
 #include "platform/net/image_decoder.h"
 #include "platform/net/local_server.h"
-#include "platform/net/pictures.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "promo/promo_config.h"
+#include "support/pictures.h"
 
 namespace pm::test {
 namespace {

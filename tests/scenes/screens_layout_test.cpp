@@ -3,7 +3,9 @@
 // safe area. Also what the screens show of the game's state.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -12,7 +14,9 @@
 #include "platform/host/recording_host.h"
 #include "platform/mediation/mediation_link.h"
 #include "platform/mediation/scripted_mediation.h"
+#include "platform/render/draw_list.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/ui/ad_overlay.h"
 #include "platform/ui/button.h"
 #include "platform/ui/ui_layout.h"
 #include "platform/vehicle/mobile_controls.h"
@@ -168,6 +172,39 @@ TEST(ScreenLayout, EveryScreenFitsEverySize) {
   }
 }
 
+// The countdown is what a player glances at most: whatever the advertisements do, nothing is drawn
+// over it, on a desktop, a small screen or a phone held upright.
+TEST(ScreenLayout, NothingCoversTheMissionTimer) {
+  const char* huds[] = {"car HUD", "robot HUD"};
+  for (const char* hud : huds) {
+    Game game;
+    for (const Screen& s : kScreens)
+      if (std::string(s.name) == hud) s.reach(game);
+    const GameObject& timer = *game.engine.findWithTag("LevelL")->find("TimerText");
+    AdOverlay& ads = game.engine.extension<AdOverlay>();
+    ads.showCard("native", 60);
+    for (auto place :
+         {AdOverlay::BannerPlace::None, AdOverlay::BannerPlace::Top, AdOverlay::BannerPlace::Bottom}) {
+      ads.showBanner(place, "banner");
+      for (Size z : {Size{1280, 720}, Size{640, 360}, Size{720, 1600}}) {
+        SCOPED_TRACE(std::string(hud) + ", banner " + std::to_string(static_cast<int>(place)) + ", " +
+                     std::to_string(z.w) + "x" + std::to_string(z.h));
+        auto items = layoutUi(game.engine, z.w, z.h);
+        auto it = std::find_if(items.begin(), items.end(),
+                               [&](const UiItem& i) { return i.object.get() == &timer; });
+        ASSERT_NE(it, items.end()) << "the timer is not drawn";
+        ASSERT_NE(it->text.find(':'), std::string::npos) << it->text;
+        EXPECT_GE(it->rect.y, 0);
+        for (auto over = it + 1; over != items.end(); ++over) {
+          // A hit's flash and the like span the whole screen, clear in the middle.
+          if (over->rect.w >= z.w - 1 && over->rect.h >= z.h - 1) continue;
+          EXPECT_FALSE(overlap(it->rect, over->rect)) << nameOf(*over) << " covers the timer";
+        }
+      }
+    }
+  }
+}
+
 TEST(ScreenLayout, APhonesSidesAreLeftClear) {
   EXPECT_GT(uiSafeArea(1560, 720).x, 20) << "19.5:9 keeps clear of the notch";
   EXPECT_EQ(uiSafeArea(1280, 720).x, 0);
@@ -253,6 +290,52 @@ TEST(ScreenState, TheSkinScreenOpensInTheStoredSkinAndMarksIt) {
     EXPECT_EQ(it->lit, n == 2 ? 1 : 0) << "skin " << n;
   }
   EXPECT_EQ(game.engine.transcript().count("setting", "Color"), 1) << "opening stores nothing";
+}
+
+// What the menu screens show behind their buttons, as the renderer is asked to draw it.
+TEST(ScreenLook, TheMenuStreetIsPaintedAndItsCarHasLampsAndTyres) {
+  Game game;
+  DrawList frame = buildDrawList(game.engine, 1280, 720);
+  std::set<std::string> parts;
+  for (const DrawItem& item : frame.items) {
+    if (!item.occluded) parts.insert(item.path);
+  }
+  for (const char* part : {"MenuBackdrop/PoliceCar/Tyre", "MenuBackdrop/PoliceCar/LampRed",
+                           "MenuBackdrop/PoliceCar/HeadLamp", "MenuBackdrop/PoliceCar/Windscreen"}) {
+    EXPECT_TRUE(parts.count(part)) << part << " not on screen";
+  }
+  EXPECT_TRUE(frame.sun.shadows);
+}
+
+TEST(ScreenLook, TheMainMenuAndTheLevelGridStandInThePaintedCity) {
+  Game game;
+  for (const char* screen : {"MainMenu", "LevelSelections"}) {
+    game.open(screen);
+    std::set<Surface> surfaces;
+    for (const DrawItem& item : buildDrawList(game.engine, 1280, 720).items) {
+      if (!item.occluded) surfaces.insert(item.material.surface);
+    }
+    EXPECT_TRUE(surfaces.count(Surface::Street)) << screen << ": road paint";
+    EXPECT_TRUE(surfaces.count(Surface::Facade)) << screen << ": window grids";
+  }
+}
+
+TEST(ScreenLook, ASkinPaintsTheCarsBodyButNotItsGlassLampsOrTyres) {
+  Game game;
+  game.open("RobotSelection");
+  game.press("HlsClass/Skin0");
+  ASSERT_TRUE(game.named("Car").getComponent<MeshRenderer>()->materials.at(0).mainTexture);
+  DrawList frame = buildDrawList(game.engine, 1280, 720);
+  int trim = 0, stands = 0;
+  for (const DrawItem& item : frame.items) {
+    if (item.path.rfind("CarTrim/", 0) == 0) {
+      ++trim;
+      EXPECT_FALSE(item.material.mainTexture) << item.path << " wears the skin";
+    }
+    stands += item.path == "Showroom/Stand";
+  }
+  EXPECT_GE(trim, 10) << "the car's glass, lamps and tyres on screen";
+  EXPECT_EQ(stands, 2) << "the robot and the car each on a stand";
 }
 
 TEST(ScreenState, TheLevelGridMarksPlayedAndNextLevelsAndALockedPressSaysSo) {

@@ -226,7 +226,9 @@ int runWindowed(const Options& options, const std::function<bool(Engine&)>& setU
       SDL_GetWindowSize(w.window, &ww, &wh);
       opt.window = std::to_string(ww) + "x" + std::to_string(wh);
     }
-    if (std::string e = saveWindowOptions(opt); !e.empty()) std::cerr << "patrolmech: " << e << "\n";
+    std::string notice;
+    if (std::string e = saveWindowOptions(opt, &notice); !e.empty()) std::cerr << "patrolmech: " << e << "\n";
+    if (!notice.empty()) std::cerr << "patrolmech: " << notice << "\n";
   }
   engine.removeHook(input);
   engine.removeHook(draw);

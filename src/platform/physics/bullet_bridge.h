@@ -1,6 +1,5 @@
-// Glue between the scene and Bullet, for the physics sources only: conversions, the record a
-// Bullet object's user pointer points at, and the collision groups that decide which pairs the
-// broadphase makes at all.
+// Glue between the scene and Bullet, for the physics sources only: conversions and the collision
+// groups that decide which pairs the broadphase makes at all.
 #pragma once
 
 #include <btBulletDynamicsCommon.h>
@@ -11,20 +10,7 @@
 
 namespace pm {
 
-class Collider;
-class Rigidbody;
-
 namespace physics {
-
-// What a Bullet collision object stands for.
-struct Proxy {
-  Rigidbody* body = nullptr;     // the body it belongs to; null for a static collider
-  Collider* collider = nullptr;  // its one collider; null for a body's solid shape (see Rigidbody::solids_)
-};
-
-inline Proxy* proxyOf(const btCollisionObject* o) {
-  return o ? static_cast<Proxy*>(o->getUserPointer()) : nullptr;
-}
 
 // Groups and masks. Static things never meet static things; a kinematic body only meets what can
 // report with it (dynamic bodies, triggers); a trigger on a body (a sensor) meets everything.

@@ -5,17 +5,23 @@
 // and follow the object's scale. A disabled collider is out of the world.
 #pragma once
 
-#include <cstdint>
-#include <memory>
-
 #include "platform/engine/component.h"
 #include "platform/engine/math.h"
-#include "platform/physics/bullet_bridge.h"
+#include "platform/physics/physics_id.h"
 
 namespace pm {
 
 class PhysicsWorld;
 class Rigidbody;
+
+// A collider's shape in its object's local units; the world makes the Bullet shape from it.
+struct ColliderShape {
+  enum class Kind { Box, Sphere, Capsule };
+  Kind kind = Kind::Box;
+  Vec3 size = Vec3::one();  // a box's
+  float radius = 0;         // a sphere's or a capsule's
+  float height = 0;         // a capsule's whole length
+};
 
 class Collider : public Component {
   PM_COMPONENT(Collider)
@@ -26,9 +32,13 @@ class Collider : public Component {
   void setCenter(Vec3 c);
   bool isTrigger() const { return trigger_; }
   void setTrigger(bool on);
+  virtual ColliderShape shape() const = 0;
 
   // The body this collider is part of; absent for a static collider or one out of the world.
   Ref<Rigidbody> attachedRigidbody() const;
+
+  // This collider's record in the world; null until it is first enabled.
+  ColliderId physicsId() const { return id_; }
 
   void OnEnable() override;
   void OnDisable() override;
@@ -38,31 +48,11 @@ class Collider : public Component {
   void shapeChanged();
 
  private:
-  friend class PhysicsWorld;
-  friend class Rigidbody;
-
-  // The Bullet shape for the object's world scale.
-  virtual std::unique_ptr<btCollisionShape> makeShape(Vec3 scale) const = 0;
-  virtual float volume(Vec3 scale) const = 0;
-
-  enum class State { Off, Pending, Static, Attached };
-
   Vec3 center_;
   bool trigger_ = false;
 
-  // World bookkeeping.
   PhysicsWorld* world_ = nullptr;
-  State state_ = State::Off;
-  size_t listIndex_ = 0;       // in the world's pending or static list
-  Rigidbody* body_ = nullptr;  // while attached
-  physics::Proxy proxy_;
-  // Own Bullet object: a static collider's, or a trigger's that rides on its body (a sensor).
-  std::unique_ptr<btCollisionShape> shape_;
-  std::unique_ptr<btCollisionObject> object_;
-  btTransform inBody_ = btTransform::getIdentity();        // this collider's frame in its body's object frame
-  btTransform sensorOffset_ = btTransform::getIdentity();  // a sensor's pose in the Bullet body frame
-  Vec3 builtScale_ = Vec3::one();
-  uint64_t syncedStamp_ = 0;
+  ColliderId id_;
 };
 
 class BoxCollider : public Collider {
@@ -70,10 +60,9 @@ class BoxCollider : public Collider {
  public:
   Vec3 size() const { return size_; }
   void setSize(Vec3 s);
+  ColliderShape shape() const override { return {ColliderShape::Kind::Box, size_, 0, 0}; }
 
  private:
-  std::unique_ptr<btCollisionShape> makeShape(Vec3 scale) const override;
-  float volume(Vec3 scale) const override;
   Vec3 size_ = Vec3::one();
 };
 
@@ -82,10 +71,9 @@ class SphereCollider : public Collider {
  public:
   float radius() const { return radius_; }
   void setRadius(float r);
+  ColliderShape shape() const override { return {ColliderShape::Kind::Sphere, {}, radius_, 0}; }
 
  private:
-  std::unique_ptr<btCollisionShape> makeShape(Vec3 scale) const override;
-  float volume(Vec3 scale) const override;
   float radius_ = 0.5f;
 };
 
@@ -97,10 +85,9 @@ class CapsuleCollider : public Collider {
   void setRadius(float r);
   float height() const { return height_; }
   void setHeight(float h);
+  ColliderShape shape() const override { return {ColliderShape::Kind::Capsule, {}, radius_, height_}; }
 
  private:
-  std::unique_ptr<btCollisionShape> makeShape(Vec3 scale) const override;
-  float volume(Vec3 scale) const override;
   float radius_ = 0.5f;
   float height_ = 2.0f;
 };

@@ -4,13 +4,13 @@
 
 #include <btBulletDynamicsCommon.h>
 
-namespace pm {
-class PhysicsWorld;
-namespace physics {
+namespace pm::physics {
+
+class Simulation;
 
 class DynamicsWorld : public btDiscreteDynamicsWorld {
  public:
-  DynamicsWorld(PhysicsWorld& owner, btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
+  DynamicsWorld(Simulation& owner, btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
                 btConstraintSolver* solver, btCollisionConfiguration* config)
       : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, config), owner_(owner) {}
 
@@ -22,7 +22,7 @@ class DynamicsWorld : public btDiscreteDynamicsWorld {
   void solveConstraints(btContactSolverInfo& info) override;
 
  private:
-  PhysicsWorld& owner_;
+  Simulation& owner_;
 };
 
 // Group and mask as Bullet tests them, and never two objects of the same body (a body's sensors
@@ -31,5 +31,4 @@ struct PairFilter : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy* b) const override;
 };
 
-}  // namespace physics
-}  // namespace pm
+}  // namespace pm::physics

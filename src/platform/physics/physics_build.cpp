@@ -2,16 +2,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/physics/collider.h"
 #include "platform/physics/dynamics_world.h"
-#include "platform/physics/physics_world.h"
-#include "platform/physics/rigidbody.h"
-#include "platform/physics/wheel_collider.h"
+#include "platform/physics/simulation.h"
 #include "platform/physics/wheel_vehicle.h"
 
-namespace pm {
-
-using namespace physics;
+namespace pm::physics {
 
 namespace {
 bool identityRotation(const btQuaternion& q) {
@@ -19,7 +14,7 @@ bool identityRotation(const btQuaternion& q) {
 }
 }  // namespace
 
-void PhysicsWorld::removeObject(btCollisionObject* o) {
+void Simulation::removeObject(btCollisionObject* o) {
   world_->removeCollisionObject(o);
   // Noted impacts name Bullet objects by address, which a new object may reuse.
   auto involves = [o](const Impact& im) { return im.a == o || im.b == o; };
@@ -27,65 +22,69 @@ void PhysicsWorld::removeObject(btCollisionObject* o) {
   std::erase_if(lastImpacts_, involves);
 }
 
-void PhysicsWorld::buildStatic(Collider& c) {
-  GameObject& g = c.gameObject();
+void Simulation::buildStatic(ColliderRecord& c) {
+  GameObject& g = c.object();
+  const Collider& comp = *c.component;
+  const bool trigger = comp.isTrigger();
   Vec3 scale = lossyScale(g);
-  c.shape_ = c.makeShape(scale);
-  c.builtScale_ = scale;
-  c.proxy_ = {nullptr, &c};
-  c.object_ = std::make_unique<btCollisionObject>();
-  btCollisionObject& o = *c.object_;
-  o.setCollisionShape(c.shape_.get());
-  o.setUserPointer(&c.proxy_);
-  o.setWorldTransform(colliderFrame(c, g, scale));
-  if (c.trigger_) o.setCollisionFlags(o.getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+  c.shape = makeShape(comp.shape(), scale);
+  c.builtScale = scale;
+  c.proxy = {nullptr, &c};
+  c.bullet = std::make_unique<btCollisionObject>();
+  btCollisionObject& o = *c.bullet;
+  o.setCollisionShape(c.shape.get());
+  o.setUserPointer(&c.proxy);
+  o.setWorldTransform(colliderFrame(comp, g, scale));
+  if (trigger) o.setCollisionFlags(o.getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
   // Static things never wake anything or get their bounds refreshed unless moved.
   o.setActivationState(ISLAND_SLEEPING);
-  world_->addCollisionObject(&o, c.trigger_ ? kStaticTrigger : kStaticSolid,
-                             c.trigger_ ? kMaskStaticTrigger : kMaskStaticSolid);
-  c.state_ = Collider::State::Static;
-  listAdd(statics_, c, c.listIndex_);
-  c.syncedStamp_ = g.transformStamp();
+  world_->addCollisionObject(&o, trigger ? kStaticTrigger : kStaticSolid,
+                             trigger ? kMaskStaticTrigger : kMaskStaticSolid);
+  c.state = ColliderRecord::State::Static;
+  listAdd(statics_, c, c.listIndex);
+  c.syncedStamp = g.transformStamp();
 }
 
-void PhysicsWorld::removeStatic(Collider& c) {
-  size_t i = c.listIndex_;
+void Simulation::removeStatic(ColliderRecord& c) {
+  size_t i = c.listIndex;
   statics_[i] = statics_.back();
-  statics_[i]->listIndex_ = i;
+  statics_[i]->listIndex = i;
   statics_.pop_back();
-  if (c.object_) removeObject(c.object_.get());
-  c.object_.reset();
-  c.shape_.reset();
-  c.proxy_ = {};
+  if (c.bullet) removeObject(c.bullet.get());
+  c.bullet.reset();
+  c.shape.reset();
+  c.proxy = {};
 }
 
-void PhysicsWorld::removeBodyObjects(Rigidbody& rb) {
-  if (rb.vehicle_) {
-    world_->removeAction(rb.vehicle_.get());
-    rb.vehicle_.reset();
-    rb.raycaster_.reset();
+void Simulation::removeBodyObjects(BodyRecord& rb) {
+  if (rb.vehicle) {
+    world_->removeAction(rb.vehicle.get());
+    rb.vehicle.reset();
+    rb.raycaster.reset();
   }
-  for (WheelCollider* w : rb.wheels_) w->index_ = -1;
-  for (Collider* c : rb.triggers_) {
-    if (c->object_) removeObject(c->object_.get());
-    c->object_.reset();
-    c->shape_.reset();
+  for (WheelRecord* w : rb.wheels) w->index = -1;
+  for (ColliderRecord* c : rb.triggers) {
+    if (c->bullet) removeObject(c->bullet.get());
+    c->bullet.reset();
+    c->shape.reset();
   }
-  if (rb.body_ && rb.body_->isInWorld()) removeObject(rb.body_.get());
+  if (rb.body && rb.body->isInWorld()) removeObject(rb.body.get());
 }
 
-void PhysicsWorld::buildBody(Rigidbody& rb) {
-  GameObject& obj = rb.gameObject();
-  btVector3 linear = toBt(rb.velocity_), angular = toBt(rb.angularVelocity_);
-  if (rb.body_) {
-    linear = rb.body_->getLinearVelocity();
-    angular = rb.body_->getAngularVelocity();
+void Simulation::buildBody(BodyRecord& rb) {
+  GameObject& obj = rb.object();
+  const Rigidbody& settings = *rb.component;
+  const bool kinematic = settings.isKinematic();
+  btVector3 linear = toBt(rb.velocity), angular = toBt(rb.angularVelocity);
+  if (rb.body) {
+    linear = rb.body->getLinearVelocity();
+    angular = rb.body->getAngularVelocity();
   }
-  if (rb.stopDead_ || rb.kinematic_) {
+  if (rb.stopDead || kinematic) {
     linear.setZero();
     angular.setZero();
   }
-  rb.stopDead_ = false;
+  rb.stopDead = false;
   removeBodyObjects(rb);
 
   const btTransform pose = poseOf(obj);
@@ -96,29 +95,30 @@ void PhysicsWorld::buildBody(Rigidbody& rb) {
     float volume;
   };
   std::vector<Part> parts;
-  rb.hasChildColliders_ = false;
-  auto place = [&](Collider& c) {
-    GameObject& g = c.gameObject();
+  rb.hasChildColliders = false;
+  auto place = [&](ColliderRecord& c) {
+    GameObject& g = c.object();
     Vec3 scale = lossyScale(g);
-    c.builtScale_ = scale;
-    c.inBody_ = toLocal * colliderFrame(c, g, scale);
-    rb.hasChildColliders_ |= &g != &obj;
+    c.builtScale = scale;
+    c.inBody = toLocal * colliderFrame(*c.component, g, scale);
+    rb.hasChildColliders |= &g != &obj;
   };
-  for (Collider* c : rb.solids_) {
+  for (ColliderRecord* c : rb.solids) {
     place(*c);
-    parts.push_back({c->inBody_, c->makeShape(c->builtScale_), c->volume(c->builtScale_)});
+    const ColliderShape shape = c->component->shape();
+    parts.push_back({c->inBody, makeShape(shape, c->builtScale), shapeVolume(shape, c->builtScale)});
   }
-  for (Collider* c : rb.triggers_) place(*c);
+  for (ColliderRecord* c : rb.triggers) place(*c);
 
   // The Bullet body sits at the centre of mass, never rotated against the object, so wheel and
   // forward axes stay the car's. One unrotated collider is used as it is (and can be swept).
-  rb.parts_.clear();
-  rb.shape_.reset();
+  rb.parts.clear();
+  rb.shape.reset();
   btTransform offset = btTransform::getIdentity();
   if (parts.size() == 1 && identityRotation(parts[0].local.getRotation())) {
     offset.setOrigin(parts[0].local.getOrigin());
-    rb.shape_ = std::move(parts[0].shape);
-    rb.compound_ = false;
+    rb.shape = std::move(parts[0].shape);
+    rb.compound = false;
   } else {
     btVector3 centre(0, 0, 0);
     float total = 0;
@@ -132,29 +132,29 @@ void PhysicsWorld::buildBody(Rigidbody& rb) {
     const btTransform fromCentre = offset.inverse();
     for (Part& p : parts) {
       compound->addChildShape(fromCentre * p.local, p.shape.get());
-      rb.parts_.push_back(std::move(p.shape));
+      rb.parts.push_back(std::move(p.shape));
     }
-    rb.shape_ = std::move(compound);
-    rb.compound_ = true;
+    rb.shape = std::move(compound);
+    rb.compound = true;
   }
-  rb.offset_ = offset;
+  rb.offset = offset;
 
-  const float mass = rb.kinematic_ ? 0.0f : std::max(rb.mass_, 1e-3f);
+  const float mass = kinematic ? 0.0f : std::max(settings.mass(), 1e-3f);
   btVector3 inertia(0, 0, 0);
-  if (mass > 0 && !parts.empty()) rb.shape_->calculateLocalInertia(mass, inertia);
-  if (!rb.body_) {
-    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, rb.shape_.get(), inertia);
-    rb.body_ = std::make_unique<btRigidBody>(info);
-    rb.proxy_ = {&rb, nullptr};
-    rb.body_->setUserPointer(&rb.proxy_);
+  if (mass > 0 && !parts.empty()) rb.shape->calculateLocalInertia(mass, inertia);
+  if (!rb.body) {
+    btRigidBody::btRigidBodyConstructionInfo info(mass, nullptr, rb.shape.get(), inertia);
+    rb.body = std::make_unique<btRigidBody>(info);
+    rb.proxy = {&rb, nullptr};
+    rb.body->setUserPointer(&rb.proxy);
   } else {
-    rb.body_->setCollisionShape(rb.shape_.get());
-    rb.body_->setMassProps(mass, inertia);
+    rb.body->setCollisionShape(rb.shape.get());
+    rb.body->setMassProps(mass, inertia);
   }
-  btRigidBody& b = *rb.body_;
+  btRigidBody& b = *rb.body;
   int flags =
       b.getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_STATIC_OBJECT);
-  if (rb.kinematic_) {
+  if (kinematic) {
     // Not flagged static, so Bullet keeps it among the moving bodies.
     b.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
     b.forceActivationState(DISABLE_DEACTIVATION);
@@ -164,11 +164,11 @@ void PhysicsWorld::buildBody(Rigidbody& rb) {
     b.setDeactivationTime(0);
   }
   b.setFlags(b.getFlags() | BT_DISABLE_WORLD_GRAVITY);
-  b.setGravity(rb.useGravity_ && !rb.kinematic_ ? toBt(gravity_) : btVector3(0, 0, 0));
-  const btVector3 factor(rb.freeze_[0] ? 0.0f : 1.0f, rb.freeze_[1] ? 0.0f : 1.0f,
-                         rb.freeze_[2] ? 0.0f : 1.0f);
+  b.setGravity(settings.useGravity() && !kinematic ? toBt(gravity_) : btVector3(0, 0, 0));
+  const btVector3 factor(settings.freezeRotationX() ? 0.0f : 1.0f, settings.freezeRotationY() ? 0.0f : 1.0f,
+                         settings.freezeRotationZ() ? 0.0f : 1.0f);
   b.setAngularFactor(factor);
-  b.setFriction(rb.friction_);
+  b.setFriction(settings.friction());
   const btTransform bodyPose = pose * offset;
   b.setWorldTransform(bodyPose);
   b.setInterpolationWorldTransform(bodyPose);
@@ -177,10 +177,10 @@ void PhysicsWorld::buildBody(Rigidbody& rb) {
   b.setAngularVelocity(angular * factor);
   b.setInterpolationLinearVelocity(linear);
   b.setInterpolationAngularVelocity(angular * factor);
-  if (!rb.compound_ && !rb.kinematic_) {
+  if (!rb.compound && !kinematic) {
     // Swept once a step moves it by more than its inner radius: fast and small is what tunnels.
     btVector3 lo, hi;
-    rb.shape_->getAabb(btTransform::getIdentity(), lo, hi);
+    rb.shape->getAabb(btTransform::getIdentity(), lo, hi);
     btVector3 half = (hi - lo) * 0.5f;
     float inner = std::min({half.x(), half.y(), half.z()});
     b.setCcdMotionThreshold(inner);
@@ -188,49 +188,49 @@ void PhysicsWorld::buildBody(Rigidbody& rb) {
   } else {
     b.setCcdMotionThreshold(0);
   }
-  world_->addRigidBody(&b, rb.kinematic_ ? kKinematic : kDynamic,
-                       rb.kinematic_ ? kMaskKinematic : kMaskDynamic);
+  world_->addRigidBody(&b, kinematic ? kKinematic : kDynamic, kinematic ? kMaskKinematic : kMaskDynamic);
 
-  for (Collider* c : rb.triggers_) buildSensor(rb, *c, bodyPose);
-  if (!rb.wheels_.empty() && !rb.kinematic_) buildVehicle(rb, pose);
-  rb.wasActive_ = true;
-  rb.syncedStamp_ = obj.transformStamp();
+  for (ColliderRecord* c : rb.triggers) buildSensor(rb, *c, bodyPose);
+  if (!rb.wheels.empty() && !kinematic) buildVehicle(rb, pose);
+  rb.wasActive = true;
+  rb.syncedStamp = obj.transformStamp();
 }
 
-void PhysicsWorld::buildSensor(Rigidbody& rb, Collider& c, const btTransform& bodyPose) {
-  c.shape_ = c.makeShape(c.builtScale_);
-  c.sensorOffset_ = rb.offset_.inverse() * c.inBody_;
-  c.proxy_ = {&rb, &c};
-  c.object_ = std::make_unique<btCollisionObject>();
-  btCollisionObject& o = *c.object_;
-  o.setCollisionShape(c.shape_.get());
-  o.setUserPointer(&c.proxy_);
+void Simulation::buildSensor(BodyRecord& rb, ColliderRecord& c, const btTransform& bodyPose) {
+  c.shape = makeShape(c.component->shape(), c.builtScale);
+  c.sensorOffset = rb.offset.inverse() * c.inBody;
+  c.proxy = {&rb, &c};
+  c.bullet = std::make_unique<btCollisionObject>();
+  btCollisionObject& o = *c.bullet;
+  o.setCollisionShape(c.shape.get());
+  o.setUserPointer(&c.proxy);
   int flags = o.getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT;
   o.setCollisionFlags(flags | btCollisionObject::CF_NO_CONTACT_RESPONSE |
                       btCollisionObject::CF_KINEMATIC_OBJECT);
   o.forceActivationState(DISABLE_DEACTIVATION);
-  o.setWorldTransform(bodyPose * c.sensorOffset_);
+  o.setWorldTransform(bodyPose * c.sensorOffset);
   world_->addCollisionObject(&o, kSensor, kMaskSensor);
 }
 
-void PhysicsWorld::buildVehicle(Rigidbody& rb, const btTransform& objectPose) {
+void Simulation::buildVehicle(BodyRecord& rb, const btTransform& objectPose) {
   btRaycastVehicle::btVehicleTuning tuning;
-  rb.raycaster_ = std::make_unique<WheelRaycaster>(*world_, rb);
-  rb.vehicle_ = std::make_unique<Vehicle>(tuning, rb.body_.get(), rb.raycaster_.get());
-  rb.vehicle_->setCoordinateSystem(0, 1, 2);
-  const btTransform toBody = rb.offset_.inverse() * objectPose.inverse();
-  for (size_t i = 0; i < rb.wheels_.size(); ++i) {
-    WheelCollider& w = *rb.wheels_[i];
-    btVector3 hardPoint = toBody * toBt(w.gameObject().position());
-    float rest = std::max(w.suspensionDistance, 0.0f);
-    btWheelInfo& info = rb.vehicle_->addWheel(hardPoint, btVector3(0, -1, 0), btVector3(-1, 0, 0), rest,
-                                              std::max(w.radius, 0.01f), tuning, hardPoint.z() > 0);
+  rb.raycaster = std::make_unique<WheelRaycaster>(*world_, rb);
+  rb.vehicle = std::make_unique<Vehicle>(tuning, rb.body.get(), rb.raycaster.get());
+  rb.vehicle->setCoordinateSystem(0, 1, 2);
+  const btTransform toBody = rb.offset.inverse() * objectPose.inverse();
+  for (size_t i = 0; i < rb.wheels.size(); ++i) {
+    WheelRecord& w = *rb.wheels[i];
+    const WheelCollider& settings = *w.component;
+    btVector3 hardPoint = toBody * toBt(w.object().position());
+    float rest = std::max(settings.suspensionDistance, 0.0f);
+    btWheelInfo& info = rb.vehicle->addWheel(hardPoint, btVector3(0, -1, 0), btVector3(-1, 0, 0), rest,
+                                             std::max(settings.radius, 0.01f), tuning, hardPoint.z() > 0);
     info.m_raycastInfo.m_suspensionLength = rest;
-    w.index_ = static_cast<int>(i);
-    w.spinBefore_ = 0;
-    rb.vehicle_->updateWheelTransform(static_cast<int>(i), false);
+    w.index = static_cast<int>(i);
+    w.spinBefore = 0;
+    rb.vehicle->updateWheelTransform(static_cast<int>(i), false);
   }
-  world_->addAction(rb.vehicle_.get());
+  world_->addAction(rb.vehicle.get());
 }
 
-}  // namespace pm
+}  // namespace pm::physics

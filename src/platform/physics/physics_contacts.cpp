@@ -4,24 +4,20 @@
 #include <algorithm>
 #include <tuple>
 
-#include "platform/physics/collider.h"
-#include "platform/physics/physics_world.h"
-#include "platform/physics/rigidbody.h"
+#include "platform/physics/simulation.h"
 
-namespace pm {
-
-using namespace physics;
+namespace pm::physics {
 
 namespace {
 uint64_t keyOf(const Ref<Component>& c) {
   return (static_cast<uint64_t>(c.id().index) << 32) | c.id().generation;
 }
 bool onDynamicBody(const Proxy& p) {
-  return p.body && p.body->isKinematic() == false;
+  return p.body && p.body->dynamic();
 }
 }  // namespace
 
-bool PhysicsWorld::Touch::operator<(const Touch& o) const {
+bool Simulation::Touch::operator<(const Touch& o) const {
   return std::tie(keyA, keyB, trigger) < std::tie(o.keyA, o.keyB, o.trigger);
 }
 
@@ -29,7 +25,7 @@ bool PhysicsWorld::Touch::operator<(const Touch& o) const {
 // point made where a ball entered a trigger lingers, ever deeper, while the ball crosses it. No
 // solver uses a trigger's points: they start each step empty and show only what overlaps now.
 // A pair of sleeping things is not tested again, so its points stay as they are.
-void PhysicsWorld::clearTriggerManifolds() {
+void Simulation::clearTriggerManifolds() {
   const int manifolds = dispatcher_->getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {
     btPersistentManifold* m = dispatcher_->getManifoldByIndexInternal(i);
@@ -42,20 +38,22 @@ void PhysicsWorld::clearTriggerManifolds() {
   }
 }
 
-bool PhysicsWorld::sideOf(const Proxy& p, int childIndex, const btCollisionObject* o, Side& out,
-                          bool& trigger) const {
-  Collider* c = colliderOf(p, childIndex);
+bool Simulation::sideOf(const Proxy& p, int childIndex, const btCollisionObject* o, Side& out,
+                        bool& trigger) const {
+  const ColliderRecord* record = colliderOf(p, childIndex);
+  if (!record) return false;
+  const Collider& c = *record->component;
   // A collider destroyed this frame is still in the world until the frame ends; it counts as gone.
-  if (!c || !engine_.componentAt(c->id())) return false;
-  out.side.object = c->object();
-  out.side.body = p.body ? p.body->object() : ObjRef();
-  out.side.collider = c->self<Component>();
+  if (!engine_.componentAt(c.id())) return false;
+  out.side.object = c.object();
+  out.side.body = p.body ? p.body->component->object() : ObjRef();
+  out.side.collider = c.self<Component>();
   out.bullet = o;
-  trigger = trigger || c->isTrigger();
+  trigger = trigger || c.isTrigger();
   return true;
 }
 
-void PhysicsWorld::gatherTouches() {
+void Simulation::gatherTouches() {
   found_.clear();
   const int manifolds = dispatcher_->getNumManifolds();
   for (int i = 0; i < manifolds; ++i) {
@@ -74,10 +72,10 @@ void PhysicsWorld::gatherTouches() {
     int lastIndex0 = -2, lastIndex1 = -2;
     for (int j = 0; j < points; ++j) {
       const btManifoldPoint& pt = m->getContactPoint(j);
-      if (pt.getDistance() > kTouchDistance) continue;
+      if (pt.getDistance() > PhysicsWorld::kTouchDistance) continue;
       // A collider that is not part of a compound shape is the same whatever the index.
-      const int index0 = p0->body && p0->body->compound_ ? pt.m_index0 : -1;
-      const int index1 = p1->body && p1->body->compound_ ? pt.m_index1 : -1;
+      const int index0 = p0->body && p0->body->compound ? pt.m_index0 : -1;
+      const int index1 = p1->body && p1->body->compound ? pt.m_index1 : -1;
       if (index0 == lastIndex0 && index1 == lastIndex1) continue;
       lastIndex0 = index0;
       lastIndex1 = index1;
@@ -103,7 +101,7 @@ void PhysicsWorld::gatherTouches() {
       found_.end());
 }
 
-void PhysicsWorld::diffTouches() {
+void Simulation::diffTouches() {
   events_.clear();
   size_t i = 0, j = 0;
   while (i < touching_.size() || j < found_.size()) {
@@ -129,7 +127,7 @@ void PhysicsWorld::diffTouches() {
 
 // Velocity of side a against side b when the contact began: from a swept contact of the last two
 // steps if there was one, else from the velocities just before this step's solver.
-btVector3 PhysicsWorld::approachVelocity(const Touch& t) const {
+btVector3 Simulation::approachVelocity(const Touch& t) const {
   for (const std::vector<Impact>* list : {&impacts_, &lastImpacts_}) {
     for (const Impact& im : *list) {
       if (im.a == t.a.bullet && im.b == t.b.bullet) return im.relativeVelocity;
@@ -140,7 +138,7 @@ btVector3 PhysicsWorld::approachVelocity(const Touch& t) const {
   return approachVelocityAt(t.a.bullet, at) - approachVelocityAt(t.b.bullet, at);
 }
 
-void PhysicsWorld::deliverEvents() {
+void Simulation::deliverEvents() {
   std::vector<Event> events;
   events.swap(events_);
   for (const Event& e : events) deliverContact(engine_, e.a, e.b, e.phase, e.point, e.relativeVelocity);
@@ -148,4 +146,4 @@ void PhysicsWorld::deliverEvents() {
   if (events_.empty()) events_.swap(events);  // keep the storage
 }
 
-}  // namespace pm
+}  // namespace pm::physics

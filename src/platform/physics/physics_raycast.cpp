@@ -2,14 +2,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/physics/collider.h"
 #include "platform/physics/dynamics_world.h"
 #include "platform/physics/exact_ray.h"
-#include "platform/physics/physics_world.h"
+#include "platform/physics/simulation.h"
 
-namespace pm {
-
-using namespace physics;
+namespace pm::physics {
 
 namespace {
 // An unlimited ray is this long: well past the city.
@@ -20,7 +17,8 @@ constexpr float kRefineBeyond = 20.0f;
 constexpr float kRefineSpan = 1.0f;
 }  // namespace
 
-struct PhysicsWorld::RayCallback : ExactRayCallback {
+namespace {
+struct RayCallback : ExactRayCallback {
   RayCallback(const btVector3& from, const btVector3& to, const RaycastOptions& options)
       : ExactRayCallback(from, to), options(options), ignore(options.ignore.get()) {}
 
@@ -28,10 +26,10 @@ struct PhysicsWorld::RayCallback : ExactRayCallback {
     return proxyOf(&o) && (options.hitTriggers || o.hasContactResponse());
   }
   bool acceptChild(const btCollisionObject& o, int child) override {
-    Collider* c = colliderOf(*proxyOf(&o), child);
-    if (!c || (!options.hitTriggers && c->isTrigger())) return false;
+    const ColliderRecord* c = Simulation::colliderOf(*proxyOf(&o), child);
+    if (!c || (!options.hitTriggers && c->component->isTrigger())) return false;
     if (ignore) {
-      const GameObject& g = c->gameObject();
+      const GameObject& g = c->object();
       if (&g == ignore || g.isDescendantOf(*ignore)) return false;
     }
     return true;
@@ -40,16 +38,17 @@ struct PhysicsWorld::RayCallback : ExactRayCallback {
   const RaycastOptions& options;
   const GameObject* ignore;
 };
+}  // namespace
 
-std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, float maxDistance,
-                                                const RaycastOptions& options) {
+std::optional<RaycastHit> Simulation::raycast(Vec3 origin, Vec3 direction, float maxDistance,
+                                              const RaycastOptions& options) {
   flushPending();
   const float length = std::isfinite(maxDistance) ? maxDistance : kLongRay;
   const Vec3 dir = direction.normalized();
   if (!(length > 0) || dir.length() == 0) return std::nullopt;
 
   // The closest hit along [start, end] of the ray.
-  auto cast = [&](float start, float end, float& distance, Collider*& collider, btVector3& normal) {
+  auto cast = [&](float start, float end, float& distance, ColliderRecord*& collider, btVector3& normal) {
     RayCallback cb(toBt(origin + dir * start), toBt(origin + dir * end), options);
     world_->rayTest(cb.m_rayFromWorld, cb.m_rayToWorld, cb);
     if (!cb.hasHit() || !cb.m_collisionObject) return false;
@@ -60,12 +59,12 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, flo
     return true;
   };
   float distance = 0;
-  Collider* collider = nullptr;
+  ColliderRecord* collider = nullptr;
   btVector3 normal;
   if (!cast(0, length, distance, collider, normal)) return std::nullopt;
   if (length > kRefineBeyond) {
     float d = distance;
-    Collider* c = nullptr;
+    ColliderRecord* c = nullptr;
     btVector3 n;
     if (cast(std::max(d - kRefineSpan, 0.0f), std::min(d + kRefineSpan, length), d, c, n)) {
       distance = d;
@@ -74,12 +73,12 @@ std::optional<RaycastHit> PhysicsWorld::raycast(Vec3 origin, Vec3 direction, flo
     }
   }
   RaycastHit hit;
-  hit.collider = collider->self<Component>();
-  hit.object = collider->object();
+  hit.collider = collider->component->self<Component>();
+  hit.object = collider->component->object();
   hit.distance = distance;
   hit.point = origin + dir * distance;
   hit.normal = toVec(normal.normalized());
   return hit;
 }
 
-}  // namespace pm
+}  // namespace pm::physics

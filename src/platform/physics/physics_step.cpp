@@ -5,31 +5,25 @@
 #include <cmath>
 #include <numbers>
 
-#include "platform/physics/collider.h"
 #include "platform/physics/dynamics_world.h"
-#include "platform/physics/physics_world.h"
-#include "platform/physics/rigidbody.h"
-#include "platform/physics/wheel_collider.h"
+#include "platform/physics/simulation.h"
 #include "platform/physics/wheel_vehicle.h"
 
-namespace pm {
-
-using namespace physics;
+namespace pm::physics {
 
 namespace {
 // Bullet clamps each wheel's spring to this; ours are sized by the spring rate instead.
 constexpr float kMaxSuspensionForce = 1e6f;
 }  // namespace
 
-void PhysicsWorld::step(double dt) {
-  const float h = static_cast<float>(dt);
+void Simulation::step(float h) {
   if (!(h > 0)) return;
   lastDt_ = h;
   ++steps_;
   flushPending();
   readTransforms();
-  for (Rigidbody* rb : bodies_) {
-    if (rb->vehicle_) driveWheels(*rb, h);
+  for (BodyRecord* rb : bodies_) {
+    if (rb->vehicle) driveWheels(*rb, h);
   }
   clearTriggerManifolds();
   world_->stepSimulation(h, 0, h);
@@ -39,95 +33,95 @@ void PhysicsWorld::step(double dt) {
   deliverEvents();
 }
 
-void PhysicsWorld::syncTransforms() {
+void Simulation::syncTransforms() {
   flushPending();
   readTransforms();
 }
 
-void PhysicsWorld::readTransforms() {
-  std::vector<Collider*> rescaled;
-  for (Collider* c : statics_) {
-    GameObject& g = c->gameObject();
+void Simulation::readTransforms() {
+  std::vector<ColliderRecord*> rescaled;
+  for (ColliderRecord* c : statics_) {
+    GameObject& g = c->object();
     uint64_t stamp = g.transformStamp();
-    if (stamp == c->syncedStamp_) continue;
-    c->syncedStamp_ = stamp;
+    if (stamp == c->syncedStamp) continue;
+    c->syncedStamp = stamp;
     Vec3 scale = lossyScale(g);
-    if (!(scale == c->builtScale_)) {
+    if (!(scale == c->builtScale)) {
       rescaled.push_back(c);
       continue;
     }
-    c->object_->setWorldTransform(colliderFrame(*c, g, scale));
-    world_->updateSingleAabb(c->object_.get());
+    c->bullet->setWorldTransform(colliderFrame(*c->component, g, scale));
+    world_->updateSingleAabb(c->bullet.get());
   }
-  for (Collider* c : rescaled) {
+  for (ColliderRecord* c : rescaled) {
     removeStatic(*c);
     buildStatic(*c);
   }
-  for (Rigidbody* rb : bodies_) {
-    if (!rb->body_) continue;
-    if (rb->hasChildColliders_ && childCollidersMoved(*rb)) {
+  for (BodyRecord* rb : bodies_) {
+    if (!rb->body) continue;
+    if (rb->hasChildColliders && childCollidersMoved(*rb)) {
       buildBody(*rb);
       continue;
     }
-    GameObject& g = rb->gameObject();
+    GameObject& g = rb->object();
     uint64_t stamp = g.transformStamp();
-    if (stamp == rb->syncedStamp_) continue;
+    if (stamp == rb->syncedStamp) continue;
     placeBody(*rb, poseOf(g));
-    rb->syncedStamp_ = stamp;
+    rb->syncedStamp = stamp;
   }
 }
 
 // Game code moved the body's object: a teleport that keeps the velocity of a dynamic body.
-void PhysicsWorld::placeBody(Rigidbody& rb, const btTransform& objectPose) {
-  btRigidBody& b = *rb.body_;
-  const btTransform bodyPose = objectPose * rb.offset_;
+void Simulation::placeBody(BodyRecord& rb, const btTransform& objectPose) {
+  btRigidBody& b = *rb.body;
+  const btTransform bodyPose = objectPose * rb.offset;
   b.setWorldTransform(bodyPose);
   b.setInterpolationWorldTransform(bodyPose);
   if (rb.dynamic()) {
     b.activate(true);
-    rb.wasActive_ = true;
+    rb.wasActive = true;
   }
   world_->updateSingleAabb(&b);
   moveSensors(rb);
 }
 
-void PhysicsWorld::moveSensors(Rigidbody& rb) {
-  const btTransform& bodyPose = rb.body_->getWorldTransform();
-  for (Collider* c : rb.triggers_) {
-    if (!c->object_) continue;
-    c->object_->setWorldTransform(bodyPose * c->sensorOffset_);
-    world_->updateSingleAabb(c->object_.get());
+void Simulation::moveSensors(BodyRecord& rb) {
+  const btTransform& bodyPose = rb.body->getWorldTransform();
+  for (ColliderRecord* c : rb.triggers) {
+    if (!c->bullet) continue;
+    c->bullet->setWorldTransform(bodyPose * c->sensorOffset);
+    world_->updateSingleAabb(c->bullet.get());
   }
 }
 
 // A collider below the body that game code moved against the body (an animated limb).
-bool PhysicsWorld::childCollidersMoved(Rigidbody& rb) const {
-  const GameObject& self = rb.gameObject();
+bool Simulation::childCollidersMoved(BodyRecord& rb) const {
+  const GameObject& self = rb.object();
   bool haveLocal = false;
   btTransform toLocal;
-  auto moved = [&](const Collider* c) {
-    const GameObject& g = c->gameObject();
-    if (&g == &self || g.transformStamp() <= rb.syncedStamp_) return false;
+  auto moved = [&](const ColliderRecord* c) {
+    const GameObject& g = c->object();
+    if (&g == &self || g.transformStamp() <= rb.syncedStamp) return false;
     if (!haveLocal) {
       toLocal = poseOf(self).inverse();
       haveLocal = true;
     }
-    return !samePose(toLocal * colliderFrame(*c, g, c->builtScale_), c->inBody_);
+    return !samePose(toLocal * colliderFrame(*c->component, g, c->builtScale), c->inBody);
   };
-  return std::any_of(rb.solids_.begin(), rb.solids_.end(), moved) ||
-         std::any_of(rb.triggers_.begin(), rb.triggers_.end(), moved);
+  return std::any_of(rb.solids.begin(), rb.solids.end(), moved) ||
+         std::any_of(rb.triggers.begin(), rb.triggers.end(), moved);
 }
 
-void PhysicsWorld::writeTransforms() {
-  for (Rigidbody* rb : bodies_) {
-    if (rb->kinematic_ || !rb->body_) continue;
-    const bool active = rb->body_->isActive();
-    if (!active && !rb->wasActive_) continue;
-    rb->wasActive_ = active;
-    const btTransform& bodyPose = rb->body_->getWorldTransform();
+void Simulation::writeTransforms() {
+  for (BodyRecord* rb : bodies_) {
+    if (rb->component->isKinematic() || !rb->body) continue;
+    const bool active = rb->body->isActive();
+    if (!active && !rb->wasActive) continue;
+    rb->wasActive = active;
+    const btTransform& bodyPose = rb->body->getWorldTransform();
     // The offset is a pure translation (see buildBody).
-    GameObject& g = rb->gameObject();
-    const Vec3 position = toVec(bodyPose(-rb->offset_.getOrigin()));
+    GameObject& g = rb->object();
+    const Vec3 position = toVec(bodyPose(-rb->offset.getOrigin()));
     const Quat rotation = toQuat(bodyPose.getRotation());
     // As setPosition and setRotation would, with the parent looked up and posed once.
     if (const GameObject* parent = g.parent().get()) {
@@ -138,17 +132,18 @@ void PhysicsWorld::writeTransforms() {
       g.setLocalPosition(position);
       g.setLocalRotation(rotation);
     }
-    rb->syncedStamp_ = g.transformStamp();
-    if (!rb->triggers_.empty()) moveSensors(*rb);
+    rb->syncedStamp = g.transformStamp();
+    if (!rb->triggers.empty()) moveSensors(*rb);
   }
 }
 
-void PhysicsWorld::driveWheels(Rigidbody& rb, float dt) {
-  Vehicle& v = *rb.vehicle_;
-  const float mass = std::max(rb.mass_, 1e-3f);
+void Simulation::driveWheels(BodyRecord& rb, float dt) {
+  Vehicle& v = *rb.vehicle;
+  const float mass = std::max(rb.component->mass(), 1e-3f);
   bool wake = false;
-  for (size_t i = 0; i < rb.wheels_.size(); ++i) {
-    WheelCollider& w = *rb.wheels_[i];
+  for (size_t i = 0; i < rb.wheels.size(); ++i) {
+    WheelRecord& record = *rb.wheels[i];
+    const WheelCollider& w = *record.component;
     btWheelInfo& info = v.getWheelInfo(static_cast<int>(i));
     const float radius = std::max(w.radius, 0.01f);
     info.m_wheelsRadius = radius;
@@ -168,15 +163,15 @@ void PhysicsWorld::driveWheels(Rigidbody& rb, float dt) {
     info.m_engineForce = drive;
     info.m_brake = brake;
     info.m_steering = steer;
-    w.spinBefore_ = info.m_rotation;
+    record.spinBefore = info.m_rotation;
   }
-  if (wake) rb.body_->activate(true);
+  if (wake) rb.body->activate(true);
 }
 
 // Just before the solver: velocities with gravity applied but no contact response yet, and the
 // swept contacts of fast bodies, which slow them a step before they touch.
-void PhysicsWorld::captureApproach(const btAlignedObjectArray<btRigidBody*>& bodies,
-                                   const btAlignedObjectArray<btPersistentManifold*>& predictive) {
+void Simulation::captureApproach(const btAlignedObjectArray<btRigidBody*>& bodies,
+                                 const btAlignedObjectArray<btPersistentManifold*>& predictive) {
   lastImpacts_.swap(impacts_);
   impacts_.clear();
   for (int i = 0; i < bodies.size(); ++i) {
@@ -184,10 +179,10 @@ void PhysicsWorld::captureApproach(const btAlignedObjectArray<btRigidBody*>& bod
     if (!b->isActive()) continue;
     const Proxy* p = proxyOf(b);
     if (!p || !p->body) continue;
-    Rigidbody& rb = *p->body;
-    rb.approachLinear_ = b->getLinearVelocity();
-    rb.approachAngular_ = b->getAngularVelocity();
-    rb.approachStep_ = steps_;
+    BodyRecord& rb = *p->body;
+    rb.approachLinear = b->getLinearVelocity();
+    rb.approachAngular = b->getAngularVelocity();
+    rb.approachStep = steps_;
   }
   for (int i = 0; i < predictive.size(); ++i) {
     const btPersistentManifold* m = predictive[i];
@@ -206,12 +201,12 @@ void PhysicsWorld::captureApproach(const btAlignedObjectArray<btRigidBody*>& bod
   }
 }
 
-btVector3 PhysicsWorld::approachVelocityAt(const btCollisionObject* o, const btVector3& point) const {
+btVector3 Simulation::approachVelocityAt(const btCollisionObject* o, const btVector3& point) const {
   const Proxy* p = proxyOf(o);
-  if (!p || !p->body || !p->body->body_ || p->body->approachStep_ != steps_) return {0, 0, 0};
-  const Rigidbody& rb = *p->body;
-  const btVector3 arm = point - rb.body_->getCenterOfMassPosition();
-  return rb.approachLinear_ + rb.approachAngular_.cross(arm);
+  if (!p || !p->body || !p->body->body || p->body->approachStep != steps_) return {0, 0, 0};
+  const BodyRecord& rb = *p->body;
+  const btVector3 arm = point - rb.body->getCenterOfMassPosition();
+  return rb.approachLinear + rb.approachAngular.cross(arm);
 }
 
-}  // namespace pm
+}  // namespace pm::physics

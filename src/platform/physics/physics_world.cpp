@@ -1,21 +1,13 @@
-// The world's set-up and the registration of components: colliders find their body, bodies and
-// wheels come and go, and what changed is built before the next step or query.
-#include "platform/physics/physics_world.h"
-
+// The simulation's set-up and the registration of components: colliders find their body, bodies
+// and wheels come and go, and what changed is built before the next step or query.
 #include <algorithm>
 
 #include "platform/engine/engine.h"
-#include "platform/physics/collider.h"
 #include "platform/physics/dynamics_world.h"
-#include "platform/physics/rigidbody.h"
-#include "platform/physics/wheel_collider.h"
+#include "platform/physics/simulation.h"
 #include "platform/physics/wheel_vehicle.h"
 
-namespace pm {
-
-using namespace physics;
-
-namespace physics {
+namespace pm::physics {
 
 void DynamicsWorld::solveConstraints(btContactSolverInfo& info) {
   owner_.captureApproach(m_nonStaticRigidBodies, m_predictiveManifolds);
@@ -43,25 +35,23 @@ bool PairFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProxy
   return !(pa && pb && pa->body && pa->body == pb->body);
 }
 
-}  // namespace physics
-
 // The frame of a collider's shape: its object's pose moved by the (scaled) centre.
-btTransform PhysicsWorld::colliderFrame(const Collider& c, const GameObject& g, Vec3 scale) {
+btTransform Simulation::colliderFrame(const Collider& c, const GameObject& g, Vec3 scale) {
   Vec3 centre = c.center();
   Vec3 offset{centre.x * scale.x, centre.y * scale.y, centre.z * scale.z};
   return poseOf(g) * btTransform(btQuaternion::getIdentity(), toBt(offset));
 }
 
-Collider* PhysicsWorld::colliderOf(const Proxy& p, int childIndex) {
+ColliderRecord* Simulation::colliderOf(const Proxy& p, int childIndex) {
   if (p.collider) return p.collider;
   if (!p.body) return nullptr;
-  const std::vector<Collider*>& solids = p.body->solids_;
-  if (!p.body->compound_) return solids.size() == 1 ? solids[0] : nullptr;
+  const std::vector<ColliderRecord*>& solids = p.body->solids;
+  if (!p.body->compound) return solids.size() == 1 ? solids[0] : nullptr;
   if (childIndex < 0 || static_cast<size_t>(childIndex) >= solids.size()) return nullptr;
   return solids[static_cast<size_t>(childIndex)];
 }
 
-PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
+Simulation::Simulation(Engine& engine) : engine_(engine) {
   config_ = std::make_unique<btDefaultCollisionConfiguration>();
   dispatcher_ = std::make_unique<btCollisionDispatcher>(config_.get());
   broadphase_ = std::make_unique<btDbvtBroadphase>();
@@ -73,220 +63,221 @@ PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine) {
   world_->setGravity(toBt(gravity_));
   // Only what is awake or was moved gets new bounds; static things are updated when moved.
   world_->setForceUpdateAllAabbs(false);
-  hook_ = engine_.addHook(Engine::Hook::Physics, [this](double dt) { step(dt); });
 }
 
-PhysicsWorld::~PhysicsWorld() {
-  engine_.removeHook(hook_);
-  // Components are normally gone by now; any left behind lose their Bullet objects here.
-  for (Rigidbody* rb : std::vector<Rigidbody*>(bodies_)) bodyOff(*rb);
-  for (Collider* c : std::vector<Collider*>(statics_)) detachCollider(*c);
-  for (Collider* c : std::vector<Collider*>(pending_)) detachCollider(*c);
-  for (WheelCollider* w : std::vector<WheelCollider*>(pendingWheels_)) detachWheel(*w);
-  for (WheelCollider* w : std::vector<WheelCollider*>(orphanWheels_)) detachWheel(*w);
+Simulation::~Simulation() {
+  // Components are normally gone by now; any left behind lose their Bullet objects here, while
+  // the Bullet world still stands.
+  for (BodyRecord* rb : std::vector<BodyRecord*>(bodies_)) bodyOff(*rb);
+  for (ColliderRecord* c : std::vector<ColliderRecord*>(statics_)) detachCollider(*c);
+  for (ColliderRecord* c : std::vector<ColliderRecord*>(pending_)) detachCollider(*c);
+  for (WheelRecord* w : std::vector<WheelRecord*>(pendingWheels_)) detachWheel(*w);
+  for (WheelRecord* w : std::vector<WheelRecord*>(orphanWheels_)) detachWheel(*w);
 }
 
-void PhysicsWorld::setGravity(Vec3 g) {
+void Simulation::setGravity(Vec3 g) {
   gravity_ = g;
   world_->setGravity(toBt(g));
-  for (Rigidbody* rb : bodies_) {
-    if (rb->body_ && rb->dynamic() && rb->useGravity_) rb->body_->setGravity(toBt(g));
+  for (BodyRecord* rb : bodies_) {
+    if (rb->body && rb->dynamic() && rb->component->useGravity()) rb->body->setGravity(toBt(g));
   }
 }
 
 // ---- registration
 
-void PhysicsWorld::colliderOn(Collider& c) {
-  if (c.state_ == Collider::State::Off) pend(c);
+void Simulation::colliderOn(ColliderRecord& c) {
+  if (c.state == ColliderRecord::State::Off) pend(c);
 }
 
-void PhysicsWorld::colliderOff(Collider& c) {
+void Simulation::colliderOff(ColliderRecord& c) {
   detachCollider(c);
 }
 
-void PhysicsWorld::pend(Collider& c) {
-  c.state_ = Collider::State::Pending;
-  listAdd(pending_, c, c.listIndex_);
+void Simulation::pend(ColliderRecord& c) {
+  c.state = ColliderRecord::State::Pending;
+  listAdd(pending_, c, c.listIndex);
 }
 
-void PhysicsWorld::detachCollider(Collider& c) {
-  switch (c.state_) {
-    case Collider::State::Off:
+void Simulation::detachCollider(ColliderRecord& c) {
+  switch (c.state) {
+    case ColliderRecord::State::Off:
       return;
-    case Collider::State::Pending: {
-      size_t i = c.listIndex_;
+    case ColliderRecord::State::Pending: {
+      size_t i = c.listIndex;
       pending_[i] = pending_.back();
-      pending_[i]->listIndex_ = i;
+      pending_[i]->listIndex = i;
       pending_.pop_back();
       break;
     }
-    case Collider::State::Static:
+    case ColliderRecord::State::Static:
       removeStatic(c);
       break;
-    case Collider::State::Attached: {
-      Rigidbody& rb = *c.body_;
-      std::erase(rb.solids_, &c);
-      std::erase(rb.triggers_, &c);
-      if (c.object_) removeObject(c.object_.get());
-      c.object_.reset();
-      c.shape_.reset();
-      c.body_ = nullptr;
-      c.proxy_ = {};
+    case ColliderRecord::State::Attached: {
+      BodyRecord& rb = *c.body;
+      std::erase(rb.solids, &c);
+      std::erase(rb.triggers, &c);
+      if (c.bullet) removeObject(c.bullet.get());
+      c.bullet.reset();
+      c.shape.reset();
+      c.body = nullptr;
+      c.proxy = {};
       bodyChanged(rb);
       break;
     }
   }
-  c.state_ = Collider::State::Off;
+  c.state = ColliderRecord::State::Off;
 }
 
-void PhysicsWorld::bodyOn(Rigidbody& rb) {
-  if (rb.registered_) return;
-  rb.registered_ = true;
-  listAdd(bodies_, rb, rb.listIndex_);
+void Simulation::bodyOn(BodyRecord& rb) {
+  if (rb.registered) return;
+  rb.registered = true;
+  listAdd(bodies_, rb, rb.listIndex);
   bodyChanged(rb);
   adoptBelow(rb);
 }
 
-void PhysicsWorld::bodyOff(Rigidbody& rb) {
-  if (!rb.registered_) return;
-  rb.registered_ = false;  // so the detaches below do not queue a rebuild
-  for (Collider* c : std::vector<Collider*>(rb.solids_)) {
+void Simulation::bodyOff(BodyRecord& rb) {
+  if (!rb.registered) return;
+  rb.registered = false;  // so the detaches below do not queue a rebuild
+  for (ColliderRecord* c : std::vector<ColliderRecord*>(rb.solids)) {
     detachCollider(*c);
     pend(*c);
   }
-  for (Collider* c : std::vector<Collider*>(rb.triggers_)) {
+  for (ColliderRecord* c : std::vector<ColliderRecord*>(rb.triggers)) {
     detachCollider(*c);
     pend(*c);
   }
-  for (WheelCollider* w : std::vector<WheelCollider*>(rb.wheels_)) {
+  for (WheelRecord* w : std::vector<WheelRecord*>(rb.wheels)) {
     detachWheel(*w);
     wheelOn(*w);
   }
   removeBodyObjects(rb);
-  rb.body_.reset();
-  rb.shape_.reset();
-  rb.parts_.clear();
-  rb.velocity_ = {};
-  rb.angularVelocity_ = {};
-  size_t i = rb.listIndex_;
+  rb.body.reset();
+  rb.shape.reset();
+  rb.parts.clear();
+  rb.velocity = {};
+  rb.angularVelocity = {};
+  size_t i = rb.listIndex;
   bodies_[i] = bodies_.back();
-  bodies_[i]->listIndex_ = i;
+  bodies_[i]->listIndex = i;
   bodies_.pop_back();
-  if (rb.dirty_) {
+  if (rb.dirty) {
     std::erase(dirty_, &rb);
-    rb.dirty_ = false;
+    rb.dirty = false;
   }
 }
 
-void PhysicsWorld::bodyChanged(Rigidbody& rb) {
-  if (!rb.registered_ || rb.dirty_) return;
-  rb.dirty_ = true;
+void Simulation::bodyChanged(BodyRecord& rb) {
+  if (!rb.registered || rb.dirty) return;
+  rb.dirty = true;
   dirty_.push_back(&rb);
 }
 
 // A new body takes the colliders and wheels below it that have no nearer body.
-void PhysicsWorld::adoptBelow(Rigidbody& rb) {
-  GameObject& g = rb.gameObject();
+void Simulation::adoptBelow(BodyRecord& rb) {
+  GameObject& g = rb.object();
   for (const Ref<Collider>& ref : g.getComponentsInChildren<Collider>(true)) {
-    Collider& c = *ref;
-    if (c.state_ == Collider::State::Off || c.state_ == Collider::State::Pending) continue;
-    if (ownerOf(c.gameObject()) != &rb) continue;
-    detachCollider(c);
-    pend(c);
+    ColliderRecord* c = collider(ref->physicsId());
+    if (!c || c->state == ColliderRecord::State::Off || c->state == ColliderRecord::State::Pending) continue;
+    if (ownerOf(c->object()) != &rb) continue;
+    detachCollider(*c);
+    pend(*c);
   }
   for (const Ref<WheelCollider>& ref : g.getComponentsInChildren<WheelCollider>(true)) {
-    WheelCollider& w = *ref;
-    if (w.state_ == WheelCollider::State::Off || w.state_ == WheelCollider::State::Pending) continue;
-    if (ownerOf(w.gameObject()) != &rb) continue;
-    detachWheel(w);
-    wheelOn(w);
+    WheelRecord* w = wheel(ref->physicsId());
+    if (!w || w->state == WheelRecord::State::Off || w->state == WheelRecord::State::Pending) continue;
+    if (ownerOf(w->object()) != &rb) continue;
+    detachWheel(*w);
+    wheelOn(*w);
   }
 }
 
-void PhysicsWorld::wheelOn(WheelCollider& w) {
-  if (w.state_ != WheelCollider::State::Off) return;
-  if (!w.order_) w.order_ = nextWheelOrder_++;
-  w.state_ = WheelCollider::State::Pending;
-  listAdd(pendingWheels_, w, w.listIndex_);
+void Simulation::wheelOn(WheelRecord& w) {
+  if (w.state != WheelRecord::State::Off) return;
+  if (!w.order) w.order = nextWheelOrder_++;
+  w.state = WheelRecord::State::Pending;
+  listAdd(pendingWheels_, w, w.listIndex);
 }
 
-void PhysicsWorld::wheelOff(WheelCollider& w) {
+void Simulation::wheelOff(WheelRecord& w) {
   detachWheel(w);
 }
 
-void PhysicsWorld::detachWheel(WheelCollider& w) {
-  auto unlist = [&](std::vector<WheelCollider*>& list) {
-    size_t i = w.listIndex_;
+void Simulation::detachWheel(WheelRecord& w) {
+  auto unlist = [&](std::vector<WheelRecord*>& list) {
+    size_t i = w.listIndex;
     list[i] = list.back();
-    list[i]->listIndex_ = i;
+    list[i]->listIndex = i;
     list.pop_back();
   };
-  switch (w.state_) {
-    case WheelCollider::State::Off:
+  switch (w.state) {
+    case WheelRecord::State::Off:
       return;
-    case WheelCollider::State::Pending:
+    case WheelRecord::State::Pending:
       unlist(pendingWheels_);
       break;
-    case WheelCollider::State::Orphan:
+    case WheelRecord::State::Orphan:
       unlist(orphanWheels_);
       break;
-    case WheelCollider::State::Attached:
-      std::erase(w.body_->wheels_, &w);
-      bodyChanged(*w.body_);
-      w.body_ = nullptr;
-      w.index_ = -1;
+    case WheelRecord::State::Attached:
+      std::erase(w.body->wheels, &w);
+      bodyChanged(*w.body);
+      w.body = nullptr;
+      w.index = -1;
       break;
   }
-  w.state_ = WheelCollider::State::Off;
+  w.state = WheelRecord::State::Off;
 }
 
-Rigidbody* PhysicsWorld::ownerOf(const GameObject& g) const {
+BodyRecord* Simulation::ownerOf(const GameObject& g) const {
   for (const GameObject* o = &g; o; o = o->parent().get()) {
     for (Component* comp : o->components()) {
       auto* rb = dynamic_cast<Rigidbody*>(comp);
-      if (rb && rb->registered_) return rb;
+      if (!rb) continue;
+      BodyRecord* r = body(rb->physicsId());
+      if (r && r->registered) return r;
     }
   }
   return nullptr;
 }
 
-void PhysicsWorld::flushPending() {
+void Simulation::flushPending() {
   while (!pending_.empty()) {
-    Collider& c = *pending_.back();
+    ColliderRecord& c = *pending_.back();
     pending_.pop_back();
-    c.state_ = Collider::State::Off;
-    if (Rigidbody* owner = ownerOf(c.gameObject())) {
-      c.state_ = Collider::State::Attached;
-      c.body_ = owner;
-      (c.trigger_ ? owner->triggers_ : owner->solids_).push_back(&c);
+    c.state = ColliderRecord::State::Off;
+    if (BodyRecord* owner = ownerOf(c.object())) {
+      c.state = ColliderRecord::State::Attached;
+      c.body = owner;
+      (c.component->isTrigger() ? owner->triggers : owner->solids).push_back(&c);
       bodyChanged(*owner);
     } else {
       buildStatic(c);
     }
   }
   while (!pendingWheels_.empty()) {
-    WheelCollider& w = *pendingWheels_.back();
+    WheelRecord& w = *pendingWheels_.back();
     pendingWheels_.pop_back();
-    if (Rigidbody* owner = ownerOf(w.gameObject())) {
-      w.state_ = WheelCollider::State::Attached;
-      w.body_ = owner;
-      auto at = std::upper_bound(
-          owner->wheels_.begin(), owner->wheels_.end(), &w,
-          [](const WheelCollider* a, const WheelCollider* b) { return a->order_ < b->order_; });
-      owner->wheels_.insert(at, &w);
+    if (BodyRecord* owner = ownerOf(w.object())) {
+      w.state = WheelRecord::State::Attached;
+      w.body = owner;
+      auto at =
+          std::upper_bound(owner->wheels.begin(), owner->wheels.end(), &w,
+                           [](const WheelRecord* a, const WheelRecord* b) { return a->order < b->order; });
+      owner->wheels.insert(at, &w);
       bodyChanged(*owner);
     } else {
-      w.state_ = WheelCollider::State::Orphan;
-      listAdd(orphanWheels_, w, w.listIndex_);
+      w.state = WheelRecord::State::Orphan;
+      listAdd(orphanWheels_, w, w.listIndex);
     }
   }
   if (dirty_.empty()) return;
-  std::vector<Rigidbody*> dirty;
+  std::vector<BodyRecord*> dirty;
   dirty.swap(dirty_);
-  for (Rigidbody* rb : dirty) {
-    rb->dirty_ = false;
-    if (rb->registered_) buildBody(*rb);
+  for (BodyRecord* rb : dirty) {
+    rb->dirty = false;
+    if (rb->registered) buildBody(*rb);
   }
 }
 
-}  // namespace pm
+}  // namespace pm::physics

@@ -10,17 +10,19 @@
 //
 // Queries (ray casts) see the world as of the last step plus what was added or removed since;
 // syncTransforms() also takes in moves made since.
+//
+// The world owns all physics state: each component holds only its settings and the id of its
+// record here (made on first use, freed when the component is destroyed) and forwards its
+// operations to the calls below. An id whose record is gone is refused with a scene error.
 #pragma once
 
 #include <cstdint>
 #include <limits>
 #include <memory>
 #include <optional>
-#include <vector>
 
 #include "platform/engine/engine.h"
-#include "platform/physics/bullet_bridge.h"
-#include "platform/physics/contact_delivery.h"
+#include "platform/physics/physics_id.h"
 
 namespace pm {
 
@@ -28,8 +30,7 @@ class Collider;
 class Rigidbody;
 class WheelCollider;
 namespace physics {
-class DynamicsWorld;
-struct PairFilter;
+class Simulation;
 }  // namespace physics
 
 struct RaycastHit {
@@ -57,7 +58,7 @@ class PhysicsWorld : public EngineExtension {
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
   Engine& engine() const { return engine_; }
-  Vec3 gravity() const { return gravity_; }
+  Vec3 gravity() const;
   void setGravity(Vec3 g);
 
   // One step of `dt` seconds, as the engine's physics hook runs it.
@@ -69,112 +70,44 @@ class PhysicsWorld : public EngineExtension {
                                     const RaycastOptions& options = {});
 
   // Steps run so far (a contact's step, in tests).
-  uint64_t stepCount() const { return steps_; }
+  uint64_t stepCount() const;
+  // Records alive: one per physics component that has been used and not destroyed.
+  size_t recordCount() const;
+
+  // ---- the components' records (physics_records.cpp). Removing a record twice does nothing.
+
+  BodyId addBody(Rigidbody& rb);
+  void removeBody(BodyId id);
+  void setBodyEnabled(BodyId id, bool on);
+  // A setting the body's component holds changed; the world applies it.
+  enum class BodySetting { Mass, Kinematic, Gravity, FreezeRotation, Friction };
+  void bodySettingChanged(BodyId id, BodySetting what);
+  Vec3 bodyVelocity(BodyId id) const;
+  void setBodyVelocity(BodyId id, Vec3 v);
+  Vec3 bodyAngularVelocity(BodyId id) const;
+  void setBodyAngularVelocity(BodyId id, Vec3 w);
+  bool bodySleeping(BodyId id) const;
+
+  ColliderId addCollider(Collider& c);
+  void removeCollider(ColliderId id);
+  void setColliderEnabled(ColliderId id, bool on);
+  // The collider's size, centre or trigger flag changed: its shape is built again.
+  void colliderShapeChanged(ColliderId id);
+  Ref<Rigidbody> colliderBody(ColliderId id) const;
+
+  WheelId addWheel(WheelCollider& w);
+  void removeWheel(WheelId id);
+  void setWheelEnabled(WheelId id, bool on);
+  float wheelRpm(WheelId id) const;
+  bool wheelGrounded(WheelId id) const;
+  // False (and nothing written) until the wheel has a vehicle.
+  bool wheelPose(WheelId id, Vec3& position, Quat& rotation) const;
+  Ref<Rigidbody> wheelBody(WheelId id) const;
 
  private:
-  friend class Collider;
-  friend class Rigidbody;
-  friend class WheelCollider;
-  friend class physics::DynamicsWorld;
-
-  struct Side {
-    ContactSide side;
-    const btCollisionObject* bullet = nullptr;  // valid during the step that found it
-  };
-  struct Touch {
-    uint64_t keyA = 0, keyB = 0;  // collider ids, keyA < keyB
-    bool trigger = false;
-    Side a, b;
-    Vec3 point;
-    bool operator<(const Touch& o) const;
-    bool sameAs(const Touch& o) const { return keyA == o.keyA && keyB == o.keyB && trigger == o.trigger; }
-  };
-  struct Impact {
-    const btCollisionObject* a;
-    const btCollisionObject* b;
-    btVector3 relativeVelocity;  // of a against b
-  };
-  struct Event {
-    std::optional<TriggerPhase> phase;  // none: collision enter
-    ContactSide a, b;
-    Vec3 point;
-    Vec3 relativeVelocity;
-  };
-
-  // Registration, called by the components (physics_world.cpp).
-  void colliderOn(Collider& c);
-  void colliderOff(Collider& c);
-  void bodyOn(Rigidbody& rb);
-  void bodyOff(Rigidbody& rb);
-  void bodyChanged(Rigidbody& rb);
-  void wheelOn(WheelCollider& w);
-  void wheelOff(WheelCollider& w);
-  void detachWheel(WheelCollider& w);
-
-  static btTransform colliderFrame(const Collider& c, const GameObject& g, Vec3 scale);
-  static Collider* colliderOf(const physics::Proxy& p, int childIndex);
-
-  // Structure (physics_world.cpp) and Bullet objects (physics_build.cpp).
-  void flushPending();
-  Rigidbody* ownerOf(const GameObject& g) const;
-  void adoptBelow(Rigidbody& rb);
-  void detachCollider(Collider& c);
-  void pend(Collider& c);
-  void buildStatic(Collider& c);
-  void removeStatic(Collider& c);
-  void buildBody(Rigidbody& rb);
-  void removeBodyObjects(Rigidbody& rb);
-  void buildSensor(Rigidbody& rb, Collider& c, const btTransform& bodyPose);
-  void buildVehicle(Rigidbody& rb, const btTransform& objectPose);
-  void removeObject(btCollisionObject* o);
-
-  // One step and the transform traffic (physics_step.cpp).
-  void readTransforms();
-  void writeTransforms();
-  void placeBody(Rigidbody& rb, const btTransform& objectPose);
-  void moveSensors(Rigidbody& rb);
-  bool childCollidersMoved(Rigidbody& rb) const;
-  void driveWheels(Rigidbody& rb, float dt);
-  btVector3 approachVelocityAt(const btCollisionObject* o, const btVector3& point) const;
-  void captureApproach(const btAlignedObjectArray<btRigidBody*>& bodies,
-                       const btAlignedObjectArray<btPersistentManifold*>& predictive);
-
-  // Contacts (physics_contacts.cpp).
-  void clearTriggerManifolds();
-  void gatherTouches();
-  void diffTouches();
-  void deliverEvents();
-  bool sideOf(const physics::Proxy& p, int childIndex, const btCollisionObject* o, Side& out,
-              bool& trigger) const;
-  btVector3 approachVelocity(const Touch& t) const;
-
-  // Ray casts (physics_raycast.cpp).
-  struct RayCallback;
-
   Engine& engine_;
   int hook_ = 0;
-  Vec3 gravity_{0, -9.81f, 0};
-  uint64_t steps_ = 0;
-  float lastDt_ = static_cast<float>(Engine::kFixedStep);
-  uint64_t nextWheelOrder_ = 1;
-
-  std::unique_ptr<btDefaultCollisionConfiguration> config_;
-  std::unique_ptr<btCollisionDispatcher> dispatcher_;
-  std::unique_ptr<btBroadphaseInterface> broadphase_;
-  std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
-  std::unique_ptr<physics::PairFilter> filter_;
-  std::unique_ptr<physics::DynamicsWorld> world_;
-
-  std::vector<Collider*> pending_;
-  std::vector<Collider*> statics_;
-  std::vector<Rigidbody*> bodies_;
-  std::vector<Rigidbody*> dirty_;
-  std::vector<WheelCollider*> pendingWheels_;
-  std::vector<WheelCollider*> orphanWheels_;
-
-  std::vector<Touch> touching_, found_;
-  std::vector<Impact> impacts_, lastImpacts_;
-  std::vector<Event> events_;
+  std::unique_ptr<physics::Simulation> sim_;
 };
 
 }  // namespace pm

@@ -2,107 +2,83 @@
 
 #include "platform/engine/engine.h"
 #include "platform/physics/physics_world.h"
-#include "platform/physics/wheel_vehicle.h"
 
 namespace pm {
 
-using physics::toBt;
-using physics::toVec;
+using Setting = PhysicsWorld::BodySetting;
 
 PM_DEFINE_COMPONENT(Rigidbody, ::pm::Component, [](auto&) {})
 
 Rigidbody::Rigidbody() = default;
 
 Rigidbody::~Rigidbody() {
-  if (world_) world_->bodyOff(*this);
+  if (world_) world_->removeBody(id_);
+}
+
+PhysicsWorld& Rigidbody::world() {
+  if (!world_) {
+    world_ = &engine().extension<PhysicsWorld>();
+    id_ = world_->addBody(*this);
+  }
+  return *world_;
 }
 
 void Rigidbody::OnEnable() {
-  world_ = &engine().extension<PhysicsWorld>();
-  world_->bodyOn(*this);
+  world().setBodyEnabled(id_, true);
 }
 
 void Rigidbody::OnDisable() {
-  if (world_) world_->bodyOff(*this);
-}
-
-void Rigidbody::changed() {
-  if (world_) world_->bodyChanged(*this);
+  if (world_) world_->setBodyEnabled(id_, false);
 }
 
 void Rigidbody::setMass(float kg) {
   if (kg == mass_) return;
   mass_ = kg;
-  changed();
+  if (world_) world_->bodySettingChanged(id_, Setting::Mass);
 }
 
 void Rigidbody::setKinematic(bool on) {
   if (on == kinematic_) return;
   kinematic_ = on;
-  stopDead_ = true;
-  velocity_ = {};
-  angularVelocity_ = {};
-  if (body_) {
-    body_->setLinearVelocity(btVector3(0, 0, 0));
-    body_->setAngularVelocity(btVector3(0, 0, 0));
-  }
-  changed();
+  if (world_) world_->bodySettingChanged(id_, Setting::Kinematic);
 }
 
 void Rigidbody::setUseGravity(bool on) {
   if (on == useGravity_) return;
   useGravity_ = on;
-  if (body_ && dynamic()) {
-    body_->setGravity(on && world_ ? toBt(world_->gravity()) : btVector3(0, 0, 0));
-    body_->activate(true);
-  }
+  if (world_) world_->bodySettingChanged(id_, Setting::Gravity);
 }
 
 Vec3 Rigidbody::velocity() const {
-  if (kinematic_) return {};
-  return body_ ? toVec(body_->getLinearVelocity()) : velocity_;
+  return world_ ? world_->bodyVelocity(id_) : Vec3{};
 }
 
 void Rigidbody::setVelocity(Vec3 v) {
-  if (kinematic_) return;
-  velocity_ = v;
-  if (body_) {
-    body_->setLinearVelocity(toBt(v));
-    body_->activate(true);
-  }
+  world().setBodyVelocity(id_, v);
 }
 
 Vec3 Rigidbody::angularVelocity() const {
-  if (kinematic_) return {};
-  return body_ ? toVec(body_->getAngularVelocity()) : angularVelocity_;
+  return world_ ? world_->bodyAngularVelocity(id_) : Vec3{};
 }
 
 void Rigidbody::setAngularVelocity(Vec3 w) {
-  if (kinematic_) return;
-  angularVelocity_ = w;
-  if (body_) {
-    body_->setAngularVelocity(toBt(w) * body_->getAngularFactor());
-    body_->activate(true);
-  }
+  world().setBodyAngularVelocity(id_, w);
 }
 
 void Rigidbody::setFreezeRotation(bool x, bool y, bool z) {
   freeze_[0] = x;
   freeze_[1] = y;
   freeze_[2] = z;
-  if (!body_) return;
-  const btVector3 factor(x ? 0.0f : 1.0f, y ? 0.0f : 1.0f, z ? 0.0f : 1.0f);
-  body_->setAngularFactor(factor);
-  body_->setAngularVelocity(body_->getAngularVelocity() * factor);
+  if (world_) world_->bodySettingChanged(id_, Setting::FreezeRotation);
 }
 
 void Rigidbody::setFriction(float f) {
   friction_ = f;
-  if (body_) body_->setFriction(f);
+  if (world_) world_->bodySettingChanged(id_, Setting::Friction);
 }
 
 bool Rigidbody::isSleeping() const {
-  return body_ && dynamic() && !body_->isActive();
+  return world_ && world_->bodySleeping(id_);
 }
 
 }  // namespace pm

@@ -7,23 +7,13 @@
 // through thin walls; a body of several colliders is not swept.
 #pragma once
 
-#include <cstdint>
-#include <memory>
-#include <vector>
-
 #include "platform/engine/component.h"
 #include "platform/engine/math.h"
-#include "platform/physics/bullet_bridge.h"
+#include "platform/physics/physics_id.h"
 
 namespace pm {
 
-class Collider;
 class PhysicsWorld;
-class WheelCollider;
-namespace physics {
-class Vehicle;
-class WheelRaycaster;
-}  // namespace physics
 
 class Rigidbody : public Component {
   PM_COMPONENT(Rigidbody)
@@ -60,49 +50,24 @@ class Rigidbody : public Component {
   // A body at rest for a while sleeps until something touches it or game code moves it.
   bool isSleeping() const;
 
+  // This body's record in the world; null until the body is first enabled or set.
+  BodyId physicsId() const { return id_; }
+
   void OnEnable() override;
   void OnDisable() override;
 
  private:
-  friend class PhysicsWorld;
-  friend class Collider;
-  friend class WheelCollider;
-
-  void changed();  // rebuild before the next step or query
-  bool dynamic() const { return !kinematic_; }
+  // The world's record, made on first use; the world reads the settings above from here.
+  PhysicsWorld& world();
 
   float mass_ = 1;
   bool kinematic_ = false;
   bool useGravity_ = true;
   bool freeze_[3] = {false, false, false};
   float friction_ = 0.5f;
-  Vec3 velocity_;  // until the Bullet body exists
-  Vec3 angularVelocity_;
-  bool stopDead_ = false;  // drop the velocity at the next rebuild
 
-  // World bookkeeping.
   PhysicsWorld* world_ = nullptr;
-  bool registered_ = false;
-  bool dirty_ = false;
-  bool wasActive_ = false;
-  bool hasChildColliders_ = false;  // colliders on objects below this one
-  size_t listIndex_ = 0;            // in the world's body list
-  uint64_t syncedStamp_ = 0;
-  physics::Proxy proxy_;
-  std::vector<Collider*> solids_;    // child i of the compound shape is solids_[i]
-  std::vector<Collider*> triggers_;  // each rides along as its own sensor object
-  std::vector<WheelCollider*> wheels_;
-  std::vector<std::unique_ptr<btCollisionShape>> parts_;
-  std::unique_ptr<btCollisionShape> shape_;
-  bool compound_ = false;
-  btTransform offset_ = btTransform::getIdentity();  // Bullet body frame in the object's frame
-  std::unique_ptr<btRigidBody> body_;
-  std::unique_ptr<physics::WheelRaycaster> raycaster_;
-  std::unique_ptr<physics::Vehicle> vehicle_;
-  // Velocities just before the solver of the last step (the approach speed of a new contact).
-  btVector3 approachLinear_{0, 0, 0};
-  btVector3 approachAngular_{0, 0, 0};
-  uint64_t approachStep_ = 0;
+  BodyId id_;
 };
 
 }  // namespace pm

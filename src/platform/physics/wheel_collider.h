@@ -6,12 +6,9 @@
 // the car). A wheel with brake torque is not driven.
 #pragma once
 
-#include <cstdint>
-
 #include "platform/engine/component.h"
 #include "platform/engine/math.h"
-
-struct btWheelInfo;
+#include "platform/physics/physics_id.h"
 
 namespace pm {
 
@@ -21,6 +18,7 @@ class Rigidbody;
 class WheelCollider : public Component {
   PM_COMPONENT(WheelCollider)
  public:
+  // Read by the world at every step.
   float radius = 0.4f;
   float suspensionDistance = 0.3f;  // travel below the wheel's object
   float spring = 35000;             // suspension stiffness, N per m of compression
@@ -40,24 +38,16 @@ class WheelCollider : public Component {
   // The chassis body this wheel is attached to; absent when none.
   Ref<Rigidbody> attachedRigidbody() const;
 
+  // This wheel's record in the world; null until it is first enabled.
+  WheelId physicsId() const { return id_; }
+
   void OnEnable() override;
   void OnDisable() override;
   ~WheelCollider() override;
 
  private:
-  friend class PhysicsWorld;
-  friend class Rigidbody;
-
-  const btWheelInfo* info() const;
-
-  enum class State { Off, Pending, Orphan, Attached };
   PhysicsWorld* world_ = nullptr;
-  State state_ = State::Off;
-  size_t listIndex_ = 0;
-  Rigidbody* body_ = nullptr;
-  int index_ = -1;        // in the vehicle, once built
-  uint64_t order_ = 0;    // first-enable order
-  float spinBefore_ = 0;  // the wheel's rotation before the last step
+  WheelId id_;
 };
 
 }  // namespace pm

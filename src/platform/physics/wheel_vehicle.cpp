@@ -1,21 +1,21 @@
 #include "platform/physics/wheel_vehicle.h"
 
-#include "platform/physics/bullet_bridge.h"
 #include "platform/physics/exact_ray.h"
+#include "platform/physics/records.h"
 
 namespace pm::physics {
 
 namespace {
 // Wheels stand on solid things other than their own car.
 struct WheelRay : ExactRayCallback {
-  WheelRay(const btVector3& from, const btVector3& to, const Rigidbody& self)
+  WheelRay(const btVector3& from, const btVector3& to, const BodyRecord& self)
       : ExactRayCallback(from, to), self(self) {}
   bool acceptObject(const btCollisionObject& o) const override {
     if (!o.hasContactResponse()) return false;
     const Proxy* p = proxyOf(&o);
     return !(p && p->body == &self);
   }
-  const Rigidbody& self;
+  const BodyRecord& self;
 };
 }  // namespace
 

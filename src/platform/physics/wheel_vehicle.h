@@ -4,18 +4,18 @@
 
 #include <btBulletDynamicsCommon.h>
 
-namespace pm {
-class Rigidbody;
-namespace physics {
+namespace pm::physics {
+
+struct BodyRecord;
 
 class WheelRaycaster : public btVehicleRaycaster {
  public:
-  WheelRaycaster(btCollisionWorld& world, const Rigidbody& self) : world_(world), self_(self) {}
+  WheelRaycaster(btCollisionWorld& world, const BodyRecord& self) : world_(world), self_(self) {}
   void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override;
 
  private:
   btCollisionWorld& world_;
-  const Rigidbody& self_;
+  const BodyRecord& self_;
 };
 
 class Vehicle : public btRaycastVehicle {
@@ -26,5 +26,4 @@ class Vehicle : public btRaycastVehicle {
   }
 };
 
-}  // namespace physics
-}  // namespace pm
+}  // namespace pm::physics

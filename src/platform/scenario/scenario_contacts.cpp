@@ -1,5 +1,6 @@
 #include "platform/scenario/scenario_contacts.h"
 
+#include "platform/engine/game_object.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/contact_delivery.h"
 #include "platform/physics/rigidbody.h"

@@ -111,6 +111,10 @@ class Layout {
         h_(static_cast<float>(height)),
         scale_(std::min(w_ / kRefW, h_ / kRefH)) {
     inner_ = uiSafeArea(w_, h_);
+    if (const AdOverlay* ad = engine_.findExtension<AdOverlay>()) {
+      if (ad->banner() != AdOverlay::BannerPlace::None) banner_ = bannerRect(ad->banner());
+      topBanner_ = ad->banner() == AdOverlay::BannerPlace::Top;
+    }
   }
 
   std::vector<UiItem> run() {
@@ -145,8 +149,14 @@ class Layout {
     // Pinned to the screen, an element keeps out of the phone's unsafe sides; stretched over it,
     // it still covers the whole screen.
     if (onScreen && p.width > 0) parent.x = inner_.x, parent.w = inner_.w;
-    return {parent.x + p.anchorX * parent.w - p.pivotX * pw + p.x * scale_,
-            parent.y + p.anchorY * parent.h - p.pivotY * ph + p.y * scale_, pw, ph};
+    UiRect r{parent.x + p.anchorX * parent.w - p.pivotX * pw + p.x * scale_,
+             parent.y + p.anchorY * parent.h - p.pivotY * ph + p.y * scale_, pw, ph};
+    // A banner along the top edge takes that strip of the screen: what is pinned to the top edge
+    // beneath it (the mission's timer and counter) moves down by its height, as one, rather than
+    // being drawn over.
+    if (onScreen && topBanner_ && p.anchorY == 0 && r.x < banner_.x + banner_.w && r.x + r.w > banner_.x)
+      r.y += banner_.h;
+    return r;
   }
 
   // The next slot of a panel's bottom row, centred.
@@ -360,13 +370,14 @@ class Layout {
 
   // A banner of a phone's standard 320 x 50 in the middle of the top or bottom edge, over the game
   // but not taking its clicks; narrow, so the corners' buttons (pause, the pedals) stay clear.
+  UiRect bannerRect(AdOverlay::BannerPlace place) const {
+    const float height = 50 * scale_, width = 320 * scale_;
+    return {(w_ - width) / 2, place == AdOverlay::BannerPlace::Top ? 0 : h_ - height, width, height};
+  }
   void banner() {
     const AdOverlay* ad = engine_.findExtension<AdOverlay>();
     if (!ad || ad->banner() == AdOverlay::BannerPlace::None) return;
-    const float height = 50 * scale_, width = 320 * scale_;
-    const float y = ad->banner() == AdOverlay::BannerPlace::Top ? 0 : h_ - height;
-    stripe({(w_ - width) / 2, y, width, height}, ad->bannerTitle(), {0.95f, 0.9f, 0.6f, 0.9f},
-           {0.2f, 0.15f, 0, 1});
+    stripe(banner_, ad->bannerTitle(), {0.95f, 0.9f, 0.6f, 0.9f}, {0.2f, 0.15f, 0, 1});
   }
 
   // A native advertisement's card in the upper right corner, for its few seconds.
@@ -433,7 +444,9 @@ class Layout {
 
   const Engine& engine_;
   float w_, h_, scale_;
-  UiRect inner_;  // the screen without a phone's unsafe sides
+  UiRect inner_;   // the screen without a phone's unsafe sides
+  UiRect banner_;  // where a showing banner is
+  bool topBanner_ = false;
   std::vector<UiItem> out_;
   std::unordered_map<const GameObject*, Frame> frames_;
   std::map<uint64_t, int> columnOfRoot_;

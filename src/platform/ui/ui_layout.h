@@ -2,7 +2,8 @@
 // 1280 x 720 screen scaled to the window; the rest are laid out here: inside a placed element or a
 // backdrop they stack down its middle, elsewhere each canvas's buttons get a column and bars and
 // free labels stack down the right edge. Drawing, clicking, the window's focus and the scenario
-// runner's taps all use this one layout and hit test, so what is hit is what is seen. Items come in
+// runner's taps all use this one layout and hit test, so what is hit is what is seen. A banner along
+// the top edge moves what is pinned to that edge beneath it down by its height. Items come in
 // layers (see UiCanvas): the screen's own UI, the HUD, panels and dialogs, the ad facade's dialogs
 // and loading panels, and advertisements on top; within a layer, creation order.
 #pragma once
@@ -52,6 +53,7 @@ struct UiItem {
   int lit = -1;                    // a switch: 1 on, 0 off; -1 no switch
   std::shared_ptr<Sprite> sprite;  // an image's picture, drawn instead of the plain colour
   float heading = 0;               // the compass's heading, degrees clockwise from north
+  float turn = 0;                  // an icon's turn about its centre, degrees clockwise (the wheel's)
   std::vector<UiDot> dots;         // what the minimap shows
   struct Line {
     float x0, y0, x1, y1, width;

@@ -14,6 +14,7 @@ void SteeringView::layout(const UiView& view, std::vector<UiItem>& out) const {
   const float s = view.scale;
   if (controls->wheelSteering()) {
     item.icon = UiIcon::Wheel;
+    item.turn = controls->steering() * kWheelLock;
     item.rect = {view.safe.x + kUiSafeMargin * s, view.height - (kUiSafeMargin + 200) * s, 200 * s, 200 * s};
   } else {
     item.icon = UiIcon::Tilt;

@@ -1,6 +1,6 @@
-// What the car's HUD shows of the steering scheme in force: a steering wheel bottom left while
-// the wheel steers, a tilt hint while tilting does; under the buttons scheme, nothing (the left
-// and right buttons are the scene's own).
+// What the car's HUD shows of the steering scheme in force: a steering wheel bottom left, turned as
+// the car steers, while the wheel steers, a tilt hint while tilting does; under the buttons scheme, nothing
+// (the left and right buttons are the scene's own).
 #pragma once
 
 #include "platform/ui/ui_layout.h"
@@ -11,6 +11,8 @@ namespace pm {
 class SteeringView : public UiWidget {
   PM_COMPONENT(SteeringView)
  public:
+  // How far the drawn wheel turns at full lock either way, degrees: its spokes stay readable.
+  static constexpr float kWheelLock = 120;
   Ref<MobileControls> controls;
 
   void layout(const UiView& view, std::vector<UiItem>& out) const override;

@@ -251,7 +251,10 @@ void buildAvatar(Engine& e, Built& b, const Sounds& sounds) {
   GameObject& inner = e.createObject("InnerRobot_third", b.robotPlayer, false);
   inner.addComponent<Camera>();
   inner.addComponent<AudioListener>();
-  inner.setLocalPosition({0, 3, -5});
+  // Over the right shoulder, turned in a little so the crosshair meets the gun's line some 30 m
+  // out: the robot stands left of the middle and what it shoots at stays in view.
+  inner.setLocalPosition({1.3f, 2.8f, -4.6f});
+  inner.setLocalRotation(Quat::euler(4, -2.5f, 0));
   convert.InnerRobot_third = inner.ref();
   convert.fade = e.createObject("fade", {}, false).ref();
 

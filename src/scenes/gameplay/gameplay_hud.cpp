@@ -28,6 +28,7 @@
 #include "platform/vehicle/mobile_controls.h"
 #include "platform/vehicle/steering_view.h"
 #include "platform/vehicle/wheel_touch.h"
+#include "scenes/common/ui_parts.h"
 #include "scenes/gameplay/gameplay_parts.h"
 #include "traffic/police_lights.h"
 
@@ -223,12 +224,11 @@ void buildHud(Engine& e, Built& b, const Sounds& sounds) {
   gun.Fireside = gunPoint.ref();
   gun.BulletPrefeb = Template{"Bullet"};
   gun.muzzleFlash = Template{"MuzzleFlash"};
-  // Muzzle flashes above the fire button while it is held.
-  gun.img1 = panel(e, "img1", robotUI.ref()).ref();
-  gun.img1->getComponent<Image>()->color = {1, 0.8f, 0.2f, 0.9f};
+  // Muzzle flashes above the fire button while it is held: HUD images, not panels, so the other
+  // controls still take touches while the gun fires.
+  gun.img1 = ui::panel(e, robotUI.ref(), "img1", false, {1, 0.8f, 0.2f, 0.9f}).ref();
   pin(*gun.img1, 1, 1, 60, 10, -106, -176);
-  gun.img2 = panel(e, "img2", robotUI.ref()).ref();
-  gun.img2->getComponent<Image>()->color = {1, 0.5f, 0.1f, 0.9f};
+  gun.img2 = ui::panel(e, robotUI.ref(), "img2", false, {1, 0.5f, 0.1f, 0.9f}).ref();
   pin(*gun.img2, 1, 1, 60, 10, -26, -176);
   // The shots kick the robot's right arm and its gun; a launch, the pod and the left shoulder.
   GameObject& robotBody = *b.walkingRobot->find("Robot1");
@@ -244,12 +244,15 @@ void buildHud(Engine& e, Built& b, const Sounds& sounds) {
 
   GameObject& missilePoint = e.createObject("Fireside", eye.find("MissilePod"));
   missilePoint.setLocalPosition({0, 0, 1.0f});
+  // From the pod high on the left shoulder, angled in and down so the missile crosses the
+  // crosshair's line at an enemy's chest some 25 m out; level, it would pass over their heads.
+  missilePoint.setLocalRotation(Quat::euler(3.5f, 1.6f, 0));
   Missile& launcher = robotUI.addComponent<Missile>();
   launcher.Fireside = missilePoint.ref();
   launcher.BulletPrefeb = Template{"Rocket"};
   launcher.launchPuff = Template{"LaunchPuff"};
   // The missile's reload, a bar over its button.
-  launcher.img = panel(e, "img", robotUI.ref()).ref();
+  launcher.img = ui::panel(e, robotUI.ref(), "img", false, {0, 0, 0, 0.7f}).ref();
   pin(*launcher.img, 1, 1, 120, 10, -182, -146);
   launcher.SmokeParticle = e.createObject("SmokeParticle", robotUI.ref(), false).ref();
   launcher.MissileS = gun.gun;

@@ -8,6 +8,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/nav_mesh_agent.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/shooter/break_up.h"
 #include "platform/shooter/character_damage.h"
 #include "platform/shooter/enemy_ai.h"
 #include "platform/shooter/hit_flash.h"
@@ -44,6 +45,7 @@ void enemy(Engine& e, ObjRef group, Vec3 at, ObjRef car, const std::shared_ptr<A
   blip.goal = true;  // the enemies are what missions 2 to 10 are about
   root.addComponent<CharacterDamage>().Ragdoll = Template{"EnemyRagdoll"};
   root.addComponent<HitFlash>();
+  root.addComponent<BreakUp>();
   GameObject& body = e.createObject("Body", root.ref());
   GameObject& zone = e.createObject("HitZone", body.ref());
   zone.setTag("Flesh");

@@ -265,6 +265,11 @@ void registerGameplayTemplates(Engine& engine, const Sounds& sounds) {
         {"Shoulder", {0.86f, 0.9f, 0}, {0.5f, 0.4f, 0.6f}, {3, 5, 2}, {200, 0, 200}, red},
         {"Leg", {-0.33f, -0.6f, 0}, {0.4f, 0.96f, 0.5f}, {-2, 2.5f, -1.5f}, {250, 0, 0}, dark},
         {"Leg", {0.33f, -0.6f, 0}, {0.4f, 0.96f, 0.5f}, {2, 2, 1.5f}, {-200, 0, 0}, dark}};
+    // A flash of fire as it goes, out in a fifth of a second and gone in half of one.
+    GameObject& blast = makeShape(e, "Blast", r.ref(), MeshShape::Sphere, Vec3::one() * 1.2f,
+                                  {1, 0.62f, 0.2f, 0.9f}, {0, 0.6f, 0}, {}, Surface::Glow);
+    wreck.puffs.push_back(
+        {.object = blast.ref(), .endScale = 3.2f, .growTime = 0.02f, .fadeFrom = 0.02f, .until = 0.05f});
     for (const Bit& bit : bits) {
       GameObject& g = boxModel(e, bit.name, r.ref(), bit.size, bit.color);
       g.setLocalPosition(bit.at);

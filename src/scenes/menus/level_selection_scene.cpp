@@ -11,6 +11,7 @@
 #include "platform/ui/ui_style.h"
 #include "scenes/common/loading_bar.h"
 #include "scenes/common/ui_parts.h"
+#include "scenes/menus/menu_backdrop.h"
 #include "scenes/menus/menu_parts.h"
 
 namespace pm::menu_scenes {
@@ -40,12 +41,19 @@ GameObject& missionButton(Engine& e, ObjRef parent, int n, const Click& click, R
 }  // namespace
 
 void buildLevelSelection(Engine& e, const Assets& a) {
-  mainCamera(e, a);
+  // The main menu's street seen from the crossing's far side, dimmed behind the grid.
+  cityBackdrop(e);
+  GameObject& camera = mainCamera(e, a);
+  camera.setPosition(kBackdropStreet + Vec3{-1, 3.5f, 34});
+  camera.setRotation(Quat::euler(5, 188, 0));
   GameObject& root = e.createObject("LevelSelection");
   LevelSelection& ls = root.addComponent<LevelSelection>();
   const Ref<Component> levels = ls.self<Component>();
   const Click click{levels, "sounds"};
   ls.butsound = a.click;
+  ui::panel(e, root.ref(), "Dim", true, {0.05f, 0.08f, 0.16f, 0.55f})
+      .addComponent<UiPlacement>()
+      .at(0, 0, 0, 0);
   GameObject& title = ui::label(e, root.ref(), "Title", "选择关卡");
   title.addComponent<UiPlacement>().at(0.5f, 0, 400, 60, 0, 40);
   title.addComponent<UiStyle>().role = UiRole::Title;

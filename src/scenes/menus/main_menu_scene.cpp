@@ -18,57 +18,19 @@
 #include "promo/s_more_games.h"
 #include "scenes/common/ad_facade.h"
 #include "scenes/common/ui_parts.h"
+#include "scenes/menus/menu_backdrop.h"
 #include "scenes/menus/menu_parts.h"
 
 namespace pm::menu_scenes {
 
-namespace {
-GameObject& block(Engine& e, const std::string& name, ObjRef parent, Vec3 at, Vec3 size, Color color) {
-  GameObject& g = e.createObject(name, parent);
-  g.setLocalPosition(at);
-  MeshRenderer& r = g.addComponent<MeshRenderer>();
-  r.shape = MeshShape::Box;
-  r.size = size;
-  r.material().color = color;
-  return g;
-}
-
-// Behind the title: a street of the city running away from the camera and the police car parked
-// at its kerb, to the right of the menu's column.
-void backdrop(Engine& e) {
-  GameObject& root = e.createObject("MenuBackdrop");
-  block(e, "Street", root.ref(), {0, -0.5f, 40}, {200, 1, 200}, {0.23f, 0.25f, 0.27f, 1});
-  block(e, "Pavement", root.ref(), {-12, -0.05f, 40}, {4, 0.3f, 200}, {0.73f, 0.71f, 0.67f, 1});
-  block(e, "Pavement", root.ref(), {12, -0.05f, 40}, {4, 0.3f, 200}, {0.73f, 0.71f, 0.67f, 1});
-  const Color tones[] = {{0.91f, 0.85f, 0.77f, 1},
-                         {0.85f, 0.89f, 0.93f, 1},
-                         {0.79f, 0.84f, 0.76f, 1},
-                         {0.92f, 0.79f, 0.71f, 1},
-                         {0.81f, 0.78f, 0.86f, 1}};
-  for (int i = 0; i < 8; ++i) {
-    for (int side : {-1, 1}) {
-      float height = 9.6f + static_cast<float>((i * 7 + (side > 0 ? 3 : 0)) % 5) * 6.4f;
-      float z = 8 + static_cast<float>(i) * 14;
-      block(e, "Building", root.ref(), {side * 23.0f, height / 2, z}, {18, height, 12},
-            tones[static_cast<size_t>((i + (side > 0 ? 2 : 0)) % 5)]);
-    }
-  }
-  GameObject& car =
-      block(e, "PoliceCar", root.ref(), {6.5f, 0.75f, 9}, {1.9f, 1.1f, 4.4f}, {0.12f, 0.31f, 0.85f, 1});
-  car.setLocalRotation(Quat::euler(0, -30, 0));
-  block(e, "Doors", car.ref(), {0, 0.05f, 0}, {1.02f, 0.5f, 0.35f}, {0.96f, 0.96f, 0.98f, 1});
-  block(e, "LightBar", car.ref(), {0, 0.6f, 0}, {0.6f, 0.12f, 0.12f}, {1, 0.18f, 0.18f, 1});
-}
-}  // namespace
-
 void buildMainMenu(Engine& e, const Assets& a) {
-  backdrop(e);
+  cityBackdrop(e);
   Ref<AdEmpty> facade = sceneFacade(e, buildAdFacade(e));
   // The banner goes to the bottom, clear of the title and of the screens' back buttons.
   e.createObject("S_AdsSetting").addComponent<S_AdsSetting>().Banner_Position = Banner_Pos::Bottom;
   GameObject& camera = mainCamera(e, a);
   // A little above the street and looking down it, so the car reads as a car.
-  camera.setPosition({0, 3.2f, -6});
+  camera.setPosition(kBackdropStreet + Vec3{-2.5f, 3.2f, -2});
   camera.setRotation(Quat::euler(8, 0, 0));
   const Click click{camera.getComponent<AudioSource>(), "Play"};
 

@@ -7,6 +7,7 @@
 #include "platform/render/skinned_mesh_renderer.h"
 #include "platform/ui/ui_placement.h"
 #include "platform/ui/ui_style.h"
+#include "scenes/common/car_look.h"
 #include "scenes/common/ui_parts.h"
 #include "scenes/menus/menu_parts.h"
 
@@ -31,6 +32,23 @@ GameObject& box(Engine& e, std::string name, ObjRef parent, Vec3 at, Vec3 size) 
   return g;
 }
 
+// Where the robot's feet and the car's tyres stand.
+constexpr float kFloor = -1.13f;
+constexpr float kStandZ = 0.6f;
+
+// A pale floor with a round stand under each of the two, so they stand somewhere and cast shadows.
+void showroom(Engine& e, std::initializer_list<float> stands) {
+  GameObject& room = e.createObject("Showroom");
+  makeShape(e, "Floor", room.ref(), MeshShape::Cylinder, {90, 0.1f, 90}, {0.80f, 0.85f, 0.91f, 1},
+            {0, kFloor - 0.2f, 20});
+  for (float x : stands) {
+    makeShape(e, "Stand", room.ref(), MeshShape::Cylinder, {3.6f, 0.14f, 3.6f}, {0.90f, 0.92f, 0.95f, 1},
+              {x, kFloor - 0.07f, kStandZ});
+    makeShape(e, "StandRim", room.ref(), MeshShape::Cylinder, {3.75f, 0.06f, 3.75f}, {0.18f, 0.45f, 1, 1},
+              {x, kFloor - 0.12f, kStandZ}, {}, Surface::Glow);
+  }
+}
+
 RobotSelection& selectable(GameObject& part, const Skins& skins) {
   RobotSelection& s = part.addComponent<RobotSelection>();
   s.textures = skins;
@@ -39,13 +57,17 @@ RobotSelection& selectable(GameObject& part, const Skins& skins) {
 }  // namespace
 
 void buildRobotSelection(Engine& e, const Assets& a) {
-  const Click click{mainCamera(e, a).getComponent<AudioSource>(), "Play"};
+  GameObject& camera = mainCamera(e, a);
+  // A little above the stands, looking down at them past the choices' column.
+  camera.setPosition({0.4f, 1.5f, -6.6f});
+  camera.setRotation(Quat::euler(9, 0, 0));
+  const Click click{camera.getComponent<AudioSource>(), "Play"};
 
   // The robot: its root must be named "Robot" for the skinned body to take the skin. The torso is
   // the skinned mesh; head, limbs and plates hang below it, so every part wears the body's skin.
   // It opens dressed in the first skin's pictures, which are also the scene's own look.
   GameObject& robot = e.createObject("Robot");
-  robot.setPosition({-1.5f, 0, 0});
+  robot.setPosition({-1.4f, 0, kStandZ});
   GameObject& body = e.createObject("Body", robot.ref());
   body.setLocalPosition({0, 0.35f, 0});
   SkinnedMeshRenderer& skin = body.addComponent<SkinnedMeshRenderer>();
@@ -83,13 +105,22 @@ void buildRobotSelection(Engine& e, const Assets& a) {
   dress(pod, a.robotMissile);
   RobotSelection& missileSkin = selectable(pod, a.robotMissile);
 
-  // The car form: body, cabin and wheels share the car's texture.
-  GameObject& car = box(e, "Car", {}, {1.5f, 0.4f, 0}, {1.8f, 0.6f, 4});
-  box(e, "Wheels", car.ref(), {0, -0.3f, 0}, {2, 0.5f, 3});
-  box(e, "Cabin", car.ref(), {0, 0.5f, -0.2f}, {1.5f, 0.45f, 2});
+  // The car form: body, cabin and chassis share the car's texture; its glass, lamps and tyres
+  // stand beside it in the same place, so a skin never paints them.
+  const Vec3 carAt{2.3f, kFloor - kCarLookBottom, kStandZ};
+  const Quat carTurn = Quat::euler(0, 215, 0);  // its front towards the camera, turned to the robot
+  GameObject& car = box(e, "Car", {}, carAt, {1.9f, 0.7f, 4.4f});
+  car.setRotation(carTurn);
+  box(e, "Wheels", car.ref(), {0, -0.3f, 0}, {1.7f, 0.3f, 3.6f});
+  box(e, "Cabin", car.ref(), {0, 0.62f, -0.2f}, {1.6f, 0.55f, 2.1f});
   for (GameObject* part : {&car, car.find("Wheels").get(), car.find("Cabin").get()}) {
     if (part) dress(*part, a.car);
   }
+  GameObject& trim = e.createObject("CarTrim");
+  trim.setPosition(carAt);
+  trim.setRotation(carTurn);
+  carLook(e, trim.ref());
+  showroom(e, {robot.position().x, carAt.x});
   RobotSelection& carSkin = selectable(car, a.car);
 
   GameObject& ui = e.createObject("HlsClass");

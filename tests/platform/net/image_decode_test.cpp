@@ -9,7 +9,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/net/image_decoder.h"
-#include "platform/net/pictures.h"
+#include "support/pictures.h"
 
 namespace pm::test {
 namespace {

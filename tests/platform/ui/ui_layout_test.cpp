@@ -207,6 +207,45 @@ TEST_F(UiLayoutTest, BannersAndNativeCardsShowWithoutTakingTheGamesClicks) {
   EXPECT_FALSE(shown(items, "Banner ad"));
 }
 
+// A top banner takes the strip it sits in: what is pinned to the top edge under it moves down by
+// its height, together, and still clicks where it is drawn; the corners beside it stay.
+TEST_F(UiLayoutTest, ATopBannerPushesWhatIsPinnedUnderItDown) {
+  int clicks = 0;
+  GameObject& hud = engine.createObject("Hud");
+  GameObject& timer = engine.createObject("Timer", hud.ref());
+  timer.addComponent<Text>().setText("1:59");
+  timer.addComponent<UiPlacement>().at(0.5f, 0, 240, 48, 0, 20);
+  GameObject& counter = engine.createObject("Counter", hud.ref());
+  counter.addComponent<Text>().setText("0/2");
+  counter.addComponent<UiPlacement>().at(0.5f, 0, 420, 36, 0, 80);
+  GameObject& pause = button(hud.ref(), "Pause", "||", clicks);
+  pause.addComponent<UiPlacement>().at(1, 0, 64, 64, -16, 16);
+  AdOverlay& ads = engine.extension<AdOverlay>();
+  for (auto [w, h] : {std::pair{1280, 720}, {640, 360}, {720, 1600}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    const float scale = std::min(w / 1280.0f, h / 720.0f);
+    ads.showBanner(AdOverlay::BannerPlace::Bottom, "Banner ad");
+    auto before = layoutUi(engine, w, h);
+    ads.showBanner(AdOverlay::BannerPlace::Top, "Banner ad");
+    auto items = layoutUi(engine, w, h);
+    const UiItem* strip = nullptr;
+    for (const UiItem& it : items)
+      if (it.layer == UiLayer::Overlay && it.kind == UiItem::Kind::Bar) strip = &it;
+    ASSERT_TRUE(strip);
+    for (GameObject* g : {&timer, &counter}) {
+      const UiItem *was = item(before, *g), *now = item(items, *g);
+      ASSERT_TRUE(was && now);
+      EXPECT_FLOAT_EQ(now->rect.y, was->rect.y + strip->rect.h)
+          << g->name() << " moved by the banner's height";
+      EXPECT_GE(now->rect.y, strip->rect.y + strip->rect.h) << g->name() << " clear of the banner";
+    }
+    EXPECT_FLOAT_EQ(item(items, timer)->rect.y, (20 + 50) * scale);
+    const UiItem* p = item(items, pause);
+    ASSERT_TRUE(p);
+    EXPECT_FLOAT_EQ(p->rect.y, item(before, pause)->rect.y) << "beside the banner: stays";
+  }
+}
+
 // Layers stack whatever the creation order: the facade's canvas, made first and kept across
 // screens, still draws over the screen, the HUD and the panels made after it; the advertisement
 // comes last. Within a layer, creation order.

@@ -57,6 +57,20 @@ void failIfThrown(JNIEnv* env, const std::string& what) {
   }
 }
 
+// The player's current activity and its class, both locals. The class is declared first, so on
+// every way out (a throw in the middle included) the activity is released first, then its class.
+struct CurrentActivity {
+  Local<jclass> type;
+  Local<jobject> object;
+  CurrentActivity(JNIEnv* e, jclass player) : type(e, nullptr), object(e, nullptr) {
+    jfieldID current = e->GetStaticFieldID(player, "currentActivity", "Ljava/lang/Object;");
+    failIfThrown(e, "the player has no currentActivity");
+    object.reset(e->GetStaticObjectField(player, current));
+    if (!object) throw HostError("no current activity");
+    type.reset(e->GetObjectClass(object.get()));
+  }
+};
+
 std::string text(JNIEnv* env, jstring s) {
   if (!s) return {};
   const char* chars = env->GetStringUTFChars(s, nullptr);
@@ -198,18 +212,11 @@ JniHost::~JniHost() {
   if (JNIEnv* e = env()) e->DeleteGlobalRef(player_);
 }
 
-// The activity and its class are locals, the class declared first, so on every way out the
-// activity is released first, then its class.
 void JniHost::call(std::string_view method, std::optional<std::string_view> arg) {
   JNIEnv* e = requireEnv();
   std::string name(method);
-  jfieldID current = e->GetStaticFieldID(player_, "currentActivity", "Ljava/lang/Object;");
-  failIfThrown(e, "the player has no currentActivity");
-  Local<jclass> activityClass(e, nullptr);  // declared first, so released last
-  Local<jobject> activity(e, e->GetStaticObjectField(player_, current));
-  if (!activity) throw HostError("no current activity");
-  activityClass.reset(e->GetObjectClass(activity.get()));
-  jmethodID id = e->GetMethodID(activityClass.get(), name.c_str(), arg ? "(Ljava/lang/String;)V" : "()V");
+  CurrentActivity activity(e, player_);
+  jmethodID id = e->GetMethodID(activity.type.get(), name.c_str(), arg ? "(Ljava/lang/String;)V" : "()V");
   failIfThrown(e, "the activity has no method " + name);
   // A "host" event for each call that reaches a method, as the desktop host records them.
   nlohmann::json fields = {{"method", name}};
@@ -218,9 +225,9 @@ void JniHost::call(std::string_view method, std::optional<std::string_view> arg)
   if (arg) {
     Local<jstring> a(e, e->NewStringUTF(std::string(*arg).c_str()));
     failIfThrown(e, "the argument of " + name + " cannot be passed");
-    e->CallVoidMethod(activity.get(), id, a.get());
+    e->CallVoidMethod(activity.object.get(), id, a.get());
   } else {
-    e->CallVoidMethod(activity.get(), id);
+    e->CallVoidMethod(activity.object.get(), id);
   }
   failIfThrown(e, "the activity's " + name + " raised an exception");
 }
@@ -228,15 +235,10 @@ void JniHost::call(std::string_view method, std::optional<std::string_view> arg)
 std::string JniHost::staticTextField(std::string_view field) {
   JNIEnv* e = requireEnv();
   std::string name(field);
-  jfieldID current = e->GetStaticFieldID(player_, "currentActivity", "Ljava/lang/Object;");
-  failIfThrown(e, "the player has no currentActivity");
-  Local<jclass> activityClass(e, nullptr);  // declared first, so released last
-  Local<jobject> activity(e, e->GetStaticObjectField(player_, current));
-  if (!activity) throw HostError("no current activity");
-  activityClass.reset(e->GetObjectClass(activity.get()));
-  jfieldID id = e->GetStaticFieldID(activityClass.get(), name.c_str(), "Ljava/lang/String;");
+  CurrentActivity activity(e, player_);
+  jfieldID id = e->GetStaticFieldID(activity.type.get(), name.c_str(), "Ljava/lang/String;");
   failIfThrown(e, "the activity's class has no field " + name);
-  Local<jstring> value(e, static_cast<jstring>(e->GetStaticObjectField(activityClass.get(), id)));
+  Local<jstring> value(e, static_cast<jstring>(e->GetStaticObjectField(activity.type.get(), id)));
   if (!value) throw HostError("the field " + name + " holds nothing");
   return text(e, value.get());
 }

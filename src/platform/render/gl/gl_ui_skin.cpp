@@ -1,8 +1,10 @@
 // The UI's look: rounded panels with a border and a soft shadow, buttons in the palette's roles
-// with pressed, focused and disabled states, white glyphs drawn from triangles, the minimap's
-// roads and the compass. Everything is queued as coloured triangles and flushed in layer order.
+// with pressed, focused and disabled states, white glyphs drawn from triangles (the steering wheel
+// turned as the car steers), the minimap's roads and the compass. Everything is queued as coloured
+// triangles and flushed in layer order.
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/render/gl/gl_renderer.h"
 
@@ -31,6 +33,17 @@ bool isWhite(Color c) {
 const Color kPanel = hex(0x14181F, 0.88f), kBorder{1, 1, 1, 0.08f};
 const Color kPrimary = hex(0x1E4FD8), kSecondary = hex(0x2B313C), kDanger = hex(0xC8362E);
 const Color kFocus = hex(0xFFD84A), kOn = hex(0x4CD964), kOff = hex(0x6B7280);
+
+// Turns the vertices queued from `from` on (x, y, r, g, b, a each) about (cx, cy), clockwise on
+// the screen, whose y points down.
+void turnQueued(std::vector<float>& verts, size_t from, float cx, float cy, float degrees) {
+  const float a = degrees * kPi / 180, c = std::cos(a), s = std::sin(a);
+  for (size_t i = from; i + 1 < verts.size(); i += 6) {
+    const float x = verts[i] - cx, y = verts[i + 1] - cy;
+    verts[i] = cx + x * c - y * s;
+    verts[i + 1] = cy + x * s + y * c;
+  }
+}
 }  // namespace
 
 void GlRenderer::roundRect(UiRect r, float radius, Color c) {
@@ -407,10 +420,12 @@ void GlRenderer::drawUi(const std::vector<UiItem>& ui, float width, float height
         }
         outlinedLabel(it, it.color);
         break;
-      case UiItem::Kind::Icon:
+      case UiItem::Kind::Icon: {
         disc(r.x + r.w / 2, r.y + r.h / 2, std::min(r.w, r.h) / 2, hex(0x14181F, 0.55f));
+        const size_t glyph = uiVerts_.size();
         icon(it.icon, {r.x + r.w * 0.2f, r.y + r.h * 0.2f, r.w * 0.6f, r.h * 0.6f},
              faded(Color::white(), 0.9f), it.lit);
+        if (it.turn != 0) turnQueued(uiVerts_, glyph, r.x + r.w / 2, r.y + r.h / 2, it.turn);
         if (!it.text.empty()) {
           UiItem cap = it;
           cap.rect = {r.x - r.w, r.y + r.h, r.w * 3, it.textSize * 1.4f};
@@ -418,6 +433,7 @@ void GlRenderer::drawUi(const std::vector<UiItem>& ui, float width, float height
           outlinedLabel(cap, Color::white());
         }
         break;
+      }
       case UiItem::Kind::Minimap:
         minimapItem(it);
         break;

@@ -1,4 +1,5 @@
-// Test helper: small pictures encoded in memory with stb_image_write, for the decoders to read.
+// Pictures encoded in memory with stb_image_write, for the decoders to read: the tests' small ones
+// and the image benchmark's.
 #pragma once
 
 #include <stb_image_write.h>
@@ -24,11 +25,15 @@ inline void appendTo(void* ctx, void* data, int n) {
   static_cast<std::string*>(ctx)->append(static_cast<char*>(data), n);
 }
 
-inline std::string pngBytes(int w, int h, int channels = 4) {
-  std::vector<uint8_t> px = pattern(w, h, channels);
+// The pixels given, rows top to bottom, as a PNG.
+inline std::string pngOf(const std::vector<uint8_t>& px, int w, int h, int channels) {
   std::string out;
   stbi_write_png_to_func(appendTo, &out, w, h, channels, px.data(), w * channels);
   return out;
+}
+
+inline std::string pngBytes(int w, int h, int channels = 4) {
+  return pngOf(pattern(w, h, channels), w, h, channels);
 }
 
 // One flat colour, so the lossy encoding still gives it back within a few levels.

@@ -1,0 +1,22 @@
+#include "platform/shooter/break_up.h"
+
+#include "platform/anim/animator.h"
+#include "platform/engine/engine.h"
+#include "platform/shooter/character_damage.h"
+
+namespace pm {
+
+PM_DEFINE_COMPONENT(BreakUp, ::pm::Component, [](auto&) {})
+
+void BreakUp::OnDisable() {
+  GameObject& self = gameObject();
+  // Switched off itself, with the world around it still on: taken out, not tidied away.
+  if (self.activeSelf()) return;
+  if (ObjRef parent = self.parent(); parent && !parent->activeInHierarchy()) return;
+  Ref<CharacterDamage> damage = getComponent<CharacterDamage>();
+  if (!damage || damage->dead || damage->Ragdoll.empty()) return;
+  if (Ref<Animator> fall = getComponent<Animator>(); fall && fall->enabled()) return;
+  engine().spawn(damage->Ragdoll, self.position(), self.rotation());
+}
+
+}  // namespace pm

@@ -1,0 +1,18 @@
+// A character that breaks up where it stood when something switches it off outright (a bullet or
+// missile on its hit zone), not only when it dies the kit's death: it leaves its CharacterDamage's
+// rag doll behind, so a kill never just makes it vanish. Only looks: the rag doll is scenery.
+// Not when the kit's death already left one, not when its whole group or the scene goes, and not
+// while its animator plays a fall of its own (run over).
+#pragma once
+
+#include "platform/engine/engine_fwd.h"
+
+namespace pm {
+
+class BreakUp : public Component {
+  PM_COMPONENT(BreakUp)
+ public:
+  void OnDisable() override;
+};
+
+}  // namespace pm
