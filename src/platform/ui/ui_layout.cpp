@@ -287,6 +287,7 @@ class Layout {
         item.icon = style->icon;
         if (style->role == UiRole::Title) item.textSize = 36 * std::max(scale_, 0.6f);
         if (style->role == UiRole::Readout) item.textSize = 28 * std::max(scale_, 0.6f);
+        if (style->role == UiRole::Message) item.textSize = 26 * std::max(scale_, 0.6f);
       }
       float lines = static_cast<float>(1 + std::count(item.text.begin(), item.text.end(), '\n'));
       if (rect && !img) {
@@ -296,7 +297,13 @@ class Layout {
         item.rect = {rect->x + kGap, rect->y + kGap, rect->w - 2 * kGap, item.textSize * 1.3f * lines};
         item.centred = true;
       } else if (above) {
-        item.rect = stacked(*above, above->rect.w - 2 * kGap * scale_, item.textSize * 1.3f * lines);
+        float high = item.textSize * 1.3f * lines;
+        // A message takes the room left above its panel's row of buttons, so it stands in the middle.
+        if (item.role == UiRole::Message && above->rowCount > 0) {
+          float rowTop = above->rect.y + above->rect.h - (kRowButtonH + 3 * kGap) * scale_;
+          high = std::max(high, rowTop - above->nextY);
+        }
+        item.rect = stacked(*above, above->rect.w - 2 * kGap * scale_, high);
         item.centred = true;
       } else {
         item.rect = rightEdge(2 * kBarW, kLineH * lines);

@@ -32,8 +32,9 @@ enum class UiIcon {
 const char* uiIconName(UiIcon icon);
 
 // Auto: a button is a main action, a label plain text. Title: a screen's or panel's heading;
-// Readout: a HUD figure (the timer, the kill count) on a pill of its own.
-enum class UiRole { Auto, Primary, Secondary, Danger, Title, Readout };
+// Readout: a HUD figure (the timer, the kill count) on a pill of its own. Message: a dialog's
+// question or a panel's objective, set larger and centred in the room above the panel's buttons.
+enum class UiRole { Auto, Primary, Secondary, Danger, Title, Readout, Message };
 
 class UiStyle : public Component {
   PM_COMPONENT(UiStyle)

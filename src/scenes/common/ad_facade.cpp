@@ -39,10 +39,9 @@ GameObject& buildAdFacade(Engine& e) {
   reward.addComponent<Image>().color = dialogue;
   reward.addComponent<UiPlacement>().at(0.5f, 0.5f, 560, 280);
   reward.addComponent<UiCanvas>().in(UiLayer::Facade, true);
-  // The question fills the space above the buttons, centred in it.
   GameObject& question = e.createObject("Text_Dialog", reward.ref());
   question.addComponent<Text>();
-  question.addComponent<UiPlacement>().at(0.5f, 0.36f, 520, 150);
+  question.addComponent<UiStyle>().role = UiRole::Message;
   ui::button(e, reward.ref(), "Button_Yes", "是").addComponent<UiStyle>().icon = UiIcon::Play;
   ui::button(e, reward.ref(), "Button_No", "否").addComponent<UiStyle>().role = UiRole::Secondary;
 
@@ -50,9 +49,7 @@ GameObject& buildAdFacade(Engine& e) {
   loop.addComponent<Image>().color = dialogue;
   loop.addComponent<UiPlacement>().at(0.5f, 0.5f, 560, 280);
   loop.addComponent<UiCanvas>().in(UiLayer::Facade, true);
-  ui::label(e, loop.ref(), "Text_Dialog", "观看广告获得奖励?")
-      .addComponent<UiPlacement>()
-      .at(0.5f, 0.36f, 520, 150);
+  ui::label(e, loop.ref(), "Text_Dialog", "观看广告获得奖励?").addComponent<UiStyle>().role = UiRole::Message;
   ui::button(e, loop.ref(), "Button_Yes", "是").addComponent<UiStyle>().icon = UiIcon::Play;
   ui::button(e, loop.ref(), "Button_No", "否").addComponent<UiStyle>().role = UiRole::Secondary;
 

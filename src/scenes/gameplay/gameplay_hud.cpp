@@ -275,7 +275,9 @@ void buildHud(Engine& e, Built& b, const Sounds& sounds) {
   GameObject& objective = panel(e, "Objective", hud.ref());
   pin(objective, 0.5f, 0.5f, 720, 220);
   lm.Objective = objective.ref();
-  lm.msgtext = label(e, "msgtext", objective.ref(), "").getComponent<Text>();
+  GameObject& message = label(e, "msgtext", objective.ref(), "");
+  message.addComponent<UiStyle>().role = UiRole::Message;
+  lm.msgtext = message.getComponent<Text>();
   style(bound(e, "OK", objective.ref(), lm, "onObjOK", "OK"), UiIcon::Check);
   GameObject& typing = e.createObject("txt_sound", hud.ref());
   lm.txt_sound = typing.addComponent<AudioSource>().self<AudioSource>();

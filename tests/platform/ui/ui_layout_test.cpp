@@ -10,6 +10,7 @@
 #include "platform/ui/text.h"
 #include "platform/ui/ui_canvas.h"
 #include "platform/ui/ui_placement.h"
+#include "platform/ui/ui_style.h"
 
 namespace pm::test {
 namespace {
@@ -116,6 +117,27 @@ TEST_F(UiLayoutTest, ADialogueOverTheHudTakesTheClicksOfButtonsUnderIt) {
   p = item(items, pause);
   ASSERT_TRUE(p);
   EXPECT_TRUE(hitTest(items, cx(*p), cy(*p))) << "open again once the dialogue closes";
+}
+
+TEST_F(UiLayoutTest, AMessageStandsLargerInTheMiddleOfTheRoomAboveItsPanelsButtons) {
+  int clicks = 0;
+  GameObject& dialogue = engine.createObject("Dialogue");
+  dialogue.addComponent<Image>();
+  dialogue.addComponent<UiPlacement>().at(0.5f, 0.5f, 560, 280);
+  GameObject& plain = engine.createObject("Plain", dialogue.ref());
+  plain.addComponent<Text>().setText("plain");
+  GameObject& message = engine.createObject("Message", dialogue.ref());
+  message.addComponent<Text>().setText("watch an advertisement?");
+  message.addComponent<UiStyle>().role = UiRole::Message;
+  GameObject& yes = button(dialogue.ref(), "Yes", "Yes", clicks);
+  auto items = layoutUi(engine, 1280, 720);
+  const UiItem *d = item(items, dialogue), *p = item(items, plain), *m = item(items, message),
+               *y = item(items, yes);
+  ASSERT_TRUE(d && p && m && y);
+  EXPECT_GT(m->textSize, p->textSize);
+  EXPECT_GE(m->rect.y, p->rect.y + p->rect.h) << "below what is stacked before it";
+  EXPECT_LE(m->rect.y + m->rect.h, y->rect.y) << "clear of the buttons";
+  EXPECT_GT(m->rect.h, 2 * m->textSize) << "it takes the room left, not one line's height";
 }
 
 TEST_F(UiLayoutTest, PlacedElementsScaleWithTheWindowAndFrameWhatIsInThem) {
