@@ -4,6 +4,19 @@
 
 namespace pm {
 
+namespace {
+constexpr float kRecoil = 0.13f;  // seconds the gun's kick takes to settle
+}  // namespace
+
+void flashAt(Engine& engine, const Template& effect, GameObject& point) {
+  ObjRef flash = engine.spawn(effect, point.position(), point.rotation());
+  // It rides with the gun. The firing point may sit on a weapon model that is not drawn (the
+  // rifle waits for the weapon switch): then on its nearest drawn ancestor.
+  ObjRef carrier = point.ref();
+  while (carrier && !carrier->activeInHierarchy()) carrier = carrier->parent();
+  if (flash && carrier) flash->setParent(carrier);
+}
+
 PM_DEFINE_COMPONENT(FireButton, ::pm::Component, [](auto& c) {
   c.op("BulletFireDown", &FireButton::BulletFireDown);
   c.op("BulletFireUp", &FireButton::BulletFireUp);
@@ -15,7 +28,12 @@ void FireButton::BulletFireDown() {
   img1->setActive(true);
   img2->setActive(true);
   engine().spawn(BulletPrefeb, Fireside->position(), Fireside->rotation());
+  if (!muzzleFlash.empty()) flashAt(engine(), muzzleFlash, *Fireside);
   Invoke("imgfalse", 0.1);
+  if (body) {
+    body->kick(gunArm, 0.12f, 14, kRecoil);
+    body->kick(gunModel, 0.18f, 8, kRecoil);
+  }
 }
 
 void FireButton::imgfalse() {

@@ -1,5 +1,5 @@
 // The gun button of the robot's HUD: each press plays the shot, flashes the muzzle for 0.1 s and
-// spawns one bullet at the firing point.
+// spawns one bullet at the firing point; the robot's gun arm and gun kick back with it.
 #pragma once
 
 #include <memory>
@@ -7,17 +7,25 @@
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine_fwd.h"
+#include "platform/shooter/body_rig.h"
 
 namespace pm {
+
+// Spawns `effect` on a weapon's firing point, turned as it is, and carries it there.
+void flashAt(Engine& engine, const Template& effect, GameObject& point);
 
 class FireButton : public Component {
   PM_COMPONENT(FireButton)
  public:
   ObjRef Fireside;
   Template BulletPrefeb;
+  Template muzzleFlash;  // spawned on the firing point at each shot (none: no flash)
   ObjRef img1, img2;
   std::shared_ptr<AudioClip> gunsound;
   Ref<AudioSource> gun;
+  // The recoil's looks: the body that kicks, its gun arm and the gun model (any may be absent).
+  Ref<BodyRig> body;
+  ObjRef gunArm, gunModel;
 
   void BulletFireDown();
   void BulletFireUp() {}

@@ -1,5 +1,6 @@
 #include "avatar/missile.h"
 
+#include "avatar/fire_button.h"
 #include "avatar/kill_count.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/button.h"
@@ -25,8 +26,13 @@ void Missile::BulletFireDown() {
   if (c >= kMaxMissiles) return;
   c = c + 1;
   engine().spawn(BulletPrefeb, Fireside->position(), Fireside->rotation());
+  if (!launchPuff.empty()) flashAt(engine(), launchPuff, *Fireside);
   Invoke("imgfalse", 0.1);
   Invoke("smoke", 0.5);
+  if (body) {
+    body->kick(podModel, 0.3f, 10, 0.2f);
+    body->kick(podArm, 0.06f, 6, 0.2f);
+  }
 }
 
 void Missile::imgfalse() {

@@ -1,6 +1,7 @@
 // The missile-launcher button of the robot's HUD: each press plays the launch, shows the smoke and
 // the flash and spawns one missile, up to 1000 per mission. The launcher's own object also counts
-// a kill when it touches an enemy's hit zone.
+// a kill when it touches an enemy's hit zone. The robot's missile pod and its shoulder kick at
+// each launch.
 #pragma once
 
 #include <memory>
@@ -8,6 +9,7 @@
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine_fwd.h"
+#include "platform/shooter/body_rig.h"
 
 namespace pm {
 
@@ -16,11 +18,15 @@ class Missile : public Component {
  public:
   ObjRef Fireside;
   Template BulletPrefeb;
+  Template launchPuff;  // spawned on the firing point at each launch (none: no puff)
   ObjRef img, SmokeParticle, MissileBtn;
   std::shared_ptr<AudioClip> Missilesound;
   Ref<AudioSource> MissileS;
   ObjRef EText;  // the active counter label
   int c = 0;     // missiles launched
+  // The launch's looks: the body that kicks, the pod's arm and the pod model (any may be absent).
+  Ref<BodyRig> body;
+  ObjRef podArm, podModel;
 
   static constexpr int kMaxMissiles = 1000;
 

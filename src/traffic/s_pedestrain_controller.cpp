@@ -3,8 +3,10 @@
 #include <cmath>
 
 #include "platform/engine/engine.h"
+#include "traffic/fall_over.h"
 #include "traffic/s_traffic_manager.h"
 #include "traffic/s_waypoint_manager.h"
+#include "traffic/traffic_prefabs.h"
 
 namespace pm {
 
@@ -109,7 +111,12 @@ void S_PedestrainController::OnCollisionEnter(const Collision& collision) {
     UpdateAnimator("hit");
     return;
   }
-  engine().spawn(Ragdoll, gameObject().position(), Quat::identity());
+  ObjRef doll = engine().spawn(Ragdoll, gameObject().position(), Quat::identity());
+  // The doll wears this figure's clothes and falls the way it was pushed.
+  if (Ref<FallOver> fall = doll ? doll->getComponent<FallOver>() : Ref<FallOver>{}) {
+    fall->towards = collision.relativeVelocity.z > 0 ? -1.0f : 1.0f;
+    dressRagdollLike(*doll, gameObject());
+  }
   engine().destroy(object());
 }
 

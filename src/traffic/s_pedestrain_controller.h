@@ -1,8 +1,9 @@
 // A pedestrian: walks its waypoint loop by setting its rigid body's velocity every physics step,
 // stands still outside the traffic zone and while inside any trigger (a car's sensor), plays a
 // hit animation after a light bump from anything tagged, and is replaced by a rag doll after a
-// bump at 1 unit per second or more from something that moves. The ground it stands on, whatever
-// its tag, is no bump at all; a fixed thing it walks into is only a light one.
+// bump at 1 unit per second or more from something that moves (the doll wears its clothes and
+// falls the way it was pushed). The ground it stands on, whatever its tag, is no bump at all; a
+// fixed thing it walks into is only a light one.
 #pragma once
 
 #include <string>

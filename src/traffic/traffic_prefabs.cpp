@@ -14,6 +14,7 @@
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/walk_cycle.h"
+#include "traffic/fall_over.h"
 #include "traffic/s_waypoint_manager.h"
 
 namespace pm {
@@ -24,6 +25,34 @@ namespace {
 GameObject& part(Engine& e, const char* name, ObjRef parent, MeshShape shape, Vec3 size, Color color,
                  Vec3 at = {}, Quat rotation = {}) {
   return makeShape(e, name, parent, shape, size, color, at, rotation);
+}
+
+// A person's drawn parts on `figure` (its origin at the feet): the body over two legs and two
+// arms, each hung from a pivot (left, then right), and the head.
+struct FigureParts {
+  ObjRef hips[2], shoulders[2];
+};
+FigureParts dressFigure(Engine& engine, GameObject& figure, const PedestrianBody& b, Color shirt,
+                        Color trousers) {
+  FigureParts parts;
+  part(engine, "Figure", figure.ref(), MeshShape::Capsule, {2 * b.radius, b.height * 0.45f, 1.4f * b.radius},
+       shirt, {0, b.height * 0.64f, 0});
+  for (int i = 0; i < 2; ++i) {
+    const float side = i == 0 ? -1.0f : 1.0f;
+    GameObject& hip = engine.createObject(i == 0 ? "HipL" : "HipR", figure.ref());
+    hip.setLocalPosition({side * b.radius * 0.45f, b.height * 0.45f, 0});
+    part(engine, "Leg", hip.ref(), MeshShape::Box, {b.radius * 0.7f, b.height * 0.45f, b.radius * 0.8f},
+         trousers, {0, -b.height * 0.225f, 0});
+    parts.hips[i] = hip.ref();
+    GameObject& shoulder = engine.createObject(i == 0 ? "ShoulderL" : "ShoulderR", figure.ref());
+    shoulder.setLocalPosition({side * b.radius * 1.2f, b.height * 0.8f, 0});
+    part(engine, "Arm", shoulder.ref(), MeshShape::Box, {b.radius * 0.45f, b.height * 0.36f, b.radius * 0.5f},
+         shirt, {0, -b.height * 0.18f, 0});
+    parts.shoulders[i] = shoulder.ref();
+  }
+  part(engine, "Head", figure.ref(), MeshShape::Sphere, Vec3::one() * (b.radius * 1.1f),
+       {0.9f, 0.75f, 0.6f, 1}, {0, b.height - b.radius * 0.55f, 0});
+  return parts;
 }
 
 // The same place gets the same colour on every run.
@@ -40,9 +69,26 @@ GameObject& buildPedestrianRagdoll(Engine& engine) {
   auto& body = doll.addComponent<BoxCollider>();
   body.setSize({0.5f, 0.3f, PedestrianBody{}.height});
   body.setCenter({0, 0.15f, 0});
-  part(engine, "Body", doll.ref(), MeshShape::Capsule, {0.5f, PedestrianBody{}.height, 0.3f},
-       {0.35f, 0.3f, 0.5f, 1}, {0, 0.15f, 0}, Quat::euler(90, 0, 0));
+  // What is drawn is the figure itself, standing at first, which then falls over along the doll.
+  GameObject& figure = engine.createObject("Fallen", doll.ref());
+  FallOver& fall = doll.addComponent<FallOver>();
+  fall.figure = figure.ref();
+  fall.length = PedestrianBody{}.height;
+  const FigureParts parts =
+      dressFigure(engine, figure, PedestrianBody{}, {0.35f, 0.3f, 0.5f, 1}, {0.2f, 0.2f, 0.25f, 1});
+  fall.arms = {parts.shoulders[0], parts.shoulders[1]};
+  fall.legs = {parts.hips[0], parts.hips[1]};
   return doll;
+}
+
+void dressRagdollLike(GameObject& doll, const GameObject& figure) {
+  for (const Ref<Renderer>& part : doll.getComponentsInChildren<Renderer>()) {
+    for (const Ref<Renderer>& worn : figure.getComponentsInChildren<Renderer>()) {
+      if (worn->gameObject().name() != part->gameObject().name()) continue;
+      part->material().color = worn->material().color;
+      break;
+    }
+  }
 }
 
 GameObject& layOutPath(Engine& engine, std::string name, const std::vector<Vec3>& points, ObjRef parent) {
@@ -199,25 +245,14 @@ S_PedestrainController& buildPedestrian(Engine& engine, const PedestrianSetup& s
                                                       {0.25f, 0.25f, 0.27f, 1},
                                                       {0.45f, 0.38f, 0.28f, 1},
                                                       {0.12f, 0.12f, 0.14f, 1}});
-  // The body over two legs and two arms, each hung from a pivot that the walk cycle swings.
-  part(engine, "Figure", figure.ref(), MeshShape::Capsule, {2 * b.radius, b.height * 0.45f, 1.4f * b.radius},
-       shirt, {0, b.height * 0.64f, 0});
+  const FigureParts parts = dressFigure(engine, figure, b, shirt, trousers);
+  // The walk cycle swings the legs and arms, each side opposite the other.
   WalkCycle& walk = figure.addComponent<WalkCycle>();
-  for (int side : {-1, 1}) {
-    const float phase = side < 0 ? 0.0f : 3.1416f;
-    GameObject& hip = engine.createObject(side < 0 ? "HipL" : "HipR", figure.ref());
-    hip.setLocalPosition({side * b.radius * 0.45f, b.height * 0.45f, 0});
-    part(engine, "Leg", hip.ref(), MeshShape::Box, {b.radius * 0.7f, b.height * 0.45f, b.radius * 0.8f},
-         trousers, {0, -b.height * 0.225f, 0});
-    walk.limbs.push_back({hip.ref(), phase, 28});
-    GameObject& shoulder = engine.createObject(side < 0 ? "ShoulderL" : "ShoulderR", figure.ref());
-    shoulder.setLocalPosition({side * b.radius * 1.2f, b.height * 0.8f, 0});
-    part(engine, "Arm", shoulder.ref(), MeshShape::Box, {b.radius * 0.45f, b.height * 0.36f, b.radius * 0.5f},
-         shirt, {0, -b.height * 0.18f, 0});
-    walk.limbs.push_back({shoulder.ref(), phase + 3.1416f, 24});
+  for (int i = 0; i < 2; ++i) {
+    const float phase = i == 0 ? 0.0f : 3.1416f;
+    walk.limbs.push_back({parts.hips[i], phase, 28});
+    walk.limbs.push_back({parts.shoulders[i], phase + 3.1416f, 24});
   }
-  part(engine, "Head", figure.ref(), MeshShape::Sphere, Vec3::one() * (b.radius * 1.1f),
-       {0.9f, 0.75f, 0.6f, 1}, {0, b.height - b.radius * 0.55f, 0});
   auto& controller = figure.addComponent<S_PedestrainController>();
   controller.path = setup.path;
   controller.startNode = setup.startNode;

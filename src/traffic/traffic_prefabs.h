@@ -19,8 +19,11 @@ namespace pm {
 inline constexpr const char* kTrafficTag = "traffic";
 inline constexpr const char* kPedestrianRagdoll = "PedestrianRagdoll";
 
-// What a knocked-down pedestrian leaves: the builder of the kPedestrianRagdoll template.
+// What a knocked-down pedestrian leaves: the builder of the kPedestrianRagdoll template, a figure
+// that falls over (FallOver) on a body lying along its z.
 GameObject& buildPedestrianRagdoll(Engine& engine);
+// Gives the rag doll's parts the colours of the figure's parts of the same names.
+void dressRagdollLike(GameObject& doll, const GameObject& figure);
 
 // A path object with S_WayPointManager and one node per point (world positions), named
 // Path_0, Path_1... by an authoring pass.

@@ -286,6 +286,39 @@ TEST_F(GameplayLook, WalkersSwingTheirLegsOppositeAndStandStillWhenStopped) {
   EXPECT_LT(std::abs(pitch(left)), 0.1f);
 }
 
+TEST_F(GameplayLook, AKnockedDownWalkerTopplesOverInItsOwnClothesAndLiesOnTheStreet) {
+  startMission10();
+  ObjRef walker;
+  for (const ObjRef& ref : engine.allObjects()) {
+    if (ref->name() == "Pedestrian" && ref->activeInHierarchy()) walker = ref;
+    if (walker) break;
+  }
+  ASSERT_TRUE(walker);
+  const Color shirt = walker->find("Figure")->getComponent<Renderer>()->material().color;
+  const Vec3 at = walker->position();
+  // The police car runs into it going towards -z.
+  engine.deliverCollision(*walker, Collision{engine.find("Car"), {}, at + Vec3{0, 1, 0}, {0, 0, 8}});
+  ASSERT_FALSE(walker.alive());
+  ObjRef doll = engine.find("Ragdoll");
+  ASSERT_TRUE(doll);
+  ObjRef figure = doll->find("Fallen");
+  ASSERT_TRUE(figure && figure->find("Figure") && figure->find("HipL/Leg"));
+  EXPECT_EQ(figure->find("Figure")->getComponent<Renderer>()->material().color, shirt) << "the same person";
+  EXPECT_GT(figure->up().y, 0.99f) << "it is hit standing";
+
+  play(0.2);
+  EXPECT_TRUE(figure->up().y < 0.95f && figure->up().y > 0.3f) << "half-way down: " << figure->up().y;
+  play(0.3);
+  EXPECT_LT(std::abs(figure->up().y), 0.1f) << "lying";
+  EXPECT_LT(figure->up().z, -0.99f) << "head first the way the car pushed it";
+  const Vec3 head = figure->find("Head")->position();
+  EXPECT_LT(head.y, 0.6f);
+  EXPECT_GT(head.y, 0.05f) << "on the street, not in it";
+  EXPECT_LT(distance(figure->find("Figure")->position(), doll->position() + Vec3{0, 0.2f, 0}), 0.6f)
+      << "over the doll's body";
+  EXPECT_EQ(engine.errors().sceneErrorCount(), 0);
+}
+
 TEST_F(GameplayLook, AnEnemyFlashesWhiteForATenthOfASecondWhenHit) {
   startMission10();
   Ref<CharacterDamage> enemy;

@@ -153,17 +153,17 @@ GameObject& walkingRobot(Engine& e, const Sounds& sounds) {
   struct LimbSpec {
     const char* name;
     Vec3 size, joint, hang;
-    float phase, swing;
+    float phase, swing, idle;
   };
   const LimbSpec limbs[] = {
-      {"LegL", {0.42f, 1.25f, 0.42f}, {-0.3f, 1.25f, 0}, {0, -0.62f, 0}, 0.0f, 30},
-      {"LegR", {0.42f, 1.25f, 0.42f}, {0.3f, 1.25f, 0}, {0, -0.62f, 0}, 0.5f, 30},
-      {"ArmL", {0.3f, 0.95f, 0.3f}, {-0.7f, 2.35f, 0}, {0, -0.45f, 0}, 0.5f, 20},
-      {"ArmR", {0.3f, 0.95f, 0.3f}, {0.7f, 2.35f, 0}, {0, -0.45f, 0}, 0.0f, 20},
+      {"LegL", {0.42f, 1.25f, 0.42f}, {-0.3f, 1.25f, 0}, {0, -0.62f, 0}, 0.0f, 30, 0},
+      {"LegR", {0.42f, 1.25f, 0.42f}, {0.3f, 1.25f, 0}, {0, -0.62f, 0}, 0.5f, 30, 0},
+      {"ArmL", {0.3f, 0.95f, 0.3f}, {-0.7f, 2.35f, 0}, {0, -0.45f, 0}, 0.5f, 20, 4},
+      {"ArmR", {0.3f, 0.95f, 0.3f}, {0.7f, 2.35f, 0}, {0, -0.45f, 0}, 0.0f, 20, 4},
   };
   for (const LimbSpec& l : limbs) {
     GameObject& limb = part(l.name, l.size, l.joint + l.hang);
-    rig.limbs.push_back({limb.ref(), l.joint, l.hang, l.phase, l.swing});
+    rig.limbs.push_back({limb.ref(), l.joint, l.hang, l.phase, l.swing, l.idle});
   }
   GameObject& player = e.createObject("Robotplayer", root.ref());
   player.setLocalPosition({0, 0.2f, 0});

@@ -223,12 +223,18 @@ void buildHud(Engine& e, Built& b, const Sounds& sounds) {
   FireButton& gun = robotUI.addComponent<FireButton>();
   gun.Fireside = gunPoint.ref();
   gun.BulletPrefeb = Template{"Bullet"};
+  gun.muzzleFlash = Template{"MuzzleFlash"};
   // Muzzle flashes above the fire button while it is held: HUD images, not panels, so the other
   // controls still take touches while the gun fires.
   gun.img1 = ui::panel(e, robotUI.ref(), "img1", false, {1, 0.8f, 0.2f, 0.9f}).ref();
   pin(*gun.img1, 1, 1, 60, 10, -106, -176);
   gun.img2 = ui::panel(e, robotUI.ref(), "img2", false, {1, 0.5f, 0.1f, 0.9f}).ref();
   pin(*gun.img2, 1, 1, 60, 10, -26, -176);
+  // The shots kick the robot's right arm and its gun; a launch, the pod and the left shoulder.
+  GameObject& robotBody = *b.walkingRobot->find("Robot1");
+  gun.body = robotBody.getComponent<BodyRig>();
+  gun.gunArm = robotBody.find("ArmR");
+  gun.gunModel = eye.find("Gun1");
   gun.gun = robotUI.addComponent<AudioSource>().self<AudioSource>();
   gun.gunsound = sounds.gun;
   Button& fire = bound(e, "Gun", robotUI.ref(), gun, "BulletFireDown", "开火");
@@ -244,11 +250,15 @@ void buildHud(Engine& e, Built& b, const Sounds& sounds) {
   Missile& launcher = robotUI.addComponent<Missile>();
   launcher.Fireside = missilePoint.ref();
   launcher.BulletPrefeb = Template{"Rocket"};
+  launcher.launchPuff = Template{"LaunchPuff"};
   // The missile's reload, a bar over its button.
   launcher.img = ui::panel(e, robotUI.ref(), "img", false, {0, 0, 0, 0.7f}).ref();
   pin(*launcher.img, 1, 1, 120, 10, -182, -146);
   launcher.SmokeParticle = e.createObject("SmokeParticle", robotUI.ref(), false).ref();
   launcher.MissileS = gun.gun;
+  launcher.body = gun.body;
+  launcher.podArm = robotBody.find("ArmL");
+  launcher.podModel = eye.find("MissilePod");
   launcher.Missilesound = sounds.missile;
   launcher.MissileBtn =
       bound(e, "MissileBtn", robotUI.ref(), launcher, "BulletFireDown", "导弹").gameObject().ref();

@@ -44,7 +44,7 @@ struct Sounds {
 
 struct Built {
   LevelManagers* lm = nullptr;
-  ObjRef car, carcam, walkingRobot, robotPlayer, hud, carUI, robotUI;
+  ObjRef city, car, carcam, walkingRobot, robotPlayer, hud, carUI, robotUI;
   ObjRef convert;  // carries RobotConvert
 };
 
@@ -54,6 +54,9 @@ void buildTraffic(Engine& engine, Built& b);
 void buildAvatar(Engine& engine, Built& b, const Sounds& sounds);
 void buildHud(Engine& engine, Built& b, const Sounds& sounds);
 void buildMissions(Engine& engine, Built& b);
+// Lamp posts, trees and small street furniture on the pavements (City/Props), after the missions:
+// the view from their start points stays open.
+void buildCityProps(Engine& engine, Built& b);
 // Parts that unfold a car into the robot over 2 s (or fold the robot into the car), on a
 // transforming model.
 void unfoldingParts(Engine& engine, GameObject& model, bool carToRobot);

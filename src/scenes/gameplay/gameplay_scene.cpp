@@ -21,6 +21,7 @@ void registerGameplayScene(Engine& engine) {
     gameplay::buildHud(e, b, *sounds);
     gameplay::buildMissions(e, b);
     gameplay::buildTraffic(e, b);
+    gameplay::buildCityProps(e, b);
     // The city's bed and the mission's music play under everything, from wherever one stands.
     for (const auto& [name, clip] :
          {std::pair{"CityAmbience", sounds->ambience}, std::pair{"Music", sounds->music}}) {

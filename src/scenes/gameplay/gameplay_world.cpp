@@ -6,6 +6,7 @@
 #include "platform/minimap/minimap.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particles.h"
 #include "platform/shooter/enemy_ai.h"
@@ -98,21 +99,47 @@ void registerGameplayTemplates(Engine& engine, const Sounds& sounds) {
     r.size = {0.1f, 1.8f, 0.1f};
     r.material().color = {1, 0.878f, 0.510f, 1};
     r.material().surface = Surface::Glow;
-    // The muzzle flash stays where the shot left the gun: it moves back as fast as the bullet goes.
-    GameObject& flash = e.createObject("MuzzleFlash", b.ref());
-    MeshRenderer& f = flash.addComponent<MeshRenderer>();
-    f.shape = MeshShape::Sphere;
-    f.size = Vec3::one() * 0.5f;
-    f.material().color = {1, 0.757f, 0.302f, 1};
-    f.material().surface = Surface::Glow;
-    Particles& burst = b.addComponent<Particles>();
-    burst.lifetime = 0.07f;
-    burst.puffs.push_back({.object = flash.ref(),
-                           .velocity = {0, -bullet::kSpeed, 0},
-                           .endScale = 1.6f,
-                           .growTime = 0.5f,
-                           .fadeFrom = 0.3f});
     return b;
+  });
+  // The muzzle flash, spawned at the gun's firing point and carried with it: a white-hot core and
+  // an orange tongue of flame along the shot's way (the point's up axis), gone in 0.07 s.
+  engine.registerTemplate("MuzzleFlash", [](Engine& e) -> GameObject& {
+    GameObject& g = makeShape(e, "MuzzleFlash", {}, MeshShape::Sphere, Vec3::one() * 0.4f,
+                              {1, 0.949f, 0.690f, 1}, {}, {}, Surface::Glow);
+    GameObject& flame = makeShape(e, "Flame", g.ref(), MeshShape::Sphere, {0.3f, 0.9f, 0.3f},
+                                  {1, 0.604f, 0.180f, 0.9f}, {0, 0.45f, 0}, {}, Surface::Glow);
+    Particles& burst = g.addComponent<Particles>();
+    burst.lifetime = 0.07f;
+    burst.puffs.push_back({.object = g.ref(), .endScale = 1.5f, .growTime = 0.4f, .fadeFrom = 0.4f});
+    burst.puffs.push_back({.object = flame.ref(), .endScale = 1.3f, .fadeFrom = 0.3f});
+    // It lights the gun, the robot's arm and the street for the moment it lasts.
+    Light& glow = g.addComponent<Light>();
+    glow.color = {1, 0.604f, 0.180f, 1};
+    glow.intensity = 2;
+    glow.range = 8;
+    e.destroy(g.ref(), burst.lifetime);
+    return g;
+  });
+  // The missile's launch: a flash at the pod's mouth and smoke blown back from it, half a second.
+  engine.registerTemplate("LaunchPuff", [](Engine& e) -> GameObject& {
+    GameObject& g = makeShape(e, "LaunchPuff", {}, MeshShape::Sphere, Vec3::one() * 0.6f,
+                              {1, 0.949f, 0.690f, 1}, {}, {}, Surface::Glow);
+    Particles& puff = g.addComponent<Particles>();
+    puff.lifetime = 0.5f;
+    puff.puffs.push_back(
+        {.object = g.ref(), .endScale = 1.6f, .growTime = 0.1f, .fadeFrom = 0.05f, .until = 0.2f});
+    for (int i = 0; i < 3; ++i) {
+      const float a = 2.094f * static_cast<float>(i);
+      GameObject& smoke =
+          makeShape(e, "Smoke", g.ref(), MeshShape::Sphere, Vec3::one() * 0.5f, {0.62f, 0.62f, 0.64f, 0.75f},
+                    {std::cos(a) * 0.15f, std::sin(a) * 0.15f, -0.3f});
+      puff.puffs.push_back({.object = smoke.ref(),
+                            .velocity = {std::cos(a) * 0.8f, std::sin(a) * 0.8f + 0.5f, -3},
+                            .endScale = 3,
+                            .fadeFrom = 0.2f});
+    }
+    e.destroy(g.ref(), puff.lifetime);
+    return g;
   });
   auto boom = sounds.explosion;
   engine.registerTemplate("Rocket", [boom](Engine& e) -> GameObject& {
@@ -257,8 +284,9 @@ void registerGameplayTemplates(Engine& engine, const Sounds& sounds) {
   });
 }
 
-void buildCity(Engine& e, Built&) {
+void buildCity(Engine& e, Built& b) {
   GameObject& city = e.createObject("City");
+  b.city = city.ref();
   GameObject& ground = e.createObject("Road", city.ref());
   ground.setTag("Roads");
   float span = kBlocks * kBlock;
