@@ -75,16 +75,17 @@ const vec3 kBounce = vec3(0.42, 0.384, 0.333);
 const vec3 kHorizon = vec3(0.847, 0.914, 0.969);
 
 #if SHADOWS
-// How much sun reaches this point: two taps across a diagonal, each a 2x2 comparison of its own by
-// the linear filter, for edges as soft as a hand-drawn shade. Outside the map, and fading towards
-// its edge so the shadows end softly, it is all sun.
+// How much sun reaches this point: four taps round it, each a 2x2 comparison of its own by the
+// linear filter (cheap on a 16-bit map), for soft edges that hold still while the camera moves.
+// Outside the map, and fading towards its edge so the shadows end softly, it is all sun.
 float sunlight() {
   vec3 p = shadowPos;
   p.z -= 0.0006;  // a little bias against acne on faces that turn away from the sun
   float edge = smoothstep(0.38, 0.5, max(abs(p.x - 0.5), abs(p.y - 0.5)));
   vec2 d = vec2(0.8 * SHADOW_TEXEL, -0.8 * SHADOW_TEXEL);
-  float taps = texture(shadowMap, vec3(p.xy + d.xx, p.z)) + texture(shadowMap, vec3(p.xy - d.xx, p.z));
-  float s = mix(0.5 * taps, 1.0, edge);
+  float taps = texture(shadowMap, vec3(p.xy + d.xx, p.z)) + texture(shadowMap, vec3(p.xy - d.xx, p.z)) +
+               texture(shadowMap, vec3(p.xy + d.xy, p.z)) + texture(shadowMap, vec3(p.xy - d.xy, p.z));
+  float s = mix(0.25 * taps, 1.0, edge);
   return (shadowsOn == 0 || p.z >= 1.0) ? 1.0 : s;
 }
 #endif
