@@ -7,8 +7,6 @@
 #include <set>
 #include <string>
 
-#include "platform/host/host_link.h"
-#include "platform/host/recording_host.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/particles.h"
@@ -17,27 +15,18 @@
 #include "platform/shooter/character_damage.h"
 #include "platform/ui/button.h"
 #include "platform/vehicle/mobile_controls.h"
-#include "scenes/gameplay/gameplay_scene.h"
-#include "scenes/registry.h"
+#include "support/gameplay_fixture.h"
 #include "traffic/police_lights.h"
 #include "traffic/s_pedestrain_controller.h"
 
 namespace pm::test {
 namespace {
 
-class GameplayLook : public ::testing::Test {
+class GameplayLook : public GameplayFixture {
  protected:
   void SetUp() override {
-    resetGameClassState();
-    engine.extension<HostLink>().install(std::make_unique<RecordingHost>());
-    registerGameContent(engine);
-    registerGameplayScene(engine);
+    GameplayFixture::SetUp();
     start(1);
-  }
-  void start(int level) {
-    engine.settings().setInt("LevelNo", level);
-    engine.loadSceneNow(0);
-    engine.runFrame();
   }
   // As a player starts it: the objective panel read and taken, the fade over, the car on the road.
   void startMission10() {
@@ -48,10 +37,7 @@ class GameplayLook : public ::testing::Test {
     ASSERT_TRUE(ok->getComponent<Button>()->click());
     play(3);
   }
-  void play(double seconds) {
-    for (long i = 0, n = std::lround(seconds * 60); i < n; ++i) engine.runFrame(Engine::kHeadlessFrame);
-  }
-  void TearDown() override { resetGameClassState(); }
+  void play(double s) { seconds(s); }
   // Every object in the city, wherever the camera looks.
   std::vector<DrawItem> everything() {
     std::vector<DrawItem> items;
@@ -65,7 +51,6 @@ class GameplayLook : public ::testing::Test {
     }
     return items;
   }
-  Engine engine;
 };
 
 TEST_F(GameplayLook, TheCityIsPaintedNotBlank) {

@@ -9,14 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/host_link.h"
-#include "platform/host/recording_host.h"
 #include "platform/physics/collider.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/renderer.h"
 #include "scenes/gameplay/gameplay_parts.h"
-#include "scenes/gameplay/gameplay_scene.h"
-#include "scenes/registry.h"
+#include "support/gameplay_fixture.h"
 
 namespace pm::test {
 namespace {
@@ -26,18 +23,12 @@ using gameplay::kBlock;
 using gameplay::kBlocks;
 using gameplay::kBuilding;
 
-class CityProps : public ::testing::Test {
+class CityProps : public GameplayFixture {
  protected:
   void SetUp() override {
-    resetGameClassState();
-    engine.extension<HostLink>().install(std::make_unique<RecordingHost>());
-    registerGameContent(engine);
-    registerGameplayScene(engine);
-    engine.settings().setInt("LevelNo", 10);
-    engine.loadSceneNow(0);
-    engine.runFrame();
+    GameplayFixture::SetUp();
+    start(10);
   }
-  void TearDown() override { resetGameClassState(); }
 
   std::vector<ObjRef> named(const std::string& name) {
     std::vector<ObjRef> out;
@@ -57,7 +48,6 @@ class CityProps : public ::testing::Test {
     }
     return out;
   }
-  Engine engine;
 };
 
 // Where a point is on its block: out from the block's centre along the nearer axis, and along it.

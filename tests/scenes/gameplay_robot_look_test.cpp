@@ -5,15 +5,12 @@
 #include <cmath>
 
 #include "avatar/robot_convert.h"
-#include "platform/host/host_link.h"
-#include "platform/host/recording_host.h"
 #include "platform/input/input_state.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/particles.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/button.h"
-#include "scenes/gameplay/gameplay_scene.h"
-#include "scenes/registry.h"
+#include "support/gameplay_fixture.h"
 
 namespace pm::test {
 namespace {
@@ -23,22 +20,15 @@ float degreesBetween(Quat a, Quat b) {
   return 2 * std::acos(std::min(d, 1.0f)) * 57.2958f;
 }
 
-class RobotLook : public ::testing::Test {
+class RobotLook : public GameplayFixture {
  protected:
   void SetUp() override {
-    resetGameClassState();
-    engine.extension<HostLink>().install(std::make_unique<RecordingHost>());
-    registerGameContent(engine);
-    registerGameplayScene(engine);
+    GameplayFixture::SetUp();
     engine.loadSceneNow(0);
     engine.runFrame();
     engine.find("RobotConvert")->getComponent<RobotConvert>()->SwitchForm();
     seconds(2.5);
     ASSERT_TRUE(engine.find("WalkingRobot/Robot1"));
-  }
-  void TearDown() override { resetGameClassState(); }
-  void seconds(double s) {
-    for (long i = 0, n = std::lround(s * 60); i < n; ++i) engine.runFrame(Engine::kHeadlessFrame);
   }
   void press(const char* button) { ASSERT_TRUE(engine.find(button)->getComponent<Button>()->click()); }
   // The most a part turns away from where it was at the start, over `s` seconds.
@@ -51,7 +41,6 @@ class RobotLook : public ::testing::Test {
     }
     return widest;
   }
-  Engine engine;
 };
 
 TEST_F(RobotLook, StandingItBreathesWithTorsoAndArmsAndWalkingTheSwayStops) {

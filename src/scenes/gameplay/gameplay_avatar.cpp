@@ -140,30 +140,50 @@ GameObject& walkingRobot(Engine& e, const Sounds& sounds) {
     GameObject& p = e.createObject(name, robot1.ref());
     p.setLocalPosition(at);
     SkinnedMeshRenderer& r = p.addComponent<SkinnedMeshRenderer>();
-    r.shape = MeshShape::Capsule;
+    r.shape = MeshShape::Box;
     r.size = size;
     r.materials.resize(3);
     skinned(p, name);
     return p;
   };
-  rig.upper.push_back(part("Torso", {1.1f, 1.3f, 0.7f}, {0, 1.85f, 0}).ref());
+  // Armour and joints that make the skinned blocks a mech; they wear no skin, and ride on the
+  // part they are fixed to, so they swing and kick with it.
+  const Color joint{0.17f, 0.18f, 0.21f, 1}, plate{0.36f, 0.38f, 0.43f, 1}, glow{0.45f, 0.9f, 1, 1};
+  auto detail = [&](GameObject& on, const char* name, Vec3 size, Vec3 at, Color color,
+                    Surface surface = Surface::Plain) {
+    makeShape(e, name, on.ref(), MeshShape::Box, size, color, at, {}, surface);
+  };
+  GameObject& torso = part("Torso", {1.25f, 1.05f, 0.8f}, {0, 1.95f, 0});
+  rig.upper.push_back(torso.ref());
+  detail(torso, "ChestVent", {0.7f, 0.28f, 0.05f}, {0, 0.12f, 0.41f}, joint);
+  detail(torso, "ChestLight", {0.5f, 0.06f, 0.06f}, {0, 0.12f, 0.44f}, glow, Surface::Glow);
+  detail(torso, "Waist", {0.78f, 0.4f, 0.6f}, {0, -0.7f, 0}, joint);
+  detail(torso, "Backpack", {0.85f, 0.75f, 0.32f}, {0, 0.05f, -0.55f}, plate);
   GameObject& head = part("Head", {0.55f, 0.5f, 0.55f}, {0, 2.75f, 0});
-  head.getComponent<SkinnedMeshRenderer>()->shape = MeshShape::Box;
   rig.upper.push_back(head.ref());
+  detail(head, "Visor", {0.44f, 0.11f, 0.04f}, {0, 0.04f, 0.29f}, glow, Surface::Glow);
+  detail(head, "Antenna", {0.04f, 0.36f, 0.04f}, {0.2f, 0.42f, -0.12f}, joint);
   struct LimbSpec {
     const char* name;
     Vec3 size, joint, hang;
     float phase, swing, idle;
   };
   const LimbSpec limbs[] = {
-      {"LegL", {0.42f, 1.25f, 0.42f}, {-0.3f, 1.25f, 0}, {0, -0.62f, 0}, 0.0f, 30, 0},
-      {"LegR", {0.42f, 1.25f, 0.42f}, {0.3f, 1.25f, 0}, {0, -0.62f, 0}, 0.5f, 30, 0},
-      {"ArmL", {0.3f, 0.95f, 0.3f}, {-0.7f, 2.35f, 0}, {0, -0.45f, 0}, 0.5f, 20, 4},
-      {"ArmR", {0.3f, 0.95f, 0.3f}, {0.7f, 2.35f, 0}, {0, -0.45f, 0}, 0.0f, 20, 4},
+      {"LegL", {0.44f, 1.25f, 0.46f}, {-0.3f, 1.25f, 0}, {0, -0.62f, 0}, 0.0f, 30, 0},
+      {"LegR", {0.44f, 1.25f, 0.46f}, {0.3f, 1.25f, 0}, {0, -0.62f, 0}, 0.5f, 30, 0},
+      {"ArmL", {0.32f, 0.95f, 0.34f}, {-0.75f, 2.35f, 0}, {0, -0.45f, 0}, 0.5f, 20, 4},
+      {"ArmR", {0.32f, 0.95f, 0.34f}, {0.75f, 2.35f, 0}, {0, -0.45f, 0}, 0.0f, 20, 4},
   };
   for (const LimbSpec& l : limbs) {
     GameObject& limb = part(l.name, l.size, l.joint + l.hang);
     rig.limbs.push_back({limb.ref(), l.joint, l.hang, l.phase, l.swing, l.idle});
+    if (l.name[0] == 'A') {
+      detail(limb, "ShoulderPad", {0.52f, 0.34f, 0.56f}, {l.joint.x < 0 ? -0.05f : 0.05f, 0.42f, 0}, plate);
+      detail(limb, "Fist", {0.36f, 0.3f, 0.38f}, {0, -0.56f, 0}, joint);
+    } else {
+      detail(limb, "KneePad", {0.4f, 0.26f, 0.1f}, {0, 0.02f, 0.26f}, plate);
+      detail(limb, "Foot", {0.5f, 0.2f, 0.76f}, {0, -0.58f, 0.1f}, joint);
+    }
   }
   GameObject& player = e.createObject("Robotplayer", root.ref());
   player.setLocalPosition({0, 0.2f, 0});

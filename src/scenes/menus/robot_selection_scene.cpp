@@ -71,8 +71,8 @@ void buildRobotSelection(Engine& e, const Assets& a) {
   GameObject& body = e.createObject("Body", robot.ref());
   body.setLocalPosition({0, 0.35f, 0});
   SkinnedMeshRenderer& skin = body.addComponent<SkinnedMeshRenderer>();
-  skin.shape = MeshShape::Capsule;
-  skin.size = {1.1f, 1.25f, 0.75f};
+  skin.shape = MeshShape::Box;
+  skin.size = {1.2f, 1.0f, 0.75f};
   for (int i = 0; i < kBodyMaterials; ++i) skin.materials.push_back(material("Body" + std::to_string(i)));
   auto dress = [](GameObject& g, const Skins& skins) {
     if (skins.empty()) return;
@@ -98,6 +98,23 @@ void buildRobotSelection(Engine& e, const Assets& a) {
   visor.getComponent<MeshRenderer>()->material().color = {0.45f, 0.9f, 1, 1};
   visor.getComponent<MeshRenderer>()->material().surface = Surface::Glow;
   RobotSelection& bodySkin = selectable(body, a.robotBody);
+  // Its joints and lights, as on the robot in the city; beside the body, so no skin paints them.
+  GameObject& robotTrim = e.createObject("Trim", robot.ref());
+  robotTrim.setLocalPosition(body.localPosition());
+  const Color joint{0.17f, 0.18f, 0.21f, 1}, plate{0.36f, 0.38f, 0.43f, 1};
+  makeShape(e, "ChestLight", robotTrim.ref(), MeshShape::Box, {0.5f, 0.06f, 0.04f}, {0.45f, 0.9f, 1, 1},
+            {0, 0.15f, -0.39f}, {}, Surface::Glow);
+  makeShape(e, "Waist", robotTrim.ref(), MeshShape::Box, {0.7f, 0.3f, 0.55f}, joint, {0, -0.55f, 0});
+  for (float side : {-1.0f, 1.0f}) {
+    makeShape(e, "ShoulderPad", robotTrim.ref(), MeshShape::Box, {0.48f, 0.14f, 0.58f}, plate,
+              {side * 0.72f, 0.68f, 0});
+    makeShape(e, "Fist", robotTrim.ref(), MeshShape::Box, {0.3f, 0.26f, 0.34f}, joint,
+              {side * 0.76f, -0.62f, 0});
+    makeShape(e, "KneePad", robotTrim.ref(), MeshShape::Box, {0.3f, 0.22f, 0.08f}, plate,
+              {side * 0.26f, -0.95f, -0.22f});
+    makeShape(e, "Foot", robotTrim.ref(), MeshShape::Box, {0.4f, 0.18f, 0.62f}, joint,
+              {side * 0.26f, -1.4f, -0.1f});
+  }
   GameObject& gun = box(e, "Gun", robot.ref(), {0.78f, 0.1f, 0.38f}, {0.2f, 0.2f, 0.8f});
   dress(gun, a.robotGun);
   RobotSelection& gunSkin = selectable(gun, a.robotGun);
