@@ -145,28 +145,30 @@ namespace physics {
 
 // ---- records
 
-BodyId Simulation::addBody(Rigidbody& rb) {
-  auto record = std::make_unique<BodyRecord>(rb);
-  BodyRecord& r = *record;
-  r.id = BodyId{bodyRecords_.insert(std::move(record))};
-  ++liveRecords_;
+namespace {
+// A new record for `component` in `table`, under the id of its slot.
+template <class Record, class Table, class Owner>
+auto insertRecord(Table& table, Owner& component) {
+  auto record = std::make_unique<Record>(component);
+  Record& r = *record;
+  r.id = decltype(r.id){table.insert(std::move(record))};
   return r.id;
+}
+}  // namespace
+
+BodyId Simulation::addBody(Rigidbody& rb) {
+  ++liveRecords_;
+  return insertRecord<BodyRecord>(bodyRecords_, rb);
 }
 
 ColliderId Simulation::addCollider(Collider& c) {
-  auto record = std::make_unique<ColliderRecord>(c);
-  ColliderRecord& r = *record;
-  r.id = ColliderId{colliderRecords_.insert(std::move(record))};
   ++liveRecords_;
-  return r.id;
+  return insertRecord<ColliderRecord>(colliderRecords_, c);
 }
 
 WheelId Simulation::addWheel(WheelCollider& w) {
-  auto record = std::make_unique<WheelRecord>(w);
-  WheelRecord& r = *record;
-  r.id = WheelId{wheelRecords_.insert(std::move(record))};
   ++liveRecords_;
-  return r.id;
+  return insertRecord<WheelRecord>(wheelRecords_, w);
 }
 
 void Simulation::removeBody(BodyRecord& rb) {
