@@ -42,8 +42,7 @@ const std::vector<OptionInfo>& optionTable() {
       {"volume", "0-100", K::Value, "the sound's volume (default 100)"},
       {"detail", "high|low", K::Value,
        "how much the 3D scene draws: high (default: sun shadows, fog) or low (no shadows, no fog, coarse "
-       "round "
-       "shapes) for slow machines"},
+       "round shapes, no street furniture) for slow machines"},
       {"music-volume", "0-100", K::Value, "the music's volume against its usual level (default 100)"},
       {"audio-file", "FILE.wav", K::Value,
        "with --scenario (headless or drawn): mix the run's sound at its fixed frame into a 16-bit stereo WAV "

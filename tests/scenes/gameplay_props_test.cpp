@@ -124,6 +124,7 @@ TEST_F(CityProps, NothingStandsOnARoadOrInATrafficPath) {
   for (const Ref<Renderer>& r : props.getComponentsInChildren<Renderer>()) {
     GameObject& g = r->gameObject();
     EXPECT_TRUE(g.getComponents<Collider>().empty()) << objectPath(g);
+    EXPECT_TRUE(r->scenery) << objectPath(g) << " would still be drawn at low detail";
     const Vec3 at = g.position(), half = r->size * 0.5f;
     if (at.y - half.y > 3.5f) continue;  // overhead: a lamp's arm and head
     ++checked;

@@ -94,6 +94,7 @@ std::vector<DrawBatch> batchScene(const DrawList& list, bool alwaysCoarse) {
   for (size_t i = 0; i < list.items.size(); ++i) {
     const DrawItem& it = list.items[i];
     if (it.occluded || it.mesh == MeshShape::None || it.material.color.a <= 0) continue;
+    if (alwaysCoarse && it.scenery) continue;  // low detail
     if (it.material.color.a < 1) {
       Vec3 at{it.world[12], it.world[13], it.world[14]};
       clear.emplace_back((at - eye).length(), i);

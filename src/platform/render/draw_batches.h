@@ -41,7 +41,8 @@ struct DrawBatch {
 // distance band, so that hidden fragments fail the depth test before they are shaded; the street,
 // which lies under everything, last of them.
 // Then the see-through items, farthest first, with neighbours of one kind merged into one run.
-// Occluded and wholly transparent items are left out. `alwaysCoarse`: every round shape coarse.
+// Occluded and wholly transparent items are left out. `alwaysCoarse` (low detail): every round
+// shape coarse, and scenery left out.
 std::vector<DrawBatch> batchScene(const DrawList& list, bool alwaysCoarse);
 
 // The sun's shadow casters by mesh and culling alone (a depth pass needs no colour): coarse round

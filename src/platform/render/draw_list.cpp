@@ -303,6 +303,7 @@ DrawList buildDrawList(const Engine& engine, int width, int height, float uiScal
     item.size = r->size;
     item.material = r->materials.empty() ? Material{} : r->materials.front();
     item.skinned = as<SkinnedMeshRenderer>(r) != nullptr;
+    item.scenery = r->scenery;
     list.items.push_back(std::move(item));
   }
   markOccluded(list.items, cam.eye, w * h);

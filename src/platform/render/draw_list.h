@@ -49,9 +49,10 @@ struct DrawItem {
   Vec3 size;  // of the unit shape, before the object's transform
   Material material;
   bool skinned = false;
-  Mat4 world{};      // the object's whole transform times the shape's size
-  UiRect screen;     // the bounding box's projection, clipped to the framebuffer
-  float pixels = 0;  // the area of that rectangle: an upper bound of what is seen
+  bool scenery = false;  // its renderer's `scenery`
+  Mat4 world{};          // the object's whole transform times the shape's size
+  UiRect screen;         // the bounding box's projection, clipped to the framebuffer
+  float pixels = 0;      // the area of that rectangle: an upper bound of what is seen
   // Wholly hidden behind one of the frame's few largest opaque boxes (a building in front): not
   // submitted, not counted as drawn. False only means it was not cheap to prove.
   bool occluded = false;

@@ -18,6 +18,9 @@ class Renderer : public Component {
   MeshShape shape = MeshShape::None;
   Vec3 size = Vec3::one();
   std::vector<Material> materials;  // this renderer's own instances
+  // Small street furniture (lamps, trees, benches): left out at low detail, so weak phones draw
+  // the city's streets and buildings, what moves in them and the HUD, and nothing more.
+  bool scenery = false;
 
   // The first material; an empty list gets a default one so callers can always tint.
   Material& material();

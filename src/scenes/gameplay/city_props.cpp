@@ -125,6 +125,7 @@ void buildCityProps(Engine& e, Built& built) {
       }
     }
   }
+  for (const Ref<MeshRenderer>& r : props.getComponentsInChildren<MeshRenderer>(false)) r->scenery = true;
 }
 
 }  // namespace pm::gameplay

@@ -126,6 +126,19 @@ TEST(DrawBatches, SolidRunsGoNearToFarWithTheStreetLastThenSeeThroughFarToNear) 
   EXPECT_EQ(distanceBand(1e9f), 4) << "the last band takes everything beyond";
 }
 
+TEST(DrawBatches, LowDetailLeavesTheSceneryOut) {
+  DrawList list;
+  list.items = {item(MeshShape::Box, {0, 0, 10}), item(MeshShape::Cylinder, {2, 0, 10}),
+                item(MeshShape::Box, {-2, 0, 10})};
+  list.items[1].scenery = true;
+  for (bool low : {false, true}) {
+    std::vector<int> of = runOf(batchScene(list, low), list.items.size());
+    EXPECT_NE(of[0], -1) << (low ? "low" : "high");
+    EXPECT_NE(of[2], -1) << (low ? "low" : "high");
+    EXPECT_EQ(of[1] == -1, low) << "the lamp post, drawn only at high detail";
+  }
+}
+
 TEST(DrawBatches, ShadowCastersRunByMeshWithCapsulesAsBalls) {
   DrawList list;
   list.sun.shadows = true;
