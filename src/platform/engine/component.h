@@ -14,6 +14,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/engine/class_info.h"
@@ -105,5 +106,24 @@ class Component {
   uint64_t seq_ = 0;  // creation order
   std::vector<Id> routines_;
 };
+
+// The component as a T when it is one, by a walk up its class chain: what getComponent and the
+// engine's finds use, since dynamic_cast compares class names as strings across libraries. A class
+// without class info of its own (no PM_COMPONENT) is cast the C++ way.
+template <class T>
+T* componentCast(Component* c) {
+  if constexpr (std::is_same_v<decltype(&T::classInfo), const ClassInfo& (T::*)() const>) {
+    for (const ClassInfo* k = &c->classInfo(); k; k = k->base) {
+      if (k == &T::staticClassInfo()) return static_cast<T*>(c);
+    }
+    return nullptr;
+  } else {
+    return dynamic_cast<T*>(c);
+  }
+}
+template <class T>
+const T* componentCast(const Component* c) {
+  return componentCast<T>(const_cast<Component*>(c));
+}
 
 }  // namespace pm

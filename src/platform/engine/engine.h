@@ -312,7 +312,7 @@ bool Engine::guarded(const Component& c, std::string_view op, F&& fn) {
 
 template <class T>
 Ref<T> Engine::findObjectOfType() const {
-  Component* c = firstComponent([](Component* c) { return dynamic_cast<T*>(c) != nullptr; });
+  Component* c = firstComponent([](Component* c) { return componentCast<T>(c) != nullptr; });
   return c ? Ref<T>(const_cast<Engine*>(this), c->id()) : Ref<T>();
 }
 
@@ -320,7 +320,7 @@ template <class T>
 std::vector<Ref<T>> Engine::findObjectsOfType() const {
   std::vector<Ref<T>> out;
   for (Component* c : components_) {
-    if (!c->step_.destroyed && dynamic_cast<T*>(c) && c->gameObject().activeInHierarchy()) {
+    if (!c->step_.destroyed && componentCast<T>(c) && c->gameObject().activeInHierarchy()) {
       out.emplace_back(const_cast<Engine*>(this), c->id());
     }
   }

@@ -127,7 +127,7 @@ T& GameObject::addComponent(Args&&... args) {
 template <class T>
 Ref<T> GameObject::getComponent() const {
   for (Component* c : components_) {
-    if (!c->step_.destroyed && dynamic_cast<T*>(c)) return Ref<T>(engine_, c->id());
+    if (!c->step_.destroyed && componentCast<T>(c)) return Ref<T>(engine_, c->id());
   }
   return {};
 }
@@ -136,7 +136,7 @@ template <class T>
 std::vector<Ref<T>> GameObject::getComponents() const {
   std::vector<Ref<T>> out;
   for (Component* c : components_) {
-    if (!c->step_.destroyed && dynamic_cast<T*>(c)) out.emplace_back(engine_, c->id());
+    if (!c->step_.destroyed && componentCast<T>(c)) out.emplace_back(engine_, c->id());
   }
   return out;
 }
@@ -147,7 +147,7 @@ std::vector<Ref<T>> GameObject::getComponentsInChildren(bool activeOnly) const {
   componentsInChildren(all, activeOnly);
   std::vector<Ref<T>> out;
   for (Component* c : all) {
-    if (dynamic_cast<T*>(c)) out.emplace_back(engine_, c->id());
+    if (componentCast<T>(c)) out.emplace_back(engine_, c->id());
   }
   return out;
 }

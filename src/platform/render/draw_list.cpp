@@ -54,22 +54,10 @@ std::string objectPath(const GameObject& g) {
   return p;
 }
 
-namespace {
-// The component as a T when it is one: a walk up its class chain of pointers. The frame asks this of
-// every component, and RTTI's casts compare class names as strings across libraries.
-template <class T>
-const T* as(const Component* c) {
-  for (const ClassInfo* k = &c->classInfo(); k; k = k->base) {
-    if (k == &T::staticClassInfo()) return static_cast<const T*>(c);
-  }
-  return nullptr;
-}
-}  // namespace
-
 const Camera* frameCamera(const Engine& engine) {
   const Camera* best = nullptr;
   for (const Component* c : engine.allComponents()) {
-    auto* k = as<Camera>(c);
+    auto* k = componentCast<Camera>(c);
     if (!k || !k->enabled() || !k->gameObject().activeInHierarchy()) continue;
     if (k->main) return k;
     if (!best || k->depth > best->depth) best = k;
@@ -283,14 +271,14 @@ DrawList buildDrawList(const Engine& engine, int width, int height, float uiScal
                        viewMatrix(cam.eye, cam.rotation);
 
   for (const Component* c : engine.allComponents()) {
-    if (auto* l = as<Light>(c)) {
+    if (auto* l = componentCast<Light>(c)) {
       if (!l->on() || !l->gameObject().activeInHierarchy()) continue;
       Vec3 at = l->gameObject().position();
       list.lights.push_back({l->gameObject().ref(), at, l->color, l->intensity, std::max(l->range, 0.01f),
                              (at - cam.eye).length()});
       continue;
     }
-    auto* r = as<Renderer>(c);
+    auto* r = componentCast<Renderer>(c);
     if (!r || r->shape == MeshShape::None || !r->enabled() || !r->gameObject().activeInHierarchy()) continue;
     DrawItem item;
     item.world = model(r->gameObject(), r->size);
@@ -302,7 +290,7 @@ DrawList buildDrawList(const Engine& engine, int width, int height, float uiScal
     item.mesh = r->shape;
     item.size = r->size;
     item.material = r->materials.empty() ? Material{} : r->materials.front();
-    item.skinned = as<SkinnedMeshRenderer>(r) != nullptr;
+    item.skinned = componentCast<SkinnedMeshRenderer>(r) != nullptr;
     item.scenery = r->scenery;
     list.items.push_back(std::move(item));
   }

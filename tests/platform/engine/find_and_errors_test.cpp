@@ -67,6 +67,27 @@ TEST_F(Finds, ByComponentTypeIncludesDisabledComponentsButNotInactiveObjects) {
   EXPECT_EQ(engine.findObjectsOfType<Recorder>().size(), 1u);
 }
 
+// A recorder subclass that declares no class info of its own: its class chain reads as a
+// Recorder's, so finding it must not take every Recorder for one.
+class Unnamed : public Recorder {
+ public:
+  using Recorder::Recorder;
+};
+
+TEST_F(Finds, ByComponentTypeFollowsTheClassChainAndTellsUnnamedSubclassesApart) {
+  GameObject& g = engine.createObject("G");
+  Recorder& plain = g.addComponent<Recorder>(journal, "plain");
+  EXPECT_EQ(g.getComponent<Component>().get(), &plain) << "every component is a Component";
+  EXPECT_EQ(g.getComponent<Recorder>().get(), &plain);
+  EXPECT_FALSE(g.getComponent<Unnamed>()) << "a Recorder is no Unnamed";
+  EXPECT_FALSE(engine.findObjectOfType<Unnamed>());
+  Unnamed& sub = g.addComponent<Unnamed>(journal, "sub");
+  EXPECT_EQ(g.getComponent<Unnamed>().get(), &sub);
+  EXPECT_EQ(engine.findObjectOfType<Unnamed>().get(), &sub);
+  EXPECT_EQ(g.getComponents<Recorder>().size(), 2u) << "an Unnamed is a Recorder";
+  EXPECT_EQ(componentCast<Recorder>(static_cast<Component*>(&sub)), &sub);
+}
+
 TEST_F(Finds, ComponentsInChildrenSkipInactiveDescendants) {
   GameObject& root = engine.createObject("Root");
   GameObject& kid = engine.createObject("Kid", root.ref());
