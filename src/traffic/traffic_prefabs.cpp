@@ -82,8 +82,9 @@ GameObject& buildPedestrianRagdoll(Engine& engine) {
 }
 
 void dressRagdollLike(GameObject& doll, const GameObject& figure) {
+  const std::vector<Ref<Renderer>> clothes = figure.getComponentsInChildren<Renderer>();
   for (const Ref<Renderer>& part : doll.getComponentsInChildren<Renderer>()) {
-    for (const Ref<Renderer>& worn : figure.getComponentsInChildren<Renderer>()) {
+    for (const Ref<Renderer>& worn : clothes) {
       if (worn->gameObject().name() != part->gameObject().name()) continue;
       part->material().color = worn->material().color;
       break;

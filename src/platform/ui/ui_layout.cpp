@@ -159,13 +159,15 @@ class Layout {
     return r;
   }
 
+  // Where a panel's bottom row of buttons starts.
+  float rowTop(const Frame& f) const { return f.rect.y + f.rect.h - (kRowButtonH + 2 * kGap) * scale_; }
+
   // The next slot of a panel's bottom row, centred.
   UiRect rowSlot(Frame& f) {
     float n = static_cast<float>(f.rowCount), gap = 2 * kGap * scale_;
     float w = std::min(kRowButtonW * scale_, (f.rect.w - gap * (n + 1)) / n), h = kRowButtonH * scale_;
     float x0 = f.rect.x + (f.rect.w - (w * n + gap * (n - 1))) / 2;
-    UiRect r{x0 + static_cast<float>(f.rowNext) * (w + gap), f.rect.y + f.rect.h - h - 2 * kGap * scale_, w,
-             h};
+    UiRect r{x0 + static_cast<float>(f.rowNext) * (w + gap), rowTop(f), w, h};
     ++f.rowNext;
     return r;
   }
@@ -299,10 +301,8 @@ class Layout {
       } else if (above) {
         float high = item.textSize * 1.3f * lines;
         // A message takes the room left above its panel's row of buttons, so it stands in the middle.
-        if (item.role == UiRole::Message && above->rowCount > 0) {
-          float rowTop = above->rect.y + above->rect.h - (kRowButtonH + 3 * kGap) * scale_;
-          high = std::max(high, rowTop - above->nextY);
-        }
+        if (item.role == UiRole::Message && above->rowCount > 0)
+          high = std::max(high, rowTop(*above) - kGap * scale_ - above->nextY);
         item.rect = stacked(*above, above->rect.w - 2 * kGap * scale_, high);
         item.centred = true;
       } else {

@@ -10,6 +10,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particles.h"
 #include "platform/shooter/enemy_ai.h"
+#include "scenes/common/city_palette.h"
 #include "scenes/gameplay/city_edge.h"
 #include "scenes/gameplay/gameplay_parts.h"
 #include "traffic/s_traffic_manager.h"
@@ -299,21 +300,16 @@ void buildCity(Engine& e, Built& b) {
   street.material().surface = Surface::Street;
   // Roads 10 wide on the block lines, pavements up to the buildings' walls.
   street.material().pattern = {kBlock, 5, (kBlock - kBuilding) / 2, span};
-  // Soft building tones; the same block gets the same height and colour on every run.
-  const Color tones[] = {{0.910f, 0.851f, 0.769f, 1},
-                         {0.851f, 0.886f, 0.925f, 1},
-                         {0.788f, 0.839f, 0.757f, 1},
-                         {0.922f, 0.788f, 0.710f, 1},
-                         {0.812f, 0.776f, 0.863f, 1}};
+  // The same block gets the same height and colour on every run.
   for (int bx = 0; bx < kBlocks; ++bx) {
     for (int bz = 0; bz < kBlocks; ++bz) {
       bool station = bx == kBlocks - 2 && bz == kBlocks - 2;
       Vec3 c = blockCentre(bx, bz);
       unsigned k = static_cast<unsigned>(bx * 73 + bz * 151) * 2654435761u;
       float height = station ? 12.8f : 3.2f * static_cast<float>(3 + (k >> 8) % 10);
-      GameObject& b =
-          boxModel(e, station ? "PoliceStation" : "Building", city.ref(), {kBuilding, height, kBuilding},
-                   station ? Color{0.118f, 0.310f, 0.847f, 1} : tones[(k >> 16) % 5]);
+      GameObject& b = boxModel(
+          e, station ? "PoliceStation" : "Building", city.ref(), {kBuilding, height, kBuilding},
+          station ? Color{0.118f, 0.310f, 0.847f, 1} : kBuildingTones[(k >> 16) % kBuildingTones.size()]);
       MeshRenderer& look = *b.getComponent<MeshRenderer>();
       look.material().surface = Surface::Facade;
       look.material().pattern = {static_cast<float>(bx * kBlocks + bz), height, 0, 0};
