@@ -98,16 +98,16 @@ AudioMixer::Voice AudioMixer::start(const Wanted& w, double now, double since) c
 void AudioMixer::gather(Engine& engine, const Ear& ear) {
   wanted_.clear();
   liveWanted_.clear();
-  for (Component* c : engine.allComponents()) {
+  for (Component* c : engine.componentsOf<EngineNote>()) {
     if (!c->isActiveAndEnabled()) continue;
-    if (auto* note = dynamic_cast<EngineNote*>(c)) {
-      Gains g = note->spatial ? placed(ear, note->gameObject().position(), 1, synthReach(SynthVoice::Engine))
-                              : Gains{};
-      liveWanted_.push_back({note->id(), {note->rpm, note->load, note->slip}, g, false});
-      continue;
-    }
-    auto* src = dynamic_cast<AudioSource*>(c);
-    if (!src) continue;
+    auto* note = static_cast<EngineNote*>(c);
+    Gains g = note->spatial ? placed(ear, note->gameObject().position(), 1, synthReach(SynthVoice::Engine))
+                            : Gains{};
+    liveWanted_.push_back({note->id(), {note->rpm, note->load, note->slip}, g, false});
+  }
+  for (Component* c : engine.componentsOf<AudioSource>()) {
+    if (!c->isActiveAndEnabled()) continue;
+    auto* src = static_cast<AudioSource*>(c);
     const Vec3 at = src->gameObject().position();
     auto want = [&](const AudioSource::Sound& s, bool loop) {
       SynthCache::Samples samples = synth_.samples(*s.clip);
@@ -130,8 +130,8 @@ void AudioMixer::update(Engine& engine) {
   lastUpdate_ = now;
 
   Ear ear;
-  for (Component* c : engine.allComponents()) {
-    if (dynamic_cast<AudioListener*>(c) && c->isActiveAndEnabled()) {
+  for (Component* c : engine.componentsOf<AudioListener>()) {
+    if (c->isActiveAndEnabled()) {
       ear = {true, c->gameObject().position(), c->gameObject().right()};
       break;
     }

@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 #include <typeindex>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/engine/component.h"
@@ -86,6 +87,14 @@ class Engine {
   // Every live object, in creation order.
   std::vector<ObjRef> allObjects() const;
   const std::vector<Component*>& allComponents() const { return components_; }
+  // The components of the class or one derived from it, in creation order; like allComponents,
+  // destroyed ones stay until the end of the frame and inactive ones are included.
+  const std::vector<Component*>& componentsOfClass(const ClassInfo& info) const;
+  template <class T>
+    requires hasOwnClassInfo<T>
+  const std::vector<Component*>& componentsOf() const {
+    return componentsOfClass(T::staticClassInfo());
+  }
 
   // ---- scenes
   using SceneBuilder = std::function<void(Engine&)>;
@@ -229,6 +238,8 @@ class Engine {
   SlotTable<RoutineRecord> routines_;
   std::vector<GameObject*> objectOrder_;  // live objects in creation order
   std::vector<Component*> components_;    // live components in creation order
+  // The same per class, under each class of its chain but the root: finds by type scan only these.
+  std::unordered_map<const ClassInfo*, std::vector<Component*>> byClass_;
   std::vector<Component*> updateList_;    // those that may have a per-frame step, in creation order
   std::vector<Component*> fixedList_;     // those that may have a physics step
   bool dispatchDirty_ = false;
@@ -312,15 +323,25 @@ bool Engine::guarded(const Component& c, std::string_view op, F&& fn) {
 
 template <class T>
 Ref<T> Engine::findObjectOfType() const {
-  Component* c = firstComponent([](Component* c) { return componentCast<T>(c) != nullptr; });
-  return c ? Ref<T>(const_cast<Engine*>(this), c->id()) : Ref<T>();
+  if constexpr (hasOwnClassInfo<T>) {
+    for (Component* c : componentsOf<T>()) {
+      if (!c->step_.destroyed && c->owner_->activeInHierarchy_) return Ref<T>(const_cast<Engine*>(this), c->id());
+    }
+    return {};
+  } else {
+    Component* c = firstComponent([](Component* c) { return componentCast<T>(c) != nullptr; });
+    return c ? Ref<T>(const_cast<Engine*>(this), c->id()) : Ref<T>();
+  }
 }
 
 template <class T>
 std::vector<Ref<T>> Engine::findObjectsOfType() const {
   std::vector<Ref<T>> out;
-  for (Component* c : components_) {
-    if (!c->step_.destroyed && componentCast<T>(c) && c->gameObject().activeInHierarchy()) {
+  constexpr bool indexed = hasOwnClassInfo<T>;
+  const std::vector<Component*>* among = &components_;
+  if constexpr (indexed) among = &componentsOf<T>();
+  for (Component* c : *among) {
+    if (!c->step_.destroyed && (indexed || componentCast<T>(c)) && c->owner_->activeInHierarchy_) {
       out.emplace_back(const_cast<Engine*>(this), c->id());
     }
   }

@@ -69,6 +69,13 @@ std::vector<ObjRef> Engine::allObjects() const {
   return out;
 }
 
+const std::vector<Component*>& Engine::componentsOfClass(const ClassInfo& info) const {
+  if (!info.base) return components_;  // the root class: every component
+  static const std::vector<Component*> none;
+  auto it = byClass_.find(&info);
+  return it == byClass_.end() ? none : it->second;
+}
+
 Component* Engine::firstComponent(const std::function<bool(Component*)>& pred) const {
   for (Component* c : components_) {
     if (!c->step_.destroyed && c->owner_->activeInHierarchy_ && pred(c)) return c;

@@ -1,6 +1,7 @@
 // Object and component lifecycle: creation, builds, activation, deactivation, destruction and
 // the routines that belong to components.
 #include <algorithm>
+#include <unordered_set>
 
 #include "platform/engine/engine.h"
 #include "platform/engine/engine_assert.h"
@@ -81,6 +82,7 @@ Component& Engine::attachComponent(GameObject& obj, std::unique_ptr<Component> c
   raw->self_ = componentSlots_.insert(std::move(c));
   obj.components_.push_back(raw);
   components_.push_back(raw);
+  for (const ClassInfo* k = &raw->classInfo(); k->base; k = k->base) byClass_[k].push_back(raw);
   updateList_.push_back(raw);
   fixedList_.push_back(raw);
   if (!obj.building_ && obj.activeInHierarchy_ && !obj.destroyed_) activateComponent(*raw);
@@ -239,6 +241,11 @@ void Engine::flushDestroyed() {
   // Drop the dead from the ordered lists before their storage goes.
   std::erase_if(objectOrder_, [](GameObject* g) { return g->tornDown_; });
   std::erase_if(components_, [](Component* c) { return c->step_.destroyed; });
+  std::unordered_set<const ClassInfo*> classes;
+  for (Component* c : deadComponents) {
+    for (const ClassInfo* k = &c->classInfo(); k->base; k = k->base) classes.insert(k);
+  }
+  for (const ClassInfo* k : classes) std::erase_if(byClass_[k], [](Component* c) { return c->step_.destroyed; });
   std::erase_if(updateList_, [](Component* c) { return c->step_.destroyed; });
   std::erase_if(fixedList_, [](Component* c) { return c->step_.destroyed; });
   std::erase_if(startQueue_, [](Component* c) { return c->step_.destroyed; });

@@ -21,7 +21,11 @@ Vec3 unscaled(Vec3 a, Vec3 b) {
 
 GameObject::Pose GameObject::worldPose() const {
   const GameObject* par = parent().get();
-  Pose p = par ? par->worldPose() : Pose{};
+  return poseUnder(par ? par->worldPose() : Pose{});
+}
+
+GameObject::Pose GameObject::poseUnder(const Pose& parentPose) const {
+  Pose p = parentPose;
   p.position = p.position + p.rotation.rotate(scaled(localPos_, p.scale));
   p.rotation = (p.rotation * localRot_).normalized();
   p.scale = scaled(p.scale, localScale_);

@@ -54,6 +54,9 @@ class GameObject {
     Vec3 inverseTransformPoint(Vec3 world) const;  // `world` in this frame, scale included
   };
   Pose worldPose() const;
+  // The world pose given the parent's: what worldPose composes at each step, for callers that
+  // keep the parents' poses of a whole pass.
+  Pose poseUnder(const Pose& parentPose) const;
   Vec3 position() const;
   Quat rotation() const;
   void setPosition(Vec3 p);

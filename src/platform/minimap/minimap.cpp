@@ -68,9 +68,9 @@ void Minimap::layout(const UiView& view, std::vector<UiItem>& out) const {
   }
   bool goalOnMap = false;
   float nearest = 1e30f;
-  for (const Component* c : view.engine.allComponents()) {
-    auto* blip = dynamic_cast<const MinimapBlip*>(c);
-    if (!blip || !blip->enabled() || !blip->gameObject().activeInHierarchy()) continue;
+  for (const Component* c : view.engine.componentsOf<MinimapBlip>()) {
+    auto* blip = static_cast<const MinimapBlip*>(c);
+    if (!blip->enabled() || !blip->gameObject().activeInHierarchy()) continue;
     float x, y;
     mapped(blip->gameObject().position(), x, y);
     if (std::abs(x) <= half && std::abs(y) <= half) {

@@ -232,7 +232,7 @@ void Simulation::detachWheel(WheelRecord& w) {
 BodyRecord* Simulation::ownerOf(const GameObject& g) const {
   for (const GameObject* o = &g; o; o = o->parent().get()) {
     for (Component* comp : o->components()) {
-      auto* rb = dynamic_cast<Rigidbody*>(comp);
+      auto* rb = componentCast<Rigidbody>(comp);
       if (!rb) continue;
       BodyRecord* r = body(rb->physicsId());
       if (r && r->registered) return r;

@@ -56,9 +56,9 @@ std::string objectPath(const GameObject& g) {
 
 const Camera* frameCamera(const Engine& engine) {
   const Camera* best = nullptr;
-  for (const Component* c : engine.allComponents()) {
-    auto* k = componentCast<Camera>(c);
-    if (!k || !k->enabled() || !k->gameObject().activeInHierarchy()) continue;
+  for (const Component* c : engine.componentsOf<Camera>()) {
+    auto* k = static_cast<const Camera*>(c);
+    if (!k->enabled() || !k->gameObject().activeInHierarchy()) continue;
     if (k->main) return k;
     if (!best || k->depth > best->depth) best = k;
   }
@@ -89,9 +89,61 @@ float distanceToBox(const Mat4& world, Vec3 p) {
 
 namespace {
 
+// The poses and paths of the objects above the frame's renderers, each worked out once a list:
+// a car's body, wheels and light bar share the work of the car above them.
+class Ancestry {
+ public:
+  GameObject::Pose pose(const GameObject& g) {
+    const GameObject* par = g.parent().get();
+    return g.poseUnder(par ? entry(*par).pose : GameObject::Pose{});
+  }
+
+  // The same as objectPath.
+  std::string path(const GameObject& g) {
+    const GameObject* par = g.parent().get();
+    if (!par) return g.name();
+    const std::string& above = pathOf(*par);
+    std::string p;
+    p.reserve(above.size() + 1 + g.name().size());
+    p += above;
+    p += '/';
+    p += g.name();
+    return p;
+  }
+
+ private:
+  struct Entry {
+    const GameObject* object = nullptr;
+    GameObject::Pose pose;
+    bool hasPath = false;
+    std::string path;
+  };
+
+  // By the object's slot, which no other live object shares.
+  Entry& entry(const GameObject& g) {
+    const size_t i = g.id().index;
+    if (i < entries_.size() && entries_[i].object == &g) return entries_[i];
+    const GameObject* par = g.parent().get();
+    const GameObject::Pose pose = g.poseUnder(par ? entry(*par).pose : GameObject::Pose{});
+    if (i >= entries_.size()) entries_.resize(i + 1);
+    entries_[i] = {&g, pose, false, {}};
+    return entries_[i];
+  }
+
+  const std::string& pathOf(const GameObject& g) {
+    if (Entry& e = entry(g); e.hasPath) return e.path;
+    std::string p = path(g);  // may grow the table: look the entry up again after
+    Entry& e = entries_[g.id().index];
+    e.path = std::move(p);
+    e.hasPath = true;
+    return e.path;
+  }
+
+  std::vector<Entry> entries_;
+};
+
 // The object's whole transform (parents' scale included), then the shape's size.
-Mat4 model(const GameObject& g, Vec3 size) {
-  const GameObject::Pose pose = g.worldPose();  // once: it walks the whole chain of parents
+Mat4 model(const GameObject::Pose& pose, Vec3 size) {
   Vec3 o = pose.position;
   Vec3 x = pose.rotation.rotate({pose.scale.x * size.x, 0, 0});
   Vec3 y = pose.rotation.rotate({0, pose.scale.y * size.y, 0});
@@ -270,23 +322,24 @@ DrawList buildDrawList(const Engine& engine, int width, int height, float uiScal
   cam.viewProjection = perspectiveMatrix(cam.fieldOfView, w / h, cam.nearClip, cam.farClip) *
                        viewMatrix(cam.eye, cam.rotation);
 
-  for (const Component* c : engine.allComponents()) {
-    if (auto* l = componentCast<Light>(c)) {
-      if (!l->on() || !l->gameObject().activeInHierarchy()) continue;
-      Vec3 at = l->gameObject().position();
-      list.lights.push_back({l->gameObject().ref(), at, l->color, l->intensity, std::max(l->range, 0.01f),
-                             (at - cam.eye).length()});
-      continue;
-    }
-    auto* r = componentCast<Renderer>(c);
-    if (!r || r->shape == MeshShape::None || !r->enabled() || !r->gameObject().activeInHierarchy()) continue;
+  for (const Component* c : engine.componentsOf<Light>()) {
+    auto* l = static_cast<const Light*>(c);
+    if (!l->on() || !l->gameObject().activeInHierarchy()) continue;
+    Vec3 at = l->gameObject().position();
+    list.lights.push_back({l->gameObject().ref(), at, l->color, l->intensity, std::max(l->range, 0.01f),
+                           (at - cam.eye).length()});
+  }
+  Ancestry above;
+  for (const Component* c : engine.componentsOf<Renderer>()) {
+    auto* r = static_cast<const Renderer*>(c);
+    if (r->shape == MeshShape::None || !r->enabled() || !r->gameObject().activeInHierarchy()) continue;
     DrawItem item;
-    item.world = model(r->gameObject(), r->size);
+    item.world = model(above.pose(r->gameObject()), r->size);
     item.screen = project(cam.viewProjection * item.world, w, h, cam.nearClip, cam.farClip);
     item.pixels = item.screen.w * item.screen.h;
     if (item.pixels < 1) continue;
     item.object = r->gameObject().ref();
-    item.path = objectPath(r->gameObject());
+    item.path = above.path(r->gameObject());
     item.mesh = r->shape;
     item.size = r->size;
     item.material = r->materials.empty() ? Material{} : r->materials.front();

@@ -118,10 +118,7 @@ class Layout {
   }
 
   std::vector<UiItem> run() {
-    for (ObjRef ref : engine_.allObjects()) {
-      GameObject* g = ref.get();
-      if (g && g->activeInHierarchy()) place(*g);
-    }
+    for (GameObject* g : placeable()) place(*g);
     widgets();
     banner();
     card();
@@ -134,6 +131,25 @@ class Layout {
   }
 
  private:
+  // The shown objects place() lays something out for, in creation order: those with a button, an
+  // image, a text, a placement or a canvas. Found through the engine's index by class, so the
+  // thousands of 3D objects around cost nothing here.
+  std::vector<GameObject*> placeable() const {
+    std::vector<GameObject*> out;
+    for (const std::vector<Component*>* list :
+         {&engine_.componentsOf<Button>(), &engine_.componentsOf<Image>(), &engine_.componentsOf<Text>(),
+          &engine_.componentsOf<UiPlacement>(), &engine_.componentsOf<UiCanvas>()}) {
+      for (const Component* c : *list) {
+        GameObject* g = c->object().get();
+        if (g && g->activeInHierarchy()) out.push_back(g);
+      }
+    }
+    std::sort(out.begin(), out.end(),
+              [](const GameObject* a, const GameObject* b) { return a->creationSeq() < b->creationSeq(); });
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+  }
+
   // The nearest object above `g` that frames its children; none: the screen.
   Frame* frameAbove(const GameObject& g) {
     for (GameObject* p = g.parent().get(); p; p = p->parent().get()) {
@@ -365,9 +381,9 @@ class Layout {
 
   // Widgets lay themselves out; they are part of the HUD unless a canvas puts them elsewhere.
   void widgets() {
-    for (const Component* c : engine_.allComponents()) {
-      auto* w = dynamic_cast<const UiWidget*>(c);
-      if (!w || !visible(*w)) continue;
+    for (const Component* c : engine_.componentsOf<UiWidget>()) {
+      auto* w = static_cast<const UiWidget*>(c);
+      if (!visible(*w)) continue;
       const UiCanvas* canvas = canvasOf(w->gameObject());
       size_t from = out_.size();
       w->layout(UiView{engine_, w_, h_, scale_, inner_}, out_);

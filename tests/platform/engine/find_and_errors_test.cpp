@@ -88,6 +88,54 @@ TEST_F(Finds, ByComponentTypeFollowsTheClassChainAndTellsUnnamedSubclassesApart)
   EXPECT_EQ(componentCast<Recorder>(static_cast<Component*>(&sub)), &sub);
 }
 
+// A recorder subclass with class info of its own, so the engine files it under both classes.
+class Named : public Recorder {
+  PM_COMPONENT(Named)
+ public:
+  using Recorder::Recorder;
+};
+PM_DEFINE_COMPONENT(Named, Recorder, [](auto&) {})
+
+template <class T>
+std::vector<Component*> found(const Engine& engine) {
+  std::vector<Component*> out;
+  for (const Ref<T>& r : engine.findObjectsOfType<T>()) out.push_back(r.get());
+  return out;
+}
+
+// The finds by type read the engine's lists per class, which must follow every add and destroy.
+TEST_F(Finds, ByComponentTypeKeepsCreationOrderThroughAddsAndDestroys) {
+  GameObject& first = engine.createObject("First");
+  Recorder& a = first.addComponent<Recorder>(journal, "a");
+  GameObject& second = engine.createObject("Second");
+  Named& b = second.addComponent<Named>(journal, "b");
+  GameObject& off = engine.createObject("Off", {}, false);
+  Recorder& c = off.addComponent<Recorder>(journal, "c");
+  Unnamed& d = first.addComponent<Unnamed>(journal, "d");
+  Named& e = first.addComponent<Named>(journal, "e");
+  using V = std::vector<Component*>;
+
+  EXPECT_EQ(engine.componentsOf<Recorder>(), (V{&a, &b, &c, &d, &e})) << "inactive ones are listed";
+  EXPECT_EQ(found<Recorder>(engine), (V{&a, &b, &d, &e})) << "but not found";
+  EXPECT_EQ(found<Named>(engine), (V{&b, &e}));
+  EXPECT_EQ(engine.componentsOf<Component>(), engine.allComponents());
+
+  engine.destroy(second.ref());
+  engine.destroy(a);
+  EXPECT_EQ(engine.findObjectOfType<Named>().get(), &e) << "destroyed ones read absent at once";
+  EXPECT_EQ(engine.findObjectOfType<Recorder>().get(), &d);
+  engine.runFrame();
+  EXPECT_EQ(engine.componentsOf<Named>(), (V{&e}));
+  EXPECT_EQ(engine.componentsOf<Recorder>(), (V{&c, &d, &e}));
+
+  off.setActive(true);
+  EXPECT_EQ(engine.findObjectOfType<Recorder>().get(), &c);
+  // Into the freed slots: a new component goes last, whatever slot it takes.
+  Named& f = engine.createObject("Third").addComponent<Named>(journal, "f");
+  EXPECT_EQ(found<Named>(engine), (V{&e, &f}));
+  EXPECT_EQ(found<Recorder>(engine), (V{&c, &d, &e, &f}));
+}
+
 TEST_F(Finds, ComponentsInChildrenSkipInactiveDescendants) {
   GameObject& root = engine.createObject("Root");
   GameObject& kid = engine.createObject("Kid", root.ref());

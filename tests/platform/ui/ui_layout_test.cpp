@@ -309,6 +309,53 @@ TEST_F(UiLayoutTest, LayersStackOverCreationOrder) {
   EXPECT_EQ(items.back().layer, UiLayer::Overlay) << "the advertisement is on top of all";
 }
 
+// The layout reaches its objects through the engine's lists by class: a city's objects in
+// between (other components, or none) change nothing, and creation order still stacks a panel's
+// rows. The same dialogue is built bare and among clutter; both must lay out alike, in order.
+TEST_F(UiLayoutTest, ObjectsOutsideTheUiLeaveItsLayoutAsItIs) {
+  auto dialogue = [](Engine& e, bool clutter) {
+    auto scenery = [&](ObjRef under) {
+      if (!clutter) return;
+      GameObject& g = e.createObject("Block", under);
+      g.addComponent<UiStyle>();  // a style alone lays nothing out
+      e.createObject("Window", g.ref());
+    };
+    scenery({});
+    GameObject& canvas = e.createObject("Dialog");
+    canvas.addComponent<UiCanvas>().in(UiLayer::Panels, true);
+    canvas.addComponent<Image>();
+    scenery(canvas.ref());
+    e.createObject("Title", canvas.ref()).addComponent<Text>().setText("Paused");
+    scenery(canvas.ref());
+    e.createObject("Fuel", canvas.ref()).addComponent<Image>().setFillAmount(0.5f);
+    GameObject& resume = e.createObject("Resume", canvas.ref());
+    resume.addComponent<Button>();
+    resume.addComponent<Image>();
+    e.createObject("Caption", resume.ref()).addComponent<Text>().setText("Resume");
+    e.createObject("Note", canvas.ref()).addComponent<Text>().setText("Tap to go on");
+    scenery({});
+    return layoutUi(e, 1280, 720);
+  };
+  Engine city;
+  const std::vector<UiItem> bare = dialogue(engine, false), among = dialogue(city, true);
+  auto names = [](const std::vector<UiItem>& items) {
+    std::vector<std::string> out;
+    for (const UiItem& it : items) out.push_back(std::string(uiKindName(it.kind)) + " " + it.object->name());
+    return out;
+  };
+  const std::vector<std::string> expected = {"shade Dialog", "panel Dialog", "label Title", "bar Fuel",
+                                             "button Resume", "label Note"};
+  EXPECT_EQ(names(bare), expected);
+  ASSERT_EQ(names(among), expected);
+  for (size_t i = 0; i < bare.size(); ++i) {
+    const UiRect &a = bare[i].rect, &b = among[i].rect;
+    EXPECT_EQ(std::tie(a.x, a.y, a.w, a.h), std::tie(b.x, b.y, b.w, b.h)) << expected[i];
+    EXPECT_EQ(bare[i].text, among[i].text) << expected[i];
+  }
+  EXPECT_LT(bare[2].rect.y, bare[3].rect.y) << "the title stacks above the bar, as made";
+  EXPECT_LT(bare[3].rect.y, bare[5].rect.y);
+}
+
 // A modal panel takes every click on the screen while it shows; only what lies over it (its own
 // buttons, a modal of a higher layer) can be pressed. Rows: which modals show, where the click
 // lands, which button it reaches.
