@@ -95,7 +95,7 @@ class Ancestry {
  public:
   GameObject::Pose pose(const GameObject& g) {
     const GameObject* par = g.parent().get();
-    return g.poseUnder(par ? entry(*par).pose : GameObject::Pose{});
+    return g.poseUnder(par ? entries_[entry(*par)].pose : GameObject::Pose{});
   }
 
   // The same as objectPath.
@@ -119,27 +119,31 @@ class Ancestry {
     std::string path;
   };
 
-  // By the object's slot, which no other live object shares.
-  Entry& entry(const GameObject& g) {
-    const size_t i = g.id().index;
-    if (i < entries_.size() && entries_[i].object == &g) return entries_[i];
+  // Found by the object's slot, which no other live object shares; only parents get an entry.
+  size_t entry(const GameObject& g) {
+    const size_t slot = g.id().index;
+    if (slot < bySlot_.size() && bySlot_[slot] != 0 && entries_[bySlot_[slot] - 1].object == &g)
+      return bySlot_[slot] - 1;
     const GameObject* par = g.parent().get();
-    const GameObject::Pose pose = g.poseUnder(par ? entry(*par).pose : GameObject::Pose{});
-    if (i >= entries_.size()) entries_.resize(i + 1);
-    entries_[i] = {&g, pose, false, {}};
-    return entries_[i];
+    const GameObject::Pose pose = g.poseUnder(par ? entries_[entry(*par)].pose : GameObject::Pose{});
+    if (slot >= bySlot_.size()) bySlot_.resize(std::max(slot + 1, 2 * bySlot_.size()));
+    entries_.push_back({&g, pose, false, {}});
+    bySlot_[slot] = static_cast<uint32_t>(entries_.size());
+    return entries_.size() - 1;
   }
 
   const std::string& pathOf(const GameObject& g) {
-    if (Entry& e = entry(g); e.hasPath) return e.path;
-    std::string p = path(g);  // may grow the table: look the entry up again after
-    Entry& e = entries_[g.id().index];
-    e.path = std::move(p);
-    e.hasPath = true;
-    return e.path;
+    size_t i = entry(g);
+    if (!entries_[i].hasPath) {
+      std::string p = path(g);  // may add entries: index again after
+      entries_[i].path = std::move(p);
+      entries_[i].hasPath = true;
+    }
+    return entries_[i].path;
   }
 
   std::vector<Entry> entries_;
+  std::vector<uint32_t> bySlot_;  // 1 + the entry's index; 0: none
 };
 
 // The object's whole transform (parents' scale included), then the shape's size.
@@ -178,40 +182,60 @@ UiRect project(const Mat4& mvp, float width, float height, float nearClip, float
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
-// Whether the segment from `eye` to `to` meets the unit box of `world` (a general affine transform).
-bool segmentHitsBox(const Mat4& world, Vec3 eye, Vec3 to) {
-  // Into the box's own space: the inverse of the 3x3 part, then the slabs of [-0.5, 0.5]^3.
-  const float a = world[0], b = world[4], c = world[8], d = world[1], e = world[5], f = world[9],
-              g = world[2], h = world[6], i = world[10];
-  const float det = a * (e * i - f * h) - b * (d * i - f * g) + c * (d * h - e * g);
-  if (std::abs(det) < 1e-12f) return false;
-  const float inv[9] = {(e * i - f * h) / det, (c * h - b * i) / det, (b * f - c * e) / det,
-                        (f * g - d * i) / det, (a * i - c * g) / det, (c * d - a * f) / det,
-                        (d * h - e * g) / det, (b * g - a * h) / det, (a * e - b * d) / det};
-  auto local = [&](Vec3 p) {
-    Vec3 q{p.x - world[12], p.y - world[13], p.z - world[14]};
-    return Vec3{inv[0] * q.x + inv[1] * q.y + inv[2] * q.z, inv[3] * q.x + inv[4] * q.y + inv[5] * q.z,
-                inv[6] * q.x + inv[7] * q.y + inv[8] * q.z};
-  };
-  const Vec3 p0 = local(eye), p1 = local(to);
-  const float from[3] = {p0.x, p0.y, p0.z}, dir[3] = {p1.x - p0.x, p1.y - p0.y, p1.z - p0.z};
-  float t0 = 0, t1 = 1;
-  for (int k = 0; k < 3; ++k) {
-    if (std::abs(dir[k]) < 1e-9f) {
-      if (from[k] < -0.5f || from[k] > 0.5f) return false;
-      continue;
-    }
-    float ta = (-0.5f - from[k]) / dir[k], tb = (0.5f - from[k]) / dir[k];
-    if (ta > tb) std::swap(ta, tb);
-    t0 = std::max(t0, ta);
-    t1 = std::min(t1, tb);
-    if (t0 > t1) return false;
+// The unit box of `world` (a general affine transform) seen from its own space: the inverse of
+// the 3x3 part, worked out once for all the segments tested against the box.
+class BoxSpace {
+ public:
+  explicit BoxSpace(const Mat4& world) : origin_{world[12], world[13], world[14]} {
+    const float a = world[0], b = world[4], c = world[8], d = world[1], e = world[5], f = world[9],
+                g = world[2], h = world[6], i = world[10];
+    const float det = a * (e * i - f * h) - b * (d * i - f * g) + c * (d * h - e * g);
+    flat_ = std::abs(det) < 1e-12f;
+    if (flat_) return;
+    const float inv[9] = {(e * i - f * h) / det, (c * h - b * i) / det, (b * f - c * e) / det,
+                          (f * g - d * i) / det, (a * i - c * g) / det, (c * d - a * f) / det,
+                          (d * h - e * g) / det, (b * g - a * h) / det, (a * e - b * d) / det};
+    std::copy(inv, inv + 9, inv_);
   }
-  return true;
-}
+
+  // A box squashed flat hides nothing.
+  bool flat() const { return flat_; }
+
+  Vec3 local(Vec3 p) const {
+    Vec3 q{p.x - origin_.x, p.y - origin_.y, p.z - origin_.z};
+    return Vec3{inv_[0] * q.x + inv_[1] * q.y + inv_[2] * q.z, inv_[3] * q.x + inv_[4] * q.y + inv_[5] * q.z,
+                inv_[6] * q.x + inv_[7] * q.y + inv_[8] * q.z};
+  }
+
+  // Whether the segment between two points of the box's space meets [-0.5, 0.5]^3 (the slabs).
+  static bool hits(Vec3 p0, Vec3 p1) {
+    const float from[3] = {p0.x, p0.y, p0.z}, dir[3] = {p1.x - p0.x, p1.y - p0.y, p1.z - p0.z};
+    float t0 = 0, t1 = 1;
+    for (int k = 0; k < 3; ++k) {
+      if (std::abs(dir[k]) < 1e-9f) {
+        if (from[k] < -0.5f || from[k] > 0.5f) return false;
+        continue;
+      }
+      float ta = (-0.5f - from[k]) / dir[k], tb = (0.5f - from[k]) / dir[k];
+      if (ta > tb) std::swap(ta, tb);
+      t0 = std::max(t0, ta);
+      t1 = std::min(t1, tb);
+      if (t0 > t1) return false;
+    }
+    return true;
+  }
+
+ private:
+  Vec3 origin_;
+  float inv_[9] = {};
+  bool flat_ = false;
+};
 
 bool inside(const Mat4& world, Vec3 p) {
-  return segmentHitsBox(world, p, p);
+  BoxSpace box(world);
+  if (box.flat()) return false;
+  const Vec3 q = box.local(p);
+  return BoxSpace::hits(q, q);
 }
 
 // An item whose eight corners all lie behind one convex occluder is hidden whole: what a convex
@@ -229,17 +253,29 @@ void markOccluded(std::vector<DrawItem>& items, Vec3 eye, float screenPixels) {
   std::sort(occluders.begin(), occluders.end(),
             [](const DrawItem* a, const DrawItem* b) { return a->pixels > b->pixels; });
   if (occluders.size() > kOccluders) occluders.resize(kOccluders);
+  struct Occluder {
+    const DrawItem* item;
+    BoxSpace box;
+    Vec3 eye;  // in the box's space
+  };
+  std::vector<Occluder> boxes;
+  for (const DrawItem* o : occluders) {
+    BoxSpace box(o->world);
+    if (!box.flat()) boxes.push_back({o, box, box.local(eye)});
+  }
+  if (boxes.empty()) return;
   for (DrawItem& it : items) {
-    for (const DrawItem* o : occluders) {
-      if (o == &it) continue;
+    Vec3 corners[8];
+    for (int k = 0; k < 8; ++k) {
+      Vec3 corner{(k & 1) ? 0.5f : -0.5f, (k & 2) ? 0.5f : -0.5f, (k & 4) ? 0.5f : -0.5f};
+      corners[k] = {it.world[0] * corner.x + it.world[4] * corner.y + it.world[8] * corner.z + it.world[12],
+                    it.world[1] * corner.x + it.world[5] * corner.y + it.world[9] * corner.z + it.world[13],
+                    it.world[2] * corner.x + it.world[6] * corner.y + it.world[10] * corner.z + it.world[14]};
+    }
+    for (const Occluder& o : boxes) {
+      if (o.item == &it) continue;
       bool hidden = true;
-      for (int k = 0; k < 8 && hidden; ++k) {
-        Vec3 corner{(k & 1) ? 0.5f : -0.5f, (k & 2) ? 0.5f : -0.5f, (k & 4) ? 0.5f : -0.5f};
-        Vec3 world{it.world[0] * corner.x + it.world[4] * corner.y + it.world[8] * corner.z + it.world[12],
-                   it.world[1] * corner.x + it.world[5] * corner.y + it.world[9] * corner.z + it.world[13],
-                   it.world[2] * corner.x + it.world[6] * corner.y + it.world[10] * corner.z + it.world[14]};
-        hidden = segmentHitsBox(o->world, eye, world);
-      }
+      for (int k = 0; k < 8 && hidden; ++k) hidden = BoxSpace::hits(o.eye, o.box.local(corners[k]));
       if (hidden) {
         it.occluded = true;
         break;
@@ -330,16 +366,23 @@ DrawList buildDrawList(const Engine& engine, int width, int height, float uiScal
                            (at - cam.eye).length()});
   }
   Ancestry above;
-  for (const Component* c : engine.componentsOf<Renderer>()) {
-    auto* r = static_cast<const Renderer*>(c);
-    if (r->shape == MeshShape::None || !r->enabled() || !r->gameObject().activeInHierarchy()) continue;
+  const std::vector<Component*>& renderers = engine.componentsOf<Renderer>();
+  list.items.reserve(renderers.size());
+  for (size_t i = 0; i < renderers.size(); ++i) {
+    // The renderers lie all over the heap, and little else of the frame is in the cache after
+    // drawing: ask for the ones a few steps ahead, and their objects, before they are read.
+    if (i + 8 < renderers.size()) __builtin_prefetch(renderers[i + 8]);
+    if (i + 4 < renderers.size()) __builtin_prefetch(&renderers[i + 4]->gameObject());
+    auto* r = static_cast<const Renderer*>(renderers[i]);
+    const GameObject& g = r->gameObject();
+    if (r->shape == MeshShape::None || !r->enabled() || !g.activeInHierarchy()) continue;
     DrawItem item;
-    item.world = model(above.pose(r->gameObject()), r->size);
+    item.world = model(above.pose(g), r->size);
     item.screen = project(cam.viewProjection * item.world, w, h, cam.nearClip, cam.farClip);
     item.pixels = item.screen.w * item.screen.h;
     if (item.pixels < 1) continue;
-    item.object = r->gameObject().ref();
-    item.path = above.path(r->gameObject());
+    item.object = g.ref();
+    item.path = above.path(g);
     item.mesh = r->shape;
     item.size = r->size;
     item.material = r->materials.empty() ? Material{} : r->materials.front();
