@@ -264,16 +264,26 @@ void markOccluded(std::vector<DrawItem>& items, Vec3 eye, float screenPixels) {
     if (!box.flat()) boxes.push_back({o, box, box.local(eye)});
   }
   if (boxes.empty()) return;
+  // What a box hides is seen inside its own rectangle on screen (a box reaching behind the eye
+  // covers the screen), so an item reaching out of it is not tried; a pixel of slack keeps the
+  // rounding of the two ways of looking from ever mattering.
+  auto within = [](const UiRect& a, const UiRect& b) {
+    return a.x >= b.x - 1 && a.y >= b.y - 1 && a.x + a.w <= b.x + b.w + 1 && a.y + a.h <= b.y + b.h + 1;
+  };
   for (DrawItem& it : items) {
     Vec3 corners[8];
-    for (int k = 0; k < 8; ++k) {
-      Vec3 corner{(k & 1) ? 0.5f : -0.5f, (k & 2) ? 0.5f : -0.5f, (k & 4) ? 0.5f : -0.5f};
-      corners[k] = {it.world[0] * corner.x + it.world[4] * corner.y + it.world[8] * corner.z + it.world[12],
-                    it.world[1] * corner.x + it.world[5] * corner.y + it.world[9] * corner.z + it.world[13],
-                    it.world[2] * corner.x + it.world[6] * corner.y + it.world[10] * corner.z + it.world[14]};
-    }
+    bool cornered = false;
     for (const Occluder& o : boxes) {
-      if (o.item == &it) continue;
+      if (o.item == &it || !within(it.screen, o.item->screen)) continue;
+      if (!cornered) {
+        for (int k = 0; k < 8; ++k) {
+          Vec3 c{(k & 1) ? 0.5f : -0.5f, (k & 2) ? 0.5f : -0.5f, (k & 4) ? 0.5f : -0.5f};
+          corners[k] = {it.world[0] * c.x + it.world[4] * c.y + it.world[8] * c.z + it.world[12],
+                        it.world[1] * c.x + it.world[5] * c.y + it.world[9] * c.z + it.world[13],
+                        it.world[2] * c.x + it.world[6] * c.y + it.world[10] * c.z + it.world[14]};
+        }
+        cornered = true;
+      }
       bool hidden = true;
       for (int k = 0; k < 8 && hidden; ++k) hidden = BoxSpace::hits(o.eye, o.box.local(corners[k]));
       if (hidden) {
@@ -371,8 +381,15 @@ DrawList buildDrawList(const Engine& engine, int width, int height, float uiScal
   for (size_t i = 0; i < renderers.size(); ++i) {
     // The renderers lie all over the heap, and little else of the frame is in the cache after
     // drawing: ask for the ones a few steps ahead, and their objects, before they are read.
-    if (i + 8 < renderers.size()) __builtin_prefetch(renderers[i + 8]);
-    if (i + 4 < renderers.size()) __builtin_prefetch(&renderers[i + 4]->gameObject());
+    if (i + 8 < renderers.size()) {
+      __builtin_prefetch(renderers[i + 8]);
+      __builtin_prefetch(&static_cast<const Renderer*>(renderers[i + 8])->shape);
+    }
+    if (i + 4 < renderers.size()) {
+      auto* ahead = static_cast<const Renderer*>(renderers[i + 4]);
+      __builtin_prefetch(&ahead->gameObject());
+      __builtin_prefetch(ahead->materials.data());
+    }
     auto* r = static_cast<const Renderer*>(renderers[i]);
     const GameObject& g = r->gameObject();
     if (r->shape == MeshShape::None || !r->enabled() || !g.activeInHierarchy()) continue;
