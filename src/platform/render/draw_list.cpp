@@ -93,6 +93,8 @@ namespace {
 // a car's body, wheels and light bar share the work of the car above them.
 class Ancestry {
  public:
+  Ancestry() { entries_.reserve(256); }
+
   GameObject::Pose pose(const GameObject& g) {
     const GameObject* par = g.parent().get();
     return g.poseUnder(par ? entries_[entry(*par)].pose : GameObject::Pose{});
