@@ -20,7 +20,23 @@ class Builder {
     if (added) mesh_.vertices.insert(mesh_.vertices.end(), key.begin(), key.end());
     mesh_.indices.push_back(at->second);
   }
-  UnitMesh take() { return std::move(mesh_); }
+  // Without the slivers at a ball's poles, whose corners meet in one point: nothing to draw, but
+  // each would still cost the rasteriser a triangle set-up.
+  UnitMesh take() {
+    std::vector<uint16_t> kept;
+    auto at = [&](uint16_t i) { return &mesh_.vertices[static_cast<size_t>(i) * kUnitMeshFloats]; };
+    auto same = [&](uint16_t a, uint16_t b) {
+      const float *p = at(a), *q = at(b);
+      return std::abs(p[0] - q[0]) + std::abs(p[1] - q[1]) + std::abs(p[2] - q[2]) < 1e-5f;
+    };
+    for (size_t t = 0; t + 2 < mesh_.indices.size(); t += 3) {
+      const uint16_t a = mesh_.indices[t], b = mesh_.indices[t + 1], c = mesh_.indices[t + 2];
+      if (same(a, b) || same(b, c) || same(a, c)) continue;
+      kept.insert(kept.end(), {a, b, c});
+    }
+    mesh_.indices = std::move(kept);
+    return std::move(mesh_);
+  }
 
  private:
   UnitMesh mesh_;

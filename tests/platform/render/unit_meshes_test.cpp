@@ -67,7 +67,7 @@ TEST(UnitMeshes, EveryTriangleFacesOutwardAndEveryEdgeIsShared) {
       for (uint16_t k : i) ASSERT_LT(k, vertices) << c.name;
       const Vec3 a = position(m, i[0]), b = position(m, i[1]), d = position(m, i[2]);
       const Vec3 face = cross(b - a, d - a);
-      if (face.length() < 1e-6f) continue;  // the poles' slivers
+      EXPECT_GT(face.length(), 1e-6f) << c.name << ": a sliver of no area, triangle " << t / 3;
       ++faces;
       const Vec3 centre = (a + b + d) * (1.0f / 3);
       // Convex and round the origin: outward is away from it, as the box's faces are.
@@ -93,7 +93,8 @@ TEST(UnitMeshes, CornersEqualInEveryAttributeAreOneVertex) {
   EXPECT_EQ(unitBox().vertices.size() / kUnitMeshFloats, 24u);
   EXPECT_EQ(unitBox().indices.size(), 36u);
   const UnitMesh ball = unitSphere(12, 24);
-  EXPECT_EQ(ball.indices.size(), 12u * 24 * 6);
+  EXPECT_EQ(ball.indices.size(), (12u * 24 - 2 * 24) * 6 + 2 * 24 * 3)
+      << "one triangle per facet at the poles";
   EXPECT_EQ(ball.vertices.size() / kUnitMeshFloats, 13u * 25);
 }
 
