@@ -1,5 +1,5 @@
 // The sun's shadow map: a depth picture of the neighbourhood the camera looks at, seen from the
-// sun, which the scene shader samples (filtered comparisons, for soft edges) to darken what lies
+// sun, which the scene shader samples (a filtered comparison, for soft edges) to darken what lies
 // in shadow. The casters go in as one instanced draw per mesh. Needs a current GL ES 3.0 context for its
 // whole life.
 #pragma once
