@@ -125,10 +125,11 @@ SceneCount countScene(const Engine& engine, int width, int height, GlDetail deta
     if (auto* r = dynamic_cast<const Renderer*>(c); r && r->shape != MeshShape::None) ++s.renderers;
   }
   DrawList list = buildDrawList(engine, width, height);
-  for (const DrawItem& it : list.items) s.drawCalls += !it.occluded;
+  std::vector<DrawBatch> runs = batchScene(list, detail == GlDetail::Low);
+  for (const DrawBatch& b : runs) s.drawCalls += b.items.size();  // on screen, not hidden, not a speck
   s.shadowCalls = list.sun.shadows ? list.sun.casters.size() : 0;
   s.lights = list.lights.size();
-  s.sceneRuns = batchScene(list, detail == GlDetail::Low).size() + (s.lights ? 1 : 0);  // the lamps: one run
+  s.sceneRuns = runs.size() + (s.lights ? 1 : 0);  // the lamps: one run
   s.shadowRuns = batchShadowCasters(list).size();
   return s;
 }
@@ -186,6 +187,7 @@ int run(const BenchOptions& o) {
   SceneCount before = countScene(engine, width, height, o.detail);
   size_t errorsBefore = engine.errors().sceneErrorCount();
   std::vector<double> drawn, undrawn, engineA, layoutA, submitA, finishA;
+  size_t sceneVertices = 0, shadowVertices = 0;
   size_t uiItems = 0;
   std::unique_ptr<FILE, int (*)(FILE*)> csv(nullptr, std::fclose);
   if (!o.csv.empty()) {
@@ -209,6 +211,8 @@ int run(const BenchOptions& o) {
     }
     gl.draw(list);
     auto t3 = Clock::now();
+    sceneVertices = std::max(sceneVertices, gl.sceneVertices());
+    shadowVertices = std::max(shadowVertices, gl.shadowVertices());
     glFinish();
     auto t4 = Clock::now();
     drawn.push_back(ms(t4 - t0));
@@ -261,6 +265,8 @@ int run(const BenchOptions& o) {
     std::printf("shadow pass: %zu..%zu casters in %zu..%zu instanced draw calls\n", before.shadowCalls,
                 after.shadowCalls, before.shadowRuns, after.shadowRuns);
   }
+  std::printf("vertices shaded: up to %zu in the scene pass, %zu in the shadow pass\n", sceneVertices,
+              shadowVertices);
   std::printf("%d frames of each kind, interleaved; milliseconds per frame\n\n", o.frames);
   std::printf("%-46s %9s %9s %9s\n", "", "median", "p90", "max");
   auto row = [](const char* what, const std::vector<double>& v) {

@@ -10,7 +10,7 @@ namespace pm {
 
 namespace {
 
-// A transform that mirrors turns the mesh's winding over: such a box is drawn with both faces.
+// A transform that mirrors turns the mesh's winding over: such a shape is drawn with both faces.
 bool mirrors(const Mat4& m) {
   float det = m[0] * (m[5] * m[10] - m[6] * m[9]) - m[4] * (m[1] * m[10] - m[2] * m[9]) +
               m[8] * (m[1] * m[6] - m[2] * m[5]);
@@ -20,12 +20,13 @@ bool mirrors(const Mat4& m) {
 struct Key {
   MeshShape shape;
   bool coarse;
+  bool tiny;
   int share;
   Surface surface;
   const Texture* texture;
   std::vector<size_t> lights;
   bool cull;
-  auto tie() const { return std::tie(shape, coarse, share, surface, texture, lights, cull); }
+  auto tie() const { return std::tie(shape, coarse, tiny, share, surface, texture, lights, cull); }
   bool operator<(const Key& o) const { return tie() < o.tie(); }
   bool operator==(const Key& o) const { return tie() == o.tie(); }
 };
@@ -37,16 +38,17 @@ Key keyOf(const DrawItem& item, bool alwaysCoarse) {
   const bool glow = item.material.surface == Surface::Glow;
   return {cut.shape,
           cut.coarse,
+          cut.tiny,
           cut.capsuleShare,
           item.material.surface,
           glow || !drawableTexture(t) ? nullptr : t,
           glow ? std::vector<size_t>{} : item.lights,
-          item.mesh == MeshShape::Box && !mirrors(item.world)};
+          !mirrors(item.world)};
 }
 
 DrawBatch batchOf(const Key& k) {
   DrawBatch b;
-  b.mesh = {k.shape, k.coarse, k.share};
+  b.mesh = {k.shape, k.coarse, k.tiny, k.share};
   b.surface = k.surface;
   b.texture = k.texture;
   b.lights = k.lights;
@@ -80,7 +82,8 @@ MeshCut meshCut(const DrawItem& item, bool alwaysCoarse) {
   MeshCut c;
   c.shape = item.mesh;
   if (item.mesh == MeshShape::Box || item.mesh == MeshShape::None) return c;
-  c.coarse = alwaysCoarse || item.pixels < kCoarsePixels;
+  c.tiny = item.pixels < kTinyPixels;
+  c.coarse = alwaysCoarse || c.tiny || item.pixels < kCoarsePixels;
   if (item.mesh == MeshShape::Capsule) {
     c.capsuleShare = capsuleShare(item.size);
     if (c.capsuleShare == 0) c.shape = MeshShape::Sphere;
@@ -95,6 +98,7 @@ std::vector<DrawBatch> batchScene(const DrawList& list, bool alwaysCoarse) {
     const DrawItem& it = list.items[i];
     if (it.occluded || it.mesh == MeshShape::None || it.material.color.a <= 0) continue;
     if (alwaysCoarse && it.scenery) continue;  // low detail
+    if (it.pixels < kSpeckPixels) continue;
     if (it.material.color.a < 1) {
       Vec3 at{it.world[12], it.world[13], it.world[14]};
       clear.emplace_back((at - eye).length(), i);
@@ -138,11 +142,11 @@ std::vector<DrawBatch> batchShadowCasters(const DrawList& list) {
   if (!list.sun.shadows) return out;
   for (size_t i : list.sun.casters) {
     const DrawItem& it = list.items[i];
-    MeshCut cut{it.mesh, it.mesh != MeshShape::Box, 0};
+    MeshCut cut{it.mesh, it.mesh != MeshShape::Box, false, 0};
     // Capsules cast as their bounding ball's mesh stretched: close enough for a shadow.
     if (it.mesh == MeshShape::Capsule) cut.shape = MeshShape::Sphere;
     if (cut.shape == MeshShape::None) continue;
-    const bool cull = it.mesh == MeshShape::Box && !mirrors(it.world);
+    const bool cull = !mirrors(it.world);
     auto run = std::find_if(out.begin(), out.end(),
                             [&](const DrawBatch& b) { return b.mesh == cut && b.cull == cull; });
     if (run == out.end()) {

@@ -16,6 +16,7 @@ namespace pm {
 struct MeshCut {
   MeshShape shape = MeshShape::None;
   bool coarse = false;  // few facets: small on screen, or low detail
+  bool tiny = false;    // the fewest facets: a few pixels across (always coarse too)
   int capsuleShare = 0;
   friend bool operator==(const MeshCut&, const MeshCut&) = default;
 };
@@ -23,6 +24,10 @@ struct MeshCut {
 // On-screen area under which round shapes go coarse: a few pixels across they show no more facets
 // than a coarse mesh has, and the software rasteriser pays for every vertex.
 inline constexpr float kCoarsePixels = 48 * 48;
+// Under this a round shape is a handful of pixels, which five or six facets round fill alike.
+inline constexpr float kTinyPixels = 16 * 16;
+// Under this an item covers less than a 2x2 block of pixels: it is left out of the scene pass.
+inline constexpr float kSpeckPixels = 4;
 
 MeshCut meshCut(const DrawItem& item, bool alwaysCoarse);
 int capsuleShare(Vec3 size);
@@ -32,17 +37,17 @@ struct DrawBatch {
   Surface surface = Surface::Plain;
   const Texture* texture = nullptr;  // a drawable main texture, or none
   std::vector<size_t> lights;        // into DrawList::lights, as the items have them
-  bool cull = false;                 // back faces culled: a box whose transform does not mirror it
-  bool blended = false;              // see-through: drawn after the solid runs, without depth writes
-  std::vector<size_t> items;         // into DrawList::items, in drawing order
+  bool cull = false;          // back faces culled: every shape is closed, unless its transform mirrors it
+  bool blended = false;       // see-through: drawn after the solid runs, without depth writes
+  std::vector<size_t> items;  // into DrawList::items, in drawing order
 };
 
 // The solid runs first: nearest run first and its items nearest first, a run no wider than one
 // distance band, so that hidden fragments fail the depth test before they are shaded; the street,
 // which lies under everything, last of them.
 // Then the see-through items, farthest first, with neighbours of one kind merged into one run.
-// Occluded and wholly transparent items are left out. `alwaysCoarse` (low detail): every round
-// shape coarse, and scenery left out.
+// Occluded, wholly transparent and speck-sized items are left out. `alwaysCoarse` (low detail):
+// every round shape coarse, and scenery left out.
 std::vector<DrawBatch> batchScene(const DrawList& list, bool alwaysCoarse);
 
 // The sun's shadow casters by mesh and culling alone (a depth pass needs no colour): coarse round

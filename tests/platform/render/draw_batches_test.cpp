@@ -77,14 +77,28 @@ TEST(DrawBatches, ItemsShareARunOnlyWhenOneDrawCanShowThemAll) {
     EXPECT_EQ(of[0] == of[1], c.shared) << c.what;
     EXPECT_NE(of[1], -1) << c.what;
   }
-  // Round shapes small on screen, or at low detail, take the coarse mesh: a run of their own.
-  DrawList list;
-  list.items = {item(MeshShape::Sphere, {0, 0, 10}), item(MeshShape::Sphere, {0, 0, 12})};
-  list.items[1].pixels = 10;
-  EXPECT_EQ(batchScene(list, false).size(), 2u);
-  std::vector<DrawBatch> low = batchScene(list, true);
-  ASSERT_EQ(low.size(), 1u);
-  EXPECT_TRUE(low[0].mesh.coarse);
+  // Round shapes take fewer facets the smaller they are on screen, and at low detail never the
+  // fine cut; a speck of a pixel or two is not drawn at all.
+  struct Cut {
+    float pixels;
+    bool low;
+    int run;  // -1: left out
+    bool coarse, tiny;
+  };
+  const Cut cuts[] = {{100 * 100, false, 0, false, false}, {30 * 30, false, 0, true, false},
+                      {10 * 10, false, 0, true, true},     {3, false, -1, false, false},
+                      {100 * 100, true, 0, true, false},   {10 * 10, true, 0, true, true}};
+  for (const Cut& c : cuts) {
+    DrawList list;
+    list.items = {item(MeshShape::Sphere, {0, 0, 10})};
+    list.items[0].pixels = c.pixels;
+    std::vector<DrawBatch> runs = batchScene(list, c.low);
+    const std::string what = std::to_string(c.pixels) + (c.low ? " px, low" : " px");
+    ASSERT_EQ(runOf(runs, 1)[0], c.run) << what;
+    if (c.run < 0) continue;
+    EXPECT_EQ(runs[0].mesh.coarse, c.coarse) << what;
+    EXPECT_EQ(runs[0].mesh.tiny, c.tiny) << what;
+  }
 }
 
 TEST(DrawBatches, SolidRunsGoNearToFarWithTheStreetLastThenSeeThroughFarToNear) {
@@ -151,9 +165,9 @@ TEST(DrawBatches, ShadowCastersRunByMeshWithCapsulesAsBalls) {
   ASSERT_EQ(runs.size(), 4u);
   EXPECT_EQ(runs[0].items, (std::vector<size_t>{0, 2}));
   EXPECT_TRUE(runs[0].cull);
-  EXPECT_EQ(runs[1].mesh, (MeshCut{MeshShape::Sphere, true, 0}));
+  EXPECT_EQ(runs[1].mesh, (MeshCut{.shape = MeshShape::Sphere, .coarse = true}));
   EXPECT_EQ(runs[1].items, (std::vector<size_t>{1, 3}));
-  EXPECT_EQ(runs[2].mesh, (MeshCut{MeshShape::Cylinder, true, 0}));
+  EXPECT_EQ(runs[2].mesh, (MeshCut{.shape = MeshShape::Cylinder, .coarse = true}));
   EXPECT_EQ(runs[3].items, (std::vector<size_t>{5}));
   EXPECT_FALSE(runs[3].cull);
 
@@ -164,9 +178,9 @@ TEST(DrawBatches, ShadowCastersRunByMeshWithCapsulesAsBalls) {
 TEST(DrawBatches, CapsulesTakeOneMeshPerShareOfTheirHeight) {
   DrawItem tall = item(MeshShape::Capsule, {0, 0, 10});
   tall.size = {0.5f, 2, 0.5f};
-  EXPECT_EQ(meshCut(tall, false), (MeshCut{MeshShape::Capsule, false, 8}));
+  EXPECT_EQ(meshCut(tall, false), (MeshCut{.shape = MeshShape::Capsule, .capsuleShare = 8}));
   tall.size = {2, 2, 2};  // as wide as tall: a ball
-  EXPECT_EQ(meshCut(tall, false), (MeshCut{MeshShape::Sphere, false, 0}));
+  EXPECT_EQ(meshCut(tall, false), (MeshCut{.shape = MeshShape::Sphere}));
   EXPECT_EQ(capsuleShare({0.01f, 100, 0.01f}), 1) << "never thinner than the thinnest mesh";
   EXPECT_EQ(capsuleShare({0, 0, 0}), 0);
 }

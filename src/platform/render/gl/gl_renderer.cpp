@@ -114,7 +114,6 @@ const GlSceneProgram& GlRenderer::sceneProgram(Surface surface, int lights, bool
     v.textured = !glow && textured;
     v.shadows = shadow_->on();
     v.fog = detail_ != GlDetail::Low;
-    v.shadowMapSize = shadow_->size();
     it = scenePrograms_.emplace(key, buildSceneProgram(v)).first;
   }
   return it->second;
@@ -123,7 +122,9 @@ const GlSceneProgram& GlRenderer::sceneProgram(Surface surface, int lights, bool
 void GlRenderer::draw(const DrawList& list) {
   // The sun's map first: switching framebuffers hands what was drawn so far to the rasteriser, so
   // a clear of the screen before it would be done on its own and the screen read back afterwards.
-  if (shadow_->on() && list.sun.shadows) shadow_->render(list, batchShadowCasters(list), *meshes_);
+  lastShadowVertices_ = 0;
+  if (shadow_->on() && list.sun.shadows)
+    lastShadowVertices_ = shadow_->render(list, batchShadowCasters(list), *meshes_);
   glViewport(0, 0, list.width, list.height);
   glClearColor(0.847f, 0.914f, 0.969f, 1);  // the horizon's haze
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -242,6 +243,7 @@ void GlRenderer::drawScene(const DrawList& list, const std::vector<DrawBatch>& b
 
   const bool shadows = shadow_->on() && list.sun.shadows;
   if (shadows) {
+    shadow_->awaitDrawn();  // the runs' instances above were gathered while the map was drawn
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadow_->texture());
     glActiveTexture(GL_TEXTURE0);
@@ -264,9 +266,10 @@ void GlRenderer::drawScene(const DrawList& list, const std::vector<DrawBatch>& b
     if (p.shadowsOn >= 0) glUniform1i(p.shadowsOn, shadows ? 1 : 0);
   };
   size_t first = 0;
+  lastVertices_ = 0;
   auto submit = [&](const GlMesh& mesh, size_t count) {
     meshes_->bind(mesh, instanceVbo_, first);
-    glDrawArraysInstanced(GL_TRIANGLES, 0, mesh.count, static_cast<GLsizei>(count));
+    lastVertices_ += GlMeshes::draw(mesh, count);
     first += count;
   };
   if (!list.lights.empty()) {

@@ -45,6 +45,9 @@ class GlRenderer {
   std::vector<uint8_t> readPixels(int width, int height) const;
   // The instanced draws of the last frame's scene (its runs), the lamps' and the sky's not counted.
   size_t sceneDrawCalls() const { return lastDrawCalls_; }
+  // The vertices the last frame's scene and shadow passes sent through the vertex shader.
+  size_t sceneVertices() const { return lastVertices_; }
+  size_t shadowVertices() const { return lastShadowVertices_; }
 
  private:
   const GlSceneProgram& sceneProgram(Surface surface, int lights, bool textured);
@@ -84,7 +87,7 @@ class GlRenderer {
   std::map<int, GlSceneProgram> scenePrograms_;  // built on first use, by variant
   unsigned uiProgram_ = 0, spriteProgram_ = 0, skyProgram_ = 0, lineProgram_ = 0;
   unsigned instanceVbo_ = 0;  // this frame's instances, run after run
-  size_t lastDrawCalls_ = 0;
+  size_t lastDrawCalls_ = 0, lastVertices_ = 0, lastShadowVertices_ = 0;
   unsigned uiVao_ = 0, uiVbo_ = 0;
   unsigned lineVao_ = 0, lineVbo_ = 0;
   struct GlTexture {

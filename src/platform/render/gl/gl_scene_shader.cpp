@@ -2,7 +2,6 @@
 
 #include <GLES3/gl3.h>
 
-#include <algorithm>
 #include <string>
 
 #include "platform/render/gl/gl_program.h"
@@ -11,6 +10,8 @@ namespace pm {
 
 namespace {
 
+// Each variant passes on only what its fragments read: the rasteriser sets up and interpolates
+// every output of every triangle.
 const char* kSceneVs = R"(
 layout(location = 0) in vec3 pos;
 layout(location = 1) in vec3 normal;
@@ -22,24 +23,37 @@ uniform mat4 viewProj;
 uniform mat4 shadowVp;
 uniform vec3 eye;
 uniform vec3 ahead;  // the camera's forward axis
-out vec3 n;
-out vec3 world;
-out vec2 t;
-out vec3 shadowPos;
-out float depth;
 flat out vec4 color;
+#if SURFACE != 3
+out vec3 n;
+out vec4 world;  // w: the fog's distance, the depth along the view (linear in the position, so exact per vertex)
+#endif
+#if TEXTURED
+out vec2 t;
+#endif
+#if SHADOWS
+out vec3 shadowPos;
+#endif
+#if SURFACE == 1 || SURFACE == 2
 flat out vec4 pattern;
+#endif
 void main() {
   vec4 w = model * vec4(pos, 1.0);
+  color = instanceColor;
+#if SURFACE != 3
   n = mat3(model) * normal;
+  world = vec4(w.xyz, dot(w.xyz - eye, ahead));
+#endif
+#if TEXTURED
   t = uv;
-  world = w.xyz;
+#endif
+#if SHADOWS
   // The sun's view is orthographic: no division, and exact when interpolated.
   shadowPos = (shadowVp * w).xyz * 0.5 + 0.5;
-  // The fog's distance is the depth along the view: linear in the position, so exact per vertex.
-  depth = dot(w.xyz - eye, ahead);
-  color = instanceColor;
+#endif
+#if SURFACE == 1 || SURFACE == 2
   pattern = instancePattern;
+#endif
   gl_Position = viewProj * w;
 })";
 
@@ -47,20 +61,23 @@ void main() {
 // fixed length, none at all without lights.
 const char* kSceneFs = R"(
 precision highp float;
-in vec3 n;
-in vec3 world;
-in vec2 t;
-in vec3 shadowPos;
-in float depth;
 flat in vec4 color;
+#if SURFACE != 3
+in vec3 n;
+in vec4 world;
+#endif
+#if SURFACE == 1 || SURFACE == 2
 flat in vec4 pattern;
+#endif
 uniform vec3 sunDir;
 out vec4 frag;
 #if SHADOWS
+in vec3 shadowPos;
 uniform highp sampler2DShadow shadowMap;
 uniform int shadowsOn;
 #endif
 #if TEXTURED
+in vec2 t;
 uniform sampler2D tex;
 #endif
 #if LIGHTS > 0
@@ -75,18 +92,16 @@ const vec3 kBounce = vec3(0.42, 0.384, 0.333);
 const vec3 kHorizon = vec3(0.847, 0.914, 0.969);
 
 #if SHADOWS
-// How much sun reaches this point: four taps round it, each a 2x2 comparison of its own by the
-// linear filter (cheap on a 16-bit map), for soft edges that hold still while the camera moves.
-// Outside the map, and fading towards its edge so the shadows end softly, it is all sun.
+// How much sun reaches this point: one comparison, which the linear filter makes a 2x2 share of
+// the map's texels (cheap on a 16-bit map), so the edges are soft over a texel and hold still
+// while the camera moves. Outside the map, and fading towards its edge so the shadows end softly,
+// it is all sun. The map has one level, so the tap names it and the sampler works out no derivatives.
 float sunlight() {
   vec3 p = shadowPos;
   p.z -= 0.0006;  // a little bias against acne on faces that turn away from the sun
   float edge = smoothstep(0.38, 0.5, max(abs(p.x - 0.5), abs(p.y - 0.5)));
-  vec2 d = vec2(0.8 * SHADOW_TEXEL, -0.8 * SHADOW_TEXEL);
-  float taps = texture(shadowMap, vec3(p.xy + d.xx, p.z)) + texture(shadowMap, vec3(p.xy - d.xx, p.z)) +
-               texture(shadowMap, vec3(p.xy + d.xy, p.z)) + texture(shadowMap, vec3(p.xy - d.xy, p.z));
-  float s = mix(0.25 * taps, 1.0, edge);
-  return (shadowsOn == 0 || p.z >= 1.0) ? 1.0 : s;
+  if (shadowsOn == 0 || p.z >= 1.0 || edge >= 1.0) return 1.0;
+  return mix(textureLod(shadowMap, p, 0.0), 1.0, edge);
 }
 #endif
 
@@ -151,16 +166,20 @@ void main() {
   vec3 nn = normalize(n);
   float sun = max(dot(nn, sunDir), 0.0);
 #if SHADOWS
-  sun *= sunlight();
+  if (sun > 0.0) sun *= sunlight();  // a face turned from the sun has none to lose
 #endif
   vec3 lit = kSun * sun * 0.8 + mix(kBounce, kSky, 0.5 + 0.5 * nn.y) * 0.55;
   // A soft vertical gradient over each facet: darker towards the street.
   lit *= 0.9 + 0.1 * clamp(world.y / 6.0, 0.0, 1.0);
 #if LIGHTS > 0
   for (int i = 0; i < LIGHTS; ++i) {
-    vec3 d = lightPos[i].xyz - world;
-    float k = clamp(1.0 - length(d) / lightPos[i].w, 0.0, 1.0);
-    lit += lightColor[i].rgb * k * k * (0.4 + 0.6 * max(dot(nn, normalize(d + vec3(0.0001))), 0.0));
+    vec3 d = lightPos[i].xyz - world.xyz;
+    float dd = dot(d, d), range = lightPos[i].w;
+    // Most of a large shape (the street) lies out of a lamp's reach: skip the rest there.
+    if (dd >= range * range) continue;
+    float dist = sqrt(dd);
+    float k = 1.0 - dist / range;
+    lit += lightColor[i].rgb * k * k * (0.4 + 0.6 * max(dot(nn, d) / (dist + 0.0001), 0.0));
   }
 #endif
 #if TEXTURED
@@ -176,7 +195,7 @@ void main() {
 #endif
 #if FOG
   // Linear fog towards the horizon, so the city fades instead of ending.
-  float fog = clamp((depth - 120.0) / 180.0, 0.0, 1.0);
+  float fog = clamp((world.w - 120.0) / 180.0, 0.0, 1.0);
   rgb = mix(rgb * lit, kHorizon, fog);
 #else
   rgb *= lit;
@@ -188,13 +207,13 @@ void main() {
 }  // namespace
 
 GlSceneProgram buildSceneProgram(const GlSceneVariant& v) {
+  const bool shadows = v.shadows && v.surface != Surface::Glow;  // a glow is lit from within
   std::string defines = "#version 300 es\n#define SURFACE " + std::to_string(static_cast<int>(v.surface)) +
                         "\n#define LIGHTS " + std::to_string(v.lights) + "\n#define TEXTURED " +
                         std::to_string(v.textured ? 1 : 0) + "\n#define SHADOWS " +
-                        std::to_string(v.shadows ? 1 : 0) + "\n#define FOG " + std::to_string(v.fog ? 1 : 0) +
-                        "\n#define SHADOW_TEXEL (1.0 / " + std::to_string(std::max(v.shadowMapSize, 1)) +
-                        ".0)\n";
-  std::string vs = "#version 300 es\n" + std::string(kSceneVs), fs = defines + kSceneFs;
+                        std::to_string(shadows ? 1 : 0) + "\n#define FOG " + std::to_string(v.fog ? 1 : 0) +
+                        "\n";
+  std::string vs = defines + kSceneVs, fs = defines + kSceneFs;
   GlSceneProgram p;
   p.id = buildGlProgram(vs.c_str(), fs.c_str(), "scene");
   p.viewProj = glGetUniformLocation(p.id, "viewProj");

@@ -13,7 +13,6 @@ struct GlSceneVariant {
   int lights = 0;  // 0..kItemLights
   bool textured = false;
   bool shadows = false, fog = false;
-  int shadowMapSize = 0;  // texels on a side
 };
 
 struct GlSceneProgram {

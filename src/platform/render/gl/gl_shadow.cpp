@@ -57,14 +57,16 @@ GlShadowMap::GlShadowMap(int size) : size_(size) {
 }
 
 GlShadowMap::~GlShadowMap() {
+  if (drawn_) glDeleteSync(static_cast<GLsync>(drawn_));
   if (instances_) glDeleteBuffers(1, &instances_);
   if (program_) glDeleteProgram(program_);
   if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
   if (texture_) glDeleteTextures(1, &texture_);
 }
 
-void GlShadowMap::render(const DrawList& list, const std::vector<DrawBatch>& casters, GlMeshes& meshes) {
-  if (!on()) return;
+size_t GlShadowMap::render(const DrawList& list, const std::vector<DrawBatch>& casters, GlMeshes& meshes) {
+  if (!on()) return 0;
+  size_t vertices = 0;
   lightVp_ = list.sun.viewProjection;
   std::vector<float> data;
   for (const DrawBatch& b : casters) {
@@ -85,13 +87,13 @@ void GlShadowMap::render(const DrawList& list, const std::vector<DrawBatch>& cas
   glUseProgram(program_);
   glUniformMatrix4fv(viewProj_, 1, GL_FALSE, lightVp_.data());
   size_t first = 0;
-  // Only the faces towards the sun: a closed box's far side lies in its own shade anyway.
+  // Only the faces towards the sun: a closed shape's far side lies in its own shade anyway.
   glFrontFace(GL_CW);
   for (const DrawBatch& b : casters) {
     b.cull ? glEnable(GL_CULL_FACE) : glDisable(GL_CULL_FACE);
     if (const GlMesh* mesh = meshes.get(b.mesh)) {
       meshes.bind(*mesh, instances_, first);
-      glDrawArraysInstanced(GL_TRIANGLES, 0, mesh->count, static_cast<GLsizei>(b.items.size()));
+      vertices += GlMeshes::draw(*mesh, b.items.size());
     }
     first += b.items.size();
   }
@@ -100,6 +102,19 @@ void GlShadowMap::render(const DrawList& list, const std::vector<DrawBatch>& cas
   glDisable(GL_CULL_FACE);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glViewport(0, 0, list.width, list.height);
+  if (drawn_) glDeleteSync(static_cast<GLsync>(drawn_));
+  drawn_ = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+  glFlush();  // the rasteriser starts on the map now
+  return vertices;
+}
+
+void GlShadowMap::awaitDrawn() {
+  if (!drawn_) return;
+  auto fence = static_cast<GLsync>(drawn_);
+  // A second at most: past that the draws wait for the map in the driver's own way.
+  glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, 1000000000ull);
+  glDeleteSync(fence);
+  drawn_ = nullptr;
 }
 
 }  // namespace pm
