@@ -112,7 +112,8 @@ class Component {
 // without class info of its own (no PM_COMPONENT) is cast the C++ way.
 // Whether T declares class info of its own (PM_COMPONENT), rather than reading as its base.
 template <class T>
-inline constexpr bool hasOwnClassInfo = std::is_same_v<decltype(&T::classInfo), const ClassInfo& (T::*)() const>;
+inline constexpr bool hasOwnClassInfo =
+    std::is_same_v<decltype(&T::classInfo), const ClassInfo& (T::*)() const>;
 
 template <class T>
 T* componentCast(Component* c) {

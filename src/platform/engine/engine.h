@@ -91,10 +91,8 @@ class Engine {
   // destroyed ones stay until the end of the frame and inactive ones are included.
   const std::vector<Component*>& componentsOfClass(const ClassInfo& info) const;
   template <class T>
-    requires hasOwnClassInfo<T>
-  const std::vector<Component*>& componentsOf() const {
-    return componentsOfClass(T::staticClassInfo());
-  }
+  requires hasOwnClassInfo<T>
+  const std::vector<Component*>& componentsOf() const { return componentsOfClass(T::staticClassInfo()); }
 
   // ---- scenes
   using SceneBuilder = std::function<void(Engine&)>;
@@ -240,8 +238,8 @@ class Engine {
   std::vector<Component*> components_;    // live components in creation order
   // The same per class, under each class of its chain but the root: finds by type scan only these.
   std::unordered_map<const ClassInfo*, std::vector<Component*>> byClass_;
-  std::vector<Component*> updateList_;    // those that may have a per-frame step, in creation order
-  std::vector<Component*> fixedList_;     // those that may have a physics step
+  std::vector<Component*> updateList_;  // those that may have a per-frame step, in creation order
+  std::vector<Component*> fixedList_;   // those that may have a physics step
   bool dispatchDirty_ = false;
   std::vector<Component*> startQueue_;
   std::vector<Id> pendingDestroy_;
@@ -325,7 +323,8 @@ template <class T>
 Ref<T> Engine::findObjectOfType() const {
   if constexpr (hasOwnClassInfo<T>) {
     for (Component* c : componentsOf<T>()) {
-      if (!c->step_.destroyed && c->owner_->activeInHierarchy_) return Ref<T>(const_cast<Engine*>(this), c->id());
+      if (!c->step_.destroyed && c->owner_->activeInHierarchy_)
+        return Ref<T>(const_cast<Engine*>(this), c->id());
     }
     return {};
   } else {

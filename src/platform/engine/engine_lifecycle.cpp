@@ -245,7 +245,8 @@ void Engine::flushDestroyed() {
   for (Component* c : deadComponents) {
     for (const ClassInfo* k = &c->classInfo(); k->base; k = k->base) classes.insert(k);
   }
-  for (const ClassInfo* k : classes) std::erase_if(byClass_[k], [](Component* c) { return c->step_.destroyed; });
+  for (const ClassInfo* k : classes)
+    std::erase_if(byClass_[k], [](Component* c) { return c->step_.destroyed; });
   std::erase_if(updateList_, [](Component* c) { return c->step_.destroyed; });
   std::erase_if(fixedList_, [](Component* c) { return c->step_.destroyed; });
   std::erase_if(startQueue_, [](Component* c) { return c->step_.destroyed; });

@@ -343,8 +343,8 @@ TEST_F(UiLayoutTest, ObjectsOutsideTheUiLeaveItsLayoutAsItIs) {
     for (const UiItem& it : items) out.push_back(std::string(uiKindName(it.kind)) + " " + it.object->name());
     return out;
   };
-  const std::vector<std::string> expected = {"shade Dialog", "panel Dialog", "label Title", "bar Fuel",
-                                             "button Resume", "label Note"};
+  const std::vector<std::string> expected = {"shade Dialog", "panel Dialog",  "label Title",
+                                             "bar Fuel",     "button Resume", "label Note"};
   EXPECT_EQ(names(bare), expected);
   ASSERT_EQ(names(among), expected);
   for (size_t i = 0; i < bare.size(); ++i) {
