@@ -107,14 +107,14 @@ class Component {
   std::vector<Id> routines_;
 };
 
-// The component as a T when it is one, by a walk up its class chain: what getComponent and the
-// engine's finds use, since dynamic_cast compares class names as strings across libraries. A class
-// without class info of its own (no PM_COMPONENT) is cast the C++ way.
 // Whether T declares class info of its own (PM_COMPONENT), rather than reading as its base.
 template <class T>
 inline constexpr bool hasOwnClassInfo =
     std::is_same_v<decltype(&T::classInfo), const ClassInfo& (T::*)() const>;
 
+// The component as a T when it is one, by a walk up its class chain: what getComponent and the
+// engine's finds use, since dynamic_cast compares class names as strings across libraries. A class
+// without class info of its own (no PM_COMPONENT) is cast the C++ way.
 template <class T>
 T* componentCast(Component* c) {
   if constexpr (hasOwnClassInfo<T>) {
