@@ -2,7 +2,9 @@
 // window with a GL ES 3.0 context, as the windowed game makes it. Frames of 1/60 s alternate
 // between drawn (engine frame + draw list + GlRenderer::draw + glFinish) and undrawn (engine frame
 // + draw list), so both sets see the same stretch of play; the medians and their difference are
-// what drawing adds to a frame.
+// what drawing adds to a frame. Then N more frames are drawn back to back as the window plays
+// them, each handed to the rasteriser while the next frame's engine work runs: the frame time a
+// player sees.
 //
 //   render_bench [--frames N] [--warmup SECONDS] [--size WxH] [--detail high|low] [--shot FILE.png]
 //                [--csv FILE]
@@ -236,6 +238,24 @@ int run(const BenchOptions& o) {
   SceneCount after = countScene(engine, width, height, o.detail);
   csv.reset();
 
+  // (c) The play that follows, drawn frame after frame as the window runs it: the frame before is
+  // waited for (what the window's swap waits for) only once this frame's engine work and draw list
+  // are made, so the rasteriser draws each frame while the next one runs. A frame's time is one
+  // turn of that loop; the last one's own drawing is added to it.
+  std::vector<double> chained;
+  glFinish();
+  for (int i = 0; i < o.frames; ++i) {
+    auto t0 = Clock::now();
+    engine.runFrame(Engine::kHeadlessFrame);
+    DrawList list = buildDrawList(engine, width, height);
+    glFinish();
+    gl.draw(list);
+    chained.push_back(ms(Clock::now() - t0));
+  }
+  auto drain = Clock::now();
+  glFinish();
+  chained.back() += ms(Clock::now() - drain);
+
   if (GLenum e = glGetError(); e != GL_NO_ERROR) {
     std::fprintf(stderr, "render_bench: GL error 0x%x while drawing\n", e);
     return 1;
@@ -285,11 +305,13 @@ int run(const BenchOptions& o) {
   row("(a) - (b), frame by frame", added);
   double diff = median(drawn) - median(undrawn);
   std::printf("%-46s %9.3f\n", "(a) - (b): drawing, of the medians", diff);
+  row("(c) frame after frame, as the window plays", chained);
   std::printf(
       "\ndrawing %s the 16.7 ms frame budget (%.1f ms); the whole drawn frame takes %.1f ms, %.1f ms at p90 "
-      "(%s)\n",
+      "(%s); frame after frame, as the window plays, %.1f ms, %.1f ms at p90 (%s)\n",
       diff < 1000.0 / 60 ? "is within" : "misses", diff, median(drawn), percentile(drawn, 0.9),
-      percentile(drawn, 0.9) <= 1000.0 / 60 ? "within" : "over");
+      percentile(drawn, 0.9) <= 1000.0 / 60 ? "within" : "over", median(chained), percentile(chained, 0.9),
+      percentile(chained, 0.9) <= 1000.0 / 60 ? "within" : "over");
   return 0;
 }
 

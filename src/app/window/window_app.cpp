@@ -48,14 +48,18 @@ class WindowGame {
 
   void pollEvents() { input_.poll(); }
 
+  // The frame before goes on screen first: its picture was drawn by the driver while this frame's
+  // engine work ran (with a software rasteriser, on its own threads). This frame is then handed to
+  // the driver, which draws it while the next frame runs.
   void drawFrame() {
+    if (drawnUnshown_) SDL_GL_SwapWindow(w_.window);
     render();
+    drawnUnshown_ = true;
     if (screenshotDue_) {
       screenshotDue_ = false;
       std::string file = "patrolmech-" + std::to_string(engine_.frameCount()) + ".png";
       if (!screenshot(file)) std::cerr << "patrolmech: cannot write " << file << "\n";
     }
-    SDL_GL_SwapWindow(w_.window);
   }
 
   // Draws the current frame again and writes it, before any swap, so the back buffer is defined.
@@ -148,6 +152,7 @@ class WindowGame {
   bool muted_ = false;
   bool quit_ = false;
   bool screenshotDue_ = false;
+  bool drawnUnshown_ = false;  // a frame is drawn in the back buffer, to be swapped in next frame
 };
 
 }  // namespace

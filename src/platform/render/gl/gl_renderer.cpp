@@ -134,6 +134,8 @@ void GlRenderer::draw(const DrawList& list) {
   drawDebugLines(list);
   drawUi(list.ui, static_cast<float>(list.width) / list.uiScale,
          static_cast<float>(list.height) / list.uiScale);
+  // Handed over now, a software rasteriser draws the frame on its threads while the caller goes on.
+  glFlush();
 }
 
 // The sky: a gradient from the zenith down to the haze at the horizon, behind everything. The

@@ -39,7 +39,8 @@ class GlRenderer {
   GlRenderer(const GlRenderer&) = delete;
   GlRenderer& operator=(const GlRenderer&) = delete;
 
-  // Draws one frame into the current framebuffer, of the list's size.
+  // Draws one frame into the current framebuffer, of the list's size. It returns once the frame is
+  // handed to the driver, which may still be drawing it (a read or a swap waits for it).
   void draw(const DrawList& list);
   // The framebuffer as RGBA8, rows top to bottom.
   std::vector<uint8_t> readPixels(int width, int height) const;
