@@ -43,6 +43,37 @@ class DrawListTest : public ::testing::Test {
   Engine engine;
 };
 
+// The list works out each parent's pose and path once for all its children: every item must still
+// read as if it had walked its own chain, whatever the depth and however the parents are shared.
+TEST_F(DrawListTest, ItemsUnderSharedParentsKeepTheirOwnPoseAndPath) {
+  camera("Eye").main = true;
+  for (const char* name : {"Car", "Van"}) {
+    GameObject& root = box(name, {name[0] == 'C' ? -3.0f : 3.0f, 0, 30});
+    root.setRotation(Quat::euler(0, name[0] == 'C' ? 30.0f : -20.0f, 0));
+    root.setLocalScale({1, 1.5f, 2});
+    GameObject& body = engine.createObject("Body", root.ref());
+    body.setLocalPosition({0, 1, 0});
+    body.setLocalRotation(Quat::euler(10, 0, 0));
+    GameObject& bar = box("LightBar", {}, body.ref());
+    bar.setLocalPosition({0, 0.5f, 0.2f});
+    for (float side : {-1.0f, 1.0f}) box("Wheel", {}, body.ref()).setLocalPosition({side, -1, 1});
+    box("Lamp", {}, bar.ref()).setLocalPosition({0.3f, 0.2f, 0});
+  }
+  DrawList list = buildDrawList(engine, 1280, 720);
+  ASSERT_EQ(list.items.size(), 10u);
+  for (const DrawItem& it : list.items) {
+    const GameObject& g = *it.object;
+    EXPECT_EQ(it.path, objectPath(g));
+    const GameObject::Pose pose = g.worldPose();
+    const Vec3 x = pose.rotation.rotate({pose.scale.x * 2, 0, 0}),
+               z = pose.rotation.rotate({0, 0, pose.scale.z * 2});
+    const std::array<float, 6> want{pose.position.x, pose.position.y, pose.position.z, x.x, x.y, z.z};
+    const std::array<float, 6> got{it.world[12], it.world[13], it.world[14],
+                                   it.world[0],  it.world[1],  it.world[10]};
+    EXPECT_EQ(got, want) << it.path;
+  }
+}
+
 TEST_F(DrawListTest, OnlyWhatReachesTheScreenIsListedWithItsRectangle) {
   camera("Eye").main = true;
   GameObject& car = engine.createObject("Car");
