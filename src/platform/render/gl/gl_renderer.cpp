@@ -267,12 +267,25 @@ void GlRenderer::drawScene(const DrawList& list, const std::vector<DrawBatch>& b
     if (p.shadowVp >= 0) glUniformMatrix4fv(p.shadowVp, 1, GL_FALSE, shadow_->lightViewProjection().data());
     if (p.shadowsOn >= 0) glUniform1i(p.shadowsOn, shadows ? 1 : 0);
   };
-  size_t first = 0;
+  // A software rasteriser starts on the runs handed over so far while the rest are submitted: the
+  // scene goes over in parts of about a quarter of its vertices each (fewer parts overlap less, more
+  // cost more hand-overs than they gain).
+  size_t total = 0;
+  for (const DrawBatch& b : batches) {
+    if (const GlMesh* mesh = meshes_->get(b.mesh))
+      total += static_cast<size_t>(mesh->vertices) * b.items.size();
+  }
+  const size_t part = total / 4 + 1;
+  size_t first = 0, handed = 0;
   lastVertices_ = 0;
   auto submit = [&](const GlMesh& mesh, size_t count) {
     meshes_->bind(mesh, instanceVbo_, first);
     lastVertices_ += GlMeshes::draw(mesh, count);
     first += count;
+    if (lastVertices_ - handed >= part) {
+      glFlush();
+      handed = lastVertices_;
+    }
   };
   if (!list.lights.empty()) {
     use(sceneProgram(Surface::Glow, 0, false));
