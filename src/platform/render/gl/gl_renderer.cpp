@@ -265,7 +265,7 @@ void GlRenderer::drawScene(const DrawList& list, const std::vector<DrawBatch>& b
     glUniform3f(p.ahead, ahead.x, ahead.y, ahead.z);
     glUniform3f(p.sunDir, list.sun.towards.x, list.sun.towards.y, list.sun.towards.z);
     if (p.shadowVp >= 0) glUniformMatrix4fv(p.shadowVp, 1, GL_FALSE, shadow_->lightViewProjection().data());
-    if (p.shadowsOn >= 0) glUniform1i(p.shadowsOn, shadows ? 1 : 0);
+    if (p.shadowsOff >= 0) glUniform1f(p.shadowsOff, shadows ? 0.0f : 1.0f);
   };
   // A software rasteriser starts on the runs handed over so far while the rest are submitted: the
   // scene goes over in parts of about a quarter of its vertices each (fewer parts overlap less, more

@@ -64,6 +64,7 @@ class GlRenderer {
   void disc(float cx, float cy, float r, Color c);
   // The UI skin (gl_ui_skin.cpp): rounded shapes, soft shadows, glyphs drawn in code.
   void roundRect(UiRect r, float radius, Color c);
+  void roundRing(UiRect inner, float radius, float width, Color c);
   void shadow(UiRect r, float radius, float spread);
   void arc(float cx, float cy, float r, float thick, float a0, float a1, Color c);
   void line(float x0, float y0, float x1, float y1, float width, Color c);

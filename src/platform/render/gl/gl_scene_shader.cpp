@@ -48,8 +48,10 @@ void main() {
   t = uv;
 #endif
 #if SHADOWS
-  // The sun's view is orthographic: no division, and exact when interpolated.
+  // The sun's view is orthographic: no division, and exact when interpolated. A little bias
+  // against acne on faces that turn away from the sun.
   shadowPos = (shadowVp * w).xyz * 0.5 + 0.5;
+  shadowPos.z -= 0.0006;
 #endif
 #if SURFACE == 1 || SURFACE == 2
   pattern = instancePattern;
@@ -74,7 +76,7 @@ out vec4 frag;
 #if SHADOWS
 in vec3 shadowPos;
 uniform highp sampler2DShadow shadowMap;
-uniform int shadowsOn;
+uniform float shadowsOff;  // 1 in a frame without the sun's map
 #endif
 #if TEXTURED
 in vec2 t;
@@ -94,14 +96,13 @@ const vec3 kHorizon = vec3(0.847, 0.914, 0.969);
 #if SHADOWS
 // How much sun reaches this point: one comparison, which the linear filter makes a 2x2 share of
 // the map's texels (cheap on a 16-bit map), so the edges are soft over a texel and hold still
-// while the camera moves. Outside the map, and fading towards its edge so the shadows end softly,
-// it is all sun. The map has one level, so the tap names it and the sampler works out no derivatives.
+// while the camera moves. Towards the map's edge it fades to all sun, so the shadows end softly;
+// past the edge it is all sun. No branches: a software rasteriser runs both sides of one anyway.
+// Past the far plane the reference clamps to 1, which only the cleared depth passes.
 float sunlight() {
-  vec3 p = shadowPos;
-  p.z -= 0.0006;  // a little bias against acne on faces that turn away from the sun
-  float edge = smoothstep(0.38, 0.5, max(abs(p.x - 0.5), abs(p.y - 0.5)));
-  if (shadowsOn == 0 || p.z >= 1.0 || edge >= 1.0) return 1.0;
-  return mix(textureLod(shadowMap, p, 0.0), 1.0, edge);
+  vec2 d = abs(shadowPos.xy - 0.5);
+  float edge = max(clamp((max(d.x, d.y) - 0.38) * 8.333, 0.0, 1.0), shadowsOff);
+  return mix(textureLod(shadowMap, shadowPos, 0.0), 1.0, edge);
 }
 #endif
 
@@ -166,7 +167,7 @@ void main() {
   vec3 nn = normalize(n);
   float sun = max(dot(nn, sunDir), 0.0);
 #if SHADOWS
-  if (sun > 0.0) sun *= sunlight();  // a face turned from the sun has none to lose
+  sun *= sunlight();
 #endif
   vec3 lit = kSun * sun * 0.8 + mix(kBounce, kSky, 0.5 + 0.5 * nn.y) * 0.55;
   // A soft vertical gradient over each facet: darker towards the street.
@@ -221,7 +222,7 @@ GlSceneProgram buildSceneProgram(const GlSceneVariant& v) {
   p.ahead = glGetUniformLocation(p.id, "ahead");
   p.sunDir = glGetUniformLocation(p.id, "sunDir");
   p.shadowVp = glGetUniformLocation(p.id, "shadowVp");
-  p.shadowsOn = glGetUniformLocation(p.id, "shadowsOn");
+  p.shadowsOff = glGetUniformLocation(p.id, "shadowsOff");
   p.lightPos = glGetUniformLocation(p.id, "lightPos");
   p.lightColor = glGetUniformLocation(p.id, "lightColor");
   glUseProgram(p.id);

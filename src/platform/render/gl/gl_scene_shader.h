@@ -17,7 +17,7 @@ struct GlSceneVariant {
 
 struct GlSceneProgram {
   unsigned id = 0;
-  int viewProj = -1, eye = -1, ahead = -1, sunDir = -1, shadowVp = -1, shadowsOn = -1, lightPos = -1,
+  int viewProj = -1, eye = -1, ahead = -1, sunDir = -1, shadowVp = -1, shadowsOff = -1, lightPos = -1,
       lightColor = -1;
 };
 

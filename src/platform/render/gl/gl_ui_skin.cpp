@@ -67,12 +67,47 @@ void GlRenderer::roundRect(UiRect r, float radius, Color c) {
   }
 }
 
-// A few widening, fainter layers under the shape: soft enough, and no blur pass.
-void GlRenderer::shadow(UiRect r, float radius, float spread) {
-  for (int i = 3; i >= 1; --i) {
-    float g = spread * static_cast<float>(i) / 3;
-    roundRect({r.x - g / 2, r.y - g / 2 + spread * 0.6f, r.w + g, r.h + g}, radius + g / 2, {0, 0, 0, 0.10f});
+// The band `width` wide around a rounded rectangle: the rectangle grown by `width` on every side,
+// its corners by as much, less the rectangle itself.
+void GlRenderer::roundRing(UiRect r, float radius, float width, Color c) {
+  radius = std::clamp(radius, 0.0f, std::min(r.w, r.h) / 2);
+  if (r.w <= 0 || r.h <= 0 || width <= 0) return;
+  const float d = width;
+  quad(r.x + radius, r.y - d, r.w - 2 * radius, d, c);
+  quad(r.x + radius, r.y + r.h, r.w - 2 * radius, d, c);
+  quad(r.x - d, r.y + radius, d, r.h - 2 * radius, c);
+  quad(r.x + r.w, r.y + radius, d, r.h - 2 * radius, c);
+  constexpr int kSeg = 6;
+  const float cx[4] = {r.x + radius, r.x + r.w - radius, r.x + r.w - radius, r.x + radius};
+  const float cy[4] = {r.y + radius, r.y + radius, r.y + r.h - radius, r.y + r.h - radius};
+  const float outer = radius + d;
+  for (int k = 0; k < 4; ++k) {
+    float start = kPi + static_cast<float>(k) * kPi / 2;
+    for (int i = 0; i < kSeg; ++i) {
+      float a0 = start + kPi / 2 * static_cast<float>(i) / kSeg,
+            a1 = start + kPi / 2 * static_cast<float>(i + 1) / kSeg;
+      float c0 = std::cos(a0), s0 = std::sin(a0), c1 = std::cos(a1), s1 = std::sin(a1);
+      tri(cx[k] + radius * c0, cy[k] + radius * s0, cx[k] + outer * c0, cy[k] + outer * s0,
+          cx[k] + outer * c1, cy[k] + outer * s1, c);
+      if (radius > 0) {
+        tri(cx[k] + radius * c0, cy[k] + radius * s0, cx[k] + outer * c1, cy[k] + outer * s1,
+            cx[k] + radius * c1, cy[k] + radius * s1, c);
+      }
+    }
   }
+}
+
+// Three widening, fainter layers under the shape: soft enough, and no blur pass. Each pixel is
+// blended once, with what the layers over it add up to, as a fill and two bands around it.
+void GlRenderer::shadow(UiRect r, float radius, float spread) {
+  constexpr float kLayer = 0.10f;  // each layer's own darkness
+  const float step = spread / 3;
+  UiRect inner{r.x - step / 2, r.y - step / 2 + spread * 0.6f, r.w + step, r.h + step};
+  const float innerRadius = radius + step / 2;
+  roundRect(inner, innerRadius, {0, 0, 0, 1 - (1 - kLayer) * (1 - kLayer) * (1 - kLayer)});
+  roundRing(inner, innerRadius, step / 2, {0, 0, 0, 1 - (1 - kLayer) * (1 - kLayer)});
+  UiRect middle{inner.x - step / 2, inner.y - step / 2, inner.w + step, inner.h + step};
+  roundRing(middle, innerRadius + step / 2, step / 2, {0, 0, 0, kLayer});
 }
 
 void GlRenderer::arc(float cx, float cy, float r, float thick, float a0, float a1, Color c) {
