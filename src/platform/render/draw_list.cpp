@@ -297,15 +297,16 @@ void markOccluded(std::vector<DrawItem>& items, Vec3 eye, float screenPixels) {
 }
 
 // The sun's view of the square round the focus, which moves with the eye in steps of a grid of the
-// sun's own axes, so that the shadows' edges do not crawl: every map of 512, 1024 or 2048 texels
-// keeps its texels on the same places of the ground.
+// sun's own axes, so that the shadows' edges do not crawl: every map of a multiple of 256 texels
+// keeps its texels on the same places of the ground. The square reaches about 80 m ahead of the
+// eye.
 void placeShadow(DrawList& list) {
-  constexpr float kHalfWidth = 60, kAhead = 35, kDepth = 400;
+  constexpr float kHalfWidth = 45, kAhead = 35, kDepth = 400;
   DrawSun& sun = list.sun;
   Vec3 ahead = list.camera.rotation.forward();
   ahead.y = 0;
   Vec3 focus = list.camera.eye + (ahead.length() > 1e-3f ? ahead.normalized() * kAhead : Vec3{});
-  const float step = 2 * kHalfWidth / 512;
+  const float step = 2 * kHalfWidth / 256;
   const Quat facing = Quat::lookRotation(sun.towards * -1.0f);
   const Vec3 right = facing.right(), up = facing.up();
   Vec3 snapped = right * (std::round(dot(focus, right) / step) * step) +

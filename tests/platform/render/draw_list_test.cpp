@@ -196,7 +196,7 @@ TEST_F(DrawListTest, TheShadowMapMovesInWholeTexelsAndKeepsItsCasters) {
   auto texel = [&](Vec3 p) {
     const Mat4& m = buildDrawList(engine, 640, 360).sun.viewProjection;
     float x = m[0] * p.x + m[4] * p.y + m[8] * p.z + m[12], y = m[1] * p.x + m[5] * p.y + m[9] * p.z + m[13];
-    return std::array<float, 2>{(x + 1) * 512, (y + 1) * 512};  // in texels of a 1024 map
+    return std::array<float, 2>{(x + 1) * 384, (y + 1) * 384};  // in texels of the 768 map
   };
   const Vec3 ground{3.3f, 0, 41.7f};
   const auto first = texel(ground);

@@ -80,7 +80,9 @@ class GlRenderer {
   unsigned texture(const std::shared_ptr<Texture>& t);
   void sprite(const Sprite& sp, UiRect r, Color tint, float width, float height);
 
-  static constexpr int kShadowMapSize = 1024;
+  // 12 cm texels over the sun's 90 m square. Every pixel samples the map, and a software sampler
+  // slows with its size in memory: 1024 texels over 120 m cost about 6 % more a frame.
+  static constexpr int kShadowMapSize = 768;
   GlDetail detail_;
   std::unique_ptr<GlShadowMap> shadow_;
   std::unique_ptr<GlText> text_;
