@@ -103,15 +103,17 @@ GlRenderer::~GlRenderer() {
   for (auto& [key, t] : textures_) glDeleteTextures(1, &t.id);
 }
 
-const GlSceneProgram& GlRenderer::sceneProgram(Surface surface, int lights, bool textured) {
+const GlSceneProgram& GlRenderer::sceneProgram(Surface surface, int lights, bool textured, bool flatFaces) {
   const bool glow = surface == Surface::Glow;
-  const int key = static_cast<int>(surface) * 100 + (glow ? 0 : lights * 10 + (textured ? 1 : 0));
+  const int key = static_cast<int>(surface) * 1000 +
+                  (glow ? 0 : (flatFaces ? 100 : 0) + lights * 10 + (textured ? 1 : 0));
   auto it = scenePrograms_.find(key);
   if (it == scenePrograms_.end()) {
     GlSceneVariant v;
     v.surface = surface;
     v.lights = glow ? 0 : lights;
     v.textured = !glow && textured;
+    v.flatFaces = !glow && flatFaces;
     v.shadows = shadow_->on();
     v.fog = detail_ != GlDetail::Low;
     it = scenePrograms_.emplace(key, buildSceneProgram(v)).first;
@@ -288,7 +290,7 @@ void GlRenderer::drawScene(const DrawList& list, const std::vector<DrawBatch>& b
     }
   };
   if (!list.lights.empty()) {
-    use(sceneProgram(Surface::Glow, 0, false));
+    use(sceneProgram(Surface::Glow, 0, false, false));
     submit(*meshes_->get({MeshShape::Sphere, false, 0}), list.lights.size());
   }
   bool culling = false, blending = false, skyDrawn = false;
@@ -315,7 +317,8 @@ void GlRenderer::drawScene(const DrawList& list, const std::vector<DrawBatch>& b
     }
     const DrawItem& lead = list.items[b.items.front()];
     const int lights = static_cast<int>(std::min(b.lights.size(), kItemLights));
-    const GlSceneProgram& p = sceneProgram(b.surface, lights, b.texture != nullptr);
+    const GlSceneProgram& p =
+        sceneProgram(b.surface, lights, b.texture != nullptr, b.mesh.shape == MeshShape::Box);
     use(p);
     if (b.texture) {
       glActiveTexture(GL_TEXTURE0);

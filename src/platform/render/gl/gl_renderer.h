@@ -51,7 +51,7 @@ class GlRenderer {
   size_t shadowVertices() const { return lastShadowVertices_; }
 
  private:
-  const GlSceneProgram& sceneProgram(Surface surface, int lights, bool textured);
+  const GlSceneProgram& sceneProgram(Surface surface, int lights, bool textured, bool flatFaces);
   void drawSky(const DrawList& list);
   void drawScene(const DrawList& list, const std::vector<DrawBatch>& batches);
   void drawDebugLines(const DrawList& list);

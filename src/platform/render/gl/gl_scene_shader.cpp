@@ -10,8 +10,18 @@ namespace pm {
 
 namespace {
 
+// The light both stages use: a late-afternoon sun at 45 degrees, sky light from above, warm bounce
+// from the street.
+const char* kLight = R"(
+const vec3 kSun = vec3(1.0, 0.945, 0.863);
+const vec3 kSky = vec3(0.616, 0.718, 0.851);
+const vec3 kBounce = vec3(0.42, 0.384, 0.333);
+const vec3 kHorizon = vec3(0.847, 0.914, 0.969);
+vec3 skyAndBounce(vec3 unitNormal) { return mix(kBounce, kSky, 0.5 + 0.5 * unitNormal.y) * 0.55; }
+)";
+
 // Each variant passes on only what its fragments read: the rasteriser sets up and interpolates
-// every output of every triangle.
+// every output of every triangle. Flat faces take their normal and light from one vertex.
 const char* kSceneVs = R"(
 layout(location = 0) in vec3 pos;
 layout(location = 1) in vec3 normal;
@@ -24,8 +34,14 @@ uniform mat4 shadowVp;
 uniform vec3 eye;
 uniform vec3 ahead;  // the camera's forward axis
 flat out vec4 color;
-#if SURFACE != 3
+#if FLAT
+uniform vec3 sunDir;
+flat out vec3 n;
+flat out vec4 faceLight;  // rgb: sky and bounce; a: the sun's cosine
+#elif SURFACE != 3
 out vec3 n;
+#endif
+#if SURFACE != 3
 out vec4 world;  // w: the fog's distance, the depth along the view (linear in the position, so exact per vertex)
 #endif
 #if TEXTURED
@@ -40,8 +56,13 @@ flat out vec4 pattern;
 void main() {
   vec4 w = model * vec4(pos, 1.0);
   color = instanceColor;
-#if SURFACE != 3
+#if FLAT
+  n = normalize(mat3(model) * normal);
+  faceLight = vec4(skyAndBounce(n), max(dot(n, sunDir), 0.0));
+#elif SURFACE != 3
   n = mat3(model) * normal;
+#endif
+#if SURFACE != 3
   world = vec4(w.xyz, dot(w.xyz - eye, ahead));
 #endif
 #if TEXTURED
@@ -62,10 +83,14 @@ void main() {
 // Sun shading plus the point lights that reach the shape (siren, brake and head lights): a loop of
 // fixed length, none at all without lights.
 const char* kSceneFs = R"(
-precision highp float;
 flat in vec4 color;
-#if SURFACE != 3
+#if FLAT
+flat in vec3 n;
+flat in vec4 faceLight;
+#elif SURFACE != 3
 in vec3 n;
+#endif
+#if SURFACE != 3
 in vec4 world;
 #endif
 #if SURFACE == 1 || SURFACE == 2
@@ -87,11 +112,6 @@ uniform vec4 lightPos[LIGHTS];   // xyz, range
 uniform vec4 lightColor[LIGHTS]; // rgb * intensity
 #endif
 
-// A late-afternoon sun at 45 degrees, sky light from above, warm bounce from the street.
-const vec3 kSun = vec3(1.0, 0.945, 0.863);
-const vec3 kSky = vec3(0.616, 0.718, 0.851);
-const vec3 kBounce = vec3(0.42, 0.384, 0.333);
-const vec3 kHorizon = vec3(0.847, 0.914, 0.969);
 
 #if SHADOWS
 // How much sun reaches this point: one comparison, which the linear filter makes a 2x2 share of
@@ -164,12 +184,19 @@ void main() {
 #if SURFACE == 3
   frag = color;  // lit from within: as it is, no shading or fog
 #else
+#if FLAT
+  vec3 nn = n;
+  float sun = faceLight.a;
+  vec3 ambient = faceLight.rgb;
+#else
   vec3 nn = normalize(n);
   float sun = max(dot(nn, sunDir), 0.0);
+  vec3 ambient = skyAndBounce(nn);
+#endif
 #if SHADOWS
   sun *= sunlight();
 #endif
-  vec3 lit = kSun * sun * 0.8 + mix(kBounce, kSky, 0.5 + 0.5 * nn.y) * 0.55;
+  vec3 lit = kSun * sun * 0.8 + ambient;
   // A soft vertical gradient over each facet: darker towards the street.
   lit *= 0.9 + 0.1 * clamp(world.y / 6.0, 0.0, 1.0);
 #if LIGHTS > 0
@@ -209,12 +236,13 @@ void main() {
 
 GlSceneProgram buildSceneProgram(const GlSceneVariant& v) {
   const bool shadows = v.shadows && v.surface != Surface::Glow;  // a glow is lit from within
+  const bool flat = v.flatFaces && v.surface != Surface::Glow;
   std::string defines = "#version 300 es\n#define SURFACE " + std::to_string(static_cast<int>(v.surface)) +
                         "\n#define LIGHTS " + std::to_string(v.lights) + "\n#define TEXTURED " +
                         std::to_string(v.textured ? 1 : 0) + "\n#define SHADOWS " +
                         std::to_string(shadows ? 1 : 0) + "\n#define FOG " + std::to_string(v.fog ? 1 : 0) +
-                        "\n";
-  std::string vs = defines + kSceneVs, fs = defines + kSceneFs;
+                        "\n#define FLAT " + std::to_string(flat ? 1 : 0) + "\n";
+  std::string vs = defines + kLight + kSceneVs, fs = defines + "precision highp float;\n" + kLight + kSceneFs;
   GlSceneProgram p;
   p.id = buildGlProgram(vs.c_str(), fs.c_str(), "scene");
   p.viewProj = glGetUniformLocation(p.id, "viewProj");

@@ -1,5 +1,6 @@
 // The 3D scene's shader, built per variant: the surface it paints (plain, facade, street, glow),
-// the number of point lights on it, whether it takes a texture, and the detail's shadows and fog.
+// the number of point lights on it, whether it takes a texture, whether its faces are flat, and
+// the detail's shadows and fog.
 // The software rasteriser runs every branch of a shader for every pixel, so each variant carries
 // only its own code. Items come in as instances (gl_meshes.h). Needs a current GL ES 3.0 context.
 #pragma once
@@ -13,6 +14,9 @@ struct GlSceneVariant {
   int lights = 0;  // 0..kItemLights
   bool textured = false;
   bool shadows = false, fog = false;
+  // Every face of the mesh is flat (a box): its normal and the sun and sky on it are worked out
+  // per face, not interpolated and normalised per pixel.
+  bool flatFaces = false;
 };
 
 struct GlSceneProgram {
