@@ -271,7 +271,8 @@ void GlRenderer::drawScene(const DrawList& list, const std::vector<DrawBatch>& b
   };
   // A software rasteriser starts on the runs handed over so far while the rest are submitted: the
   // scene goes over in parts of about a quarter of its vertices each (fewer parts overlap less, more
-  // cost more hand-overs than they gain).
+  // cost more hand-overs than they gain). The first part is a quarter of that, so the rasteriser,
+  // done with the sun's map by now, has work again soon.
   size_t total = 0;
   for (const DrawBatch& b : batches) {
     if (const GlMesh* mesh = meshes_->get(b.mesh))
@@ -284,7 +285,7 @@ void GlRenderer::drawScene(const DrawList& list, const std::vector<DrawBatch>& b
     meshes_->bind(mesh, instanceVbo_, first);
     lastVertices_ += GlMeshes::draw(mesh, count);
     first += count;
-    if (lastVertices_ - handed >= part) {
+    if (lastVertices_ - handed >= (handed == 0 ? part / 4 : part)) {
       glFlush();
       handed = lastVertices_;
     }
