@@ -203,7 +203,7 @@ void main() {
   for (int i = 0; i < LIGHTS; ++i) {
     vec3 d = lightPos[i].xyz - world.xyz;
     float dd = dot(d, d), range = lightPos[i].w;
-    // Most of a large shape (the street) lies out of a lamp's reach: skip the rest there.
+    // Past a lamp's reach it adds nothing (a software rasteriser still runs the loop for every pixel).
     if (dd >= range * range) continue;
     float dist = sqrt(dd);
     float k = 1.0 - dist / range;
