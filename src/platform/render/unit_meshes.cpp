@@ -61,7 +61,9 @@ UnitMesh unitBox() {
         b.corner(p[i], n, uv[i][0], uv[i][1]);
       }
     }
-  return b.take();
+  UnitMesh m = b.take();
+  m.flatFaces = true;
+  return m;
 }
 
 UnitMesh unitCylinder(int seg) {
@@ -90,7 +92,9 @@ UnitMesh unitCylinder(int seg) {
     b.corner(b0, -Vec3::up(), c0[0], c0[1]);
     b.corner(b1, -Vec3::up(), c1[0], c1[1]);
   }
-  return b.take();
+  UnitMesh m = b.take();
+  m.flatFaces = true;
+  return m;
 }
 
 UnitMesh unitSphere(int rings, int seg) {

@@ -15,11 +15,12 @@ inline constexpr int kUnitMeshFloats = 8;
 struct UnitMesh {
   std::vector<float> vertices;    // kUnitMeshFloats per vertex
   std::vector<uint16_t> indices;  // three per triangle
+  bool flatFaces = false;         // each triangle's corners share one normal, its face's
 };
 
-// Each box face carries the whole texture.
+// Each box face carries the whole texture. Flat faces.
 UnitMesh unitBox();
-// The side wraps the texture once around; flat facets, one normal each.
+// The side wraps the texture once around. Flat faces: the side's facets have one normal each.
 UnitMesh unitCylinder(int segments);
 // The texture by longitude and latitude.
 UnitMesh unitSphere(int rings, int segments);

@@ -98,6 +98,30 @@ TEST(UnitMeshes, CornersEqualInEveryAttributeAreOneVertex) {
   EXPECT_EQ(ball.vertices.size() / kUnitMeshFloats, 13u * 25);
 }
 
+// The scene shader takes a flat mesh's normal from one corner of each triangle.
+TEST(UnitMeshes, FlatMeshesShareTheFaceNormalAtEveryCorner) {
+  std::vector<Case> all = shapes(), tiny = tinyShapes();
+  all.insert(all.end(), tiny.begin(), tiny.end());
+  int flat = 0;
+  for (const Case& c : all) {
+    if (!c.mesh.flatFaces) continue;
+    ++flat;
+    const UnitMesh& m = c.mesh;
+    for (size_t t = 0; t < m.indices.size(); t += 3) {
+      const Vec3 a = position(m, m.indices[t]), b = position(m, m.indices[t + 1]),
+                 d = position(m, m.indices[t + 2]);
+      const Vec3 face = cross(b - a, d - a).normalized();
+      for (int k = 0; k < 3; ++k) {
+        const Vec3 n = normal(m, m.indices[t + static_cast<size_t>(k)]).normalized();
+        EXPECT_GT(dot(face, n), 0.9999f) << c.name << " triangle " << t / 3 << " corner " << k;
+      }
+    }
+  }
+  EXPECT_EQ(flat, 4) << "the box and the three cylinders";
+  EXPECT_FALSE(unitSphere(12, 24).flatFaces);
+  EXPECT_FALSE(unitCapsule(0.2f, 12, 24).flatFaces);
+}
+
 TEST(UnitMeshes, ShapesFillTheUnitBox) {
   for (const Case& c : shapes()) {
     Vec3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};

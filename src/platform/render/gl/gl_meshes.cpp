@@ -9,6 +9,13 @@
 
 namespace pm {
 
+namespace {
+// A round shape's cut for its size on screen.
+const GlMesh* round(const MeshCut& cut, const GlMesh& fine, const GlMesh& coarse, const GlMesh& tiny) {
+  return cut.tiny ? &tiny : cut.coarse ? &coarse : &fine;
+}
+}  // namespace
+
 void appendInstance(std::vector<float>& out, const Mat4& world, Color c,
                     const std::array<float, 4>& pattern) {
   out.insert(out.end(), world.begin(), world.end());
@@ -42,11 +49,11 @@ const GlMesh* GlMeshes::get(const MeshCut& cut) {
     case MeshShape::Box:
       return &box_;
     case MeshShape::Cylinder:
-      return cut.tiny ? &tinyCylinder_ : cut.coarse ? &coarseCylinder_ : &cylinder_;
+      return round(cut, cylinder_, coarseCylinder_, tinyCylinder_);
     case MeshShape::Sphere:
-      return cut.tiny ? &tinySphere_ : cut.coarse ? &coarseSphere_ : &sphere_;
+      return round(cut, sphere_, coarseSphere_, tinySphere_);
     case MeshShape::Capsule: {
-      if (cut.capsuleShare <= 0) return cut.tiny ? &tinySphere_ : cut.coarse ? &coarseSphere_ : &sphere_;
+      if (cut.capsuleShare <= 0) return round(cut, sphere_, coarseSphere_, tinySphere_);
       const int share = std::min(cut.capsuleShare, 31);
       const int key = cut.tiny ? -share - 64 : cut.coarse ? -share : share;
       auto it = capsules_.find(key);
@@ -67,6 +74,7 @@ GlMesh GlMeshes::upload(const UnitMesh& mesh) {
   GlMesh m;
   m.indices = static_cast<int>(mesh.indices.size());
   m.vertices = static_cast<int>(mesh.vertices.size() / kUnitMeshFloats);
+  m.flatFaces = mesh.flatFaces;
   glGenVertexArrays(1, &m.vao);
   glGenBuffers(1, &m.vbo);
   glGenBuffers(1, &m.ebo);

@@ -17,6 +17,7 @@ namespace pm {
 struct GlMesh {
   unsigned vao = 0, vbo = 0, ebo = 0;
   int indices = 0, vertices = 0;
+  bool flatFaces = false;  // as the unit mesh's
 };
 
 // Per instance: the world matrix (16 floats), the colour (4), the material's pattern (4), in

@@ -318,8 +318,7 @@ void GlRenderer::drawScene(const DrawList& list, const std::vector<DrawBatch>& b
     }
     const DrawItem& lead = list.items[b.items.front()];
     const int lights = static_cast<int>(std::min(b.lights.size(), kItemLights));
-    const GlSceneProgram& p =
-        sceneProgram(b.surface, lights, b.texture != nullptr, b.mesh.shape == MeshShape::Box);
+    const GlSceneProgram& p = sceneProgram(b.surface, lights, b.texture != nullptr, mesh->flatFaces);
     use(p);
     if (b.texture) {
       glActiveTexture(GL_TEXTURE0);

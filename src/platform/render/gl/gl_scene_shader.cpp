@@ -112,7 +112,6 @@ uniform vec4 lightPos[LIGHTS];   // xyz, range
 uniform vec4 lightColor[LIGHTS]; // rgb * intensity
 #endif
 
-
 #if SHADOWS
 // How much sun reaches this point: one comparison, which the linear filter makes a 2x2 share of
 // the map's texels (cheap on a 16-bit map), so the edges are soft over a texel and hold still

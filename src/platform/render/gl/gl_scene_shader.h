@@ -14,8 +14,8 @@ struct GlSceneVariant {
   int lights = 0;  // 0..kItemLights
   bool textured = false;
   bool shadows = false, fog = false;
-  // Every face of the mesh is flat (a box): its normal and the sun and sky on it are worked out
-  // per face, not interpolated and normalised per pixel.
+  // Every face of the mesh is flat (a box, a faceted cylinder): its normal and the sun and sky on
+  // it are worked out per face, not interpolated and normalised per pixel.
   bool flatFaces = false;
 };
 
