@@ -9,7 +9,6 @@
 // Trigger and collision steps reach active, enabled components of the objects in contact.
 #pragma once
 
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -93,7 +92,9 @@ class Component {
     uint32_t word;
     std::memcpy(&word, &step_, sizeof word);
     constexpr StepFlags ready{true, true, false, false};
-    return word == std::bit_cast<uint32_t>(ready);
+    uint32_t readyWord;  // memcpy rather than bit_cast, which the browser build's libc++ lacks
+    std::memcpy(&readyWord, &ready, sizeof readyWord);
+    return word == readyWord;
   }
   bool noFixedUpdate_ = false;
   bool enabled_ = true;
