@@ -74,7 +74,6 @@ class HttpClient : public EngineExtension {
 
   Engine& engine_;
   int hook_ = 0;
-  uint64_t nextSeq_ = 1;
   double connectTimeout_ = 10;
   double requestTimeout_ = 30;
   std::vector<std::unique_ptr<Request>> requests_;  // in the order they were started
