@@ -29,6 +29,10 @@
 #include "traffic/s_traffic_manager.h"
 #include "traffic/s_waypoint_manager.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace pm {
 
 namespace {
@@ -155,90 +159,149 @@ class WindowGame {
   bool drawnUnshown_ = false;  // a frame is drawn in the back buffer, to be swapped in next frame
 };
 
+// What a windowed run holds, on the heap: in a page the play loop outlives runWindowed's stack.
+struct WindowRun {
+  Options opt;  // the window's own options change in play and are kept on the way out
+  GlWindow w;
+  std::unique_ptr<Engine> engine;
+  std::unique_ptr<WindowGame> game;
+  int input = 0, draw = 0;
+
+  ~WindowRun() {
+    if (engine) {
+      engine->removeHook(input);
+      engine->removeHook(draw);
+    }
+    game.reset();  // the GL objects go while the context is current
+  }
+};
+
+// Play at real time, with sound (a scenario runs at its fixed frame, faster than real time).
+struct Play {
+  explicit Play(WindowRun& r)
+      : run(r),
+        device(configured(mixer, r.opt)),
+        frameClock(SDL_GetPerformanceFrequency(), SDL_GetPerformanceCounter()) {
+    run.game->attachAudio(&mixer);
+    sound = run.engine->addHook(Engine::Hook::FrameEnd, [this](double) { mixer.update(*run.engine); });
+  }
+  ~Play() {
+    run.engine->removeHook(sound);
+    run.game->attachAudio(nullptr);
+  }
+  static AudioMixer& configured(AudioMixer& mixer, const Options& opt) {
+    applyMixOptions(mixer, opt);  // before the device starts pulling from it
+    return mixer;
+  }
+  // One frame; false once the player has quit.
+  bool step() {
+    const double dt = frameClock.step(SDL_GetPerformanceCounter());
+    if (dt > 0) run.engine->runFrame(dt);
+    return !run.game->quit() && !run.engine->app().quitRequested();
+  }
+
+  WindowRun& run;
+  AudioMixer mixer;
+  SdlAudio device;
+  FrameClock frameClock;
+  int sound = 0;
+};
+
+#ifndef __EMSCRIPTEN__
+// The page keeps no window options: its size is the page's.
+void saveWindow(WindowRun& r) {
+  Options& opt = r.opt;
+  if (!opt.fullscreen) {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(r.w.window, &ww, &wh);
+    opt.window = std::to_string(ww) + "x" + std::to_string(wh);
+  }
+  std::string notice;
+  if (std::string e = saveWindowOptions(opt, &notice); !e.empty()) std::cerr << "patrolmech: " << e << "\n";
+  if (!notice.empty()) std::cerr << "patrolmech: " << notice << "\n";
+}
+#endif
+
+int runScenario(WindowRun& r) {
+  Engine& engine = *r.engine;
+  std::unique_ptr<AudioRecorder> recorder;
+  if (!r.opt.audioFile.empty() && !(recorder = recordAudio(engine, r.opt))) return 2;
+  ScenarioRunner runner(engine, std::cout, std::cerr);
+  registerScenarioCommands(runner);
+  runner.setView([&] { return r.game->view(); });
+  runner.addCommand("screenshot", {1, 1, nullptr, [&](const ScenarioRunner::Args& a) {
+                                     if (!r.game->screenshot(a[0].text)) runner.bad("cannot write " + a[0].text);
+                                   }});
+  int code = runner.runFile(r.opt.scenario);
+  if (recorder && !recorder->finish().empty()) {
+    std::cerr << "patrolmech: " << recorder->error() << "\n";
+    if (code == 0) code = 2;
+  }
+  return code;
+}
+
 }  // namespace
 
 int runWindowed(const Options& options, const std::function<bool(Engine&)>& setUp) {
-  Options opt = options;  // the window's own options change in play and are kept on the way out
+  auto run = std::make_unique<WindowRun>();
+  WindowRun& r = *run;
+  r.opt = options;
   int width = 1280, height = 720;
-  if (!opt.window.empty()) std::sscanf(opt.window.c_str(), "%dx%d", &width, &height);
+  if (!r.opt.window.empty()) std::sscanf(r.opt.window.c_str(), "%dx%d", &width, &height);
 
-  GlWindow w;
   std::string error;
-  if (!w.open("Patrol Mech", width, height,
-              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
-                  (opt.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0),
-              &error)) {
+  if (!r.w.open("Patrol Mech", width, height,
+                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                    (r.opt.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0),
+                &error)) {
     std::cerr << "patrolmech: " << error << "\n";
     return 2;
   }
-  SDL_GL_SetSwapInterval(opt.vsync && opt.scenario.empty() ? 1 : 0);
+  SDL_GL_SetSwapInterval(r.opt.vsync && r.opt.scenario.empty() ? 1 : 0);
 
-  bool scripted = !opt.scenario.empty();
+  bool scripted = !r.opt.scenario.empty();
   EngineConfig config;
-  config.settingsFile = settingsFile(opt.dataDir).string();
+  config.settingsFile = settingsFile(r.opt.dataDir).string();
   config.headless = scripted;  // a scripted run opens no links, as headless runs do
   config.echoErrors = true;
-  Engine engine(config);
-  registerGame(engine, opt);
+  r.engine = std::make_unique<Engine>(config);
+  Engine& engine = *r.engine;
+  registerGame(engine, r.opt);
   if (setUp && !setUp(engine)) return 2;
-  auto game = std::make_unique<WindowGame>(engine, w, opt, scripted);
-  int input = engine.addHook(Engine::Hook::Input, [&](double) { game->pollEvents(); });
-  int draw = engine.addHook(Engine::Hook::FrameEnd, [&](double) { game->drawFrame(); });
+  r.game = std::make_unique<WindowGame>(engine, r.w, r.opt, scripted);
+  WindowGame* game = r.game.get();
+  r.input = engine.addHook(Engine::Hook::Input, [game](double) { game->pollEvents(); });
+  r.draw = engine.addHook(Engine::Hook::FrameEnd, [game](double) { game->drawFrame(); });
 
-  int code = 0;
-  if (scripted) {
-    std::unique_ptr<AudioRecorder> recorder;
-    if (!opt.audioFile.empty() && !(recorder = recordAudio(engine, opt))) return 2;
-    ScenarioRunner runner(engine, std::cout, std::cerr);
-    registerScenarioCommands(runner);
-    runner.setView([&] { return game->view(); });
-    runner.addCommand("screenshot", {1, 1, nullptr, [&](const ScenarioRunner::Args& a) {
-                                       if (!game->screenshot(a[0].text))
-                                         runner.bad("cannot write " + a[0].text);
-                                     }});
-    code = runner.runFile(opt.scenario);
-    if (recorder && !recorder->finish().empty()) {
-      std::cerr << "patrolmech: " << recorder->error() << "\n";
-      if (code == 0) code = 2;
+  if (scripted) return runScenario(r);
+
+  auto play = std::make_unique<Play>(r);
+  engine.loadSceneNow(0);
+#ifdef __EMSCRIPTEN__
+  // The browser calls each frame at its animation frame; the run stays for as long as the page.
+  run.release();
+  emscripten_set_main_loop_arg(
+      [](void* p) {
+        if (!static_cast<Play*>(p)->step()) emscripten_cancel_main_loop();
+      },
+      play.release(), 0, 1);
+  return 0;
+#else
+  const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
+  auto clock = [&] { return static_cast<double>(SDL_GetPerformanceCounter()) / ticks; };
+  SDL_DisplayMode mode{};
+  FramePacer pacer(SDL_GetCurrentDisplayMode(0, &mode) == 0 ? mode.refresh_rate : 60);
+  for (;;) {
+    const double now = clock();
+    if (!play->step()) break;
+    if (double wait = pacer.waitFor(now, clock()); wait > 0) {
+      std::this_thread::sleep_for(std::chrono::duration<double>(wait));
     }
-  } else {
-    // Sound only in play: a scenario runs at its fixed frame, faster than real time.
-    AudioMixer mixer;
-    applyMixOptions(mixer, opt);
-    SdlAudio device(mixer);
-    game->attachAudio(&mixer);
-    int sound = engine.addHook(Engine::Hook::FrameEnd, [&](double) { mixer.update(engine); });
-    engine.loadSceneNow(0);
-    const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
-    auto clock = [&] { return static_cast<double>(SDL_GetPerformanceCounter()) / ticks; };
-    SDL_DisplayMode mode{};
-    FramePacer pacer(SDL_GetCurrentDisplayMode(0, &mode) == 0 ? mode.refresh_rate : 60);
-    FrameClock frameClock(SDL_GetPerformanceFrequency(), SDL_GetPerformanceCounter());
-    while (!game->quit()) {
-      const double now = clock();
-      const double dt = frameClock.step(SDL_GetPerformanceCounter());
-      if (dt <= 0) continue;
-      engine.runFrame(dt);
-      if (engine.app().quitRequested()) break;
-      if (double wait = pacer.waitFor(now, clock()); wait > 0) {
-        std::this_thread::sleep_for(std::chrono::duration<double>(wait));
-      }
-    }
-    engine.removeHook(sound);
-    game->attachAudio(nullptr);
-    if (!opt.fullscreen) {
-      int ww = 0, wh = 0;
-      SDL_GetWindowSize(w.window, &ww, &wh);
-      opt.window = std::to_string(ww) + "x" + std::to_string(wh);
-    }
-    std::string notice;
-    if (std::string e = saveWindowOptions(opt, &notice); !e.empty()) std::cerr << "patrolmech: " << e << "\n";
-    if (!notice.empty()) std::cerr << "patrolmech: " << notice << "\n";
   }
-  engine.removeHook(input);
-  engine.removeHook(draw);
-  game.reset();  // the GL objects go while the context is current
-  return code;
+  play.reset();
+  saveWindow(r);
+  return 0;
+#endif
 }
 
 }  // namespace pm
