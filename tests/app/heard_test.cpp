@@ -82,7 +82,8 @@ class GameRun {
 // Only the listed groups sound.
 std::function<void(AudioMixer&)> only(std::initializer_list<AudioGroup> heard) {
   return [heard](AudioMixer& m) {
-    for (AudioGroup g : {AudioGroup::Music, AudioGroup::Effects, AudioGroup::Siren, AudioGroup::UI}) {
+    for (int i = 0; i < kAudioGroups; ++i) {
+      auto g = static_cast<AudioGroup>(i);
       m.setGroupLevel(g, std::find(heard.begin(), heard.end(), g) != heard.end() ? 1.0f : 0.0f);
     }
   };
@@ -103,7 +104,7 @@ constexpr double kStandingFrom = 2.9, kStandingTo = 3.7;  // seconds into the re
 constexpr double kFullFrom = 6.9, kFullTo = 7.7;
 
 TEST(HeardTest, DrivingAtSpeedRaisesTheEngineBandOverStandingStill) {
-  GameRun run(only({AudioGroup::Effects}));
+  GameRun run(only({AudioGroup::Vehicle}));
   Wav wav = run.play(kDrive);
   auto car = run.engine().findObjectOfType<CarController>();
   ASSERT_TRUE(car);
@@ -115,7 +116,7 @@ TEST(HeardTest, DrivingAtSpeedRaisesTheEngineBandOverStandingStill) {
 }
 
 TEST(HeardTest, AtFullThrottleTheEngineCarriesMoreOfTheLowBandThanTheSiren) {
-  Wav engine = GameRun(only({AudioGroup::Effects})).play(kDrive);
+  Wav engine = GameRun(only({AudioGroup::Vehicle})).play(kDrive);
   Wav siren = GameRun(only({AudioGroup::Siren})).play(kDrive);
   double engineLow = bandPower(engine.mono(kFullFrom, kFullTo), engine.rate, 20, 400);
   double sirenLow = bandPower(siren.mono(kFullFrom, kFullTo), siren.rate, 20, 400);
@@ -160,7 +161,9 @@ TEST(HeardTest, TheWalkingRobotsFootstepsKeepAnEvenBeat) {
 TEST(HeardTest, TheMenusHaveMusicAndNothingElseWhileIdle) {
   const char* menu = "start\nwait 3\n";
   Wav music = GameRun().play(menu);
-  Wav without = GameRun(only({AudioGroup::Effects, AudioGroup::Siren, AudioGroup::UI})).play(menu);
+  Wav without = GameRun(only({AudioGroup::Effects, AudioGroup::Vehicle, AudioGroup::Siren, AudioGroup::UI,
+                               AudioGroup::Stinger}))
+                    .play(menu);
   std::vector<float> heard = music.mono(0.5, 3);
   EXPECT_GT(rms(heard), 0.02);
   EXPECT_GT(bandPower(heard, music.rate, 30, 200), 1e-5) << "drums and bass";
@@ -168,19 +171,23 @@ TEST(HeardTest, TheMenusHaveMusicAndNothingElseWhileIdle) {
   EXPECT_LT(rms(without.mono(0.5, 3)), 1e-3);
 }
 
-TEST(HeardTest, ThePausePanelDucksTheGameButNotTheMusic) {
-  const std::string pause =
-      onMission(1, "wait 3\npress carUI/Pause\nexpect active Pause_Dialouge_Box\nwait 2\n");
-  GameRun game(only({AudioGroup::Effects}));
-  Wav effects = game.play(pause);
+TEST(HeardTest, TheWorldIsSilentWhileGameTimeStandsStillAndTheMusicGoesOn) {
+  // The objective panel holds time for the first 1.7 s; then the car stands with its engine and
+  // siren on; then the pause panel holds it for 2 s, and the game goes on.
+  const std::string pause = onMission(
+      1, "wait 3\npress carUI/Pause\nexpect active Pause_Dialouge_Box\nwait 2\npress Pause_Dialouge_Box/Resume\nwait 1.5\n");
+  Wav world = GameRun(only({AudioGroup::Effects, AudioGroup::Vehicle, AudioGroup::Siren})).play(pause);
   Wav music = GameRun(only({AudioGroup::Music})).play(pause);
-  const double at = 1.0 / 60 * 2 + 1.7 + 3;  // the frame the pause was pressed
-  auto ratio = [&](const Wav& w) {
-    return rms(w.mono(at + 0.5, at + 1.5)) / rms(w.mono(at - 1.5, at - 0.5));
-  };
-  EXPECT_LT(ratio(effects), 0.5) << "the engine and the city go down";
-  EXPECT_GT(ratio(effects), 0.1) << "but stay faintly there";
-  EXPECT_NEAR(ratio(music), 1.0, 0.25);
+  Wav calm = GameRun(only({AudioGroup::Music})).play(onMission(1, "wait 6.5\n"));
+  const double ok = 2.0 / 60 + 1.7, paused = ok + 3;
+  // (From 0.2 s: the scene's first frames run before the panel holds time.)
+  EXPECT_LT(rms(world.mono(0.2, ok)), 1e-4) << "engine and siren silent under the objective panel";
+  EXPECT_GT(rms(world.mono(ok + 0.5, paused)), 0.01) << "and heard once it is closed";
+  EXPECT_LT(rms(world.mono(paused + 0.1, paused + 2)), 1e-4) << "silent while paused";
+  EXPECT_GT(rms(world.mono(paused + 2.2, paused + 3.2)), 0.01) << "back after the pause";
+  for (auto [from, to] : {std::pair{0.2, ok}, std::pair{paused + 0.2, paused + 1.8}}) {
+    EXPECT_NEAR(rms(music.mono(from, to)) / rms(calm.mono(from, to)), 1.0, 0.05) << "the music goes on";
+  }
 }
 
 }  // namespace

@@ -199,8 +199,8 @@ TEST(AudioMixerTest, ManyLoudSoundsAtOnceStayWithinFullScale) {
         .PlayOneShot(AudioClip::create("Explosion", 1.5));
   }
   std::vector<float> out = rig.run(0.5);
-  EXPECT_GT(peak(out), 0.9) << "loud enough to need limiting";
-  EXPECT_LE(peak(out), 1.0);
+  EXPECT_GT(peak(out), 0.85) << "loud enough to need limiting";
+  EXPECT_LE(peak(out), AudioMixer::kCeiling);
 }
 
 TEST(AudioMixerTest, OneShotsPlayOverTheClipEachOnItsOwn) {
