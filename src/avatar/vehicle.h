@@ -33,7 +33,7 @@ class Vehicle : public Component {
  public:
   ObjRef FPS;  // the robot form's player object
   Ref<LevelManagers> lm;
-  Ref<EngineNote> engineNote;        // optional: the engine and tyres
+  Ref<EngineNote> engineNote;  // optional: the engine and tyres
   Ref<AudioSource> bodySound;  // optional: plays the crashes
   // A light knock, a crumple and a heavy smash; a collision picks one by its impact.
   std::array<std::shared_ptr<AudioClip>, 3> crashes;

@@ -1,14 +1,18 @@
 // What a player hears, measured on the WAV recording of a scenario run of the whole game.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <sstream>
 #include <string>
 
 #include "app/game.h"
+#include "platform/audio/audio_listener.h"
 #include "platform/audio/audio_recorder.h"
+#include "platform/audio/play_at.h"
 #include "platform/input/input_state.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/vehicle/car_controller.h"
 #include "scenes/registry.h"
 #include "support/sound_analysis.h"
@@ -162,7 +166,7 @@ TEST(HeardTest, TheMenusHaveMusicAndNothingElseWhileIdle) {
   const char* menu = "start\nwait 3\n";
   Wav music = GameRun().play(menu);
   Wav without = GameRun(only({AudioGroup::Effects, AudioGroup::Vehicle, AudioGroup::Siren, AudioGroup::UI,
-                               AudioGroup::Stinger}))
+                              AudioGroup::Stinger}))
                     .play(menu);
   std::vector<float> heard = music.mono(0.5, 3);
   EXPECT_GT(rms(heard), 0.02);
@@ -174,8 +178,9 @@ TEST(HeardTest, TheMenusHaveMusicAndNothingElseWhileIdle) {
 TEST(HeardTest, TheWorldIsSilentWhileGameTimeStandsStillAndTheMusicGoesOn) {
   // The objective panel holds time for the first 1.7 s; then the car stands with its engine and
   // siren on; then the pause panel holds it for 2 s, and the game goes on.
-  const std::string pause = onMission(
-      1, "wait 3\npress carUI/Pause\nexpect active Pause_Dialouge_Box\nwait 2\npress Pause_Dialouge_Box/Resume\nwait 1.5\n");
+  const std::string pause = onMission(1,
+                                      "wait 3\npress carUI/Pause\nexpect active Pause_Dialouge_Box\nwait "
+                                      "2\npress Pause_Dialouge_Box/Resume\nwait 1.5\n");
   Wav world = GameRun(only({AudioGroup::Effects, AudioGroup::Vehicle, AudioGroup::Siren})).play(pause);
   Wav music = GameRun(only({AudioGroup::Music})).play(pause);
   Wav calm = GameRun(only({AudioGroup::Music})).play(onMission(1, "wait 6.5\n"));
@@ -188,6 +193,60 @@ TEST(HeardTest, TheWorldIsSilentWhileGameTimeStandsStillAndTheMusicGoesOn) {
   for (auto [from, to] : {std::pair{0.2, ok}, std::pair{paused + 0.2, paused + 1.8}}) {
     EXPECT_NEAR(rms(music.mono(from, to)) / rms(calm.mono(from, to)), 1.0, 0.05) << "the music goes on";
   }
+}
+
+TEST(HeardTest, AGunshotStandsTenDecibelsOverTheMusic) {
+  const std::string fight =
+      onMission(2, kRobotForm + "press robotUI/Gun\nwait 0.6\npress robotUI/Gun\nwait 0.6\n");
+  GameRun all;
+  Wav mix = all.play(fight);
+  Wav music = GameRun(only({AudioGroup::Music})).play(fight);
+  std::vector<double> shots = all.starts("GunShot");
+  ASSERT_EQ(shots.size(), 2u);
+  for (double shot : shots) {
+    SCOPED_TRACE(shot);
+    const double bed = peak(music.mono(shot, shot + 0.15));
+    ASSERT_GT(bed, 0.005) << "the music plays";
+    EXPECT_GT(peak(mix.mono(shot, shot + 0.15)), std::pow(10, 10.0 / 20) * bed);
+  }
+}
+
+TEST(HeardTest, AWallCrashAt45MetresASecondIsLouderThanABumpAt5) {
+  auto crash = [](float speed, const char* clip) {
+    GameRun run(only({AudioGroup::Vehicle}));
+    Wav wav = run.play(
+        onMission(1, "wait 1\n"),
+        [speed](Engine& e) {
+          // From the crossing where mission 1 starts, across the corner into the face of a block.
+          auto car = e.findObjectOfType<CarController>();
+          Ref<Rigidbody> body = car->getComponent<Rigidbody>();
+          // Set off from 4 m short of the wall, so the slow one gets there too.
+          const Vec3 across = Vec3{20, 0, 12}.normalized();
+          car->gameObject().setPosition(car->gameObject().position() + across * 11.5f);
+          body->setVelocity(across * speed);
+        },
+        "wait 1.5\n");
+    double at = run.started(clip);
+    EXPECT_GT(at, 0) << clip << " at " << speed << " m/s";
+    return at > 0 ? rms(wav.mono(at, at + 0.5)) : 0.0;
+  };
+  const double hard = crash(45, "CrashHeavy"), soft = crash(5, "CrashLight");
+  EXPECT_GT(hard, std::pow(10, 6.0 / 20) * soft) << "at least 6 dB louder";
+}
+
+TEST(HeardTest, AMission10FightWithBlastsAndCrashesNeverReachesFullScale) {
+  Wav wav = GameRun().play(
+      onMission(10, kRobotForm + "press robotUI/MissileBtn\npress robotUI/Gun\nwait 0.1\n"),
+      [](Engine& e) {
+        // More blasts at once than a fight makes, right at the player's ears.
+        Vec3 ear = e.findObjectOfType<AudioListener>()->gameObject().position();
+        for (int i = 0; i < 6; ++i) playAt(e, AudioClip::create("Explosion", 1.5), ear);
+        playAt(e, AudioClip::create("CrashHeavy", 1.4), ear);
+      },
+      "press robotUI/Gun\nwait 0.2\npress robotUI/Gun\nwait 1.5\n");
+  const double loudest = std::max(peak(wav.left), peak(wav.right));
+  EXPECT_GT(loudest, 0.7) << "loud enough to need the limiter";
+  EXPECT_LT(loudest, 32767.0 / 32768) << "no sample at full scale";
 }
 
 }  // namespace

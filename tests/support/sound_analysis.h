@@ -25,5 +25,10 @@ std::optional<Wav> readWav(const std::string& path);
 // Mean power of the samples between `lo` and `hi` Hz (per sample, as a mean square would be).
 double bandPower(std::span<const float> samples, int rate, double lo, double hi);
 double rms(std::span<const float> samples);
+double peak(std::span<const float> samples);
+
+// The normalised autocorrelation of `samples` at every lag from 0 to `maxLag` samples: at lag k
+// the correlation coefficient of the overlapping parts (1 where the sound repeats exactly).
+std::vector<double> autocorrelation(std::span<const float> samples, size_t maxLag);
 
 }  // namespace pm::test

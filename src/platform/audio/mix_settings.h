@@ -15,7 +15,7 @@ class MixSettings : public EngineExtension {
   explicit MixSettings(Engine&) {}
 
   void setMasterVolume(int volume) { master_ = std::clamp(volume, 0, 100); }  // 0..100
-  void setMusicVolume(int volume) { music_ = std::clamp(volume, 0, 100); }    // 0..100, against its usual level
+  void setMusicVolume(int volume) { music_ = std::clamp(volume, 0, 100); }  // 0..100, against its usual level
   void setMuted(bool muted) { muted_ = muted; }
   int masterVolume() const { return master_; }
   int musicVolume() const { return music_; }

@@ -102,8 +102,9 @@ AudioMixer::Voice AudioMixer::start(const Wanted& w, double now, double since) c
 void AudioMixer::want(const AudioSource::Sound& s, Id source, bool loop, bool orphan, Gains g) {
   // Varied voices take turns through their takes, so no two shots in a row are the same sample.
   const int take = static_cast<int>(s.serial % kSynthTakes);
-  wanted_.push_back({source, s.serial, synth_.samples(*s.clip, take), audioGroupFor(synthVoiceFor(s.clip->name)),
-                     s.startedAt, g, loop, orphan, false, synthDucksMusic(s.clip->name)});
+  wanted_.push_back({source, s.serial, synth_.samples(*s.clip, take),
+                     audioGroupFor(synthVoiceFor(s.clip->name)), s.startedAt, g, loop, orphan, false,
+                     synthDucksMusic(s.clip->name)});
 }
 
 void AudioMixer::gather(Engine& engine, const Ear& ear) {

@@ -360,7 +360,8 @@ bool synthDucksMusic(std::string_view clipName) {
   std::vector<std::string> ws = words(clipName);
   std::string lower;
   for (const std::string& w : ws) lower += w;
-  return !(mentions(ws, lower, "missile") || mentions(ws, lower, "launch") || mentions(ws, lower, "rocket")) ||
+  return !(mentions(ws, lower, "missile") || mentions(ws, lower, "launch") ||
+           mentions(ws, lower, "rocket")) ||
          mentions(ws, lower, "explosion");
 }
 

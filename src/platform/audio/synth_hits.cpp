@@ -75,7 +75,8 @@ void renderPing(std::vector<float>& s, dsp::Noise& noise) {
   for (size_t i = 0; i < s.size(); ++i) {
     double t = static_cast<double>(i) * kDt;
     double x = 0.8 * tick(noise.next()) * std::exp(-t / 0.003);
-    for (size_t k = 0; k < 3; ++k) x += std::sin(kTwoPi * partials[k] * t) * std::exp(-t / (0.14 / (1 + k))) / (1 + k);
+    for (size_t k = 0; k < 3; ++k)
+      x += std::sin(kTwoPi * partials[k] * t) * std::exp(-t / (0.14 / (1 + k))) / (1 + k);
     s[i] = static_cast<float>(x);
   }
 }

@@ -175,9 +175,8 @@ struct Span {
   int take;  // 0 the first time a section comes, then its variations
 };
 // The form of every tune; a tune shorter than this ends early, a longer one comes round to A.
-const Span kForm[] = {{Section::Intro, 4, 0}, {Section::A, 8, 0},      {Section::B, 8, 0},
-                      {Section::A, 8, 1},     {Section::Bridge, 4, 0}, {Section::B, 8, 1},
-                      {Section::A, 8, 2}};
+const Span kForm[] = {{Section::Intro, 4, 0},  {Section::A, 8, 0}, {Section::B, 8, 0}, {Section::A, 8, 1},
+                      {Section::Bridge, 4, 0}, {Section::B, 8, 1}, {Section::A, 8, 2}};
 
 using Phrase = std::array<int, 16>;  // scale steps per eighth over two bars, -1 a rest
 
@@ -251,7 +250,8 @@ void baseBar(bool menu, const SectionPlan& sp, const Span& span, int barIn, int 
   const Section kind = span.kind;
   auto add = [&](Part part, double at, double length, int pitch, double level) {
     // A little looseness, as a band plays: a couple of milliseconds, a tenth in level.
-    out.push_back({part, std::max(0.0, at + 0.002 * dice.unit()), length, pitch, level * (1 + 0.1 * dice.unit())});
+    out.push_back(
+        {part, std::max(0.0, at + 0.002 * dice.unit()), length, pitch, level * (1 + 0.1 * dice.unit())});
   };
 
   // Drums: the intro brings them in, the bridge thins them to a pulse, a fill ends each section.
@@ -266,7 +266,8 @@ void baseBar(bool menu, const SectionPlan& sp, const Span& span, int barIn, int 
     if (kind != Section::Bridge && (st == 4 || st == 12) && !(last && st == 12))
       add(Part::Snare, at, 0.2, 0, 1);
     const bool sixteenths = !menu && (kind != Section::A || span.take > 0);
-    if (st % (sixteenths ? 1 : 2) == 0 && kind != Section::Bridge) add(Part::Hat, at, 0.06, 0, st % 4 ? 0.35 : 0.6);
+    if (st % (sixteenths ? 1 : 2) == 0 && kind != Section::Bridge)
+      add(Part::Hat, at, 0.06, 0, st % 4 ? 0.35 : 0.6);
     if (last && st >= 12 && kind != Section::Bridge) add(Part::Snare, at, 0.15, 0, 0.45 + 0.15 * (st - 12));
   }
   if (barIn == 0 && kind != Section::Intro) add(Part::Cymbal, t0, 1.2, 0, 0.8);
@@ -312,13 +313,14 @@ void baseBar(bool menu, const SectionPlan& sp, const Span& span, int barIn, int 
 
 // Notes of one bar of the combat layer: four on the floor under a heavy backbeat, a driven bass in
 // sixteenths and a stab line climbing the chord.
-void combatBar(const SectionPlan& sp, const Span& span, int barIn, int key, double t0, const Grid& g, Dice& dice,
-               std::vector<Note>& out) {
+void combatBar(const SectionPlan& sp, const Span& span, int barIn, int key, double t0, const Grid& g,
+               Dice& dice, std::vector<Note>& out) {
   const Chord chord = sp.chords[barIn % 4];
   const int root = key + chord.root;
   const bool last = barIn == span.bars - 1;
   auto add = [&](Part part, double at, double length, int pitch, double level) {
-    out.push_back({part, std::max(0.0, at + 0.002 * dice.unit()), length, pitch, level * (1 + 0.1 * dice.unit())});
+    out.push_back(
+        {part, std::max(0.0, at + 0.002 * dice.unit()), length, pitch, level * (1 + 0.1 * dice.unit())});
   };
   for (int st = 0; st < 16; ++st) {
     double at = t0 + st * g.step();
@@ -328,7 +330,8 @@ void combatBar(const SectionPlan& sp, const Span& span, int barIn, int key, doub
     const int third = chord.minor ? 3 : 4;
     const int tones[] = {0, third, 7, 12};
     add(Part::Drive, at, 0.9 * g.step(), root - 12 + (st % 8 == 6 ? 12 : 0), 1);
-    if (span.kind != Section::Intro) add(Part::Arp, at, 0.9 * g.step(), root + 12 + tones[st % 4], st % 4 ? 0.7 : 1.1);
+    if (span.kind != Section::Intro)
+      add(Part::Arp, at, 0.9 * g.step(), root + 12 + tones[st % 4], st % 4 ? 0.7 : 1.1);
   }
   if (barIn == 0) add(Part::Cymbal, t0, 1.5, 0, 1);
 }
@@ -372,8 +375,10 @@ void renderSting(Sting sting, std::vector<float>& s) {
   std::vector<Note> notes;
   switch (sting) {
     case Sting::Kill:  // a quick rising fifth over a low hit
-      notes = {{Part::Kick, 0, 0.3, 0, 1.2},      {Part::Cymbal, 0, 0.6, 0, 0.8},
-               {Part::Lead, 0, 0.12, 74, 1.3},    {Part::Lead, 0.09, 0.45, 81, 1.3},
+      notes = {{Part::Kick, 0, 0.3, 0, 1.2},
+               {Part::Cymbal, 0, 0.6, 0, 0.8},
+               {Part::Lead, 0, 0.12, 74, 1.3},
+               {Part::Lead, 0.09, 0.45, 81, 1.3},
                {Part::Arp, 0.09, 0.3, 57, 1.5}};
       break;
     case Sting::Win:  // a major arpeggio up to a held chord

@@ -107,10 +107,10 @@ TEST(MixSpaceTest, BusesHaveTheirOwnLevelsAndTheWorldStopsWhileGameTimeStandsSti
     AudioGroup group;
     bool world;
   } cases[] = {
-      {"Siren1", AudioGroup::Siren, true},        {"engine hum", AudioGroup::Vehicle, true},
-      {"CrashHeavy", AudioGroup::Vehicle, true},  {"GunShot", AudioGroup::Effects, true},
+      {"Siren1", AudioGroup::Siren, true},         {"engine hum", AudioGroup::Vehicle, true},
+      {"CrashHeavy", AudioGroup::Vehicle, true},   {"GunShot", AudioGroup::Effects, true},
       {"CityAmbience", AudioGroup::Effects, true}, {"MenuMusic", AudioGroup::Music, false},
-      {"TypingClick", AudioGroup::UI, false},     {"WinSting", AudioGroup::Stinger, false},
+      {"TypingClick", AudioGroup::UI, false},      {"WinSting", AudioGroup::Stinger, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.clip);
