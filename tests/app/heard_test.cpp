@@ -127,6 +127,8 @@ TEST(HeardTest, AtFullThrottleTheEngineCarriesMoreOfTheLowBandThanTheSiren) {
   double sirenAll = bandPower(siren.mono(kFullFrom, kFullTo), siren.rate, 20, 20000);
   EXPECT_GT(sirenAll, 1e-4) << "the siren is on";
   EXPECT_GT(engineLow, 4 * sirenLow);
+  EXPECT_LT(rms(siren.mono(kFullFrom, kFullTo)), rms(engine.mono(kFullFrom, kFullTo)))
+      << "the siren sits under the engine";
 }
 
 TEST(HeardTest, AMissileKillPutsEnergyBelow150Hz) {
@@ -195,12 +197,16 @@ TEST(HeardTest, TheWorldIsSilentWhileGameTimeStandsStillAndTheMusicGoesOn) {
   }
 }
 
-TEST(HeardTest, AGunshotStandsTenDecibelsOverTheMusic) {
+TEST(HeardTest, TheServosAndAGunshotStandOutOfTheMusic) {
   const std::string fight =
       onMission(2, kRobotForm + "press robotUI/Gun\nwait 0.6\npress robotUI/Gun\nwait 0.6\n");
   GameRun all;
   Wav mix = all.play(fight);
   Wav music = GameRun(only({AudioGroup::Music})).play(fight);
+  const double servo = all.started("TransformServo");
+  ASSERT_GT(servo, 0);
+  EXPECT_GT(rms(mix.mono(servo, servo + 2)), 2 * rms(music.mono(servo, servo + 2)))
+      << "the transformation's servos come through the music";
   std::vector<double> shots = all.starts("GunShot");
   ASSERT_EQ(shots.size(), 2u);
   for (double shot : shots) {

@@ -477,7 +477,9 @@ std::vector<float> synthesize(std::string_view clipName, double length, int take
   float peak = 0;
   for (float x : s) peak = std::max(peak, std::abs(x));
   if (peak > 0) {
-    float gain = static_cast<float>(level(v) * kLevel[take]) / peak;
+    // The menus' theme plays alone; a mission's tunes sit under its effects.
+    const double alone = v == SynthVoice::Music && mentions(ws, lower, "menu") ? 1.6 : 1.0;
+    float gain = static_cast<float>(level(v) * kLevel[take] * alone) / peak;
     for (float& x : s) x *= gain;
   }
   return s;
