@@ -490,6 +490,11 @@ SynthCache::Samples SynthCache::samples(const AudioClip& clip, int take) {
   auto key = std::make_tuple(clip.name, clip.length, take);
   auto it = cache_.find(key);
   if (it != cache_.end()) return it->second;
+  // A long clip nothing plays any more (the last mission's tunes) is let go: a tune is tens of
+  // megabytes, and a session goes through many.
+  std::erase_if(cache_, [](const auto& entry) {
+    return entry.second.use_count() == 1 && entry.second->size() > kLongClip * kAudioRate;
+  });
   Samples made = std::make_shared<const std::vector<float>>(synthesize(clip.name, clip.length, take));
   cache_.emplace(std::move(key), made);
   return made;

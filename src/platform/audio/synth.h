@@ -73,13 +73,15 @@ inline constexpr double kSynthMaxLength = 120;
 std::vector<float> synthesize(std::string_view clipName, double length, int take = 0);
 
 // Generated clips by name and length. Not thread-safe: the main thread fills it, the sound
-// thread only reads the sample buffers it hands out.
+// thread only reads the sample buffers it hands out. Clips longer than kLongClip seconds are kept
+// only while something holds them.
 class SynthCache {
  public:
   using Samples = std::shared_ptr<const std::vector<float>>;
   Samples samples(const AudioClip& clip, int take = 0);
 
  private:
+  static constexpr size_t kLongClip = 20;
   std::map<std::tuple<std::string, double, int>, Samples> cache_;
 };
 

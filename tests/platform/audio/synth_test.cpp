@@ -127,6 +127,16 @@ TEST(SynthTest, CacheKeepsOneBufferPerNameAndLength) {
   EXPECT_NE(longer, first);
   EXPECT_EQ(longer->size(), samplesFor(0.6));
   EXPECT_EQ(*first, synthesize("GunShot", 0.3)) << "cached or not, the same samples";
+
+  // A tune nothing holds any more is made again; one still held is not.
+  auto tune = cache.samples(*AudioClip::create("MissionMusic2", 30));
+  const std::vector<float>* held = tune.get();
+  EXPECT_EQ(cache.samples(*AudioClip::create("MissionMusic2", 30)).get(), held);
+  std::weak_ptr<const std::vector<float>> gone = tune;
+  tune.reset();
+  cache.samples(*AudioClip::create("Explosion", 1.5));  // the next clip to be made
+  EXPECT_TRUE(gone.expired()) << "let go once nothing plays it";
+  EXPECT_EQ(cache.samples(*AudioClip::create("GunShot", 0.3)), first) << "short clips stay";
 }
 
 }  // namespace
