@@ -125,6 +125,22 @@ double peak(std::span<const float> samples) {
   return p;
 }
 
+Match bestMatch(std::span<const float> part, size_t at, std::span<const float> whole, long most) {
+  Match best;
+  for (long lag = -most; lag <= most; ++lag) {
+    const long from = static_cast<long>(at) + lag;
+    if (from < 0 || static_cast<size_t>(from) + part.size() > whole.size()) continue;
+    double xy = 0, xx = 0, yy = 0;
+    for (size_t i = 0; i < part.size(); ++i) {
+      double x = part[i], y = whole[static_cast<size_t>(from) + i];
+      xy += x * y, xx += x * x, yy += y * y;
+    }
+    const double c = xy / std::sqrt(xx * yy + 1e-30);
+    if (c > best.correlation) best = {c, lag};
+  }
+  return best;
+}
+
 std::vector<double> autocorrelation(std::span<const float> samples, size_t maxLag) {
   const size_t n = samples.size();
   maxLag = std::min(maxLag, n == 0 ? 0 : n - 1);

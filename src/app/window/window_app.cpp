@@ -199,7 +199,7 @@ int runWindowed(const Options& options, const std::function<bool(Engine&)>& setU
     }
   } else {
     // Sound only in play: a scenario runs at its fixed frame, faster than real time.
-    AudioMixer mixer;
+    AudioMixer mixer(true);
     applyMixOptions(engine, opt);
     SdlAudio device(mixer);
     int sound = engine.addHook(Engine::Hook::FrameEnd, [&](double) { mixer.update(engine); });

@@ -44,7 +44,8 @@ float step(float now, float target, float most) {
 // sharp. Indexed by AudioGroup.
 constexpr std::array<float, kAudioGroups> kGroupBase = {0.3f, 0.9f, 0.75f, 0.16f, 0.6f, 0.6f};
 
-AudioMixer::AudioMixer() {
+AudioMixer::AudioMixer(bool background) {
+  synth_.background = background;
   level_.fill(1.0f);
   running_.fill(1.0f);
   groupTarget_ = groupGain_ = kGroupBase;
@@ -102,9 +103,11 @@ AudioMixer::Voice AudioMixer::start(const Wanted& w, double now, double since) c
 void AudioMixer::want(const AudioSource::Sound& s, Id source, bool loop, bool orphan, Gains g) {
   // Varied voices take turns through their takes, so no two shots in a row are the same sample.
   const int take = static_cast<int>(s.serial % kSynthTakes);
-  wanted_.push_back({source, s.serial, synth_.samples(*s.clip, take),
-                     audioGroupFor(synthVoiceFor(s.clip->name)), s.startedAt, g, loop, orphan, false,
-                     synthDucksMusic(s.clip->name)});
+  SynthCache::Samples samples = synth_.samples(*s.clip, take);
+  // A tune still being made joins later, where it has got to by then.
+  if (!samples) return;
+  wanted_.push_back({source, s.serial, std::move(samples), audioGroupFor(synthVoiceFor(s.clip->name)),
+                     s.startedAt, g, loop, orphan, false, synthDucksMusic(s.clip->name)});
 }
 
 void AudioMixer::gather(Engine& engine, const Ear& ear) {

@@ -33,7 +33,9 @@ class Engine;
 
 class AudioMixer {
  public:
-  AudioMixer();
+  // `background`: long clips (the tunes) are made on a thread of their own and join when ready,
+  // so a frame never waits for them. Off, each is made when first heard, as a recording wants.
+  explicit AudioMixer(bool background = false);
 
   // Main thread, once per frame after the frame ran (the engine's FrameEnd hook fits).
   void update(Engine& engine);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -485,19 +486,39 @@ std::vector<float> synthesize(std::string_view clipName, double length, int take
   return s;
 }
 
+SynthCache::~SynthCache() {
+  for (auto& [key, entry] : cache_) {
+    if (entry.making.valid()) entry.making.wait();
+  }
+}
+
 SynthCache::Samples SynthCache::samples(const AudioClip& clip, int take) {
   if (!synthVaried(synthVoiceFor(clip.name))) take = 0;
   auto key = std::make_tuple(clip.name, clip.length, take);
-  auto it = cache_.find(key);
-  if (it != cache_.end()) return it->second;
+  if (auto it = cache_.find(key); it != cache_.end()) {
+    Entry& e = it->second;
+    if (e.making.valid() && e.making.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+      e.ready = e.making.get();
+    return e.ready;
+  }
   // A long clip nothing plays any more (the last mission's tunes) is let go: a tune is tens of
   // megabytes, and a session goes through many.
   std::erase_if(cache_, [](const auto& entry) {
-    return entry.second.use_count() == 1 && entry.second->size() > kLongClip * kAudioRate;
+    const Samples& s = entry.second.ready;
+    return s && s.use_count() == 1 && static_cast<double>(s->size()) > kLongClip * kAudioRate;
   });
-  Samples made = std::make_shared<const std::vector<float>>(synthesize(clip.name, clip.length, take));
-  cache_.emplace(std::move(key), made);
-  return made;
+  auto make = [name = clip.name, length = clip.length, take] {
+    return std::make_shared<const std::vector<float>>(synthesize(name, length, take));
+  };
+  const double length = clip.length > 0 ? clip.length : synthDefaultLength(synthVoiceFor(clip.name));
+  Entry& e = cache_[key];
+  if (background && std::min(length, kSynthMaxLength) > kLongClip) {
+    // A tune takes a good part of a second to make: a frame must not wait for it.
+    e.making = std::async(std::launch::async, make);
+    return nullptr;
+  }
+  e.ready = make();
+  return e.ready;
 }
 
 }  // namespace pm

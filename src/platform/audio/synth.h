@@ -3,6 +3,7 @@
 // code changes. Samples are mono floats in [-1, 1] at kAudioRate.
 #pragma once
 
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -73,16 +74,28 @@ inline constexpr double kSynthMaxLength = 120;
 std::vector<float> synthesize(std::string_view clipName, double length, int take = 0);
 
 // Generated clips by name and length. Not thread-safe: the main thread fills it, the sound
-// thread only reads the sample buffers it hands out. Clips longer than kLongClip seconds are kept
-// only while something holds them.
+// thread only reads the sample buffers it hands out. Clips longer than kLongClip seconds (the
+// tunes) are kept only while something holds them, and, when `background` is on, made on a
+// thread of their own: until they are ready, samples() gives nothing for them.
 class SynthCache {
  public:
   using Samples = std::shared_ptr<const std::vector<float>>;
+  static constexpr double kLongClip = 20;
+
+  SynthCache() = default;
+  SynthCache(const SynthCache&) = delete;
+  SynthCache& operator=(const SynthCache&) = delete;
+  ~SynthCache();  // waits for any clip still being made
+
   Samples samples(const AudioClip& clip, int take = 0);
+  bool background = false;
 
  private:
-  static constexpr size_t kLongClip = 20;
-  std::map<std::tuple<std::string, double, int>, Samples> cache_;
+  struct Entry {
+    Samples ready;
+    std::future<Samples> making;
+  };
+  std::map<std::tuple<std::string, double, int>, Entry> cache_;
 };
 
 }  // namespace pm

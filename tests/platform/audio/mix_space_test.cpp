@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <span>
 #include <vector>
 
 #include "platform/audio/audio_listener.h"
@@ -160,21 +161,11 @@ TEST(MixSpaceTest, AWorldSoundHeldByFrozenTimeGoesOnFromWhereItWas) {
   // match of a stretch after it with the crash played straight is within a few hundredths of a
   // second, and a close one.
   const size_t from = static_cast<size_t>(0.4 * kAudioRate), len = static_cast<size_t>(0.2 * kAudioRate);
-  const long most = kAudioRate / 20;
-  double best = -1;
-  long bestLag = 0;
-  for (long lag = -most; lag <= most; ++lag) {
-    double xy = 0, xx = 0, yy = 0;
-    for (size_t i = from; i < from + len; ++i) {
-      double x = held[i], y = straight[static_cast<size_t>(static_cast<long>(i) + lag)];
-      xy += x * y, xx += x * x, yy += y * y;
-    }
-    double c = xy / std::sqrt(xx * yy + 1e-30);
-    if (c > best) best = c, bestLag = lag;
-  }
+  std::span<const float> part = std::span<const float>(held).subspan(from, len);
+  Match m = bestMatch(part, from, straight, kAudioRate / 20);
   EXPECT_GT(rms(std::vector<float>(held.begin() + from, held.begin() + from + len)), 0.005);
-  EXPECT_GT(best, 0.99);
-  EXPECT_LE(std::abs(bestLag), kAudioRate / 40) << bestLag;
+  EXPECT_GT(m.correlation, 0.99);
+  EXPECT_LE(std::abs(m.lag), kAudioRate / 40) << m.lag;
 }
 
 TEST(MixSpaceTest, ABlastOrAStingPushesTheMusicDownAndItComesBackWithinASecond) {
