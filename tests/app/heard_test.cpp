@@ -1,5 +1,6 @@
 // What a player hears, measured on the WAV recording of a scenario run of the whole game.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -75,7 +76,8 @@ class GameRun {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     static int runs = 0;
     return std::filesystem::temp_directory_path() /
-           ("pm-heard-" + std::string(info->name()) + "-" + std::to_string(runs++) + ".wav");
+           ("pm-heard-" + std::string(info->name()) + "-" + std::to_string(::getpid()) + "-" +
+            std::to_string(runs++) + ".wav");
   }
   Engine engine_;
   std::filesystem::path file_ = fileFor();
