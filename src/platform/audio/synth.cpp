@@ -80,6 +80,10 @@ double level(SynthVoice v) {
       return 0.5;
     case SynthVoice::Ambience:
       return 0.12;
+    case SynthVoice::Alarm:  // a struck car's alarm must not outdo the crash that set it off
+      return 0.22;
+    case SynthVoice::Horn:
+      return 0.3;
     case SynthVoice::Engine:
     case SynthVoice::Tone:
       return 0.35;
