@@ -11,6 +11,7 @@
 #include "mission/anim_func.h"
 #include "mission/game_over.h"
 #include "mission/hit_mark_color.h"
+#include "mission/mission_catalogue.h"
 #include "platform/anim/animator.h"
 #include "platform/engine/engine.h"
 #include "platform/input/touch_controls.h"
@@ -350,8 +351,8 @@ void buildHud(Engine& e, Built& b, const Sounds& sounds) {
   video.NovideoAvlaible_Dialog = noVideo.ref();
   drain.NoVideoAvailableDialogue = noVideo.ref();
 
-  for (int n = 1; n <= 10; ++n) {
-    GameObject& counter = label(e, "Level-" + std::to_string(n) + "Text", hud.ref(), "", false);
+  for (int n = 1; n <= missions(e).count(); ++n) {
+    GameObject& counter = label(e, MissionCatalogue::counterName(n), hud.ref(), "", false);
     counter.setTag("Count");
     pin(counter, 0.5f, 0, 420, 36, 0, 80);
     lm.CountTexts.push_back(counter.getComponent<Text>());
