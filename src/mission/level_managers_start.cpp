@@ -133,10 +133,13 @@ void LevelManagers::setEnemyGroup(int n, ObjRef group) {
 }
 
 void LevelManagers::aainconvert() {
-  if (uservalue < 1 || static_cast<size_t>(uservalue) > EnemyGroups.size()) return;
-  ObjRef group = EnemyGroups[static_cast<size_t>(uservalue - 1)];
-  if (!group) return;
-  group->setActive(true);
+  const MissionCatalogue& catalogue = missions(engine());
+  if (!catalogue.has(uservalue) || catalogue.row(uservalue).goal != MissionGoal::Kills) return;
+  if (!catalogue.row(uservalue).enemies.empty()) {
+    ObjRef group = at(EnemyGroups, uservalue - 1, "EnemyGroups");
+    if (!group) throw SceneError("no enemy group for mission " + std::to_string(uservalue));
+    group->setActive(true);
+  }
   Invoke("again", 1);
 }
 

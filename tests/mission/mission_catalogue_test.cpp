@@ -8,13 +8,6 @@ namespace {
 
 class MissionRows : public MissionRun {
  protected:
-  // Mission `n` running after OK.
-  LevelManagers& running(int n) {
-    LevelManagers& lm = play(n);
-    frames(1);
-    lm.onObjOK();
-    return lm;
-  }
   // One kill, by the run-over and kit route (the controller) or by a projectile (the label).
   void kill(LevelManagers& lm, bool byProjectile) {
     if (!byProjectile) return lm.RobotKillCount(++LevelManagers::Count);
@@ -29,8 +22,10 @@ TEST_F(MissionRows, ATargetChangedInTheRowIsTheOneThatCompletes) {
   for (bool byProjectile : {false, true}) {
     SCOPED_TRACE(byProjectile ? "projectile kills" : "controller kills");
     missions(engine).row(3).killTarget = 4;
-    LevelManagers& lm = running(3);
+    LevelManagers& lm = play(3);
     EXPECT_EQ(text("Level-3Text"), "0/4");
+    frames(1);
+    lm.onObjOK();
     for (int k = 0; k < 3; ++k) kill(lm, byProjectile);
     EXPECT_EQ(text("Level-3Text"), "3/4");
     seconds(2.5);
@@ -82,7 +77,9 @@ TEST_F(MissionRows, AMissionAddedAsARowIsPlayedAndLeadsBackToTheFirst) {
 
 TEST_F(MissionRows, MissionOneCountsNoKillsWhateverItsTarget) {
   missions(engine).row(1).killTarget = 1;  // the station is its goal: a target alone changes nothing
-  LevelManagers& lm = running(1);
+  LevelManagers& lm = play(1);
+  frames(1);
+  lm.onObjOK();
   kill(lm, false);
   kill(lm, true);
   EXPECT_EQ(text("Level-1Text"), "1/0") << "the controller writes the label, the projectile counts nothing";
