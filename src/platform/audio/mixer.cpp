@@ -90,6 +90,7 @@ AudioMixer::Voice AudioMixer::start(const Wanted& w, double now, double since) c
   // A sound that started since the last look plays from its first sample (at most a frame late,
   // but with its attack); one that had been going for longer joins where it has got to.
   if (w.startedAt < since) v.cursor = static_cast<size_t>(std::max(0.0, (now - w.startedAt) * kAudioRate));
+  if (v.cursor > 0) v.gain = {0, 0};  // joining mid-sound (a tune made late): a short fade in, no click
   if (v.cursor >= size) {
     if (v.loop) {
       v.cursor %= size;
