@@ -101,6 +101,11 @@ GlRenderer::~GlRenderer() {
   for (auto& [key, p] : scenePrograms_) glDeleteProgram(p.id);
   for (unsigned p : {uiProgram_, spriteProgram_, skyProgram_, lineProgram_}) glDeleteProgram(p);
   for (auto& [key, t] : textures_) glDeleteTextures(1, &t.id);
+  if (sceneFbo_) {
+    glDeleteFramebuffers(1, &sceneFbo_);
+    glDeleteTextures(1, &sceneColor_);
+    glDeleteRenderbuffers(1, &sceneDepth_);
+  }
 }
 
 const GlSceneProgram& GlRenderer::sceneProgram(Surface surface, int lights, bool textured, bool flatFaces) {
@@ -127,17 +132,67 @@ void GlRenderer::draw(const DrawList& list) {
   lastShadowVertices_ = 0;
   if (shadow_->on() && list.sun.shadows)
     lastShadowVertices_ = shadow_->render(list, batchShadowCasters(list), *meshes_);
-  glViewport(0, 0, list.width, list.height);
+  // Below full scale the 3D scene goes into a smaller target, stretched over the screen with
+  // filtering; the rasteriser's work follows the pixel count. The UI stays sharp at full size.
+  const int sceneW = scaledSide(list.width), sceneH = scaledSide(list.height);
+  const bool scaled = sceneW != list.width || sceneH != list.height;
+  if (scaled) {
+    bindSceneTarget(sceneW, sceneH);
+  } else {
+    glViewport(0, 0, list.width, list.height);
+  }
   glClearColor(0.847f, 0.914f, 0.969f, 1);  // the horizon's haze
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   std::vector<DrawBatch> batches = batchScene(list, detail_ == GlDetail::Low);
   lastDrawCalls_ = batches.size();
   drawScene(list, batches);
   drawDebugLines(list);
+  if (scaled) {
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, sceneW, sceneH, 0, 0, list.width, list.height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, list.width, list.height);
+  }
   drawUi(list.ui, static_cast<float>(list.width) / list.uiScale,
          static_cast<float>(list.height) / list.uiScale);
   // Handed over now, a software rasteriser draws the frame on its threads while the caller goes on.
   glFlush();
+}
+
+void GlRenderer::setRenderScale(float scale) {
+  renderScale_ = std::isfinite(scale) ? std::clamp(scale, kMinRenderScale, 1.0f) : 1.0f;
+}
+
+int GlRenderer::scaledSide(int side) const {
+  if (renderScale_ >= 1.0f) return side;
+  return std::max(1, static_cast<int>(std::lround(static_cast<float>(side) * renderScale_)));
+}
+
+// The scene's own colour and depth at the scaled size, made (or remade) when the size changes.
+void GlRenderer::bindSceneTarget(int width, int height) {
+  if (!sceneFbo_) {
+    glGenFramebuffers(1, &sceneFbo_);
+    glGenTextures(1, &sceneColor_);
+    glGenRenderbuffers(1, &sceneDepth_);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+  if (width != sceneTargetW_ || height != sceneTargetH_) {
+    glBindTexture(GL_TEXTURE_2D, sceneColor_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor_, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+    sceneTargetW_ = width;
+    sceneTargetH_ = height;
+  }
+  glViewport(0, 0, width, height);
 }
 
 // The sky: a gradient from the zenith down to the haze at the horizon, behind everything. The
