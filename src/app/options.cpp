@@ -44,8 +44,8 @@ const std::vector<OptionInfo>& optionTable() {
        "how much the 3D scene draws: high (default: sun shadows, fog) or low (no shadows, no fog, coarse "
        "round shapes, no street furniture) for slow machines"},
       {"render-scale", "0.5-1.0", K::Value,
-       "the 3D scene's resolution against the window's, per side (default 0.75); the labels and buttons "
-       "always draw at the window's own"},
+       "the 3D scene's resolution against the window's, per side (default 1.0), stretched over the "
+       "window with filtering; the labels and buttons always draw at the window's own"},
       {"music-volume", "0-100", K::Value, "the music's volume against its usual level (default 100)"},
       {"audio-file", "FILE.wav", K::Value,
        "with --scenario (headless or drawn): mix the run's sound at its fixed frame into a 16-bit stereo WAV "

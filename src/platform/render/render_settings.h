@@ -13,9 +13,9 @@ namespace pm {
 class RenderSettings : public EngineExtension {
  public:
   static constexpr float kMinScale = 0.5f, kMaxScale = 1.0f;
-  // A software rasteriser's work follows the pixel count; at 0.75 of each side (56 % of the
-  // pixels) a 1280 x 720 frame keeps its budget on a busy four-core machine and still looks sharp.
-  static constexpr float kDefaultScale = 0.75f;
+  // Full scale unless set: with Mesa's software rasteriser the filtered stretch of the scene over
+  // the screen costs about what drawing 44 % fewer pixels saves, so only a GPU gains from less.
+  static constexpr float kDefaultScale = 1.0f;
 
   explicit RenderSettings(Engine&) {}
 

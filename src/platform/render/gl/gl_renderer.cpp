@@ -147,12 +147,7 @@ void GlRenderer::draw(const DrawList& list) {
   lastDrawCalls_ = batches.size();
   drawScene(list, batches);
   drawDebugLines(list);
-  if (scaled) {
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, sceneW, sceneH, 0, 0, list.width, list.height, GL_COLOR_BUFFER_BIT, GL_LINEAR);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, list.width, list.height);
-  }
+  if (scaled) upscaleScene(list.width, list.height);
   drawUi(list.ui, static_cast<float>(list.width) / list.uiScale,
          static_cast<float>(list.height) / list.uiScale);
   // Handed over now, a software rasteriser draws the frame on its threads while the caller goes on.
@@ -193,6 +188,37 @@ void GlRenderer::bindSceneTarget(int width, int height) {
     sceneTargetH_ = height;
   }
   glViewport(0, 0, width, height);
+}
+
+// The scaled scene stretched over the screen, filtered. A textured quad rather than a blit: the
+// software rasteriser queues it behind the scene, where a blit would wait for the scene.
+void GlRenderer::upscaleScene(int width, int height) {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, width, height);
+  const float w = static_cast<float>(width), h = static_cast<float>(height);
+  // The target's rows run bottom to top.
+  const float v[] = {0, 0, 0, 1, w, 0, 1, 1, w, h, 1, 0, 0, 0, 0, 1, w, h, 1, 0, 0, h, 0, 0};
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glUseProgram(spriteProgram_);
+  glUniform2f(glGetUniformLocation(spriteProgram_, "screen"), w, h);
+  glUniform4f(glGetUniformLocation(spriteProgram_, "tint"), 1, 1, 1, 1);
+  glUniform1i(glGetUniformLocation(spriteProgram_, "tex"), 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, sceneColor_);
+  glBindVertexArray(uiVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
+  glBufferData(GL_ARRAY_BUFFER, sizeof v, v, GL_STREAM_DRAW);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float),
+                        reinterpret_cast<void*>(2 * sizeof(float)));
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
+  glDrawArrays(GL_TRIANGLES, 0, 6);
+  // Back to the coloured quads' layout.
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
+                        reinterpret_cast<void*>(2 * sizeof(float)));
+  glBindVertexArray(0);
 }
 
 // The sky: a gradient from the zenith down to the haze at the horizon, behind everything. The

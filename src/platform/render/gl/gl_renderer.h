@@ -59,6 +59,7 @@ class GlRenderer {
   const GlSceneProgram& sceneProgram(Surface surface, int lights, bool textured, bool flatFaces);
   int scaledSide(int side) const;
   void bindSceneTarget(int width, int height);
+  void upscaleScene(int width, int height);
   void drawSky(const DrawList& list);
   void drawScene(const DrawList& list, const std::vector<DrawBatch>& batches);
   void drawDebugLines(const DrawList& list);
