@@ -39,6 +39,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/exact_ray.h"
 #include "platform/physics/physics_world.h"
+#include "platform/render/camera.h"
 #include "scenes/registry.h"
 #include "traffic/s_traffic_manager.h"
 #include "traffic/traffic_prefabs.h"
@@ -108,6 +109,11 @@ class EngineCity {
       GameObject& ground = engine_.createObject("Ground");
       ground.setPosition(city.centre() + Vec3{0, -0.5f, 0});
       ground.addComponent<BoxCollider>().setSize({city.groundSize(), 1, city.groundSize()});
+      // The player's eye at street level in the middle, looking down one street, as in a mission:
+      // what it cannot see is spared what only shows (walkers' limbs).
+      GameObject& eye = engine_.createObject("Eye");
+      eye.setPosition(city.centre() + Vec3{0, 1.7f, 0});  // on a crossing
+      eye.addComponent<Camera>().main = true;
       GameObject& zone = engine_.createObject("TrafficManager");
       zone.setPosition(city.centre());
       zone.addComponent<S_TrafficManager>().traffic_Radius = city.zoneRadius();
