@@ -80,10 +80,8 @@ void addUi(Digest& d, const UiItem& it) {
   d.add(static_cast<bool>(it.sprite));
   if (it.sprite) {
     d.add(it.sprite->texture.get());
-    d.add(it.sprite->rect.x);
-    d.add(it.sprite->rect.y);
-    d.add(it.sprite->rect.width);
-    d.add(it.sprite->rect.height);
+    d.add(std::array<float, 4>{it.sprite->rect.x, it.sprite->rect.y, it.sprite->rect.width,
+                               it.sprite->rect.height});
   }
   d.add(it.heading);
   d.add(it.turn);
@@ -94,13 +92,7 @@ void addUi(Digest& d, const UiItem& it) {
     d.add(dot.color);
   }
   d.add(static_cast<uint64_t>(it.lines.size()));
-  for (const UiItem::Line& l : it.lines) {
-    d.add(l.x0);
-    d.add(l.y0);
-    d.add(l.x1);
-    d.add(l.y1);
-    d.add(l.width);
-  }
+  for (const UiItem::Line& l : it.lines) d.add(std::array<float, 5>{l.x0, l.y0, l.x1, l.y1, l.width});
   d.add(it.arrow);
 }
 

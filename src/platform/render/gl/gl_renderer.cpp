@@ -198,27 +198,9 @@ void GlRenderer::upscaleScene(int width, int height) {
   const float w = static_cast<float>(width), h = static_cast<float>(height);
   // The target's rows run bottom to top.
   const float v[] = {0, 0, 0, 1, w, 0, 1, 1, w, h, 1, 0, 0, 0, 0, 1, w, h, 1, 0, 0, h, 0, 0};
-  glDisable(GL_DEPTH_TEST);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
-  glUseProgram(spriteProgram_);
-  glUniform2f(glGetUniformLocation(spriteProgram_, "screen"), w, h);
-  glUniform4f(glGetUniformLocation(spriteProgram_, "tint"), 1, 1, 1, 1);
-  glUniform1i(glGetUniformLocation(spriteProgram_, "tex"), 0);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, sceneColor_);
-  glBindVertexArray(uiVao_);
-  glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
-  glBufferData(GL_ARRAY_BUFFER, sizeof v, v, GL_STREAM_DRAW);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float),
-                        reinterpret_cast<void*>(2 * sizeof(float)));
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
-  glDrawArrays(GL_TRIANGLES, 0, 6);
-  // Back to the coloured quads' layout.
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 6 * sizeof(float), nullptr);
-  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, 6 * sizeof(float),
-                        reinterpret_cast<void*>(2 * sizeof(float)));
-  glBindVertexArray(0);
+  texturedQuad(v, sceneColor_, Color::white(), w, h);
 }
 
 // The sky: a gradient from the zenith down to the haze at the horizon, behind everything. The
@@ -505,15 +487,20 @@ void GlRenderer::sprite(const Sprite& sp, UiRect r, Color tint, float width, flo
   float v0 = sp.rect.y / th, v1 = (sp.rect.y + sp.rect.height) / th;  // rows run top to bottom
   const float v[] = {r.x, r.y, u0, v0, r.x + r.w, r.y,       u1, v0, r.x + r.w, r.y + r.h, u1, v1,
                      r.x, r.y, u0, v0, r.x + r.w, r.y + r.h, u1, v1, r.x,       r.y + r.h, u0, v1};
-  glDisable(GL_DEPTH_TEST);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  texturedQuad(v, texture(sp.texture), tint, width, height);
+}
+
+// Two triangles of x, y, u, v through the sprite program, tinted; blending is the caller's.
+void GlRenderer::texturedQuad(const float (&v)[24], unsigned tex, Color tint, float width, float height) {
+  glDisable(GL_DEPTH_TEST);
   glUseProgram(spriteProgram_);
   glUniform2f(glGetUniformLocation(spriteProgram_, "screen"), width, height);
   glUniform4f(glGetUniformLocation(spriteProgram_, "tint"), tint.r, tint.g, tint.b, tint.a);
   glUniform1i(glGetUniformLocation(spriteProgram_, "tex"), 0);
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, texture(sp.texture));
+  glBindTexture(GL_TEXTURE_2D, tex);
   glBindVertexArray(uiVao_);
   glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
   glBufferData(GL_ARRAY_BUFFER, sizeof v, v, GL_STREAM_DRAW);

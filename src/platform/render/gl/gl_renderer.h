@@ -87,6 +87,7 @@ class GlRenderer {
   void flushText(float width, float height);
   unsigned texture(const std::shared_ptr<Texture>& t);
   void sprite(const Sprite& sp, UiRect r, Color tint, float width, float height);
+  void texturedQuad(const float (&v)[24], unsigned tex, Color tint, float width, float height);
 
   // 12 cm texels over the sun's 90 m square. Every pixel samples the map, and a software sampler
   // slows with its size in memory: 1024 texels over 120 m cost about 6 % more a frame.
