@@ -293,7 +293,9 @@ void buildCity(Engine& e, Built& b) {
   ground.setTag("Roads");
   float span = kBlocks * kBlock;
   ground.setPosition({span / 2, -0.5f, span / 2});
-  ground.addComponent<BoxCollider>().setSize({span + 200, 1, span + 200});
+  BoxCollider& floor = ground.addComponent<BoxCollider>();
+  floor.setSize({span + 200, 1, span + 200});
+  floor.setGround(true);  // flat everywhere: wheels and feet stand on a plane, Bullet's cheapest
   MeshRenderer& street = ground.addComponent<MeshRenderer>();
   street.shape = MeshShape::Box;
   street.size = {span + 200, 1, span + 200};
