@@ -10,6 +10,7 @@
 #include "platform/input/input_state.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/camera_shake.h"
 #include "platform/vehicle/car_controller.h"
 #include "platform/vehicle/crash_feel.h"
 #include "platform/vehicle/mobile_controls.h"
@@ -211,7 +212,7 @@ TEST_F(Driving, AHardCrashIsFeltMoreThanASoftBump) {
     body->setVelocity(car->forward() * speed);
     const int before = feel.crashes();
     for (int frame = 0; frame < 60 && feel.crashes() == before; ++frame) engine.runFrame();
-    const float trauma = feel.crashes() > before ? feel.lastTrauma() : 0;
+    const float trauma = feel.crashes() > before ? engine.extension<CameraShake>().trauma() : 0;
     const InputState::Rumble rumble = in.takeRumble();
     const bool sparks = static_cast<bool>(engine.find("CrashSparks"));
     const bool dent = static_cast<bool>(engine.find("DentPuff"));
@@ -228,8 +229,8 @@ TEST_F(Driving, AHardCrashIsFeltMoreThanASoftBump) {
   };
   const auto bump = crashAt(4);
   const auto crash = crashAt(30);
-  EXPECT_GT(bump.trauma, 0) << "a bump is felt";
-  EXPECT_GT(crash.trauma, bump.trauma);
+  EXPECT_GT(bump.trauma, 0) << "a bump shakes the camera";
+  EXPECT_GT(crash.trauma, bump.trauma * 2) << "a wall at speed shakes it far more";
   EXPECT_GT(crash.rumble, bump.rumble * 2) << "the motors run harder and longer";
   EXPECT_TRUE(bump.sparks);
   EXPECT_FALSE(bump.dent);

@@ -5,6 +5,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/input/input_state.h"
+#include "platform/render/camera_shake.h"
 
 namespace pm {
 
@@ -22,7 +23,8 @@ void CrashFeel::OnCollisionEnter(const Collision& collision) {
   lastSeverity_ = s;
   ++crashes_;
   // A bump barely nudges the view; a wall at speed throws it about.
-  lastTrauma_ = std::min(0.25f + 0.75f * std::sqrt(s), 1.0f);
+  lastTrauma_ = std::min(0.15f + 0.85f * std::sqrt(s), 1.0f);
+  engine().extension<CameraShake>().addTrauma(lastTrauma_);
   // The motors: a short buzz for a bump, a long heavy one for a wall.
   engine().extension<InputState>().rumble(0.2f + 0.8f * s, 0.12f + 0.3f * s);
   const Vec3 at = collision.point;

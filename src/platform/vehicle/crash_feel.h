@@ -1,7 +1,7 @@
 // What a crash feels like from the driver's seat, by how hard it was: the camera shakes (more and
-// longer the harder), sparks fly at the contact and a hard one leaves a puff of dust from the dent,
-// and a gamepad with a motor rumbles for a moment. A touch below `softSpeed` is nothing. The crash
-// sound is the car's own (its body sound).
+// longer the harder: trauma for the engine's CameraShake), sparks fly at the contact and a hard one leaves a
+// puff of dust from the dent, and a gamepad with a motor rumbles for a moment. A touch below `softSpeed` is
+// nothing. The crash sound is the car's own (its body sound).
 #pragma once
 
 #include "platform/engine/engine_fwd.h"
