@@ -343,11 +343,11 @@ void buildCity(Engine& e, Built& b) {
           lamp.setPosition(c + Vec3{side * 4.0f, height + 0.6f, -(kBuilding / 2 - 1)});
           lamp.getComponent<MeshRenderer>()->material().surface = Surface::Glow;
         }
-        // The goal of mission 1: the station's forecourt across the whole road, both lanes and
-        // the pavement up to its door, as wide as the station, so no lane drives past it.
-        const float road = kBlock - kBuilding;
-        const Vec3 forecourt = c + Vec3{0, 0, -(kBuilding / 2 + road / 2 - 1.5f)};
-        const Vec3 span{kBuilding, 4, road - 3};
+        // The goal of mission 1: the station's forecourt across the whole street, both lanes and
+        // both pavements from wall to wall, as wide as the station, so nothing drives past it.
+        const float street = kBlock - kBuilding;
+        const Vec3 forecourt = c + Vec3{0, 0, -(kBuilding / 2 + street / 2)};
+        const Vec3 span{kBuilding, 4, street};
         GameObject& goal = e.createObject("L1_Complete", city.ref());
         goal.setTag("L1_Complete");
         MinimapBlip& blip = goal.addComponent<MinimapBlip>();
