@@ -10,10 +10,13 @@
 #include "platform/input/input_state.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/camera.h"
 #include "platform/render/camera_shake.h"
+#include "platform/render/draw_list.h"
 #include "platform/vehicle/car_controller.h"
 #include "platform/vehicle/crash_feel.h"
 #include "platform/vehicle/mobile_controls.h"
+#include "platform/vehicle/vehicle_camera.h"
 #include "scenes/gameplay/gameplay_parts.h"
 #include "scenes/registry.h"
 
@@ -59,6 +62,9 @@ class Driving : public ::testing::Test {
 };
 
 TEST_F(Driving, FullGasNearsTheTopSpeedWithoutPassingItAndTheBrakesStopItInAboutThreeSeconds) {
+  GameObject& eye = engine.createObject("Carcam");
+  eye.addComponent<Camera>().main = true;
+  eye.addComponent<VehicleCamera>().target = car->ref();
   const float top = drive->topSpeedKmh;
   float fastest = 0;
   double toNinety = -1;
@@ -71,6 +77,12 @@ TEST_F(Driving, FullGasNearsTheTopSpeedWithoutPassingItAndTheBrakesStopItInAbout
   EXPECT_LE(fastest, top);
   ASSERT_GT(toNinety, 0) << "fastest " << fastest << " km/h";
   EXPECT_LT(toNinety, 12) << "a city car gets going";
+  // The camera reaches out and widens at speed, but the car stays big on screen.
+  float tallest = 0;
+  for (const DrawItem& item : buildDrawList(engine, 1280, 720).items) {
+    if (item.path.find("Car/RobotCar") == 0) tallest = std::max(tallest, item.screen.h);
+  }
+  EXPECT_GT(tallest, 0.08f * 720);
   // Let go: drag and rolling resistance slow it, but it rolls on.
   controls->GasUp();
   const float before = drive->speedKmh();
