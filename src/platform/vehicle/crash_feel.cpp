@@ -11,6 +11,11 @@ namespace pm {
 
 PM_DEFINE_COMPONENT(CrashFeel, ::pm::Component, [](auto&) {})
 
+namespace {
+// Hard enough to dent the body: about 10 m/s into a wall.
+constexpr float kDentFrom = 0.3f;
+}  // namespace
+
 float CrashFeel::severity(float speed) const {
   if (!std::isfinite(speed) || speed <= softSpeed) return 0;
   return std::clamp((speed - softSpeed) / std::max(hardSpeed - softSpeed, 0.1f), 0.0f, 1.0f);
@@ -30,7 +35,8 @@ void CrashFeel::OnCollisionEnter(const Collision& collision) {
   const Vec3 at = collision.point;
   const Quat facing = Quat::lookRotation(collision.relativeVelocity * -1.0f);
   if (!sparks.name.empty()) engine().destroy(engine().spawn(sparks, at, facing), effectLife);
-  if (s >= 0.5f && !dentPuff.name.empty()) engine().destroy(engine().spawn(dentPuff, at, facing), effectLife);
+  if (s >= kDentFrom && !dentPuff.name.empty())
+    engine().destroy(engine().spawn(dentPuff, at, facing), effectLife);
 }
 
 }  // namespace pm

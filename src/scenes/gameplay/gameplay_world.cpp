@@ -236,7 +236,31 @@ void registerGameplayTemplates(Engine& engine, const Sounds& sounds) {
   engine.registerTemplate("456", effect("456", 0.5f, 1.0, spark, white));      // bullet impact
   engine.registerTemplate("123", effect("123", 4.0f, 4.0, flame, white));      // missile explosion
   engine.registerTemplate("Flare", effect("Flare", 0.3f, 0.5, spark, white));  // spark on obstacles
-  engine.registerTemplate("CrashSparks", effect("CrashSparks", 0.7f, 1.0, spark, white));  // metal on metal
+  // Metal on metal: a white flash and a shower of sparks thrown up and out over the car's roof,
+  // where the camera behind it sees them.
+  engine.registerTemplate("CrashSparks", [spark, white](Engine& e) -> GameObject& {
+    GameObject& g =
+        makeShape(e, "CrashSparks", {}, MeshShape::Sphere, Vec3::one() * 0.7f, white, {}, {}, Surface::Glow);
+    Particles& fx = g.addComponent<Particles>();
+    fx.lifetime = 1;
+    fx.puffs.push_back(
+        {.object = g.ref(), .endScale = 1.8f, .growTime = 0.05f, .fadeFrom = 0.02f, .until = 0.15f});
+    for (int i = 0; i < 12; ++i) {
+      const float a = 0.5236f * static_cast<float>(i);
+      const Vec3 out{std::cos(a), 0, std::sin(a)};
+      GameObject& bit = makeShape(e, "Spark", g.ref(), MeshShape::Box, {0.08f, 0.08f, 0.3f}, spark,
+                                  Vec3{0, 0.6f, 0}, {}, Surface::Glow);
+      fx.puffs.push_back({.object = bit.ref(),
+                          .velocity = out * (3.0f + static_cast<float>(i % 3)) +
+                                      Vec3{0, 4.5f + static_cast<float>(i % 4), 0},
+                          .gravity = 9.8f,
+                          .endScale = 0.6f,
+                          .fadeFrom = 0.4f,
+                          .until = 0.8f,
+                          .spin = {300, 0, 0}});
+    }
+    return g;
+  });
   // The dent of a hard crash: grey dust and flakes of paint burst out and settle, in a second.
   engine.registerTemplate("DentPuff", [](Engine& e) -> GameObject& {
     GameObject& g = e.createObject("DentPuff");
