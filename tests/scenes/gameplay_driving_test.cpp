@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "avatar/robot_convert.h"
 #include "platform/host/host_link.h"
 #include "platform/host/recording_host.h"
 #include "platform/physics/collider.h"
@@ -145,6 +146,28 @@ TEST_F(CityDrive, TheCameraIsNeverInABuildingAndTheCarNeverHiddenRoundTheCorners
     }
   }
   EXPECT_GT(samples, 250);
+}
+
+// The robot with its back to the station's wall: its shoulder camera comes in front of the wall.
+TEST_F(CityDrive, TheRobotsCameraStaysOutOfTheWallBehindIt) {
+  engine.loadSceneNow(0);
+  seconds(0.5);
+  engine.find("RobotConvert")->getComponent<RobotConvert>()->SwitchForm();
+  seconds(2.5);
+  GameObject& player = *engine.find("Robotplayer");
+  GameObject& camera = *engine.find("InnerRobot_third");
+  ASSERT_TRUE(camera.activeInHierarchy());
+  const Vec3 station = gameplay::blockCentre(6, 6);
+  player.setPosition(station + Vec3{0, 0.2f, -(gameplay::kBuilding / 2 + 1.5f)});
+  player.setRotation(Quat::lookRotation({0, 0, -1}));
+  seconds(0.5);
+  EXPECT_EQ(containing(buildings(engine), camera.position()), "");
+  EXPECT_LT(camera.position().z, station.z - gameplay::kBuilding / 2) << "in front of the wall";
+  // In the open it sits where it was put, over the shoulder.
+  player.setPosition(crossing(4, 4) + Vec3{0, 0.2f, 0});
+  seconds(0.5);
+  const float shoulder = Vec3{1.3f, 2.8f, -4.6f}.length();
+  EXPECT_NEAR(distance(camera.position(), player.position()), shoulder, 0.3f);
 }
 
 // The lane away from the station, heading east: the forecourt reaches across it.
