@@ -1,5 +1,6 @@
 // Driving in the built city: the vehicle camera keeps the car in view and stays out of the
-// buildings round every corner, and mission 1 ends wherever the car crosses the station's forecourt.
+// buildings round every corner, the robot's camera out of the wall behind it, and mission 1 ends
+// wherever the car crosses the station's forecourt.
 #include <gtest/gtest.h>
 
 #include <algorithm>
