@@ -141,6 +141,40 @@ TEST_F(Driving, SteeringEasesToFullLockAndCentresItselfWhenLetGo) {
   EXPECT_FLOAT_EQ(drive->steer(), 0);
 }
 
+// The same flick of the wheel at 50 km/h, with and without the handbrake.
+TEST_F(Driving, TheHandbrakeLetsTheBackSlideRoundATurn) {
+  struct Turn {
+    float degrees, slide;
+  };
+  auto flick = [&](bool handbrake) {
+    car->setPosition({0, 1.0f, 0});
+    car->setRotation(Quat{});
+    body->setVelocity({});
+    body->setAngularVelocity({});
+    seconds(1);
+    controls->GasDown();
+    for (int frame = 0; frame < 10 * 60 && drive->speedKmh() < 50; ++frame) engine.runFrame();
+    controls->GasUp();
+    const Vec3 before = car->forward();
+    controls->RightDown();
+    if (handbrake) controls->HandbrakeDown();
+    Turn t{0, 0};
+    for (int frame = 0; frame < 48; ++frame) {
+      engine.runFrame();
+      t.slide = std::max(t.slide, std::abs(dot(body->velocity(), car->right())));
+    }
+    t.degrees = std::acos(std::clamp(dot(before, car->forward()), -1.0f, 1.0f)) * 57.2958f;
+    controls->RightUp();
+    controls->HandbrakeUp();
+    return t;
+  };
+  const Turn plain = flick(false);
+  const Turn sliding = flick(true);
+  EXPECT_GT(sliding.slide, plain.slide * 1.5f) << "the back steps out";
+  EXPECT_GT(sliding.degrees, plain.degrees) << "and the car comes round further";
+  EXPECT_GT(car->up().y, 0.9f);
+}
+
 TEST_F(Driving, HoldingTheBrakeAtRestBacksTheCarUpAndGasEndsIt) {
   const Vec3 start = car->position();
   controls->BrakeDown();
