@@ -307,7 +307,8 @@ void WindowInput::updateAxes(float mouseX, float mouseY) {
   float h = key(SDL_SCANCODE_RIGHT, SDL_SCANCODE_D) - key(SDL_SCANCODE_LEFT, SDL_SCANCODE_A);
   float v = key(SDL_SCANCODE_UP, SDL_SCANCODE_W) - key(SDL_SCANCODE_DOWN, SDL_SCANCODE_S);
   bool fire = k[SDL_SCANCODE_F] || k[SDL_SCANCODE_LCTRL];
-  bool brake = k[SDL_SCANCODE_SPACE];
+  bool brake = false;
+  const bool handbrake = k[SDL_SCANCODE_SPACE];
   bool jump = k[SDL_SCANCODE_E];
   for (SDL_GameController* c : controllers_) {
     h += stick(c, SDL_CONTROLLER_AXIS_LEFTX);
@@ -349,6 +350,13 @@ void WindowInput::updateAxes(float mouseX, float mouseY) {
   in.setAxis("MouseY", mouseY);
   in.setHeld("Fire", fire);
   in.setHeld("Brake", brake);
+  in.setHeld("Handbrake", handbrake);
+  // A crash's buzz on every controller that has motors (the others ignore it).
+  if (const InputState::Rumble r = in.takeRumble(); r.strength > 0) {
+    const auto level = static_cast<Uint16>(r.strength * 65535);
+    for (SDL_GameController* c : controllers_)
+      SDL_GameControllerRumble(c, level, level, static_cast<Uint32>(r.seconds * 1000));
+  }
   in.setHeld("Jump", jump);
 }
 
