@@ -26,7 +26,7 @@ target_compile_definitions(patrolmech_page PRIVATE PM_HAS_WINDOW=1 PM_VERSION="$
 target_link_libraries(patrolmech_page PRIVATE patrolmech_window)
 target_link_options(patrolmech_page PRIVATE ${PM_WEB_LINK} -sEXIT_RUNTIME=1 -sENVIRONMENT=web
                     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sFULL_ES3=1 -lidbfs.js -sINVOKE_RUN=0
-                    -sEXPORTED_RUNTIME_METHODS=[callMain,FS]
+                    -sEXPORTED_RUNTIME_METHODS=[callMain,FS,ccall]
                     # SDL's audio needs these two of emscripten's library (a file: make eats the '$').
                     -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/cmake/web/library_funcs.json
                     "SHELL:--preload-file ${PM_WEB_ASSETS}/font.ttf@/assets/font.ttf"

@@ -10,9 +10,22 @@
 #include <sstream>
 #include <string_view>
 
+#include "ads/channel/channels.h"
 #include "app/config_write.h"
+#include "platform/engine/parse_number.h"
 
 namespace pm {
+
+namespace {
+const std::string& channelHelp() {
+  static const std::string text = [] {
+    std::string t = "the app-store channel the desktop host reports: ";
+    t.append(channelList(true)).append(", or none");
+    return t;
+  }();
+  return text;
+}
+}  // namespace
 
 const std::vector<OptionInfo>& optionTable() {
   using K = OptionKind;
@@ -24,8 +37,7 @@ const std::vector<OptionInfo>& optionTable() {
       {"data-dir", "DIR", K::Value,
        "keep stored settings in DIR (default: $PATROLMECH_DATA_DIR, else $XDG_DATA_HOME/patrolmech, else "
        "~/.local/share/patrolmech)"},
-      {"channel", "NAME", K::Value,
-       "the app-store channel the desktop host reports: MI, VIVO (default), OPPO, or none"},
+      {"channel", "NAME", K::Value, channelHelp().c_str()},
       {"promo-base", "URL", K::Value, "the cross-promotion server (none: the promotion stays hidden)"},
       {"promo-platform", "NAME", K::Value, "the platform name sent to it (default android)"},
       {"mediation-app-id", "ID", K::Value, "the mediation service's application id"},
@@ -43,6 +55,9 @@ const std::vector<OptionInfo>& optionTable() {
       {"detail", "high|low", K::Value,
        "how much the 3D scene draws: high (default: sun shadows, fog) or low (no shadows, no fog, coarse "
        "round shapes, no street furniture) for slow machines"},
+      {"render-scale", "0.5-1.0", K::Value,
+       "the 3D scene's resolution against the window's, per side (default 1.0), stretched over the "
+       "window with filtering; the labels and buttons always draw at the window's own"},
       {"music-volume", "0-100", K::Value, "the music's volume against its usual level (default 100)"},
       {"audio-file", "FILE.wav", K::Value,
        "with --scenario (headless or drawn): mix the run's sound at its fixed frame into a 16-bit stereo WAV "
@@ -104,6 +119,14 @@ bool wholeNumber(std::string_view text, int lo, int hi, int& out) {
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
   if (ec != std::errc() || end != text.data() + text.size() || text.empty() || n < lo || n > hi) return false;
   out = n;
+  return true;
+}
+
+// A decimal number in [lo, hi] and nothing else.
+bool decimalNumber(std::string_view text, double lo, double hi, double& out) {
+  std::optional<double> v = parseDecimal(text);
+  if (!v || !(*v >= lo && *v <= hi)) return false;
+  out = *v;
   return true;
 }
 
@@ -193,10 +216,11 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
   if (auto v = take("channel")) {
     if (*v == "none") {
       o.channel.reset();
-    } else if (*v == "MI" || *v == "VIVO" || *v == "OPPO") {
+    } else if (channelNamed(*v)) {
       o.channel = *v;
     } else {
-      r.error = "--channel takes MI, VIVO, OPPO or none, not \"" + *v + "\"";
+      r.error = "--channel takes ";
+      r.error.append(channelList(false)).append(" or none, not \"").append(*v).append("\"");
       return r;
     }
   }
@@ -243,6 +267,14 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
       return r;
     }
     o.lowDetail = *v == "low";
+  }
+  if (auto v = take("render-scale")) {
+    double scale = 0;
+    if (!decimalNumber(*v, 0.5, 1.0, scale)) {
+      r.error = "--render-scale takes a number from 0.5 to 1.0, not \"" + *v + "\"";
+      return r;
+    }
+    o.renderScale = static_cast<float>(scale);
   }
   for (const char* key : {"fullscreen", "debug-paths"}) {
     if (auto v = take(key)) {
@@ -315,6 +347,12 @@ std::string saveWindowOptions(const Options& o, std::string* notice) {
   j["fullscreen"] = o.fullscreen ? "on" : "off";
   j["vsync"] = o.vsync ? "on" : "off";
   j["volume"] = std::to_string(o.volume);
+  j["music-volume"] = std::to_string(o.musicVolume);
+  if (o.renderScale) {
+    char scale[16];
+    std::snprintf(scale, sizeof scale, "%.2f", static_cast<double>(*o.renderScale));
+    j["render-scale"] = scale;
+  }
   return replaceFileAtomically(file.string(), j.dump(2) + "\n", j.contains("mediation-client-key"));
 }
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "ads/channel/channels.h"
+
 namespace pm {
 
 // One row per option: the parser, `--help` and the manual page all read this table.
@@ -28,10 +30,11 @@ struct Options {
   bool version = false;
   std::string scenario;
   std::string dataDir;
-  std::optional<std::string> channel = "VIVO";  // what the desktop host reports; nothing for none
-  std::string promoBase;                        // the cross-promotion server; none: no requests
-  std::string promoPlatform = "android";        // the campaign path's last part must not be empty
-  std::optional<std::string> mediationAppId;    // the mediation service's credentials
+  std::optional<std::string> channel =
+      defaultChannel().name;                  // what the desktop host reports; nothing for none
+  std::string promoBase;                      // the cross-promotion server; none: no requests
+  std::string promoPlatform = "android";      // the campaign path's last part must not be empty
+  std::optional<std::string> mediationAppId;  // the mediation service's credentials
   std::optional<std::string> mediationClientKey;
   std::string host = "desktop";  // the host activity: the desktop stand-in, or jni
   std::string hostClasspath;     // with jni: where the Java host's classes are
@@ -39,8 +42,11 @@ struct Options {
   std::string window;            // the window's size, "WxH"; empty: the default
   bool fullscreen = false;
   bool vsync = true;
-  int volume = 100;         // 0 to 100
-  bool lowDetail = false;   // no shadows or fog, for slow machines
+  int volume = 100;        // 0 to 100
+  bool lowDetail = false;  // no shadows or fog, for slow machines
+  // The 3D scene's resolution per side, 0.5 to 1; none: the renderer's default. Kept on the way
+  // out once set, so a settings screen's choice lasts.
+  std::optional<float> renderScale;
   int musicVolume = 100;    // 0 to 100, against the music's usual level
   std::string audioFile;    // with a scenario: its sound into this WAV file
   bool debugPaths = false;  // draw the traffic's waypoint curves
@@ -60,7 +66,7 @@ struct OptionsResult {
 // ~/.config/patrolmech/config.json when it exists) supplies defaults for the same options, as a
 // JSON object with the options' names as keys ("channel", "promo-base", ...).
 OptionsResult parseOptions(const std::vector<std::string>& args);
-// Keeps the window's options (size, full screen, vsync, volume) in the configuration file, with
+// Keeps the window's options (size, full screen, vsync, volume, render scale) in the configuration file, with
 // its other settings as they were. An empty file is written afresh; one that is not a JSON object
 // is first kept beside it as FILE.bad, and `notice` (when given) says so. Returns an error or "".
 std::string saveWindowOptions(const Options& options, std::string* notice = nullptr);

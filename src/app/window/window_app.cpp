@@ -3,26 +3,28 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "app/frame_clock.h"
 #include "app/game.h"
 #include "app/window/frame_pacer.h"
 #include "app/window/gl_window.h"
 #include "app/window/window_input.h"
+#include "platform/audio/mix_settings.h"
 #include "platform/audio/mixer.h"
 #include "platform/audio/sdl/sdl_audio.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input_state.h"
 #include "platform/render/debug_draw.h"
 #include "platform/render/draw_list_json.h"
+#include "platform/render/frame_digest.h"
 #include "platform/render/gl/gl_renderer.h"
+#include "platform/render/render_settings.h"
 #include "platform/scenario/scenario_runner.h"
 #include "platform/settings/data_dir.h"
 #include "platform/ui/ui_layout.h"
@@ -31,6 +33,8 @@
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+
+#include <nlohmann/json.hpp>
 #endif
 
 namespace pm {
@@ -54,11 +58,20 @@ class WindowGame {
 
   // The frame before goes on screen first: its picture was drawn by the driver while this frame's
   // engine work ran (with a software rasteriser, on its own threads). This frame is then handed to
-  // the driver, which draws it while the next frame runs.
+  // the driver, which draws it while the next frame runs. A frame that would show what is already
+  // on screen is neither drawn nor presented: a still menu or a paused mission costs only its
+  // engine frame.
   void drawFrame() {
-    if (drawnUnshown_) SDL_GL_SwapWindow(w_.window);
-    render();
-    drawnUnshown_ = true;
+    followRenderScale();
+    DrawList list = layoutFrame();
+    if (gate_.shouldDraw(drawListDigest(list))) {
+      if (drawnUnshown_) SDL_GL_SwapWindow(w_.window);
+      gl_.draw(list);
+      drawnUnshown_ = true;
+    } else if (drawnUnshown_) {
+      SDL_GL_SwapWindow(w_.window);  // the last frame drawn stays on screen from now on
+      drawnUnshown_ = false;
+    }
     if (screenshotDue_) {
       screenshotDue_ = false;
       std::string file = "patrolmech-" + std::to_string(engine_.frameCount()) + ".png";
@@ -76,6 +89,20 @@ class WindowGame {
   }
 
   bool quit() const { return quit_; }
+
+  // Waits up to `seconds` for the next frame to be due. Events that come meanwhile are kept for
+  // the next frame's input, in order, so the wait sleeps through them instead of spinning.
+  void waitEvents(double seconds) {
+    const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
+    const Uint64 end = SDL_GetPerformanceCounter() + static_cast<Uint64>(seconds * ticks);
+    for (Uint64 now = SDL_GetPerformanceCounter(); now < end; now = SDL_GetPerformanceCounter()) {
+      const int ms = static_cast<int>(std::ceil(static_cast<double>(end - now) * 1000.0 / ticks));
+      SDL_Event ev;
+      if (SDL_WaitEventTimeout(&ev, std::max(ms, 1))) input_.defer(ev);
+    }
+  }
+
+  const RedrawGate& gate() const { return gate_; }
 
   // What the scenario's taps and `expect drawn` see: this window's frame.
   ScenarioRunner::View view() const {
@@ -102,15 +129,30 @@ class WindowGame {
     return w > 0 ? static_cast<float>(dw) / static_cast<float>(w) : 1.0f;
   }
 
-  DrawList render() {
+  // This frame's list, with the focus drawn; the debug lines are taken into it.
+  DrawList layoutFrame() {
     int width = 0, height = 0;
     SDL_GL_GetDrawableSize(w_.window, &width, &height);
     if (options_.debugPaths) drawPaths();
     DrawList list = buildDrawList(engine_, width, height, pixelsPerUnit());
     for (UiItem& it : list.ui) it.focused = it.button && it.button.get() == input_.focused().get();
-    gl_.draw(list);
     if (auto* lines = engine_.findExtension<DebugDraw>()) lines->clear();
     return list;
+  }
+
+  DrawList render() {
+    followRenderScale();
+    DrawList list = layoutFrame();
+    gl_.draw(list);
+    return list;
+  }
+
+  // The scale a settings screen (or the command line) set, taken up from the next frame on.
+  void followRenderScale() {
+    const float scale = engine_.extension<RenderSettings>().scale();
+    if (scale == gl_.renderScale()) return;
+    gl_.setRenderScale(scale);
+    gate_.invalidate();
   }
 
   // The waypoint curves of every path and the traffic zone, into the debug lines drawn this frame.
@@ -128,23 +170,21 @@ class WindowGame {
     a.screenshot = [this] { screenshotDue_ = true; };
     a.quit = [this] { quit_ = true; };
     a.windowSize = [this](int& width, int& height) { SDL_GetWindowSize(w_.window, &width, &height); };
+    a.exposed = [this] { gate_.invalidate(); };
     a.toggleFullscreen = [this] {
       options_.fullscreen = !options_.fullscreen;
       SDL_SetWindowFullscreen(w_.window, options_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     };
     a.changeVolume = [this](int step) {
-      options_.volume = std::clamp(options_.volume + step, 0, 100);
-      if (audio_) audio_->setVolume(options_.volume);
+      auto& mix = engine_.extension<MixSettings>();
+      mix.setMasterVolume(mix.masterVolume() + step);
     };
     a.toggleMute = [this] {
-      muted_ = !muted_;
-      if (audio_) audio_->setVolume(muted_ ? 0 : options_.volume);
+      auto& mix = engine_.extension<MixSettings>();
+      mix.setMuted(!mix.muted());
     };
     return a;
   }
-
- public:
-  void attachAudio(AudioMixer* audio) { audio_ = audio; }
 
  private:
   Engine& engine_;
@@ -152,11 +192,10 @@ class WindowGame {
   Options& options_;
   GlRenderer gl_;
   WindowInput input_;
-  AudioMixer* audio_ = nullptr;
-  bool muted_ = false;
   bool quit_ = false;
   bool screenshotDue_ = false;
   bool drawnUnshown_ = false;  // a frame is drawn in the back buffer, to be swapped in next frame
+  RedrawGate gate_;
 };
 
 // What a windowed run holds, on the heap: in a page the play loop outlives runWindowed's stack.
@@ -176,21 +215,24 @@ struct WindowRun {
   }
 };
 
+#ifdef __EMSCRIPTEN__
+constexpr bool kTunesInBackground = false;  // a page has no thread to make them on
+#else
+constexpr bool kTunesInBackground = true;
+#endif
+
 // Play at real time, with sound (a scenario runs at its fixed frame, faster than real time).
 struct Play {
   explicit Play(WindowRun& r)
       : run(r),
-        device(configured(mixer, r.opt)),
+        mixer(kTunesInBackground),
+        device(configured(mixer, r)),
         frameClock(SDL_GetPerformanceFrequency(), SDL_GetPerformanceCounter()) {
-    run.game->attachAudio(&mixer);
     sound = run.engine->addHook(Engine::Hook::FrameEnd, [this](double) { mixer.update(*run.engine); });
   }
-  ~Play() {
-    run.engine->removeHook(sound);
-    run.game->attachAudio(nullptr);
-  }
-  static AudioMixer& configured(AudioMixer& mixer, const Options& opt) {
-    applyMixOptions(mixer, opt);  // before the device starts pulling from it
+  ~Play() { run.engine->removeHook(sound); }
+  static AudioMixer& configured(AudioMixer& mixer, WindowRun& r) {
+    applyMixOptions(*r.engine, r.opt);  // before the device starts pulling from the mixer
     return mixer;
   }
   // One frame; false once the player has quit.
@@ -208,9 +250,18 @@ struct Play {
 };
 
 #ifndef __EMSCRIPTEN__
-// The page keeps no window options: its size is the page's.
+// What the player changed in play is kept with the window's options (a page keeps none: its size
+// is the page's).
 void saveWindow(WindowRun& r) {
   Options& opt = r.opt;
+  Engine& engine = *r.engine;
+  // The keys and the settings screen change these in play; they are kept with the window's.
+  opt.volume = engine.extension<MixSettings>().masterVolume();
+  opt.musicVolume = engine.extension<MixSettings>().musicVolume();
+  // A scale changed in play is kept; one never set stays the renderer's default.
+  if (const float scale = engine.extension<RenderSettings>().scale();
+      opt.renderScale || scale != RenderSettings::kDefaultScale)
+    opt.renderScale = scale;
   if (!opt.fullscreen) {
     int ww = 0, wh = 0;
     SDL_GetWindowSize(r.w.window, &ww, &wh);
@@ -230,7 +281,8 @@ int runScenario(WindowRun& r) {
   registerScenarioCommands(runner);
   runner.setView([&] { return r.game->view(); });
   runner.addCommand("screenshot", {1, 1, nullptr, [&](const ScenarioRunner::Args& a) {
-                                     if (!r.game->screenshot(a[0].text)) runner.bad("cannot write " + a[0].text);
+                                     if (!r.game->screenshot(a[0].text))
+                                       runner.bad("cannot write " + a[0].text);
                                    }});
   int code = runner.runFile(r.opt.scenario);
   if (recorder && !recorder->finish().empty()) {
@@ -240,7 +292,43 @@ int runScenario(WindowRun& r) {
   return code;
 }
 
+#ifdef __EMSCRIPTEN__
+// The game a page-level test looks into while it plays (there is one a page).
+WindowRun* pageRun = nullptr;
+#endif
+
 }  // namespace
+
+#ifdef __EMSCRIPTEN__
+// For tests of the page: the scene, and where PATH's button is drawn (its centre in the page's CSS
+// pixels, which are the window's units), as JSON. Reads only; the test taps with real touches.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* pm_page_probe(const char* path) {
+  static std::string out;
+  nlohmann::json j;
+  if (!pageRun || !pageRun->engine) return "{}";
+  Engine& engine = *pageRun->engine;
+  j["scene"] = engine.activeSceneName();
+  j["drawn"] = false;
+  if (ObjRef obj = engine.find(path ? path : "")) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(pageRun->w.window, &w, &h);
+    const std::vector<UiItem> items = layoutUi(engine, w, h);
+    for (const UiItem& it : items) {
+      if (it.object.get() != obj.get() || it.rect.w <= 0 || it.rect.h <= 0) continue;
+      const float x = it.rect.x + it.rect.w / 2, y = it.rect.y + it.rect.h / 2;
+      j["drawn"] = true;
+      j["x"] = x;
+      j["y"] = y;
+      // What a finger there would reach now: this button, or something over it.
+      Ref<Button> top = hitTest(items, x, y);
+      j["tappable"] = it.button && top.get() == it.button.get() && it.button->accepts();
+      break;
+    }
+  }
+  out = j.dump();
+  return out.c_str();
+}
+#endif
 
 int runWindowed(const Options& options, const std::function<bool(Engine&)>& setUp) {
   auto run = std::make_unique<WindowRun>();
@@ -267,6 +355,7 @@ int runWindowed(const Options& options, const std::function<bool(Engine&)>& setU
   r.engine = std::make_unique<Engine>(config);
   Engine& engine = *r.engine;
   registerGame(engine, r.opt);
+  if (r.opt.renderScale) engine.extension<RenderSettings>().setScale(*r.opt.renderScale);
   if (setUp && !setUp(engine)) return 2;
   r.game = std::make_unique<WindowGame>(engine, r.w, r.opt, scripted);
   WindowGame* game = r.game.get();
@@ -278,8 +367,9 @@ int runWindowed(const Options& options, const std::function<bool(Engine&)>& setU
   auto play = std::make_unique<Play>(r);
   engine.loadSceneNow(0);
 #ifdef __EMSCRIPTEN__
-  // The browser calls each frame at its animation frame; the run stays for as long as the page.
-  run.release();
+  // The browser calls each frame at its animation frame, and draws only what changed as the window
+  // does; the run stays for as long as the page.
+  pageRun = run.release();
   emscripten_set_main_loop_arg(
       [](void* p) {
         if (!static_cast<Play*>(p)->step()) emscripten_cancel_main_loop();
@@ -294,9 +384,7 @@ int runWindowed(const Options& options, const std::function<bool(Engine&)>& setU
   for (;;) {
     const double now = clock();
     if (!play->step()) break;
-    if (double wait = pacer.waitFor(now, clock()); wait > 0) {
-      std::this_thread::sleep_for(std::chrono::duration<double>(wait));
-    }
+    if (double wait = pacer.waitFor(now, clock()); wait > 0) game->waitEvents(wait);
   }
   play.reset();
   saveWindow(r);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "avatar/weapon_rows.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input_state.h"
 #include "platform/input/touch_controls.h"
@@ -52,68 +53,81 @@ WindowInput::~WindowInput() {
 
 void WindowInput::poll() {
   float mouseX = 0, mouseY = 0;
+  // Events taken while the loop waited come first: they are older than any still queued.
+  std::vector<SDL_Event> waited;
+  waited.swap(deferred_);
+  for (const SDL_Event& ev : waited) handle(ev, mouseX, mouseY);
   SDL_Event ev;
-  while (SDL_PollEvent(&ev)) {
-    switch (ev.type) {
-      case SDL_QUIT:
-        actions_.quit();
-        break;
-      case SDL_KEYDOWN:
-        if (!ev.key.repeat) onKey(ev.key);
-        break;
-      case SDL_CONTROLLERDEVICEADDED:
-        if (SDL_GameController* c = SDL_GameControllerOpen(ev.cdevice.which)) controllers_.push_back(c);
-        break;
-      case SDL_CONTROLLERDEVICEREMOVED:
-        std::erase_if(controllers_, [&](SDL_GameController* c) {
-          bool gone = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c)) == ev.cdevice.which;
-          if (gone) SDL_GameControllerClose(c);
-          return gone;
-        });
-        break;
-      case SDL_CONTROLLERBUTTONDOWN:
-        if (!scripted_) onControllerButton(ev.cbutton);
-        break;
-      case SDL_MOUSEMOTION:
-        if (ev.motion.which == SDL_TOUCH_MOUSEID) break;
-        mouseX += static_cast<float>(ev.motion.xrel) * 0.1f;
-        mouseY -= static_cast<float>(ev.motion.yrel) * 0.1f;
-        break;
-      case SDL_MOUSEBUTTONDOWN:
-        if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT) {
-          focused_ = {};
-          pointerDown(kMouse, static_cast<float>(ev.button.x), static_cast<float>(ev.button.y));
-        }
-        break;
-      case SDL_MOUSEBUTTONUP:
-        if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT) {
-          pointerUp(kMouse, static_cast<float>(ev.button.x), static_cast<float>(ev.button.y));
-        }
-        break;
-      case SDL_FINGERDOWN:
-      case SDL_FINGERMOTION:
-      case SDL_FINGERUP: {
-        // Fingers come in 0..1 of the window; the layout is in window units.
-        int w = 0, h = 0;
-        actions_.windowSize(w, h);
-        float x = ev.tfinger.x * static_cast<float>(w), y = ev.tfinger.y * static_cast<float>(h);
-        if (ev.type == SDL_FINGERDOWN) {
-          focused_ = {};
-          if (!pointerDown(ev.tfinger.fingerId, x, y))
-            touchDown(ev.tfinger.fingerId, x, y, static_cast<float>(w));
-        } else if (ev.type == SDL_FINGERMOTION) {
-          if (Ref<TouchControls> t = touchControls()) t->sticks.move(ev.tfinger.fingerId, x, y);
-        } else {
-          pointerUp(ev.tfinger.fingerId, x, y);
-          if (Ref<TouchControls> t = touchControls()) t->sticks.up(ev.tfinger.fingerId);
-        }
-        break;
-      }
-      default:
-        break;
-    }
-  }
+  while (SDL_PollEvent(&ev)) handle(ev, mouseX, mouseY);
   if (!scripted_) updateAxes(mouseX, mouseY);
+}
+
+void WindowInput::handle(const SDL_Event& ev, float& mouseX, float& mouseY) {
+  switch (ev.type) {
+    case SDL_WINDOWEVENT:
+      // The picture on screen was lost or no longer fits: it is drawn again.
+      if (actions_.exposed &&
+          (ev.window.event == SDL_WINDOWEVENT_EXPOSED || ev.window.event == SDL_WINDOWEVENT_SHOWN ||
+           ev.window.event == SDL_WINDOWEVENT_RESTORED || ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
+        actions_.exposed();
+      break;
+    case SDL_QUIT:
+      actions_.quit();
+      break;
+    case SDL_KEYDOWN:
+      if (!ev.key.repeat) onKey(ev.key);
+      break;
+    case SDL_CONTROLLERDEVICEADDED:
+      if (SDL_GameController* c = SDL_GameControllerOpen(ev.cdevice.which)) controllers_.push_back(c);
+      break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      std::erase_if(controllers_, [&](SDL_GameController* c) {
+        bool gone = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c)) == ev.cdevice.which;
+        if (gone) SDL_GameControllerClose(c);
+        return gone;
+      });
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+      if (!scripted_) onControllerButton(ev.cbutton);
+      break;
+    case SDL_MOUSEMOTION:
+      if (ev.motion.which == SDL_TOUCH_MOUSEID) break;
+      mouseX += static_cast<float>(ev.motion.xrel) * 0.1f;
+      mouseY -= static_cast<float>(ev.motion.yrel) * 0.1f;
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT) {
+        focused_ = {};
+        pointerDown(kMouse, static_cast<float>(ev.button.x), static_cast<float>(ev.button.y));
+      }
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT) {
+        pointerUp(kMouse, static_cast<float>(ev.button.x), static_cast<float>(ev.button.y));
+      }
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      // Fingers come in 0..1 of the window; the layout is in window units.
+      int w = 0, h = 0;
+      actions_.windowSize(w, h);
+      float x = ev.tfinger.x * static_cast<float>(w), y = ev.tfinger.y * static_cast<float>(h);
+      if (ev.type == SDL_FINGERDOWN) {
+        focused_ = {};
+        if (!pointerDown(ev.tfinger.fingerId, x, y))
+          touchDown(ev.tfinger.fingerId, x, y, static_cast<float>(w));
+      } else if (ev.type == SDL_FINGERMOTION) {
+        if (Ref<TouchControls> t = touchControls()) t->sticks.move(ev.tfinger.fingerId, x, y);
+      } else {
+        pointerUp(ev.tfinger.fingerId, x, y);
+        if (Ref<TouchControls> t = touchControls()) t->sticks.up(ev.tfinger.fingerId);
+      }
+      break;
+    }
+    default:
+      break;
+  }
 }
 
 void WindowInput::onKey(const SDL_KeyboardEvent& k) {
@@ -163,7 +177,7 @@ void WindowInput::onKey(const SDL_KeyboardEvent& k) {
       clickNamed("ControlScheme");
       break;
     case SDLK_q:
-      clickNamed("MissileBtn");
+      clickNamed(weapon(Weapon::Missile).button.name);
       break;
     case SDLK_TAB:
       moveFocus((k.keysym.mod & KMOD_SHIFT) ? -1 : 1);
@@ -189,7 +203,7 @@ void WindowInput::onControllerButton(const SDL_ControllerButtonEvent& b) {
       clickNamed("PoliceLights");
       break;
     case SDL_CONTROLLER_BUTTON_X:
-      clickNamed("MissileBtn");
+      clickNamed(weapon(Weapon::Missile).button.name);
       break;
     case SDL_CONTROLLER_BUTTON_BACK:
       clickNamed("ControlScheme");
@@ -293,7 +307,8 @@ void WindowInput::updateAxes(float mouseX, float mouseY) {
   float h = key(SDL_SCANCODE_RIGHT, SDL_SCANCODE_D) - key(SDL_SCANCODE_LEFT, SDL_SCANCODE_A);
   float v = key(SDL_SCANCODE_UP, SDL_SCANCODE_W) - key(SDL_SCANCODE_DOWN, SDL_SCANCODE_S);
   bool fire = k[SDL_SCANCODE_F] || k[SDL_SCANCODE_LCTRL];
-  bool brake = k[SDL_SCANCODE_SPACE];
+  bool brake = false;
+  const bool handbrake = k[SDL_SCANCODE_SPACE];
   bool jump = k[SDL_SCANCODE_E];
   for (SDL_GameController* c : controllers_) {
     h += stick(c, SDL_CONTROLLER_AXIS_LEFTX);
@@ -311,7 +326,7 @@ void WindowInput::updateAxes(float mouseX, float mouseY) {
   fire = fire || (!onUi && (mouse & SDL_BUTTON_LMASK));
   // The right button launches as the missile button does, once per press.
   bool right = (mouse & SDL_BUTTON_RMASK) != 0;
-  if (right && !rightHeld_) clickNamed("MissileBtn");
+  if (right && !rightHeld_) clickNamed(weapon(Weapon::Missile).button.name);
   rightHeld_ = right;
 
   float wheel = 0;
@@ -335,6 +350,13 @@ void WindowInput::updateAxes(float mouseX, float mouseY) {
   in.setAxis("MouseY", mouseY);
   in.setHeld("Fire", fire);
   in.setHeld("Brake", brake);
+  in.setHeld("Handbrake", handbrake);
+  // A crash's buzz on every controller that has motors (the others ignore it).
+  if (const InputState::Rumble r = in.takeRumble(); r.strength > 0) {
+    const auto level = static_cast<Uint16>(r.strength * 65535);
+    for (SDL_GameController* c : controllers_)
+      SDL_GameControllerRumble(c, level, level, static_cast<Uint32>(r.seconds * 1000));
+  }
   in.setHeld("Jump", jump);
 }
 

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/parse_number.h"
 #include "platform/render/draw_list.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -79,23 +80,7 @@ void ScenarioRunner::addExpectation(std::string name, Command command) {
 }
 
 std::optional<double> ScenarioRunner::number(std::string_view word) {
-  double v = 0;
-#if defined(_LIBCPP_VERSION) && _LIBCPP_VERSION < 170000
-  // This libc++ has no from_chars for doubles: strtod over a copy, refused where it would read
-  // more than from_chars does (leading spaces or '+', hexadecimal).
-  if (word.empty() || word.size() > 64 || word.front() == '+' ||
-      std::isspace(static_cast<unsigned char>(word.front())) ||
-      word.find_first_of("xX") != std::string_view::npos)
-    return std::nullopt;
-  std::string copy(word);
-  char* end = nullptr;
-  v = std::strtod(copy.c_str(), &end);
-  if (end != copy.c_str() + copy.size() || !std::isfinite(v)) return std::nullopt;
-#else
-  auto [p, ec] = std::from_chars(word.data(), word.data() + word.size(), v);
-  if (ec != std::errc() || p != word.data() + word.size() || !std::isfinite(v)) return std::nullopt;
-#endif
-  return v;
+  return parseDecimal(word);
 }
 
 std::optional<long long> ScenarioRunner::integer(std::string_view word) {

@@ -83,7 +83,7 @@ void buildMainMenu(Engine& e, const Assets& a) {
   help.addComponent<UiPlacement>().at(0.5f, 0.5f, 900, 640);
   help.addComponent<UiCanvas>().in(UiLayer::Panels, true);
   const char* lines[] = {
-      "驾驶: 方向键 / WASD, 空格刹车; 手柄左摇杆, RT 油门, LT 刹车",
+      "驾驶: 方向键 / WASD, 空格手刹; 手柄左摇杆, RT 油门, LT 刹车",
       "机器人: WASD 行走, 鼠标瞄准, 左键或 F 开火, 右键或 Q 导弹, E 跳",
       "手柄: 右摇杆瞄准, RB 开火, X 导弹, A 跳",
       "T / 手柄 B: 变形    L / 手柄 Y: 警灯    C / 手柄 Back: 操控方式",
