@@ -23,6 +23,7 @@ class Timer : public Component {
 
   Routine Wait();
   void CountDown();
+  // Ticks on from now: the chain still running, if any, is replaced.
   void revive();
   void StopTimer();
   void MinusMinute();
@@ -33,6 +34,9 @@ class Timer : public Component {
 
   // The label text for the current values ("1:05", "0:45", "-1:60").
   std::string label() const;
+
+ private:
+  void startChain();
 };
 
 // The platform's default text of a float: whole values without a decimal point.
