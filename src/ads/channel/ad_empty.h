@@ -112,6 +112,13 @@ class AdEmpty : public Component {
   bool awaitingReward_ = false;  // Yes pressed, the host has not answered yet
   Ref<Component> timeHolder_;
   std::function<bool()> holdsTime_;
+  // A reward or loop dialog waiting for its answer in a mission (while a time holder is there)
+  // holds game time at 0, so nothing can shoot a player who cannot move; No gives back the time
+  // scale it found, Yes hands the freeze on to the advertisement.
+  bool dialogHoldsTime_ = false;
+  double scaleFound_ = 1;
+  void holdTimeForDialog();
+  void giveBackDialogTime();
   ObjRef lookUpDialog(ObjRef& cache, const char* path, void (AdEmpty::*no)(), void (AdEmpty::*yes)());
 };
 
