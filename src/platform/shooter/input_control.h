@@ -1,7 +1,10 @@
 // The shooter kit's input control: what the robot's player is asked to do this frame besides the
 // engine's input state. Game code raises the select-next-weapon request; the weapon list serves
-// it and clears it. The kit's own HUD buttons hold fire and jump.
+// it and clears it. The kit's own HUD buttons hold fire and jump; a jump press is kept until the
+// player's next physics step takes it, so a tap shorter than a frame still jumps.
 #pragma once
+
+#include <utility>
 
 #include "platform/engine/engine_fwd.h"
 
@@ -14,9 +17,15 @@ class InputControl : public Component {
   bool fireHeld = false;          // the fire button of the kit's own HUD
   bool jumpHeld = false;          // the jump button of the kit's own HUD
 
-  void JumpDown() { jumpHeld = true; }
+  void JumpDown() { jumpHeld = jumpPressed_ = true; }
   void JumpUp() { jumpHeld = false; }
-  void OnDisable() override { jumpHeld = fireHeld = false; }
+  void OnDisable() override { jumpHeld = fireHeld = jumpPressed_ = false; }
+
+  // Whether the jump button is held or was pressed since the last call.
+  bool takeJump() { return std::exchange(jumpPressed_, false) || jumpHeld; }
+
+ private:
+  bool jumpPressed_ = false;
 };
 
 }  // namespace pm

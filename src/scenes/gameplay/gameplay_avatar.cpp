@@ -213,7 +213,8 @@ GameObject& walkingRobot(Engine& e, const Sounds& sounds) {
   gunMesh.shape = MeshShape::Box;
   gunMesh.size = {0.2f, 0.2f, 1.2f};
   skinned(rifle, "Rifle");
-  rifle.addComponent<HitscanWeapon>();
+  // No hitscan of the kit on it: every input fires through the HUD's gun (FireButton), with its
+  // flash, bullet, sound and kick.
   weapons.weapons.push_back(rifle.ref());
   skinnedPart(e, "Gun1", eye.ref(), "Gun1", {0.2f, 0.2f, 0.8f}, {0.5f, -0.3f, 0});
   skinnedPart(e, "Gun2", eye.ref(), "Gun2", {0.2f, 0.2f, 0.8f}, {-0.5f, -0.3f, 0});

@@ -121,7 +121,8 @@ void buildMainMenu(Engine& e, const Assets& a) {
   clearDialog.addComponent<UiPlacement>().at(0.5f, 0.5f, 600, 280);
   clearDialog.addComponent<UiCanvas>().in(UiLayer::Panels, true);
   ui::label(e, clearDialog.ref(), "Title", "清除数据").addComponent<UiStyle>().role = UiRole::Title;
-  ui::label(e, clearDialog.ref(), "Text", "将删除全部进度: 已解锁的关卡、皮肤和已购买的去广告。\n删除后无法恢复。")
+  ui::label(e, clearDialog.ref(), "Text",
+            "将删除全部进度: 已解锁的关卡、皮肤和已购买的去广告。\n删除后无法恢复。")
       .addComponent<UiStyle>()
       .role = UiRole::Message;
   // Only this button erases; the dialog closes and the notice comes up after it.
