@@ -28,8 +28,8 @@ class Timer : public Component {
   void StopTimer();
   void MinusMinute();
   void MinusSeconds();
-  // Ends every tick chain, for a mission being left: no time-up can come after it. The label
-  // keeps its value.
+  // Ends every tick chain, for a mission being left or failed: no tick or time-up comes after
+  // it. The label keeps its value.
   void Halt();
 
   // The label text for the current values ("1:05", "0:45", "-1:60").

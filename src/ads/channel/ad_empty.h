@@ -87,6 +87,8 @@ class AdEmpty : public Component {
 
   // Between Yes and the host's answer the game stays frozen for the advertisement.
   bool awaitingReward() const { return inst().awaitingReward_; }
+  // A reward or loop dialog is up in a mission, holding its time until the answer.
+  bool dialogHoldsTime() const { return inst().dialogHoldsTime_; }
   // Something of the scene that keeps game time frozen while it is shown (the mission's panels):
   // the reward answer resumes the game only when `holds` says no. One holder at a time, a new one
   // replaces it; it ends with its owner.
