@@ -4,9 +4,8 @@
 // player's next physics step takes it, so a tap shorter than a frame still jumps.
 #pragma once
 
-#include <utility>
-
 #include "platform/engine/engine_fwd.h"
+#include "platform/input/hud_press.h"
 
 namespace pm {
 
@@ -15,17 +14,14 @@ class InputControl : public Component {
  public:
   bool selectNextWeapon = false;  // the request flag
   bool fireHeld = false;          // the fire button of the kit's own HUD
-  bool jumpHeld = false;          // the jump button of the kit's own HUD
+  HudPress jump;                  // the jump button of the kit's own HUD
 
-  void JumpDown() { jumpHeld = jumpPressed_ = true; }
-  void JumpUp() { jumpHeld = false; }
-  void OnDisable() override { jumpHeld = fireHeld = jumpPressed_ = false; }
-
-  // Whether the jump button is held or was pressed since the last call.
-  bool takeJump() { return std::exchange(jumpPressed_, false) || jumpHeld; }
-
- private:
-  bool jumpPressed_ = false;
+  void JumpDown() { jump.down(); }
+  void JumpUp() { jump.up(); }
+  void OnDisable() override {
+    jump.clear();
+    fireHeld = false;
+  }
 };
 
 }  // namespace pm

@@ -18,6 +18,7 @@ void CarController::FixedUpdate() {
     steer = c->steering();
     throttle = c->throttle();
     brake = c->brake();
+    c->spendPresses();
   } else {
     const InputState& in = engine().extension<InputState>();
     steer = in.axis("Horizontal");

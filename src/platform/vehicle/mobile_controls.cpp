@@ -29,7 +29,7 @@ float MobileControls::steering() const {
   float s = 0;
   switch (scheme) {
     case 0:
-      s = (right_ ? 1.0f : 0.0f) - (left_ ? 1.0f : 0.0f);
+      s = (right_.on() ? 1.0f : 0.0f) - (left_.on() ? 1.0f : 0.0f);
       break;
     case 1:
       s = in.axis("Tilt");
@@ -43,12 +43,16 @@ float MobileControls::steering() const {
 
 float MobileControls::throttle() const {
   const InputState& in = engine().extension<InputState>();
-  return std::clamp((gas_ ? 1.0f : 0.0f) + in.axis("Vertical"), -1.0f, 1.0f);
+  return std::clamp((gas_.on() ? 1.0f : 0.0f) + in.axis("Vertical"), -1.0f, 1.0f);
 }
 
 float MobileControls::brake() const {
   const InputState& in = engine().extension<InputState>();
-  return (brake_ || in.held("Brake")) ? 1.0f : 0.0f;
+  return (brake_.on() || in.held("Brake")) ? 1.0f : 0.0f;
+}
+
+void MobileControls::spendPresses() {
+  for (HudPress* p : {&left_, &right_, &gas_, &brake_}) p->spend();
 }
 
 }  // namespace pm
