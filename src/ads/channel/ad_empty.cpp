@@ -8,6 +8,7 @@
 namespace pm {
 
 PM_DEFINE_COMPONENT(AdEmpty, ::pm::Component, [](auto& c) {
+  c.classWide(AdEmpty::Instance);
   c.op("ADShowKaiPing", &AdEmpty::ADShowKaiPing);
   c.op("ADShowBanner", &AdEmpty::ADShowBanner);
   c.op("ADShowReward", &AdEmpty::ADShowReward);
@@ -49,11 +50,6 @@ platformName AdEmpty::platform = platformName::VIVO;
 void AdEmpty::ResetClassState() {
   Instance = {};
   platform = platformName::VIVO;
-}
-
-AdEmpty::~AdEmpty() {
-  // The class-wide handle must not outlive the engine that owns this facade.
-  if (Instance.id() == id() && Instance.engine() == &engine()) Instance = {};
 }
 
 void AdEmpty::Awake() {

@@ -105,7 +105,8 @@ void buildMissions(Engine& e, Built& b) {
     lm.Levels.push_back(group.ref());
 
     if (n >= 2) {
-      GameObject& enemies = e.createObject("L" + std::to_string(n) + "_Enemy", missions.ref(), false);
+      GameObject& enemies =
+          e.createObject(std::string("L").append(std::to_string(n)) + "_Enemy", missions.ref(), false);
       *enemyGroups[n - 2] = enemies.ref();
       // Spread along the road ahead of the start point.
       for (int k = 0; k < n; ++k) {
