@@ -32,12 +32,12 @@ class Combat : public MissionRun {
       }
       return p;
     };
-    engine.registerTemplate("Bullet",
-                            [=](Engine& e) -> GameObject& { return projectile(e, "Bullet", false); });
-    engine.registerTemplate("Rocket",
-                            [=](Engine& e) -> GameObject& { return projectile(e, "Rocket", true); });
+    // Plain stand-ins for the game's projectiles and effects.
+    engine.replaceTemplate("Bullet",
+                           [=](Engine& e) -> GameObject& { return projectile(e, "Bullet", false); });
+    engine.replaceTemplate("Rocket", [=](Engine& e) -> GameObject& { return projectile(e, "Rocket", true); });
     for (const char* name : {"456", "123", "Flare"}) {
-      engine.registerTemplate(name, [name](Engine& e) -> GameObject& { return e.createObject(name); });
+      engine.replaceTemplate(name, [name](Engine& e) -> GameObject& { return e.createObject(name); });
     }
   }
 
