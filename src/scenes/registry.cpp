@@ -5,6 +5,7 @@
 #include "ads/mediation/s_ads_setting.h"
 #include "ads/mediation/s_rewardedvideo.h"
 #include "avatar/shooter_rules.h"
+#include "avatar/weapon_rows.h"
 #include "menus/menu_rewards.h"
 #include "mission/level_managers.h"
 #include "mission/mission_rewards.h"
@@ -26,6 +27,10 @@ constexpr const char* kGameTags[] = {
 
 void registerGameContent(Engine& engine) {
   for (const char* tag : kGameTags) engine.registerTag(tag);
+  // A weapon's skin tags after them (those of the first weapons are in the list already).
+  for (const WeaponRow& w : weaponRows()) {
+    for (const WeaponModel& m : w.models) engine.registerTag(m.skinTag);
+  }
   engine.registerTemplate(kPedestrianRagdoll, buildPedestrianRagdoll);
   gameplay::registerGameplayTemplates(engine, gameplay::Sounds{});
   connectShooterRules(engine);
