@@ -4,7 +4,6 @@
 // handler that throws is reported and counted as a scene error, and the next one still runs.
 #pragma once
 
-#include <algorithm>
 #include <exception>
 #include <functional>
 #include <memory>
