@@ -11,6 +11,9 @@ void addMissionRewards(Engine& engine) {
   engine.extension<RewardTable>().add(S_Rewardedvideo::kRevive, [](Component& by) {
     if (Ref<LevelManagers> lm = by.engine().findObjectOfType<LevelManagers>()) lm->AfterTimerWatchVideo();
   });
+  engine.extension<RewardTable>().addNoVideo([](Component& by) {
+    if (Ref<LevelManagers> lm = by.engine().findObjectOfType<LevelManagers>()) lm->NoVideoShown();
+  });
 }
 
 }  // namespace pm

@@ -16,4 +16,12 @@ bool RewardTable::grant(std::string_view name, Component& by) const {
   return true;
 }
 
+void RewardTable::addNoVideo(Grant notice) {
+  noVideo_.push_back(std::move(notice));
+}
+
+void RewardTable::noVideo(Component& by) const {
+  for (const Grant& notice : noVideo_) notice(by);
+}
+
 }  // namespace pm

@@ -7,6 +7,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/engine/engine_fwd.h"
 
@@ -24,8 +25,14 @@ class RewardTable : public EngineExtension {
   // False when no row has that name: nothing is granted.
   bool grant(std::string_view name, Component& by) const;
 
+  // What the game does when a rewarded video cannot be shown and the no-video dialog goes up
+  // (the mission freezes its time under it); run in the order added.
+  void addNoVideo(Grant notice);
+  void noVideo(Component& by) const;
+
  private:
   std::map<std::string, Grant, std::less<>> rows_;
+  std::vector<Grant> noVideo_;
 };
 
 }  // namespace pm
