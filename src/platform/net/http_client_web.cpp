@@ -33,13 +33,6 @@ struct HttpClient::Request : Fetch {
 
 namespace {
 
-void checkTimeout(double seconds, const char* what) {
-  if (!(seconds > 0) || !std::isfinite(seconds)) {
-    throw SceneError(std::string(what) + " time-out must be a positive number of seconds, got " +
-                     std::to_string(seconds));
-  }
-}
-
 bool httpUrl(const std::string& url) {
   auto starts = [&](const char* p) {
     size_t n = std::strlen(p);
@@ -90,16 +83,6 @@ HttpClient::~HttpClient() {
     r->fetch->userData = nullptr;  // a late callback finds nobody
     emscripten_fetch_close(r->fetch);
   }
-}
-
-void HttpClient::setConnectTimeout(double seconds) {
-  checkTimeout(seconds, "connect");
-  connectTimeout_ = seconds;
-}
-
-void HttpClient::setRequestTimeout(double seconds) {
-  checkTimeout(seconds, "request");
-  requestTimeout_ = seconds;
 }
 
 Pending<HttpResult> HttpClient::get(std::string url, size_t maxBytes) {
