@@ -13,10 +13,12 @@ add_library(patrolmech_window STATIC ${PM_WINDOW_SOURCES})
 target_link_libraries(patrolmech_window PUBLIC patrolmech_app PkgConfig::PM_SDL2)
 
 # The labels' font, cut down to the glyphs the game's own texts use (scripts/web-font).
+# Cut again whenever a source changes, since a new text may bring a new character.
 set(PM_WEB_ASSETS ${CMAKE_BINARY_DIR}/assets)
+file(GLOB_RECURSE PM_TEXT_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/*.cpp ${CMAKE_SOURCE_DIR}/src/*.h)
 add_custom_command(OUTPUT ${PM_WEB_ASSETS}/font.ttf
                    COMMAND ${CMAKE_SOURCE_DIR}/scripts/web-font ${CMAKE_SOURCE_DIR}/src ${PM_WEB_ASSETS}/font.ttf
-                   DEPENDS ${CMAKE_SOURCE_DIR}/scripts/web-font
+                   DEPENDS ${CMAKE_SOURCE_DIR}/scripts/web-font ${PM_TEXT_SOURCES}
                    COMMENT "cutting the labels' font down to the game's texts")
 add_custom_target(patrolmech_web_font DEPENDS ${PM_WEB_ASSETS}/font.ttf)
 
