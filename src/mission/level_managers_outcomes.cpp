@@ -1,5 +1,7 @@
 // Mission progress and outcomes: kills, completion, pause, the end panels and the ways out.
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 #include "ads/channel/ad_empty.h"
 #include "game/progress_keys.h"
@@ -56,11 +58,47 @@ void LevelManagers::onComplete() {
   Invoke("CompleteTimescaledelay", 2);
 }
 
+namespace {
+std::string clock(double seconds) {
+  int s = std::max(0, static_cast<int>(std::lround(seconds)));
+  std::string ss = std::to_string(s % 60);
+  return std::to_string(s / 60) + ":" + (ss.size() < 2 ? "0" : "") + ss;
+}
+}  // namespace
+
+const char* LevelManagers::reasonText(FailReason r) {
+  return r == FailReason::Destroyed ? "你的机器人被摧毁了" : "时间到了";
+}
+
+// The complete panel with what the mission came to; the first win of the last mission shows the
+// campaign's ending over it first.
+void LevelManagers::showCompletePanel() {
+  Ref<Timer> countdown = engine().findObjectOfType<Timer>();
+  std::string left = countdown ? countdown->label() : "";
+  if (Result) Result->setText("剩余时间 " + left + "    击毁 " + std::to_string(Count));
+  Settings& s = engine().settings();
+  if (uservalue == 10 && CampaignComplete && s.getInt(keys::CampaignDone) == 0) {
+    s.setInt(keys::CampaignDone, 1);
+    if (CampaignStats)
+      CampaignStats->setText("最后一关: 击毁 " + std::to_string(Count) + "    用时 " +
+                             clock(engine().time() - playStart_));
+    CampaignComplete->setActive(true);
+    return;
+  }
+  LevelCompleteDialouge->setActive(true);
+}
+
+void LevelManagers::CampaignContinue() {
+  if (!CampaignComplete->activeSelf()) return;
+  CampaignComplete->setActive(false);
+  LevelCompleteDialouge->setActive(true);
+}
+
 void LevelManagers::CompleteTimescaledelay() {
   if (leaving_) return;
   holds_ |= kComplete;
   log("冻结时间");
-  LevelCompleteDialouge->setActive(true);
+  showCompletePanel();
   engine().setTimeScale(0);
 }
 
@@ -135,13 +173,14 @@ void LevelManagers::levelcomoletedilaouge() {
   setLights(false);
   engine().setTimeScale(0);
   Rate_us_Dialouge->setActive(false);
-  LevelCompleteDialouge->setActive(true);
+  showCompletePanel();
 }
 
 void LevelManagers::LevelField() {
   if (outcome_ == Outcome::Complete) return;
   outcome_ = Outcome::Failed;
   setLights(false);
+  if (Reason) Reason->setText(reasonText(failReason_));
   Levelfield->setActive(true);
   Invoke("fieldDelay", 1.5);
 }

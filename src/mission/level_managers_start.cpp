@@ -36,6 +36,7 @@ PM_DEFINE_COMPONENT(LevelManagers, ::pm::Component, [](auto& c) {
   c.op("AfterTimerWatchVideo", &LevelManagers::AfterTimerWatchVideo);
   c.op("OkButtonNoVideoAvailable", &LevelManagers::OkButtonNoVideoAvailable);
   c.op("RobotHealthOut", &LevelManagers::RobotHealthOut);
+  c.op("CampaignContinue", &LevelManagers::CampaignContinue);
 })
 
 int LevelManagers::Count = 0;
@@ -112,6 +113,7 @@ void LevelManagers::onObjOK() {
   txt_sound->gameObject().setActive(false);
   Objective->setActive(false);
   holds_ &= ~kObjective;
+  playStart_ = engine().time();
   resumeTime();
   Invoke("CarFps", 5);
   Invoke("fade", 2);
