@@ -4,6 +4,7 @@
 
 #include "ads/channel/ad_empty.h"
 #include "ads/mediation/mediation_config.h"
+#include "app/player_settings.h"
 #include "app/traffic_scenario.h"
 #include "platform/engine/engine.h"
 #include "platform/host/desktop_host.h"
@@ -42,18 +43,13 @@ void registerScenarioCommands(ScenarioRunner& runner) {
   registerTrafficShowFields(runner);
 }
 
-void applyMixOptions(AudioMixer& mixer, const Options& options) {
-  mixer.setVolume(options.volume);
-  mixer.setGroupLevel(AudioGroup::Music, static_cast<float>(options.musicVolume) / 100.0f);
-}
-
 std::unique_ptr<AudioRecorder> recordAudio(Engine& engine, const Options& options) {
   auto recorder = std::make_unique<AudioRecorder>(engine, options.audioFile);
   if (!recorder->error().empty()) {
     std::cerr << "patrolmech: " << recorder->error() << "\n";
     return nullptr;
   }
-  applyMixOptions(recorder->mixer(), options);
+  applyMix(recorder->mixer(), options);
   return recorder;
 }
 

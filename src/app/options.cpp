@@ -1,6 +1,7 @@
 #include "app/options.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <string_view>
 
 #include "app/config_write.h"
+#include "game/player_prefs.h"
 
 namespace pm {
 
@@ -44,6 +46,14 @@ const std::vector<OptionInfo>& optionTable() {
        "how much the 3D scene draws: high (default: sun shadows, fog) or low (no shadows, no fog, coarse "
        "round shapes, no street furniture) for slow machines"},
       {"music-volume", "0-100", K::Value, "the music's volume against its usual level (default 100)"},
+      {"mute", "", K::Switch, "start with the sound muted"},
+      {"control-scheme", "buttons|tilt|wheel", K::Value,
+       "how the car steers by touch: the left and right buttons (default), the device's tilt, or a wheel"},
+      {"tilt-sensitivity", "50-200", K::Value, "how far the car steers for a tilt, in percent (default 100)"},
+      {"look-sensitivity", "50-200", K::Value,
+       "how fast the robot turns for a drag, in percent (default 100)"},
+      {"render-scale", "0.5-1.0", K::Value,
+       "the part of the window's resolution the 3D scene draws at (default 1.0); the UI stays sharp"},
       {"audio-file", "FILE.wav", K::Value,
        "with --scenario (headless or drawn): mix the run's sound at its fixed frame into a 16-bit stereo WAV "
        "file instead of a device"},
@@ -178,6 +188,7 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
   std::filesystem::path config =
       explicitConfig ? std::filesystem::path(values["config"]) : defaultConfigFile();
   r.options.configFile = config.string();
+  r.options.configGiven = explicitConfig;
   if (!config.empty()) {
     r.error = readConfig(config, explicitConfig, values, r.warning);
     if (!r.error.empty()) return r;
@@ -244,14 +255,42 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
     }
     o.lowDetail = *v == "low";
   }
-  for (const char* key : {"fullscreen", "debug-paths"}) {
+  for (const char* key : {"fullscreen", "debug-paths", "mute"}) {
     if (auto v = take(key)) {
       if (*v != "on" && *v != "off") {
         r.error = std::string(key) + " takes on or off, not \"" + *v + "\"";
         return r;
       }
-      (std::string(key) == "fullscreen" ? o.fullscreen : o.debugPaths) = *v == "on";
+      (std::string(key) == "fullscreen" ? o.fullscreen
+       : std::string(key) == "mute"     ? o.mute
+                                        : o.debugPaths) = *v == "on";
     }
+  }
+  if (auto v = take("control-scheme")) {
+    o.controlScheme = schemeFromName(v->c_str());
+    if (o.controlScheme < 0) {
+      r.error = "--control-scheme takes buttons, tilt or wheel, not \"" + *v + "\"";
+      return r;
+    }
+  }
+  for (const char* key : {"tilt-sensitivity", "look-sensitivity"}) {
+    if (auto v = take(key)) {
+      int n = -1;
+      if (!wholeNumber(*v, PlayerPrefs::kSensitivityMin, PlayerPrefs::kSensitivityMax, n)) {
+        r.error = "--" + std::string(key) + " takes a whole number from 50 to 200, not \"" + *v + "\"";
+        return r;
+      }
+      (std::string(key) == "tilt-sensitivity" ? o.tiltSensitivity : o.lookSensitivity) = n;
+    }
+  }
+  if (auto v = take("render-scale")) {
+    char* end = nullptr;
+    double f = std::strtod(v->c_str(), &end);
+    if (v->empty() || *end != 0 || !(f >= 0.5 && f <= 1.0)) {
+      r.error = "--render-scale takes a number from 0.5 to 1.0, not \"" + *v + "\"";
+      return r;
+    }
+    o.renderScale = static_cast<int>(std::lround(f * 100));
   }
   if (auto v = take("font")) o.font = *v;
   for (const char* key : {"volume", "music-volume"}) {
@@ -291,7 +330,11 @@ std::string keepAside(const std::filesystem::path& file, const std::string& text
 }
 }  // namespace
 
-std::string saveWindowOptions(const Options& o, std::string* notice) {
+namespace {
+// Reads the configuration file (keeping one that is not a JSON object aside), lets `fill` set its
+// keys, and replaces it whole.
+template <class Fill>
+std::string updateConfig(const Options& o, std::string* notice, Fill fill) {
   if (o.configFile.empty()) return "no place for a configuration file (no HOME)";
   std::filesystem::path file(o.configFile);
   nlohmann::json j = nlohmann::json::object();
@@ -311,11 +354,37 @@ std::string saveWindowOptions(const Options& o, std::string* notice) {
       j = nlohmann::json::object();
     }
   }
-  if (!o.window.empty()) j["window"] = o.window;
-  j["fullscreen"] = o.fullscreen ? "on" : "off";
-  j["vsync"] = o.vsync ? "on" : "off";
-  j["volume"] = std::to_string(o.volume);
+  fill(j);
   return replaceFileAtomically(file.string(), j.dump(2) + "\n", j.contains("mediation-client-key"));
+}
+
+std::string scaleText(int percent) {
+  std::string t = std::to_string(percent / 100) + "." + std::to_string(percent % 100 / 10);
+  if (percent % 10) t += std::to_string(percent % 10);
+  return t;
+}
+}  // namespace
+
+std::string saveWindowOptions(const Options& o, std::string* notice) {
+  return updateConfig(o, notice, [&](nlohmann::json& j) {
+    if (!o.window.empty()) j["window"] = o.window;
+    j["fullscreen"] = o.fullscreen ? "on" : "off";
+    j["vsync"] = o.vsync ? "on" : "off";
+    j["volume"] = std::to_string(o.volume);
+  });
+}
+
+std::string savePlayerSettings(const Options& o, std::string* notice) {
+  return updateConfig(o, notice, [&](nlohmann::json& j) {
+    j["volume"] = std::to_string(o.volume);
+    j["music-volume"] = std::to_string(o.musicVolume);
+    j["mute"] = o.mute ? "on" : "off";
+    j["control-scheme"] = schemeName(o.controlScheme);
+    j["tilt-sensitivity"] = std::to_string(o.tiltSensitivity);
+    j["look-sensitivity"] = std::to_string(o.lookSensitivity);
+    j["detail"] = o.lowDetail ? "low" : "high";
+    j["render-scale"] = scaleText(o.renderScale);
+  });
 }
 
 }  // namespace pm

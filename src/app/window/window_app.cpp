@@ -13,9 +13,11 @@
 
 #include "app/frame_clock.h"
 #include "app/game.h"
+#include "app/player_settings.h"
 #include "app/window/frame_pacer.h"
 #include "app/window/gl_window.h"
 #include "app/window/window_input.h"
+#include "game/player_prefs.h"
 #include "platform/audio/mixer.h"
 #include "platform/audio/sdl/sdl_audio.h"
 #include "platform/engine/engine.h"
@@ -128,19 +130,25 @@ class WindowGame {
       options_.fullscreen = !options_.fullscreen;
       SDL_SetWindowFullscreen(w_.window, options_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     };
+    // The keys change the same settings as the settings screen, so the screen shows them.
     a.changeVolume = [this](int step) {
-      options_.volume = std::clamp(options_.volume + step, 0, 100);
-      if (audio_) audio_->setVolume(options_.volume);
+      PlayerPrefs& p = engine_.extension<PlayerPrefs>();
+      p.setVolume(p.volume + step);
     };
     a.toggleMute = [this] {
-      muted_ = !muted_;
-      if (audio_) audio_->setVolume(muted_ ? 0 : options_.volume);
+      PlayerPrefs& p = engine_.extension<PlayerPrefs>();
+      p.setMuted(!p.muted);
     };
     return a;
   }
 
  public:
   void attachAudio(AudioMixer* audio) { audio_ = audio; }
+  // A settings change: the mix and the renderer's detail follow at once.
+  void apply(const Options& o) {
+    if (audio_) applyMix(*audio_, o);
+    gl_.setDetail(o.lowDetail ? GlDetail::Low : GlDetail::High);
+  }
 
  private:
   Engine& engine_;
@@ -149,7 +157,6 @@ class WindowGame {
   GlRenderer gl_;
   WindowInput input_;
   AudioMixer* audio_ = nullptr;
-  bool muted_ = false;
   bool quit_ = false;
   bool screenshotDue_ = false;
   bool drawnUnshown_ = false;  // a frame is drawn in the back buffer, to be swapped in next frame
@@ -182,6 +189,7 @@ int runWindowed(const Options& options, const std::function<bool(Engine&)>& setU
   registerGame(engine, opt);
   if (setUp && !setUp(engine)) return 2;
   auto game = std::make_unique<WindowGame>(engine, w, opt, scripted);
+  connectPlayerSettings(engine, opt, scripted, [&](const Options& o) { game->apply(o); });
   int input = engine.addHook(Engine::Hook::Input, [&](double) { game->pollEvents(); });
   int draw = engine.addHook(Engine::Hook::FrameEnd, [&](double) { game->drawFrame(); });
 
@@ -189,6 +197,7 @@ int runWindowed(const Options& options, const std::function<bool(Engine&)>& setU
   if (scripted) {
     std::unique_ptr<AudioRecorder> recorder;
     if (!opt.audioFile.empty() && !(recorder = recordAudio(engine, opt))) return 2;
+    game->attachAudio(recorder ? &recorder->mixer() : nullptr);
     ScenarioRunner runner(engine, std::cout, std::cerr);
     registerScenarioCommands(runner);
     runner.setView([&] { return game->view(); });
@@ -197,6 +206,7 @@ int runWindowed(const Options& options, const std::function<bool(Engine&)>& setU
                                          runner.bad("cannot write " + a[0].text);
                                      }});
     code = runner.runFile(opt.scenario);
+    game->attachAudio(nullptr);
     if (recorder && !recorder->finish().empty()) {
       std::cerr << "patrolmech: " << recorder->error() << "\n";
       if (code == 0) code = 2;
@@ -204,7 +214,7 @@ int runWindowed(const Options& options, const std::function<bool(Engine&)>& setU
   } else {
     // Sound only in play: a scenario runs at its fixed frame, faster than real time.
     AudioMixer mixer;
-    applyMixOptions(mixer, opt);
+    applyMix(mixer, opt);
     SdlAudio device(mixer);
     game->attachAudio(&mixer);
     int sound = engine.addHook(Engine::Hook::FrameEnd, [&](double) { mixer.update(engine); });

@@ -32,7 +32,7 @@ float MobileControls::steering() const {
       s = (right_ ? 1.0f : 0.0f) - (left_ ? 1.0f : 0.0f);
       break;
     case 1:
-      s = in.axis("Tilt");
+      s = in.axis("Tilt") * tiltGain;
       break;
     case 2:
       s = in.axis("Wheel");

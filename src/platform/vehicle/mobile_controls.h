@@ -11,6 +11,7 @@ class MobileControls : public Component {
   PM_COMPONENT(MobileControls)
  public:
   int scheme = 0;
+  float tiltGain = 1;  // the tilt's steering for the same angle: the player's tilt sensitivity
 
   // Changes the controller to scheme n (0 buttons, 1 tilt, 2 wheel); any other number does nothing.
   void ChangeController(int n);

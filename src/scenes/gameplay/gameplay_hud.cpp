@@ -8,6 +8,7 @@
 #include "avatar/fire_button.h"
 #include "avatar/missile.h"
 #include "avatar/robot_convert.h"
+#include "game/prefs_follower.h"
 #include "mission/anim_func.h"
 #include "mission/game_over.h"
 #include "mission/hit_mark_color.h"
@@ -28,6 +29,7 @@
 #include "platform/vehicle/mobile_controls.h"
 #include "platform/vehicle/steering_view.h"
 #include "platform/vehicle/wheel_touch.h"
+#include "scenes/common/settings_screen.h"
 #include "scenes/common/ui_parts.h"
 #include "scenes/gameplay/gameplay_parts.h"
 #include "traffic/police_lights.h"
@@ -322,6 +324,12 @@ void buildHud(Engine& e, Built& b, const Sounds& sounds) {
   style(bound(e, "MainMenu", pause.ref(), lm, "MainMenu", "主页"), UiIcon::Home, UiRole::Secondary);
   pause.addComponent<S_AdsOnEnable>().Select_Ad = S_AdsOnEnable::Interstitial_Ads::Show;
   lm.Pause_Dialouge_Box = pause.ref();
+  // The settings open over the pause panel (made after it, so drawn over it) and close back to it.
+  Button& openSettings = button(e, "Settings", pause.ref(), "设置");
+  style(openSettings, UiIcon::None, UiRole::Secondary);
+  SettingsPanel& settings = ui::settingsScreen(e, hud, hud.ref());
+  openSettings.bind(settings.self<Component>(), "Open");
+  hud.addComponent<PrefsFollower>();
 
   GameObject& failed = panel(e, "Levelfield", hud.ref());
   dialogue(failed);

@@ -17,6 +17,7 @@
 #include "platform/ui/ui_toggle.h"
 #include "promo/s_more_games.h"
 #include "scenes/common/ad_facade.h"
+#include "scenes/common/settings_screen.h"
 #include "scenes/common/ui_parts.h"
 #include "scenes/menus/menu_backdrop.h"
 #include "scenes/menus/menu_parts.h"
@@ -99,6 +100,11 @@ void buildMainMenu(Engine& e, const Assets& a) {
       .addComponent<UiStyle>()
       .icon = UiIcon::Close;
   clickButton(e, root.ref(), "Help", "帮助", click, helpToggle.self<Component>(), "Show")
+      .gameObject()
+      .addComponent<UiStyle>()
+      .role = UiRole::Secondary;
+  SettingsPanel& settings = ui::settingsScreen(e, root, root.ref(), click.source, click.op.c_str());
+  clickButton(e, root.ref(), "Settings", "设置", click, settings.self<Component>(), "Open")
       .gameObject()
       .addComponent<UiStyle>()
       .role = UiRole::Secondary;

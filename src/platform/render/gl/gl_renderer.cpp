@@ -68,6 +68,12 @@ void main() { c = vec4(col, 1.0); gl_Position = viewProj * vec4(pos, 1.0); })";
 
 }  // namespace
 
+void GlRenderer::setDetail(GlDetail detail) {
+  if (detail == detail_) return;
+  detail_ = detail;
+  shadow_ = std::make_unique<GlShadowMap>(detail == GlDetail::Low ? 0 : kShadowMapSize);
+}
+
 GlRenderer::GlRenderer(std::string_view fontSetting, GlDetail detail)
     : detail_(detail), shadow_(std::make_unique<GlShadowMap>(detail == GlDetail::Low ? 0 : kShadowMapSize)) {
   text_ = GlText::open(fontSetting, 32, &fontError_);

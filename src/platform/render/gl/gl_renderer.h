@@ -36,6 +36,8 @@ class GlRenderer {
   explicit GlRenderer(std::string_view fontSetting = {}, GlDetail detail = GlDetail::High);
   ~GlRenderer();
   const std::string& fontError() const { return fontError_; }
+  // From the next frame on; the shadow map is made or dropped with it.
+  void setDetail(GlDetail detail);
   GlRenderer(const GlRenderer&) = delete;
   GlRenderer& operator=(const GlRenderer&) = delete;
 
