@@ -9,21 +9,15 @@ PM_DEFINE_COMPONENT(HintGuide, ::pm::Component, [](auto& c) { c.op("Skip", &Hint
 
 void HintGuide::Start() {
   started_ = true;
-  for (Step& s : steps) {
-    if (s.hint) s.hint->setActive(false);
-  }
-  advance();
-}
-
-// Past every hint already seen on this install, or not offered here.
-void HintGuide::advance() {
   Settings& settings = engine().settings();
-  while (at_ < steps.size()) {
-    const Step& s = steps[at_];
-    if (settings.getInt(s.key) == 0 && (!s.applies || s.applies())) break;
-    ++at_;
+  pending_.assign(steps.size(), false);
+  shown_.assign(steps.size(), 0);
+  for (size_t i = 0; i < steps.size(); ++i) {
+    const Step& s = steps[i];
+    if (s.hint) s.hint->setActive(false);
+    // Seen on this install already, or not offered here.
+    pending_[i] = settings.getInt(s.key) == 0 && (!s.applies || s.applies());
   }
-  shown_ = 0;
 }
 
 bool HintGuide::blocked() const {
@@ -36,34 +30,39 @@ bool HintGuide::blocked() const {
 }
 
 void HintGuide::Update() {
-  if (!started_ || at_ >= steps.size()) return;
-  Step& s = steps[at_];
-  if (s.done && s.done()) {
-    finish();
-    return;
+  if (!started_) return;
+  // What the player did counts whether or not its hint was up.
+  for (size_t i = 0; i < steps.size(); ++i) {
+    if (pending_[i] && steps[i].done && steps[i].done()) finish(i);
   }
-  const bool show = !blocked() && (!s.moment || s.moment());
-  if (s.hint && s.hint->activeSelf() != show) s.hint->setActive(show);
-  if (!show) return;
-  shown_ += engine().unscaledDeltaTime();
-  if (shown_ >= s.seconds) finish();
+  current_ = SIZE_MAX;
+  if (!blocked()) {
+    for (size_t i = 0; i < steps.size() && current_ == SIZE_MAX; ++i) {
+      if (pending_[i] && (!steps[i].moment || steps[i].moment())) current_ = i;
+    }
+  }
+  for (size_t i = 0; i < steps.size(); ++i) {
+    const ObjRef& h = steps[i].hint;
+    if (h && pending_[i] && h->activeSelf() != (i == current_)) h->setActive(i == current_);
+  }
+  if (current_ == SIZE_MAX) return;
+  shown_[current_] += engine().unscaledDeltaTime();
+  if (shown_[current_] >= steps[current_].seconds) finish(current_);
 }
 
-void HintGuide::finish() {
-  Step& s = steps[at_];
-  if (s.hint) s.hint->setActive(false);
-  engine().settings().setInt(s.key, 1);
-  ++at_;
-  advance();
+void HintGuide::finish(size_t i) {
+  pending_[i] = false;
+  if (steps[i].hint) steps[i].hint->setActive(false);
+  engine().settings().setInt(steps[i].key, 1);
+  if (current_ == i) current_ = SIZE_MAX;
 }
 
 void HintGuide::Skip() {
-  if (at_ < steps.size()) finish();
+  if (current_ < steps.size()) finish(current_);
 }
 
 ObjRef HintGuide::current() const {
-  if (at_ >= steps.size() || !steps[at_].hint || !steps[at_].hint->activeSelf()) return {};
-  return steps[at_].hint;
+  return current_ < steps.size() ? steps[current_].hint : ObjRef{};
 }
 
 }  // namespace pm

@@ -1,11 +1,14 @@
 // First-play hints: a short line at a time, each until the player does what it teaches or for a
 // few seconds, then never again on this install (each hint's progress key is set once it is
-// done or skipped). A hint is not modal: it is a caption over a plain backdrop with one small
-// skip button, placed clear of the HUD's buttons, so every tap meant for the HUD still lands. It
-// stays hidden while time is frozen or a dialog is up, and while its own moment has not come
-// (the robot hints wait for the robot form), and its seconds count only while it shows.
+// done or skipped). The one shown is the first in order whose moment is here, so a player who
+// transforms before finding the pedals gets the robot's hints now and the pedals' later. A hint is not modal:
+// it is a caption over a plain backdrop with one small skip button, placed clear of the HUD's buttons, so
+// every tap meant for the HUD still lands. It stays hidden while time is frozen or a dialog is up, and while
+// its own moment has not come (the robot hints wait for the robot form), and its seconds count only while it
+// shows.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -36,11 +39,11 @@ class HintGuide : public Component {
   ObjRef current() const;
 
  private:
-  void finish();
-  void advance();
+  void finish(size_t i);
   bool blocked() const;  // time frozen or a dialog up
-  size_t at_ = 0;
-  double shown_ = 0;
+  std::vector<bool> pending_;
+  std::vector<double> shown_;  // real seconds each has been shown
+  size_t current_ = SIZE_MAX;  // the step shown now
   bool started_ = false;
 };
 

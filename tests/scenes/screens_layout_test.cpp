@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/hint_guide.h"
 #include "mission/level_managers.h"
 #include "platform/host/host_link.h"
 #include "platform/host/recording_host.h"
@@ -106,6 +107,14 @@ const Screen kScreens[] = {
        g.play(2), g.press("Objective/OK"), g.any("LevelCompleteDialouge").setActive(true), g.seconds(2.5);
      }},
     {"failed", [](Game& g) { g.play(2), g.press("Objective/OK"), g.mission().LevelField(), g.seconds(0.1); }},
+    {"settings", [](Game& g) { g.open("MainMenu"), g.press("MainMenus/Settings"); }},
+    {"pause settings",
+     [](Game& g) {
+       g.play(2), g.press("Objective/OK"), g.seconds(2.5), g.press("carUI/Pause"),
+           g.press("Pause_Dialouge_Box/Settings");
+     }},
+    {"campaign complete",
+     [](Game& g) { g.play(10), g.press("Objective/OK"), g.mission().RobotKillCount(10), g.seconds(2.5); }},
 };
 
 struct Size {
@@ -201,6 +210,49 @@ TEST(ScreenLayout, NothingCoversTheMissionTimer) {
           EXPECT_FALSE(overlap(it->rect, over->rect)) << nameOf(*over) << " covers the timer";
         }
       }
+    }
+  }
+}
+
+const UiItem* drawnAs(const std::vector<UiItem>& items, const GameObject& g);
+
+// A hint lies over the HUD without taking its taps, so the layout's overlap check cannot see it
+// hiding a button: each hint, shown in the form it teaches, keeps clear of every button but its
+// own skip.
+TEST(ScreenLayout, NoHintCoversAButton) {
+  struct Form {
+    int mission;
+    bool robot;
+    std::vector<const char*> hints;
+  };
+  const Form forms[] = {{1, false, {"Drive", "GoalArrow"}},
+                        {2, false, {"FormSwitch"}},
+                        {2, true, {"Walk", "Look", "Fire", "Missile"}}};
+  for (const Form& f : forms) {
+    Game game;
+    game.play(f.mission);
+    game.press("Objective/OK");
+    game.seconds(2.5);
+    if (f.robot) game.any("robotUI").setActive(true), game.any("carUI").setActive(false);
+    game.engine.findObjectOfType<HintGuide>()->setEnabled(false);  // shown by hand below
+    for (const ObjRef& h : game.any("Hints").children()) h->setActive(false);
+    for (const char* name : f.hints) {
+      GameObject& hint = *game.any("Hints").find(name);
+      hint.setActive(true);
+      for (Size z : {Size{1280, 720}, Size{1560, 720}, Size{854, 480}}) {
+        SCOPED_TRACE(std::string(name) + " at " + std::to_string(z.w) + "x" + std::to_string(z.h));
+        auto items = layoutUi(game.engine, z.w, z.h);
+        const UiItem* back = drawnAs(items, *hint.find("Back"));
+        ASSERT_TRUE(back) << "the hint is not drawn";
+        int buttons = 0;
+        for (const UiItem& it : items) {
+          if (it.kind != UiItem::Kind::Button || !it.object || it.object->parent().get() == &hint) continue;
+          ++buttons;
+          EXPECT_FALSE(overlap(back->rect, it.rect)) << nameOf(it) << " is under the hint";
+        }
+        EXPECT_GE(buttons, 4);
+      }
+      hint.setActive(false);
     }
   }
 }

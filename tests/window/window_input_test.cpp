@@ -30,12 +30,18 @@ class WindowInputTest : public ::testing::Test {
     a.quit = [this] { quit = true; };
     a.changeVolume = [this](int step) { volume += step; };
     a.toggleMute = [] {};
-    a.windowSize = [](int& w, int& h) {
-      w = 1280;
-      h = 720;
+    a.windowSize = [this](int& w, int& h) {
+      w = static_cast<int>(windowW);
+      h = static_cast<int>(windowH);
     };
+    a.frame = [this] { return uiLandscapeFrame(windowW, windowH); };
     input = std::make_unique<WindowInput>(
-        engine, [this] { return layoutUi(engine, 1280, 720); }, a, false);
+        engine,
+        [this] {
+          UiRect f = uiLandscapeFrame(windowW, windowH);
+          return layoutUi(engine, static_cast<int>(f.w), static_cast<int>(f.h));
+        },
+        a, false);
   }
 
   struct Counts {
@@ -80,6 +86,7 @@ class WindowInputTest : public ::testing::Test {
     SDL_PushEvent(&e);
   }
 
+  float windowW = 1280, windowH = 720;
   Engine engine;
   std::unique_ptr<WindowInput> input;
   bool quit = false;
@@ -104,6 +111,33 @@ TEST_F(WindowInputTest, AClickIsAPressAndAReleaseOnTheSameButton) {
   input->poll();
   EXPECT_EQ(play.clicks, 1);
   EXPECT_EQ(quitButton.clicks, 0);
+}
+
+// A portrait window letterboxes the landscape frame: a click lands on what is drawn under it, moved
+// down by the bar above the frame, and a click on a bar reaches nothing.
+TEST_F(WindowInputTest, APortraitWindowsClicksLandInTheLetterboxedFrame) {
+  windowW = 720;
+  windowH = 1280;
+  const UiRect f = uiLandscapeFrame(windowW, windowH);
+  ASSERT_EQ(f.w, 720);
+  ASSERT_EQ(f.h, 405);
+  ASSERT_EQ(f.y, 437);
+  Counts top, bottom;
+  GameObject& menu = engine.createObject("Menu");
+  GameObject& t = button(menu.ref(), "Top", top, 0.5f, 0.1f);
+  GameObject& b = button(menu.ref(), "Bottom", bottom, 0.5f, 0.9f);
+  auto items = layoutUi(engine, 720, 405);
+  for (const GameObject* g : {&t, &b}) {
+    UiRect r = rectOf(items, *g);
+    mouse(SDL_MOUSEBUTTONDOWN, r.x + r.w / 2, f.y + r.y + r.h / 2);
+    mouse(SDL_MOUSEBUTTONUP, r.x + r.w / 2, f.y + r.y + r.h / 2);
+  }
+  // On the bar above the frame: nothing.
+  mouse(SDL_MOUSEBUTTONDOWN, 360, 20);
+  mouse(SDL_MOUSEBUTTONUP, 360, 20);
+  input->poll();
+  EXPECT_EQ(top.clicks, 1);
+  EXPECT_EQ(bottom.clicks, 1);
 }
 
 TEST_F(WindowInputTest, KeyboardFocusWalksTheReachableButtonsAndEnterClicks) {

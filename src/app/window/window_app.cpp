@@ -68,7 +68,9 @@ class WindowGame {
   // Next to the picture, FILE.json says where each UI element was drawn, so a test can look there.
   bool screenshot(const std::string& file) {
     DrawList list = render();
-    if (!writePng(file, gl_.readPixels(list.width, list.height), list.width, list.height)) return false;
+    int w = list.targetWidth > 0 ? list.targetWidth : list.width;
+    int h = list.targetHeight > 0 ? list.targetHeight : list.height;
+    if (!writePng(file, gl_.readPixels(w, h), w, h)) return false;
     std::ofstream(file + ".json") << drawListJson(list).dump(1) << "\n";
     return true;
   }
@@ -78,17 +80,31 @@ class WindowGame {
   // What the scenario's taps and `expect drawn` see: this window's frame.
   ScenarioRunner::View view() const {
     ScenarioRunner::View v;
-    SDL_GL_GetDrawableSize(w_.window, &v.width, &v.height);
+    UiRect f = framePixels();
+    v.width = static_cast<int>(f.w);
+    v.height = static_cast<int>(f.h);
     v.uiScale = pixelsPerUnit();
     return v;
   }
 
  private:
-  // The UI in window units, which is what clicks and touches come in.
-  std::vector<UiItem> layout() const {
+  // Where the game's landscape frame sits in the window, in window units (clicks and touches
+  // come in those), and in the drawable's pixels.
+  UiRect frame() const {
     int width = 0, height = 0;
     SDL_GetWindowSize(w_.window, &width, &height);
-    return layoutUi(engine_, width, height);
+    return uiLandscapeFrame(static_cast<float>(width), static_cast<float>(height));
+  }
+  UiRect framePixels() const {
+    int width = 0, height = 0;
+    SDL_GL_GetDrawableSize(w_.window, &width, &height);
+    return uiLandscapeFrame(static_cast<float>(width), static_cast<float>(height));
+  }
+
+  // The UI in the frame's units; input moves its points into the frame first.
+  std::vector<UiItem> layout() const {
+    UiRect f = frame();
+    return layoutUi(engine_, static_cast<int>(f.w), static_cast<int>(f.h));
   }
 
   // On a high-density display the drawable has more pixels than the window has units; the UI is
@@ -104,7 +120,14 @@ class WindowGame {
     int width = 0, height = 0;
     SDL_GL_GetDrawableSize(w_.window, &width, &height);
     if (options_.debugPaths) drawPaths();
-    DrawList list = buildDrawList(engine_, width, height, pixelsPerUnit());
+    UiRect f = framePixels();
+    DrawList list = buildDrawList(engine_, static_cast<int>(f.w), static_cast<int>(f.h), pixelsPerUnit());
+    if (f.h < static_cast<float>(height)) {
+      list.targetWidth = width;
+      list.targetHeight = height;
+      list.originX = static_cast<int>(f.x);
+      list.originY = static_cast<int>(f.y);
+    }
     for (UiItem& it : list.ui) it.focused = it.button && it.button.get() == input_.focused().get();
     gl_.draw(list);
     if (auto* lines = engine_.findExtension<DebugDraw>()) lines->clear();
@@ -125,6 +148,7 @@ class WindowGame {
     WindowInput::Actions a;
     a.screenshot = [this] { screenshotDue_ = true; };
     a.quit = [this] { quit_ = true; };
+    a.frame = [this] { return frame(); };
     a.windowSize = [this](int& width, int& height) { SDL_GetWindowSize(w_.window, &width, &height); };
     a.toggleFullscreen = [this] {
       options_.fullscreen = !options_.fullscreen;

@@ -83,6 +83,10 @@ constexpr float kUiSafeMargin = 16;
 // phone's, whose notch or rounded corners take some of each side.
 UiRect uiSafeArea(float width, float height);
 
+// The game is landscape: on a window taller than it is wide it draws a 16:9 frame across the
+// window's width, in the middle, with bars above and below. Otherwise the frame is the window.
+UiRect uiLandscapeFrame(float width, float height);
+
 // A UI element that a package lays out its own way (the minimap, the compass). The layout calls
 // it once per frame while it is visible, after the elements of its layer; it appends its items.
 class UiWidget : public Component {

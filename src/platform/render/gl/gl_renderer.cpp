@@ -133,7 +133,18 @@ void GlRenderer::draw(const DrawList& list) {
   lastShadowVertices_ = 0;
   if (shadow_->on() && list.sun.shadows)
     lastShadowVertices_ = shadow_->render(list, batchShadowCasters(list), *meshes_);
-  glViewport(0, 0, list.width, list.height);
+  const bool boxed = list.targetWidth > 0 && list.targetHeight > 0;
+  if (boxed) {
+    // Black bars around the frame; everything after stays inside it.
+    glViewport(0, 0, list.targetWidth, list.targetHeight);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(list.originX, list.targetHeight - list.originY - list.height, list.width, list.height);
+    glViewport(list.originX, list.targetHeight - list.originY - list.height, list.width, list.height);
+  } else {
+    glViewport(0, 0, list.width, list.height);
+  }
   glClearColor(0.847f, 0.914f, 0.969f, 1);  // the horizon's haze
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   std::vector<DrawBatch> batches = batchScene(list, detail_ == GlDetail::Low);
@@ -142,6 +153,7 @@ void GlRenderer::draw(const DrawList& list) {
   drawDebugLines(list);
   drawUi(list.ui, static_cast<float>(list.width) / list.uiScale,
          static_cast<float>(list.height) / list.uiScale);
+  if (boxed) glDisable(GL_SCISSOR_TEST);
   // Handed over now, a software rasteriser draws the frame on its threads while the caller goes on.
   glFlush();
 }
