@@ -12,6 +12,7 @@ PM_DEFINE_COMPONENT(MainMenus, ::pm::Component, [](auto& c) {
   c.op("No", &MainMenus::No);
   c.op("onRateus", &MainMenus::onRateus);
   c.op("onMoreApp", &MainMenus::onMoreApp);
+  c.op("HideNotice", &MainMenus::HideNotice);
 })
 
 void MainMenus::Start() {
@@ -26,6 +27,21 @@ void MainMenus::onPlay() {
 
 void MainMenus::onExit() {
   ExitDialouge->setActive(true);
+}
+
+void MainMenus::onRateus() {
+  if (!Notice) return;
+  Notice->setActive(true);
+  CancelInvoke("HideNotice");
+  Invoke("HideNotice", kNoticeSeconds);
+}
+
+void MainMenus::onMoreApp() {
+  onRateus();
+}
+
+void MainMenus::HideNotice() {
+  if (Notice) Notice->setActive(false);
 }
 
 void MainMenus::Yes() {

@@ -1,6 +1,8 @@
 // The main menu ("MainMenu"): play goes on to robot selection through the facade's loading gate,
 // exit asks for confirmation in a dialog whose yes button is the only way the game quits. Opening
-// the menu resumes time and keeps the display awake from then on.
+// the menu resumes time and keeps the display awake from then on. Rating the game and the store's
+// other apps need a store app this host has not: those buttons say so for a moment rather than
+// doing nothing.
 #pragma once
 
 #include "platform/engine/engine_fwd.h"
@@ -13,6 +15,8 @@ class MainMenus : public Component {
   static constexpr int kNeverSleep = -1;  // the screen sleep time-out that keeps the display on
 
   ObjRef ExitDialouge;
+  ObjRef Notice;  // "not available on this device", shown for kNoticeSeconds
+  static constexpr double kNoticeSeconds = 2.5;
 
   void Start() override;
 
@@ -20,8 +24,9 @@ class MainMenus : public Component {
   void onExit();
   void Yes();
   void No();
-  void onRateus() {}
-  void onMoreApp() {}
+  void onRateus();
+  void onMoreApp();
+  void HideNotice();
 };
 
 }  // namespace pm

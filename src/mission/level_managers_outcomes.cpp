@@ -55,6 +55,10 @@ void LevelManagers::onComplete() {
   // Replaying an earlier mission must not lock again what was already unlocked.
   Settings& s = engine().settings();
   s.setInt(keys::UnlockLevels, std::max(s.getInt(keys::UnlockLevels), uservalue + 1));
+  if (isMission(uservalue)) {
+    const long long won = s.getInt(keys::MissionsWon) | (1LL << (uservalue - 1));
+    if (won != s.getInt(keys::MissionsWon)) s.setInt(keys::MissionsWon, won);
+  }
   Invoke("CompleteTimescaledelay", 2);
 }
 

@@ -272,6 +272,49 @@ const UiItem* drawnAs(const std::vector<UiItem>& items, const GameObject& g) {
   return nullptr;
 }
 
+// A tile shows its number and a check for a mission won: one opened by a video, or the last one
+// open and not yet won, shows none; the next locked one the play sign, the others their lock.
+TEST(ScreenState, LevelTilesCheckOnlyTheMissionsWon) {
+  struct Case {
+    int unlocked;
+    int won;  // bit n-1: mission n
+    std::vector<int> checked;
+  };
+  for (const Case& c : {Case{2, 0, {}}, Case{3, 0b001, {1}}, Case{5, 0b10101, {1, 3, 5}}, Case{11, 0, {}}}) {
+    SCOPED_TRACE(std::to_string(c.unlocked) + " open, won " + std::to_string(c.won));
+    Game game;
+    game.engine.settings().setInt("UnlockLevels", c.unlocked);
+    game.engine.settings().setInt("MissionsWon", c.won);
+    game.open("LevelSelections");
+    auto items = layoutUi(game.engine, 1280, 720);
+    for (int n = 1; n <= 10; ++n) {
+      const UiItem* tile = drawnAs(items, game.named("Level" + std::to_string(n)));
+      ASSERT_TRUE(tile);
+      bool checked = std::find(c.checked.begin(), c.checked.end(), n) != c.checked.end();
+      UiIcon want = checked               ? UiIcon::Check
+                    : n == c.unlocked + 1 ? UiIcon::Play
+                    : n > c.unlocked      ? UiIcon::Lock
+                                          : UiIcon::None;
+      EXPECT_EQ(tile->icon, want) << "mission " << n;
+      EXPECT_EQ(tile->text, std::to_string(n));
+    }
+  }
+}
+
+// Winning a mission is what puts its check on: mission 1 at the station.
+TEST(ScreenState, WinningAMissionChecksItsTile) {
+  Game game;
+  game.play(1);
+  game.press("Objective/OK");
+  game.seconds(1);
+  game.mission().onComplete();
+  EXPECT_EQ(game.engine.settings().getInt("MissionsWon"), 1);
+  game.open("LevelSelections");
+  auto items = layoutUi(game.engine, 1280, 720);
+  EXPECT_EQ(drawnAs(items, game.named("Level1"))->icon, UiIcon::Check);
+  EXPECT_EQ(drawnAs(items, game.named("Level2"))->icon, UiIcon::None);
+}
+
 TEST(ScreenState, TheLightsButtonShowsWhetherTheLightsAreOn) {
   Game game;
   game.play(1);
@@ -393,6 +436,7 @@ TEST(ScreenLook, ASkinPaintsTheCarsBodyButNotItsGlassLampsOrTyres) {
 TEST(ScreenState, TheLevelGridMarksPlayedAndNextLevelsAndALockedPressSaysSo) {
   Game game;
   game.engine.settings().setInt("UnlockLevels", 3);
+  game.engine.settings().setInt("MissionsWon", 0b11);  // missions 1 and 2 won
   game.open("LevelSelections");
   auto items = layoutUi(game.engine, 1280, 720);
   const UiIcon expected[] = {UiIcon::Check, UiIcon::Check, UiIcon::None, UiIcon::Play, UiIcon::Lock};

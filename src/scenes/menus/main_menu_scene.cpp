@@ -109,6 +109,16 @@ void buildMainMenu(Engine& e, const Assets& a) {
       .addComponent<UiStyle>()
       .role = UiRole::Secondary;
 
+  // A toast along the bottom, over the menu but not in the way of its buttons' taps.
+  GameObject& notice = e.createObject("Notice", root.ref(), false);
+  notice.addComponent<UiPlacement>().at(0.5f, 1, 420, 48, 0, -40);
+  notice.addComponent<UiCanvas>().in(UiLayer::Panels);
+  GameObject& noticeBack = e.createObject("Back", notice.ref());
+  noticeBack.addComponent<Image>().color = {0.05f, 0.07f, 0.12f, 0.85f};
+  noticeBack.addComponent<UiPlacement>().at(0.5f, 0.5f, 0, 0);
+  ui::label(e, notice.ref(), "Text", "此设备上不可用").addComponent<UiPlacement>().at(0.5f, 0.5f, 0, 0);
+  menu.Notice = notice.ref();
+
   GameObject& dialog = ui::panel(e, root.ref(), "ExitDialouge", false, {0, 0, 0, 0.8f});
   dialog.addComponent<UiPlacement>().at(0.5f, 0.5f, 520, 240);
   dialog.addComponent<UiCanvas>().in(UiLayer::Panels, true);
