@@ -52,7 +52,8 @@ struct UiItem {
   UiRole role = UiRole::Auto;
   int lit = -1;                    // a switch: 1 on, 0 off; -1 no switch
   std::shared_ptr<Sprite> sprite;  // an image's picture, drawn instead of the plain colour
-  float heading = 0;               // the compass's heading, degrees clockwise from north
+  float heading = 0;               // the compass's heading, degrees clockwise from north; the
+                                   // minimap's target, drawn as an arrow in its middle
   float turn = 0;                  // an icon's turn about its centre, degrees clockwise (the wheel's)
   std::vector<UiDot> dots;         // what the minimap shows
   struct Line {
