@@ -43,7 +43,7 @@ GameObject& loadingScreen(Engine& e, ObjRef parent, const char* name, const char
   for (int i = 0; i < 2; ++i) {
     GameObject& lamp = e.createObject(i == 0 ? "Red" : "Blue", panel.ref());
     lamp.addComponent<Image>().color = lamps[i];
-    lamp.addComponent<UiPlacement>().at(0.5f, 0.5f, 90, 10, i == 0 ? -48.0f : 48.0f, -40);
+    lamp.addComponent<UiPlacement>().at(0.5f, 0.5f, 90, 10, i == 0 ? -48.0f : 48.0f, -26);
   }
   GameObject& track = e.createObject("Track", panel.ref());
   track.addComponent<Image>().color = {1, 1, 1, 0.15f};
