@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "game/player_prefs.h"
 #include "platform/input/input_state.h"
 #include "platform/input/touch_controls.h"
 #include "platform/ui/image.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/ui_toggle.h"
 #include "platform/vehicle/mobile_controls.h"
 #include "platform/vehicle/wheel_touch.h"
+#include "scenes/common/settings_screen.h"
 
 namespace pm::test {
 namespace {
@@ -160,6 +162,38 @@ TEST_F(WindowInputTest, KeyboardFocusWalksTheReachableButtonsAndEnterClicks) {
   EXPECT_EQ(a.clicks, 1);
   EXPECT_EQ(b.clicks, 2);
   EXPECT_EQ(hidden.clicks, 0) << "a button that takes no clicks takes no focus";
+}
+
+// Every control of the settings screen is reached by Tab and pressed by Enter, in the order the
+// rows read, and nothing beneath the screen takes the focus while it is open.
+TEST_F(WindowInputTest, EveryControlOfTheSettingsScreenIsReachedByTabAndEnter) {
+  Counts beneath;
+  GameObject& menu = engine.createObject("Menu");
+  button(menu.ref(), "Play", beneath, 0.5f, 0.5f);
+  SettingsPanel& settings = ui::settingsScreen(engine, menu, menu.ref());
+  settings.Open();
+  engine.runFrame();
+  const PlayerPrefs& p = engine.extension<PlayerPrefs>();
+  auto state = [&] {
+    return std::vector<int>{p.volume,          p.musicVolume,     p.muted,     p.scheme,
+                            p.tiltSensitivity, p.lookSensitivity, p.lowDetail, p.renderScale};
+  };
+  // Down then up on each of the five steppers, the three switches once, then Close.
+  const int controls = 14;
+  for (int i = 0; i < controls; ++i) {
+    SCOPED_TRACE("control " + std::to_string(i + 1));
+    ASSERT_TRUE(settings.panel->activeSelf());
+    auto before = state();
+    key(SDLK_TAB);
+    key(SDLK_RETURN);
+    input->poll();
+    engine.runFrame();
+    if (i + 1 < controls) {
+      EXPECT_NE(state(), before) << "Enter changed a setting";
+    }
+  }
+  EXPECT_FALSE(settings.panel->activeSelf()) << "the last is Close";
+  EXPECT_EQ(beneath.clicks, 0);
 }
 
 TEST_F(WindowInputTest, EscapeBacksOutOfTheOpenDialogueBeforePausing) {
