@@ -1,6 +1,7 @@
 #include "menus/level_selection.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "ads/channel/ad_empty.h"
 #include "game/progress_keys.h"
@@ -60,13 +61,13 @@ void LevelSelection::UnlockLevels() {
 // A check on the missions won (a video's unlock plays nothing through); the first locked one is
 // the one a video would open next. Only the buttons' looks change.
 void LevelSelection::markProgress(int unlocked) {
-  const long long won = engine().settings().getInt(keys::MissionsWon);
+  const auto won = static_cast<uint32_t>(engine().settings().getInt(keys::MissionsWon));
   for (size_t i = 0; i < Level.size(); ++i) {
     if (!Level[i]) continue;
     Ref<UiStyle> style = Level[i]->getComponent<UiStyle>();
     if (!style) continue;
     const int n = static_cast<int>(i) + 1;
-    const bool wonIt = n <= 62 && ((won >> (n - 1)) & 1) != 0;
+    const bool wonIt = n <= 32 && ((won >> (n - 1)) & 1u) != 0;
     style->icon = wonIt ? UiIcon::Check : n == unlocked + 1 ? UiIcon::Play : UiIcon::None;
   }
 }

@@ -1,6 +1,7 @@
 // Mission progress and outcomes: kills, completion, pause, the end panels and the ways out.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "ads/channel/ad_empty.h"
@@ -56,8 +57,9 @@ void LevelManagers::onComplete() {
   // Replaying an earlier mission must not lock again what was already unlocked.
   Settings& s = engine().settings();
   s.setInt(keys::UnlockLevels, std::max(s.getInt(keys::UnlockLevels), uservalue + 1));
-  if (isMission(uservalue)) {
-    const long long won = s.getInt(keys::MissionsWon) | (1LL << (uservalue - 1));
+  if (missions(engine()).has(uservalue) && uservalue <= 31) {
+    const int won =
+        static_cast<int>(static_cast<uint32_t>(s.getInt(keys::MissionsWon)) | (1u << (uservalue - 1)));
     if (won != s.getInt(keys::MissionsWon)) s.setInt(keys::MissionsWon, won);
   }
   Invoke("CompleteTimescaledelay", 2);
@@ -82,7 +84,8 @@ void LevelManagers::showCompletePanel() {
   std::string left = countdown ? countdown->label() : "";
   if (Result) Result->setText("剩余时间 " + left + "    击毁 " + std::to_string(Count));
   Settings& s = engine().settings();
-  if (uservalue == 10 && CampaignComplete && s.getInt(keys::CampaignDone) == 0) {
+  const bool last = uservalue == missions(engine()).count();
+  if (last && CampaignComplete && s.getInt(keys::CampaignDone) == 0) {
     s.setInt(keys::CampaignDone, 1);
     if (CampaignStats)
       CampaignStats->setText("最后一关: 击毁 " + std::to_string(Count) + "    用时 " +
