@@ -60,6 +60,8 @@ class LevelManagers : public Component {
 
   void Awake() override;
   void Start() override;
+  // Keeps the complete panel's result line in step with the countdown it reads.
+  void Update() override;
 
   void setEnemyGroup(int mission, ObjRef group);
 
@@ -130,6 +132,7 @@ class LevelManagers : public Component {
   double playStart_ = 0;  // game time when OK started the mission
 
   void showCompletePanel();
+  void showResult();
 };
 
 }  // namespace pm

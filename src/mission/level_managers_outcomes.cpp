@@ -79,10 +79,21 @@ const char* LevelManagers::reasonText(FailReason r) {
 
 // The complete panel with what the mission came to; the first win of the last mission shows the
 // campaign's ending over it first.
-void LevelManagers::showCompletePanel() {
+void LevelManagers::showResult() {
+  if (!Result) return;
   Ref<Timer> countdown = engine().findObjectOfType<Timer>();
-  std::string left = countdown ? countdown->label() : "";
-  if (Result) Result->setText("剩余时间 " + left + "    击毁 " + std::to_string(Count));
+  std::string text =
+      "剩余时间 " + (countdown ? countdown->label() : std::string()) + "    击毁 " + std::to_string(Count);
+  if (Result->text() != text) Result->setText(text);
+}
+
+// The countdown may still tick in the frame that freezes time, after this runs: Update follows it.
+void LevelManagers::Update() {
+  if (LevelCompleteDialouge && LevelCompleteDialouge->activeSelf()) showResult();
+}
+
+void LevelManagers::showCompletePanel() {
+  showResult();
   Settings& s = engine().settings();
   const bool last = uservalue == missions(engine()).count();
   if (last && CampaignComplete && s.getInt(keys::CampaignDone) == 0) {

@@ -1,5 +1,6 @@
 // What a player hears, measured on the WAV recording of a scenario run of the whole game.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <functional>
@@ -70,8 +71,10 @@ class GameRun {
   static std::filesystem::path fileFor() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     static int runs = 0;
+    // The process id too: test runs of other build trees share the temporary folder.
     return std::filesystem::temp_directory_path() /
-           ("pm-heard-" + std::string(info->name()) + "-" + std::to_string(runs++) + ".wav");
+           ("pm-heard-" + std::string(info->name()) + "-" + std::to_string(getpid()) + "-" +
+            std::to_string(runs++) + ".wav");
   }
   Engine engine_;
   std::filesystem::path file_ = fileFor();
