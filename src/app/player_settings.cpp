@@ -13,28 +13,29 @@ void applyMix(AudioMixer& mixer, const Options& options) {
   mixer.setGroupLevel(AudioGroup::Music, static_cast<float>(options.musicVolume) / 100.0f);
 }
 
+namespace {
+// The option and the setting that hold the same value, listed once for both directions.
+template <class Each>
+void eachPair(Options& o, PlayerPrefs& p, Each each) {
+  each(o.volume, p.volume);
+  each(o.musicVolume, p.musicVolume);
+  each(o.mute, p.muted);
+  each(o.controlScheme, p.scheme);
+  each(o.tiltSensitivity, p.tiltSensitivity);
+  each(o.lookSensitivity, p.lookSensitivity);
+  each(o.lowDetail, p.lowDetail);
+  each(o.renderScale, p.renderScale);
+}
+}  // namespace
+
 void connectPlayerSettings(Engine& engine, Options& options, bool scripted,
                            std::function<void(const Options&)> apply) {
   PlayerPrefs& p = engine.extension<PlayerPrefs>();
-  p.volume = options.volume;
-  p.musicVolume = options.musicVolume;
-  p.muted = options.mute;
-  p.scheme = options.controlScheme;
-  p.tiltSensitivity = options.tiltSensitivity;
-  p.lookSensitivity = options.lookSensitivity;
-  p.lowDetail = options.lowDetail;
-  p.renderScale = options.renderScale;
+  eachPair(options, p, [](auto& option, auto& setting) { setting = option; });
   const bool store = !scripted || options.configGiven;
   Options* o = &options;
   p.changed = [o, &p, store, apply = std::move(apply), said = false]() mutable {
-    o->volume = p.volume;
-    o->musicVolume = p.musicVolume;
-    o->mute = p.muted;
-    o->controlScheme = p.scheme;
-    o->tiltSensitivity = p.tiltSensitivity;
-    o->lookSensitivity = p.lookSensitivity;
-    o->lowDetail = p.lowDetail;
-    o->renderScale = p.renderScale;
+    eachPair(*o, p, [](auto& option, auto& setting) { option = setting; });
     if (apply) apply(*o);
     if (!store) return;
     std::string notice;
