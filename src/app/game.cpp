@@ -4,8 +4,8 @@
 
 #include "ads/channel/ad_empty.h"
 #include "ads/mediation/mediation_config.h"
-#include "app/player_settings.h"
 #include "app/traffic_scenario.h"
+#include "platform/audio/mix_settings.h"
 #include "platform/engine/engine.h"
 #include "platform/host/desktop_host.h"
 #include "platform/host/host_link.h"
@@ -43,13 +43,20 @@ void registerScenarioCommands(ScenarioRunner& runner) {
   registerTrafficShowFields(runner);
 }
 
+void applyMixOptions(Engine& engine, const Options& options) {
+  auto& mix = engine.extension<MixSettings>();
+  mix.setMasterVolume(options.volume);
+  mix.setMusicVolume(options.musicVolume);
+  mix.setMuted(options.mute);
+}
+
 std::unique_ptr<AudioRecorder> recordAudio(Engine& engine, const Options& options) {
   auto recorder = std::make_unique<AudioRecorder>(engine, options.audioFile);
   if (!recorder->error().empty()) {
     std::cerr << "patrolmech: " << recorder->error() << "\n";
     return nullptr;
   }
-  applyMix(recorder->mixer(), options);
+  applyMixOptions(engine, options);
   return recorder;
 }
 

@@ -85,9 +85,7 @@ int main(int argc, char** argv) {
     recorder = pm::recordAudio(engine, opt);
     if (!recorder) return 2;
   }
-  pm::connectPlayerSettings(engine, parsed.options, true, [&](const pm::Options& o) {
-    if (recorder) pm::applyMix(recorder->mixer(), o);
-  });
+  pm::connectPlayerSettings(engine, parsed.options, true, nullptr);
   pm::ScenarioRunner runner(engine, std::cout, std::cerr);
   pm::registerScenarioCommands(runner);
   int code = runner.runFile(opt.scenario);

@@ -56,6 +56,9 @@ const std::vector<OptionInfo>& optionTable() {
       {"detail", "high|low", K::Value,
        "how much the 3D scene draws: high (default: sun shadows, fog) or low (no shadows, no fog, coarse "
        "round shapes, no street furniture) for slow machines"},
+      {"render-scale", "0.5-1.0", K::Value,
+       "the 3D scene's resolution against the window's, per side (default 1.0), stretched over the "
+       "window with filtering; the labels and buttons always draw at the window's own"},
       {"music-volume", "0-100", K::Value, "the music's volume against its usual level (default 100)"},
       {"mute", "", K::Switch, "start with the sound muted"},
       {"control-scheme", "buttons|tilt|wheel", K::Value,
@@ -63,8 +66,6 @@ const std::vector<OptionInfo>& optionTable() {
       {"tilt-sensitivity", "50-200", K::Value, "how far the car steers for a tilt, in percent (default 100)"},
       {"look-sensitivity", "50-200", K::Value,
        "how fast the robot turns for a drag, in percent (default 100)"},
-      {"render-scale", "0.5-1.0", K::Value,
-       "the part of the window's resolution the 3D scene draws at (default 1.0); the UI stays sharp"},
       {"audio-file", "FILE.wav", K::Value,
        "with --scenario (headless or drawn): mix the run's sound at its fixed frame into a 16-bit stereo WAV "
        "file instead of a device"},
@@ -125,6 +126,16 @@ bool wholeNumber(std::string_view text, int lo, int hi, int& out) {
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
   if (ec != std::errc() || end != text.data() + text.size() || text.empty() || n < lo || n > hi) return false;
   out = n;
+  return true;
+}
+
+// A decimal number in [lo, hi] and nothing else.
+bool decimalNumber(std::string_view text, double lo, double hi, double& out) {
+  double v = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (ec != std::errc() || end != text.data() + text.size() || text.empty() || !(v >= lo && v <= hi))
+    return false;
+  out = v;
   return true;
 }
 
@@ -267,6 +278,14 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
     }
     o.lowDetail = *v == "low";
   }
+  if (auto v = take("render-scale")) {
+    double scale = 0;
+    if (!decimalNumber(*v, 0.5, 1.0, scale)) {
+      r.error = "--render-scale takes a number from 0.5 to 1.0, not \"" + *v + "\"";
+      return r;
+    }
+    o.renderScale = static_cast<float>(scale);
+  }
   for (const char* key : {"fullscreen", "debug-paths", "mute"}) {
     if (auto v = take(key)) {
       if (*v != "on" && *v != "off") {
@@ -294,15 +313,6 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
       }
       (std::string(key) == "tilt-sensitivity" ? o.tiltSensitivity : o.lookSensitivity) = n;
     }
-  }
-  if (auto v = take("render-scale")) {
-    char* end = nullptr;
-    double f = std::strtod(v->c_str(), &end);
-    if (v->empty() || *end != 0 || !(f >= 0.5 && f <= 1.0)) {
-      r.error = "--render-scale takes a number from 0.5 to 1.0, not \"" + *v + "\"";
-      return r;
-    }
-    o.renderScale = static_cast<int>(std::lround(f * 100));
   }
   if (auto v = take("font")) o.font = *v;
   for (const char* key : {"volume", "music-volume"}) {
@@ -370,10 +380,11 @@ std::string updateConfig(const Options& o, std::string* notice, Fill fill) {
   return replaceFileAtomically(file.string(), j.dump(2) + "\n", j.contains("mediation-client-key"));
 }
 
-std::string scaleText(int percent) {
-  std::string t = std::to_string(percent / 100) + "." + std::to_string(percent % 100 / 10);
-  if (percent % 10) t += std::to_string(percent % 10);
-  return t;
+void putRenderScale(nlohmann::json& j, const Options& o) {
+  if (!o.renderScale) return;
+  char scale[16];
+  std::snprintf(scale, sizeof scale, "%.2f", static_cast<double>(*o.renderScale));
+  j["render-scale"] = scale;
 }
 }  // namespace
 
@@ -383,6 +394,8 @@ std::string saveWindowOptions(const Options& o, std::string* notice) {
     j["fullscreen"] = o.fullscreen ? "on" : "off";
     j["vsync"] = o.vsync ? "on" : "off";
     j["volume"] = std::to_string(o.volume);
+    j["music-volume"] = std::to_string(o.musicVolume);
+    putRenderScale(j, o);
   });
 }
 
@@ -395,7 +408,7 @@ std::string savePlayerSettings(const Options& o, std::string* notice) {
     j["tilt-sensitivity"] = std::to_string(o.tiltSensitivity);
     j["look-sensitivity"] = std::to_string(o.lookSensitivity);
     j["detail"] = o.lowDetail ? "low" : "high";
-    j["render-scale"] = scaleText(o.renderScale);
+    putRenderScale(j, o);
   });
 }
 

@@ -1,17 +1,14 @@
 #include "app/player_settings.h"
 
+#include <cmath>
 #include <iostream>
 
+#include "app/game.h"
 #include "game/player_prefs.h"
-#include "platform/audio/mixer.h"
 #include "platform/engine/engine.h"
+#include "platform/render/render_settings.h"
 
 namespace pm {
-
-void applyMix(AudioMixer& mixer, const Options& options) {
-  mixer.setVolume(options.mute ? 0 : options.volume);
-  mixer.setGroupLevel(AudioGroup::Music, static_cast<float>(options.musicVolume) / 100.0f);
-}
 
 namespace {
 // The option and the setting that hold the same value, listed once for both directions.
@@ -24,7 +21,6 @@ void eachPair(Options& o, PlayerPrefs& p, Each each) {
   each(o.tiltSensitivity, p.tiltSensitivity);
   each(o.lookSensitivity, p.lookSensitivity);
   each(o.lowDetail, p.lowDetail);
-  each(o.renderScale, p.renderScale);
 }
 }  // namespace
 
@@ -32,10 +28,19 @@ void connectPlayerSettings(Engine& engine, Options& options, bool scripted,
                            std::function<void(const Options&)> apply) {
   PlayerPrefs& p = engine.extension<PlayerPrefs>();
   eachPair(options, p, [](auto& option, auto& setting) { setting = option; });
+  // The renderer's scale is the engine's, set from the command line or left at its default.
+  RenderSettings& render = engine.extension<RenderSettings>();
+  if (options.renderScale) render.setScale(*options.renderScale);
+  p.renderScale = static_cast<int>(std::lround(render.scale() * 100));
+  Engine* e = &engine;
   const bool store = !scripted || options.configGiven;
   Options* o = &options;
-  p.changed = [o, &p, store, apply = std::move(apply), said = false]() mutable {
+  p.changed = [o, e, &p, &render, store, apply = std::move(apply), said = false]() mutable {
     eachPair(*o, p, [](auto& option, auto& setting) { option = setting; });
+    // Once chosen here the scale is kept, even at the default.
+    o->renderScale = static_cast<float>(p.renderScale) / 100.0f;
+    applyMixOptions(*e, *o);
+    render.setScale(*o->renderScale);
     if (apply) apply(*o);
     if (!store) return;
     std::string notice;

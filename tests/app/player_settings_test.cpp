@@ -10,8 +10,9 @@
 #include <string>
 
 #include "game/player_prefs.h"
-#include "platform/audio/mixer.h"
+#include "platform/audio/mix_settings.h"
 #include "platform/engine/engine.h"
+#include "platform/render/render_settings.h"
 
 namespace pm::test {
 namespace {
@@ -38,24 +39,22 @@ TEST_F(PlayerSettingsTest, AChangeAppliesAtOnceAndSurvivesARestart) {
   OptionsResult r = parse();
   ASSERT_EQ(r.error, "");
   Engine engine;
-  AudioMixer mixer;
   int applied = 0;
-  connectPlayerSettings(engine, r.options, false, [&](const Options& o) {
-    ++applied;
-    applyMix(mixer, o);
-  });
+  connectPlayerSettings(engine, r.options, false, [&](const Options&) { ++applied; });
+  const MixSettings& mix = engine.extension<MixSettings>();
   PlayerPrefs& p = engine.extension<PlayerPrefs>();
   p.setVolume(70);
-  EXPECT_EQ(mixer.volume(), 70);
+  EXPECT_EQ(mix.masterVolume(), 70) << "every mixer follows the engine's mix";
   p.setMusicVolume(40);
-  EXPECT_FLOAT_EQ(mixer.groupLevel(AudioGroup::Music), 0.4f);
+  EXPECT_EQ(mix.musicVolume(), 40);
   p.setMuted(true);
-  EXPECT_EQ(mixer.volume(), 0) << "muted";
+  EXPECT_TRUE(mix.muted());
   p.setScheme(2);
   p.setTiltSensitivity(150);
   p.setLookSensitivity(75);
   p.setLowDetail(true);
   p.setRenderScale(60);
+  EXPECT_FLOAT_EQ(engine.extension<RenderSettings>().scale(), 0.6f);
   p.setVolume(70);  // no change: nothing to apply or write
   EXPECT_EQ(applied, 8);
 
@@ -63,7 +62,7 @@ TEST_F(PlayerSettingsTest, AChangeAppliesAtOnceAndSurvivesARestart) {
   EXPECT_EQ(j["channel"], "OPPO") << "the file's other settings stay";
   EXPECT_EQ(j["window"], "800x600");
   EXPECT_EQ(j["volume"], "70");
-  EXPECT_EQ(j["render-scale"], "0.6");
+  EXPECT_EQ(j["render-scale"], "0.60");
 
   OptionsResult again = parse();
   ASSERT_EQ(again.error, "");
@@ -75,7 +74,8 @@ TEST_F(PlayerSettingsTest, AChangeAppliesAtOnceAndSurvivesARestart) {
   EXPECT_EQ(o.tiltSensitivity, 150);
   EXPECT_EQ(o.lookSensitivity, 75);
   EXPECT_TRUE(o.lowDetail);
-  EXPECT_EQ(o.renderScale, 60);
+  ASSERT_TRUE(o.renderScale);
+  EXPECT_FLOAT_EQ(*o.renderScale, 0.6f);
   Engine next;
   Options copy = o;
   connectPlayerSettings(next, copy, false, nullptr);

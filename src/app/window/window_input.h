@@ -29,6 +29,8 @@ class WindowInput {
     // into it, and the layout is in its units.
     std::function<UiRect()> frame;
     std::function<void(int& width, int& height)> windowSize;  // window units
+    // The window's picture was lost or resized (optional).
+    std::function<void()> exposed;
   };
 
   // `layout` gives the UI as it is on screen now, in window units.
@@ -39,10 +41,14 @@ class WindowInput {
 
   // Handles the events of one frame and sets the input state.
   void poll();
+  // An event taken off the queue while the loop waited for its next frame: handled at the next
+  // poll, before the events still queued, as if it had stayed in the queue.
+  void defer(const SDL_Event& event) { deferred_.push_back(event); }
   // The button that has the focus, drawn highlighted; none when the pointer was used last.
   Ref<Button> focused() const { return focused_; }
 
  private:
+  void handle(const SDL_Event& ev, float& mouseX, float& mouseY);
   void onKey(const SDL_KeyboardEvent& k);
   void onControllerButton(const SDL_ControllerButtonEvent& b);
   // Whether the pointer went down on a button (or the scenario owns the controls).
@@ -65,6 +71,7 @@ class WindowInput {
   bool rightHeld_ = false;
   Ref<TouchControls> touch_;
   double nextTouchSearch_ = 0;
+  std::vector<SDL_Event> deferred_;
 };
 
 }  // namespace pm

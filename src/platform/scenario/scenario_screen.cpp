@@ -1,4 +1,5 @@
-// The scenario commands that act as a player's finger and eye: `tap`, `click`, `expect drawn`,
+// The scenario commands that act as a player's finger and eye: `tap`, `hold`, `release`, `click`,
+// `expect drawn`,
 // `expect undrawn`, `expect tappable`, `expect untappable`. They see the frame through the same
 // draw list, layout and hit test as the window, so what a tap reaches is what a click would.
 #include "platform/render/draw_list.h"
@@ -75,6 +76,17 @@ void ScenarioRunner::addScreenCommands() {
                        if (!t.problem.empty()) failed(t.problem);
                        clickThrough(*t.button);
                      }});
+  // A finger that stays down (a pedal, a steering button) until `release` lifts it.
+  addCommand("hold", {1, 1, none, [this](const Args& a) {
+                        TapTarget t = tapTarget(a[0].text);
+                        if (!t.problem.empty()) failed(t.problem);
+                        t.button->pressDown();
+                      }});
+  addCommand("release", {1, 1, none, [this](const Args& a) {
+                           for (const ObjRef& ref : matches(a[0].text)) {
+                             if (Ref<Button> b = ref->getComponent<Button>(); b && b->held()) b->release();
+                           }
+                         }});
   addCommand("click", {2, 2,
                        [](const Args& a) {
                          for (const ScenarioWord& w : a) {

@@ -1,6 +1,8 @@
 // The vehicle package's mobile controls: the steering of the car under one of three schemes,
 // 0 on-screen left/right buttons, 1 device tilt, 2 an on-screen steering wheel. The desktop
 // keyboard ("Horizontal") steers under every scheme, and "Vertical" is throttle and reverse.
+// Tilt passes a dead zone and then a sensitivity (the settings screen sets both); the wheel is
+// proportional; the buttons are full lock (the car eases towards it).
 #pragma once
 
 #include "platform/engine/engine_fwd.h"
@@ -11,7 +13,13 @@ class MobileControls : public Component {
   PM_COMPONENT(MobileControls)
  public:
   int scheme = 0;
-  float tiltGain = 1;  // the tilt's steering for the same angle: the player's tilt sensitivity
+  // Tilt within this much of level (of the "Tilt" axis's full range) steers nothing.
+  float tiltDeadZone = 0.1f;
+  // Past the dead zone, how fast steering grows with tilt: 1 reaches full lock at full tilt, 2 at
+  // half of the way past the dead zone.
+  float tiltSensitivity = 1.6f;
+  // The player's tilt sensitivity: the same angle reads as this much more tilt.
+  float tiltGain = 1;
 
   // Changes the controller to scheme n (0 buttons, 1 tilt, 2 wheel); any other number does nothing.
   void ChangeController(int n);
@@ -27,14 +35,20 @@ class MobileControls : public Component {
   void GasUp() { gas_ = false; }
   void BrakeDown() { brake_ = true; }
   void BrakeUp() { brake_ = false; }
+  void HandbrakeDown() { handbrake_ = true; }
+  void HandbrakeUp() { handbrake_ = false; }
 
   // -1 (full left) .. 1 (full right), 0..1 throttle (negative: reverse), 0..1 brake.
   float steering() const;
   float throttle() const;
   float brake() const;
+  // The on-screen handbrake or the keyboard's "Handbrake" (Space).
+  bool handbrake() const;
+  // The tilt axis through the dead zone and sensitivity: -1..1.
+  float tiltSteer(float tilt) const;
 
  private:
-  bool left_ = false, right_ = false, gas_ = false, brake_ = false;
+  bool left_ = false, right_ = false, gas_ = false, brake_ = false, handbrake_ = false;
 };
 
 }  // namespace pm
