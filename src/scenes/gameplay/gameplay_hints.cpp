@@ -75,7 +75,7 @@ void buildHints(Engine& e, Built& b) {
                            if (controls && controls->throttle() != 0) *driven += engine->unscaledDeltaTime();
                            return *driven >= 1;
                          }});
-  guide.steps.push_back({hint(e, root, "GoalArrow", "↖ 小地图上的箭头指向警察局, 跟着它开过去", guide),
+  guide.steps.push_back({hint(e, root, "GoalArrow", "黄色箭头指着警察局 (小地图上也有), 跟着它开过去", guide),
                          "HintGoalArrow", 7, [mission] { return mission() == 1; }, inCar, nullptr});
 
   auto robotMission = [mission] { return mission() >= 2; };
