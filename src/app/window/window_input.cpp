@@ -60,6 +60,21 @@ void WindowInput::poll() {
   SDL_Event ev;
   while (SDL_PollEvent(&ev)) handle(ev, mouseX, mouseY);
   if (!scripted_) updateAxes(mouseX, mouseY);
+  focusSafeAnswer();
+}
+
+// A dialog that comes up puts the focus on its safe answer (a button that takes the focus), so
+// Enter or the controller's A right after it opens cannot pick the other one.
+void WindowInput::focusSafeAnswer() {
+  Ref<Button> answer;
+  for (const Ref<Button>& b : reachable(layout_())) {
+    if (b->takesFocus) {
+      answer = b;
+      break;
+    }
+  }
+  if (answer && answer.get() != safeAnswer_.get()) focused_ = answer;
+  safeAnswer_ = answer;
 }
 
 void WindowInput::handle(const SDL_Event& ev, float& mouseX, float& mouseY) {
@@ -158,6 +173,7 @@ void WindowInput::onKey(const SDL_KeyboardEvent& k) {
   if (scripted_) return;  // a scenario owns the game's controls
   switch (k.keysym.sym) {
     case SDLK_ESCAPE:
+    case SDLK_AC_BACK:
       // Back out of whatever is open first; in play, pause.
       for (const char* name : {"Resume", "Close", "No", "Button_No", "Pause"}) {
         auto buttons = reachable(layout_());

@@ -60,6 +60,7 @@ class WindowInput {
   void clickFocused();
   void clickNamed(std::string_view name);
   void updateAxes(float mouseX, float mouseY);
+  void focusSafeAnswer();
 
   Engine& engine_;
   std::function<std::vector<UiItem>()> layout_;
@@ -68,6 +69,7 @@ class WindowInput {
   std::map<SDL_FingerID, Ref<Button>> pressed_;  // per finger; the mouse is one more
   std::vector<SDL_GameController*> controllers_;
   Ref<Button> focused_;
+  Ref<Button> safeAnswer_;  // the shown dialog's safe answer, as last seen
   bool rightHeld_ = false;
   Ref<TouchControls> touch_;
   double nextTouchSearch_ = 0;

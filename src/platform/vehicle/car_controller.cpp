@@ -62,6 +62,7 @@ void CarController::FixedUpdate() {
   const float mass = body ? body->mass() : 1000;
   const float v = body ? dot(body->velocity(), gameObject().forward()) : 0;
   const Pedals p = read();
+  if (MobileControls* c = controls.get()) c->spendPresses();  // taps let go are now used
 
   // The brake pedal at a standstill backs the car up; gas (or speed forward) ends that.
   if (!reversing_ && p.brake > 0 && p.throttle == 0 && v < standstill) reversing_ = true;

@@ -32,7 +32,7 @@ float MobileControls::steering() const {
   float s = 0;
   switch (scheme) {
     case 0:
-      s = (right_ ? 1.0f : 0.0f) - (left_ ? 1.0f : 0.0f);
+      s = (right_.on() ? 1.0f : 0.0f) - (left_.on() ? 1.0f : 0.0f);
       break;
     case 1:
       s = tiltSteer(in.axis("Tilt") * tiltGain);
@@ -54,16 +54,20 @@ float MobileControls::tiltSteer(float tilt) const {
 
 float MobileControls::throttle() const {
   const InputState& in = engine().extension<InputState>();
-  return std::clamp((gas_ ? 1.0f : 0.0f) + in.axis("Vertical"), -1.0f, 1.0f);
+  return std::clamp((gas_.on() ? 1.0f : 0.0f) + in.axis("Vertical"), -1.0f, 1.0f);
 }
 
 float MobileControls::brake() const {
   const InputState& in = engine().extension<InputState>();
-  return (brake_ || in.held("Brake")) ? 1.0f : 0.0f;
+  return (brake_.on() || in.held("Brake")) ? 1.0f : 0.0f;
+}
+
+void MobileControls::spendPresses() {
+  for (HudPress* p : {&left_, &right_, &gas_, &brake_, &handbrake_}) p->spend();
 }
 
 bool MobileControls::handbrake() const {
-  return handbrake_ || engine().extension<InputState>().held("Handbrake");
+  return handbrake_.on() || engine().extension<InputState>().held("Handbrake");
 }
 
 }  // namespace pm

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/engine/engine_fwd.h"
+#include "platform/input/hud_press.h"
 
 namespace pm {
 
@@ -26,17 +27,20 @@ class MobileControls : public Component {
   bool tiltSteering() const { return scheme == 1; }
   bool wheelSteering() const { return scheme == 2; }
 
-  // The on-screen steering buttons and pedals bind to these (press and release).
-  void LeftDown() { left_ = true; }
-  void LeftUp() { left_ = false; }
-  void RightDown() { right_ = true; }
-  void RightUp() { right_ = false; }
-  void GasDown() { gas_ = true; }
-  void GasUp() { gas_ = false; }
-  void BrakeDown() { brake_ = true; }
-  void BrakeUp() { brake_ = false; }
-  void HandbrakeDown() { handbrake_ = true; }
-  void HandbrakeUp() { handbrake_ = false; }
+  // The on-screen steering buttons and pedals bind to these (press and release). A tap shorter
+  // than a frame still counts for the car's next step.
+  void LeftDown() { left_.down(); }
+  void LeftUp() { left_.up(); }
+  void RightDown() { right_.down(); }
+  void RightUp() { right_.up(); }
+  void GasDown() { gas_.down(); }
+  void GasUp() { gas_.up(); }
+  void BrakeDown() { brake_.down(); }
+  void BrakeUp() { brake_.up(); }
+  void HandbrakeDown() { handbrake_.down(); }
+  void HandbrakeUp() { handbrake_.up(); }
+  // The car's step has read the controls: taps already let go are spent.
+  void spendPresses();
 
   // -1 (full left) .. 1 (full right), 0..1 throttle (negative: reverse), 0..1 brake.
   float steering() const;
@@ -48,7 +52,7 @@ class MobileControls : public Component {
   float tiltSteer(float tilt) const;
 
  private:
-  bool left_ = false, right_ = false, gas_ = false, brake_ = false, handbrake_ = false;
+  HudPress left_, right_, gas_, brake_, handbrake_;
 };
 
 }  // namespace pm

@@ -223,7 +223,8 @@ GameObject& walkingRobot(Engine& e, const Sounds& sounds) {
   gunMesh.shape = MeshShape::Box;
   gunMesh.size = {0.2f, 0.2f, 1.2f};
   skinned(rifle, "Rifle");
-  rifle.addComponent<HitscanWeapon>();
+  // No hitscan of the kit on it: every input fires through the HUD's gun (FireButton), with its
+  // flash, bullet, sound and kick.
   weapons.weapons.push_back(rifle.ref());
   for (const WeaponRow& w : weaponRows()) {
     for (const WeaponModel& m : w.models) skinnedPart(e, m.name, eye.ref(), m.skinTag, m.size, m.at);

@@ -73,6 +73,7 @@ TEST(MobileControls, PedalsAndKeysGiveThrottleAndBrakeAndAnUnknownSchemeChangesN
   controls.GasDown();
   EXPECT_FLOAT_EQ(controls.throttle(), 1);
   controls.GasUp();
+  controls.spendPresses();  // the car's step read it
   in.setAxis("Vertical", -1);
   EXPECT_FLOAT_EQ(controls.throttle(), -1) << "reverse";
   EXPECT_FLOAT_EQ(controls.brake(), 0);
@@ -92,6 +93,39 @@ TEST(MobileControls, PedalsAndKeysGiveThrottleAndBrakeAndAnUnknownSchemeChangesN
   controls.ChangeController(3);
   controls.ChangeController(-1);
   EXPECT_EQ(controls.scheme, 2);
+}
+
+// A button let go before the car's step ran still counts for that step, and only for it; one that
+// is held counts until it is let go.
+TEST(MobileControls, ATapShorterThanAFrameCountsForTheNextStepOnly) {
+  struct Case {
+    const char* name;
+    void (MobileControls::*down)();
+    void (MobileControls::*up)();
+    float (MobileControls::*read)() const;
+    float on;
+  };
+  const Case cases[] = {
+      {"gas", &MobileControls::GasDown, &MobileControls::GasUp, &MobileControls::throttle, 1},
+      {"brake", &MobileControls::BrakeDown, &MobileControls::BrakeUp, &MobileControls::brake, 1},
+      {"left", &MobileControls::LeftDown, &MobileControls::LeftUp, &MobileControls::steering, -1},
+      {"right", &MobileControls::RightDown, &MobileControls::RightUp, &MobileControls::steering, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Engine engine;
+    MobileControls& controls = engine.createObject("Car").addComponent<MobileControls>();
+    (controls.*c.down)();
+    (controls.*c.up)();
+    EXPECT_FLOAT_EQ((controls.*c.read)(), c.on) << "the tap reaches the next step";
+    controls.spendPresses();
+    EXPECT_FLOAT_EQ((controls.*c.read)(), 0) << "and no more";
+    (controls.*c.down)();
+    controls.spendPresses();
+    EXPECT_FLOAT_EQ((controls.*c.read)(), c.on) << "held";
+    (controls.*c.up)();
+    EXPECT_FLOAT_EQ((controls.*c.read)(), 0);
+  }
 }
 
 }  // namespace
