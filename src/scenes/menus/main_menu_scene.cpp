@@ -129,14 +129,14 @@ void buildMainMenu(Engine& e, const Assets& a) {
       .role = UiRole::Secondary;
 
   // A toast along the bottom, over the menu but not in the way of its buttons' taps.
-  GameObject& notice = e.createObject("Notice", root.ref(), false);
-  notice.addComponent<UiPlacement>().at(0.5f, 1, 420, 48, 0, -40);
-  notice.addComponent<UiCanvas>().in(UiLayer::Panels);
-  GameObject& noticeBack = e.createObject("Back", notice.ref());
+  GameObject& unavailable = e.createObject("Notice", root.ref(), false);
+  unavailable.addComponent<UiPlacement>().at(0.5f, 1, 420, 48, 0, -40);
+  unavailable.addComponent<UiCanvas>().in(UiLayer::Panels);
+  GameObject& noticeBack = e.createObject("Back", unavailable.ref());
   noticeBack.addComponent<Image>().color = {0.05f, 0.07f, 0.12f, 0.85f};
   noticeBack.addComponent<UiPlacement>().at(0.5f, 0.5f, 0, 0);
-  ui::label(e, notice.ref(), "Text", "此设备上不可用").addComponent<UiPlacement>().at(0.5f, 0.5f, 0, 0);
-  menu.Notice = notice.ref();
+  ui::label(e, unavailable.ref(), "Text", "此设备上不可用").addComponent<UiPlacement>().at(0.5f, 0.5f, 0, 0);
+  menu.Notice = unavailable.ref();
 
   GameObject& dialog = ui::panel(e, root.ref(), "ExitDialouge", false, {0, 0, 0, 0.8f});
   dialog.addComponent<UiPlacement>().at(0.5f, 0.5f, 520, 240);
