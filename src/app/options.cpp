@@ -340,7 +340,8 @@ namespace {
 // since it may hold the client key. Returns the copy's name, or "" with `error` set.
 std::string keepAside(const std::filesystem::path& file, const std::string& text, std::string& error) {
   for (int n = 1; n <= 100; ++n) {
-    std::string name = file.string() + ".bad" + (n == 1 ? "" : "-" + std::to_string(n));
+    std::string name = file.string() + ".bad";
+    if (n > 1) name += std::string("-").append(std::to_string(n));
     std::error_code ec;
     if (std::filesystem::exists(std::filesystem::symlink_status(name, ec))) continue;
     error = replaceFileAtomically(name, text, true);

@@ -29,7 +29,7 @@ class Component {
   Component() = default;
   Component(const Component&) = delete;
   Component& operator=(const Component&) = delete;
-  virtual ~Component() = default;
+  virtual ~Component();  // lets go of the class-wide handles that name it (ClassBuilder::classWide)
 
   static const ClassInfo& staticClassInfo();
   virtual const ClassInfo& classInfo() const { return staticClassInfo(); }
@@ -100,7 +100,8 @@ class Component {
   bool awoken_ = false;
   bool startQueued_ = false;
   Engine* engine_ = nullptr;
-  GameObject* owner_ = nullptr;  // valid for the component's whole life
+  const ClassInfo* class_ = nullptr;  // its class, for the destructor, where classInfo() is the base's
+  GameObject* owner_ = nullptr;       // valid for the component's whole life
   Id self_;
   Id object_;
   uint64_t seq_ = 0;  // creation order
