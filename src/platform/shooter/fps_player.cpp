@@ -17,7 +17,7 @@ void FPSPlayer::FixedUpdate() {
   if (!body || body->isKinematic()) return;
   const InputState& in = engine().extension<InputState>();
   GameObject& self = gameObject();
-  float turn = in.axis("MouseX") * turnSpeed * static_cast<float>(engine().deltaTime());
+  float turn = in.axis("MouseX") * turnSpeed * lookGain * static_cast<float>(engine().deltaTime());
   if (turn != 0) self.setRotation(Quat::angleAxis(turn, Vec3::up()) * self.rotation());
   Vec3 forward = self.forward(), right = self.right();
   forward.y = right.y = 0;
