@@ -5,7 +5,7 @@
 //   patrolmech-settings-writer write FILE       continue the sequence until killed
 //   patrolmech-settings-writer check FILE PREV  verify the store; print the last completed step
 //   patrolmech-settings-writer full FILE        writes with the file size capped (a full disk)
-//   patrolmech-settings-writer locked FILE      writes while another connection holds the lock
+//   patrolmech-settings-writer locked FILE      a write while another connection holds the lock, retried
 //
 // Step n writes kProgressKeys[n % size] = n, so the store must hold, for one n, exactly the values
 // of steps up to n. Exit codes: 0 fine, 1 the store is not as it must be, 2 bad command line.
@@ -135,7 +135,8 @@ int full(const std::string& file) {
   return verify(*engine, lastStep(engine->settings()), stored);
 }
 
-// Another connection holding the write lock makes every write fail, as a read-only directory would.
+// Another connection holding the write lock makes writes fail, as a full disk would; the failed
+// write is kept and lands on the engine's own retry once the lock is gone.
 int locked(const std::string& file) {
   int32_t last = -1;
   {
@@ -147,17 +148,21 @@ int locked(const std::string& file) {
       return fail("cannot take the lock");
     const char* key = kProgressKeys[(last + 1) % kProgressKeys.size()];
     engine->settings().setInt(key, last + 1);
-    engine->settings().setInt("Volume", 1);
+    engine->runFrame(3.0);  // a retry while it is still locked fails quietly
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
-    if (engine->errors().lines().size() != 2) return fail("expected two reported failures");
-    std::cerr << "settings-writer: reported as expected: " << engine->errors().lines().front() << "\n";
-    if (engine->settings().getInt(key) != last + 1 || engine->settings().getInt("Volume") != 1)
-      return fail("the failed writes do not read back in the run");
-    engine->runFrame();  // the game goes on
+    const auto& said = engine->errors().lines();
+    if (said.size() != 1) return fail("expected one reported failure");
+    std::cerr << "settings-writer: reported as expected: " << said.front() << "\n";
+    if (engine->settings().getInt(key) != last + 1)
+      return fail("the failed write does not read back in the run");
+    engine->runFrame(3.0);
+    if (said.size() != 2 || said.back().find("saved 1 pending") == std::string::npos)
+      return fail("the retry did not save the pending write");
+    std::cerr << "settings-writer: " << said.back() << "\n";
   }
   auto engine = openEngine(file);
-  return verify(*engine, last);
+  return verify(*engine, last + 1);
 }
 
 }  // namespace

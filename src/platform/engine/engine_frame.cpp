@@ -21,6 +21,7 @@ void Engine::runFrame(double realDelta) {
     runPhysics();
     runUpdates();
     runScheduler();
+    settings_->retryPending(realTime_);
     flushDestroyed();
     if (pendingLoad_) applySceneLoad();
     runHooks(Hook::FrameEnd, realDelta_);
