@@ -1,6 +1,7 @@
 // The Patrol Mech program.
 #include <iostream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -49,7 +50,8 @@ int main(int argc, char** argv) {
     std::cerr << "patrolmech: " << parsed.error << "\n" << pm::usage();
     return 2;
   }
-  if (!parsed.warning.empty()) std::cerr << "patrolmech: " << parsed.warning << "\n";
+  std::istringstream warnings(parsed.warning);
+  for (std::string line; std::getline(warnings, line);) std::cerr << "patrolmech: " << line << "\n";
   const pm::Options& opt = parsed.options;
   if (opt.help) {
     std::cout << pm::usage();
