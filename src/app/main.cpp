@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "app/config_write.h"
 #include "app/game.h"
 #include "app/game_files.h"
 #include "app/options.h"
@@ -53,6 +54,7 @@ int main(int argc, char** argv) {
   std::istringstream warnings(parsed.warning);
   for (std::string line; std::getline(warnings, line);) std::cerr << "patrolmech: " << line << "\n";
   const pm::Options& opt = parsed.options;
+  if (!opt.configFile.empty()) pm::removeStaleTemporaries(opt.configFile);
   if (opt.help) {
     std::cout << pm::usage();
     return 0;

@@ -5,9 +5,12 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "app/config_write.h"
 
 namespace pm::test {
 namespace {
@@ -189,6 +192,33 @@ TEST_F(OptionsTest, AFailedWriteKeepsTheOldConfiguration) {
   EXPECT_EQ(parseOptions({"--config", o.configFile}).error, "") << "the next start still reads it";
   for (const auto& entry : std::filesystem::directory_iterator(dir))
     EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << "left behind: " << entry.path();
+}
+
+// A save killed between writing its temporary and renaming it leaves a private copy of the
+// configuration (the client key with it); the next start removes it, not another instance's.
+TEST_F(OptionsTest, TemporariesOfAKilledSaveAreRemovedAndFoldersArePrivate) {
+  namespace fs = std::filesystem;
+  const fs::path file = dir / "config.json";
+  std::ofstream(file) << "{}";
+  const auto make = [&](const std::string& name, std::chrono::minutes age) {
+    std::ofstream(dir / name) << R"({"mediation-client-key": "k"})";
+    fs::last_write_time(dir / name, fs::file_time_type::clock::now() - age);
+    return dir / name;
+  };
+  const fs::path stale = make("config.json.tmp-a1B2c3", std::chrono::minutes(30));
+  const fs::path fresh = make("config.json.tmp-d4E5f6", std::chrono::minutes(0));
+  const fs::path other = make("other.json.tmp-a1B2c3", std::chrono::minutes(30));
+  const fs::path longer = make("config.json.tmp-a1B2c3-notes", std::chrono::minutes(30));
+  removeStaleTemporaries(file.string());
+  EXPECT_FALSE(fs::exists(stale));
+  for (const fs::path& kept : {fresh, other, longer, file}) EXPECT_TRUE(fs::exists(kept)) << kept;
+
+  const mode_t old = umask(0);
+  const std::string error = replaceFileAtomically((dir / "a" / "b" / "config.json").string(), "{}", true);
+  umask(old);
+  EXPECT_EQ(error, "");
+  for (const fs::path& folder : {dir / "a", dir / "a" / "b"})
+    EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all) << folder;
 }
 
 TEST_F(OptionsTest, RewritingKeepsTheLinkAndTheTargetsMode) {

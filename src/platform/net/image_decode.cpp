@@ -65,7 +65,10 @@ std::string pngInflatesWithin(std::span<const uint8_t> bytes, size_t budget) {
   // A filter byte per row; interlacing makes at most twice the rows, with seven passes' slack.
   const uint64_t rows = interlaced ? 2 * h + 7 : h;
   const uint64_t raw = rows * (1 + (w * bitsPerPixel + 7) / 8 + (interlaced ? 1 : 0));
-  if (raw > budget) return "its pixel data of " + std::to_string(raw) + " bytes is over the budget";
+  // `budget` bounds the decoded 8-bit RGBA; before that, 16-bit samples take twice its bytes and
+  // every row a filter byte, so a picture that fits decoded is never refused here.
+  const uint64_t rawBudget = 2 * uint64_t{budget} + 2 * rows;
+  if (raw > rawBudget) return "its pixel data of " + std::to_string(raw) + " bytes is over the budget";
   std::vector<char> out(static_cast<size_t>(raw) + 1);
   // One byte of room past the largest size: a stream that fills it inflates beyond the picture.
   const int n = stbi_zlib_decode_buffer(out.data(), static_cast<int>(out.size()), stream.data(),

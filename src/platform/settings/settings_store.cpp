@@ -12,6 +12,7 @@
 #include <limits>
 #include <system_error>
 
+#include "platform/settings/data_dir.h"
 #include "platform/settings/settings_files.h"
 
 namespace pm {
@@ -28,17 +29,6 @@ constexpr int kBusyTimeoutMs = 250;
 bool meansDamaged(int rc) {
   const int primary = rc & 0xff;
   return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_FORMAT;
-}
-
-// Our data folder is private whatever the umask: it holds what the player bought.
-std::error_code createPrivateFolders(const fs::path& dir) {
-  std::error_code ec;
-  if (dir.empty() || fs::is_directory(dir, ec)) return {};
-  if (const fs::path parent = dir.parent_path(); parent != dir)
-    if (std::error_code up = createPrivateFolders(parent)) return up;
-  if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return {errno, std::generic_category()};
-  if (!fs::is_directory(dir, ec)) return ec ? ec : std::make_error_code(std::errc::not_a_directory);
-  return {};
 }
 
 std::string lockAdvice(int error, const std::string& lockFile) {
@@ -336,10 +326,14 @@ void SettingsStore::markPending(std::string_view key, const std::string& why) {
 }
 
 void SettingsStore::setInt(std::string_view key, int32_t value) {
-  if (const auto it = values_.find(key); it != values_.end())
+  if (const auto it = values_.find(key); it != values_.end()) {
+    // Already stored as it is: another synced commit would only cost the frame its time.
+    if (it->second == value && db_ && !pendingErase_ && !pendingKeys_.count(key) && !unreadable_.count(key))
+      return;
     it->second = value;
-  else
+  } else {
     values_.emplace(std::string(key), value);
+  }
   if (const auto kept = unreadable_.find(key); kept != unreadable_.end()) {
     // Likely a newer version's value; a first-run default written over it would lose it.
     if (!kept->second)
