@@ -190,8 +190,8 @@ int main(int argc, char** argv) {
     // A figure a minute, so a long run that is stopped early still says how it went.
     if (elapsed() >= nextProgress) {
       std::cout << "soak: at " << static_cast<long>(elapsed()) << " s, " << frames << " frames, "
-                << engine.errors().sceneErrorCount() << " scene errors, rss " << residentKb() << " kB, "
-                << campaigns.campaigns() << " campaign requests" << std::endl;
+                << engine.errors().sceneErrorCount() << " scene errors, rss " << residentKb() << " kB"
+                << std::endl;  // the campaign server's counts come back only when it stops
       nextProgress += 60;
     }
   }

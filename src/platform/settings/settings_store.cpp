@@ -326,14 +326,10 @@ void SettingsStore::markPending(std::string_view key, const std::string& why) {
 }
 
 void SettingsStore::setInt(std::string_view key, int32_t value) {
-  if (const auto it = values_.find(key); it != values_.end()) {
-    // Already stored as it is: another synced commit would only cost the frame its time.
-    if (it->second == value && db_ && !pendingErase_ && !pendingKeys_.count(key) && !unreadable_.count(key))
-      return;
+  if (const auto it = values_.find(key); it != values_.end())
     it->second = value;
-  } else {
+  else
     values_.emplace(std::string(key), value);
-  }
   if (const auto kept = unreadable_.find(key); kept != unreadable_.end()) {
     // Likely a newer version's value; a first-run default written over it would lose it.
     if (!kept->second)

@@ -100,30 +100,6 @@ TEST_F(SettingsStoreTest, KeysAreStoredLiterally) {
   EXPECT_TRUE(errors_.empty());
 }
 
-// Each commit is synced to the disk on the main thread; a value written again unchanged (a skin
-// applied to each of its parts) must not cost another.
-TEST_F(SettingsStoreTest, AnUnchangedValueIsNotCommittedAgain) {
-  pm::SettingsStore store(file(), sink());
-  store.setInt("Color", 2);
-  sqlite3* watcher = nullptr;
-  ASSERT_EQ(sqlite3_open(file().c_str(), &watcher), SQLITE_OK);
-  const auto version = [&] {
-    sqlite3_stmt* q = nullptr;
-    sqlite3_prepare_v2(watcher, "PRAGMA data_version", -1, &q, nullptr);
-    sqlite3_step(q);
-    const auto v = sqlite3_column_int64(q, 0);
-    sqlite3_finalize(q);
-    return v;
-  };
-  const auto before = version();
-  for (int part = 0; part < 4; ++part) store.setInt("Color", 2);
-  EXPECT_EQ(version(), before) << "no commit for the same value";
-  store.setInt("Color", 3);
-  EXPECT_NE(version(), before);
-  sqlite3_close(watcher);
-  EXPECT_TRUE(errors_.empty());
-}
-
 TEST_F(SettingsStoreTest, EraseAllEmptiesAndPersists) {
   {
     pm::SettingsStore store(file(), sink());
