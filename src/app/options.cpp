@@ -11,9 +11,21 @@
 #include <sstream>
 #include <string_view>
 
+#include "ads/channel/channels.h"
 #include "app/config_write.h"
 
 namespace pm {
+
+namespace {
+const std::string& channelHelp() {
+  static const std::string text = [] {
+    std::string t = "the app-store channel the desktop host reports: ";
+    t.append(channelList(true)).append(", or none");
+    return t;
+  }();
+  return text;
+}
+}  // namespace
 
 const std::vector<OptionInfo>& optionTable() {
   using K = OptionKind;
@@ -25,8 +37,7 @@ const std::vector<OptionInfo>& optionTable() {
       {"data-dir", "DIR", K::Value,
        "keep stored settings in DIR (default: $PATROLMECH_DATA_DIR, else $XDG_DATA_HOME/patrolmech, else "
        "~/.local/share/patrolmech)"},
-      {"channel", "NAME", K::Value,
-       "the app-store channel the desktop host reports: MI, VIVO (default), OPPO, or none"},
+      {"channel", "NAME", K::Value, channelHelp().c_str()},
       {"promo-base", "URL", K::Value, "the cross-promotion server (none: the promotion stays hidden)"},
       {"promo-platform", "NAME", K::Value, "the platform name sent to it (default android)"},
       {"mediation-app-id", "ID", K::Value, "the mediation service's application id"},
@@ -242,9 +253,9 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
   if (auto v = take("channel")) {
     if (*v == "none") {
       o.channel.reset();
-    } else if (*v == "MI" || *v == "VIVO" || *v == "OPPO") {
+    } else if (channelNamed(*v)) {
       o.channel = *v;
-    } else if (refuse("channel", "--channel takes MI, VIVO, OPPO or none, not " + quoted(*v))) {
+    } else if (refuse("channel", "--channel takes " + channelList(false) + " or none, not " + quoted(*v))) {
       return r;
     }
   }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "ads/channel/channels.h"
+
 namespace pm {
 
 // One row per option: the parser, `--help` and the manual page all read this table.
@@ -28,10 +30,11 @@ struct Options {
   bool version = false;
   std::string scenario;
   std::string dataDir;
-  std::optional<std::string> channel = "VIVO";  // what the desktop host reports; nothing for none
-  std::string promoBase;                        // the cross-promotion server; none: no requests
-  std::string promoPlatform = "android";        // the campaign path's last part must not be empty
-  std::optional<std::string> mediationAppId;    // the mediation service's credentials
+  std::optional<std::string> channel =
+      defaultChannel().name;                  // what the desktop host reports; nothing for none
+  std::string promoBase;                      // the cross-promotion server; none: no requests
+  std::string promoPlatform = "android";      // the campaign path's last part must not be empty
+  std::optional<std::string> mediationAppId;  // the mediation service's credentials
   std::optional<std::string> mediationClientKey;
   std::string host = "desktop";  // the host activity: the desktop stand-in, or jni
   std::string hostClasspath;     // with jni: where the Java host's classes are

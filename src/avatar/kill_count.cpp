@@ -6,22 +6,20 @@
 
 namespace pm {
 
-int missionOfCounterLabel(const GameObject* label) {
-  if (!label) return 0;
-  for (int n = 2; n <= 10; ++n) {
-    if (label->name() == "Level-" + std::to_string(n) + "Text") return n;
-  }
-  return 0;
+int missionOfCounterLabel(Engine& engine, const GameObject* label) {
+  return label ? missions(engine).missionOfCounter(label->name()) : 0;
 }
 
 void countProjectileKill(Engine& engine, ObjRef label, ObjRef hitZone, ObjRef projectile, double delay) {
-  int n = missionOfCounterLabel(label.get());
+  int n = missionOfCounterLabel(engine, label.get());
   if (n == 0) return;
+  const MissionCatalogue& catalogue = missions(engine);
   LevelManagers::Count = LevelManagers::Count + 1;
-  at(LevelManagers::ls->CountTexts, n - 1, "CountTexts")->setText(counterText(LevelManagers::Count, n));
+  at(LevelManagers::ls->CountTexts, n - 1, "CountTexts")
+      ->setText(catalogue.counterText(LevelManagers::Count, n));
   engine.destroy(hitZone);
   engine.destroy(projectile, delay);
-  if (LevelManagers::Count == n) LevelManagers::ls->onComplete();
+  if (catalogue.completesAt(n, LevelManagers::Count)) LevelManagers::ls->onComplete();
 }
 
 }  // namespace pm

@@ -2,6 +2,7 @@
 
 #include "avatar/kill_count.h"
 #include "mission/level_managers.h"
+#include "mission/mission_catalogue.h"
 #include "platform/anim/animator.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/collider.h"
@@ -95,8 +96,8 @@ void MissileScript::OnTriggerEnter(const Contact& contact) {
   EText = engine().findWithTag("Count");
   if (other.compareTag("Flesh")) {
     grandparentOf(other).setActive(false);
-    int mission = missionOfCounterLabel(EText.get());
-    if (mission == 2 || mission == 3) explode();
+    int mission = missionOfCounterLabel(engine(), EText.get());
+    if (mission != 0 && missions(engine()).row(mission).missileKillBlast) explode();
     countProjectileKill(engine(), EText, contact.other, object(), 0);
   }
 }

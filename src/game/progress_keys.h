@@ -3,7 +3,8 @@
 
 namespace pm::keys {
 
-inline constexpr const char* LevelNo = "LevelNo";  // the mission to set up next (1..10; 0 before any)
+inline constexpr const char* LevelNo =
+    "LevelNo";  // the mission to set up next (a catalogue row; 0 before any)
 inline constexpr const char* UnlockLevels =
     "UnlockLevels";                                  // missions 1..this are unlocked (11 after mission 10)
 inline constexpr const char* Color = "Color";        // the chosen robot skin, 0..3

@@ -5,6 +5,7 @@
 #include "ads/channel/ad_empty.h"
 #include "game/progress_keys.h"
 #include "menus/menu_gate.h"
+#include "mission/mission_catalogue.h"
 #include "platform/anim/animation.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/ui_style.h"
@@ -35,7 +36,7 @@ void LevelSelection::Awake() {
 void LevelSelection::Start() {
   Settings& store = engine().settings();
   int c = store.getInt(keys::UnlockLevels);
-  if (c >= kMissions) levelunlockButton->gameObject().setActive(false);
+  if (c >= missions(engine()).count()) levelunlockButton->gameObject().setActive(false);
   // An absent count is the first run. A negative one can only be damage; it is treated alike, so
   // at least mission 1 is always playable.
   if (c <= 0) {
@@ -44,7 +45,7 @@ void LevelSelection::Start() {
   }
   unlockUpTo(c);
   markProgress(c);
-  if (c < kMissions) log("观看广告解锁关卡被注释");
+  if (c < missions(engine()).count()) log("观看广告解锁关卡被注释");
 }
 
 void LevelSelection::unlockUpTo(int count) {
@@ -98,7 +99,7 @@ void LevelSelection::Delay() {
 void LevelSelection::unLockNectLevel() {
   Settings& store = engine().settings();
   const int c = store.getInt(keys::UnlockLevels);
-  if (c > kMissions - 1) return;
+  if (c >= missions(engine()).count()) return;
   lockOverlay(at(Level, c, "Level"))->setActive(false);
   store.setInt(keys::UnlockLevels, c + 1);
   markProgress(c + 1);

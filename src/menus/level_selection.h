@@ -1,8 +1,8 @@
-// The level-selection screen ("LevelSelections"): ten mission buttons, locked or unlocked by the
-// stored unlock count. A mission button's first child is its lock overlay (active while locked),
-// whose own first child is the unlock marker. An unlocked press stores the mission and starts
-// "GamePlay" behind the loading panel; every press asks the channel facade for a native ad. A
-// rewarded video unlocks the next mission.
+// The level-selection screen ("LevelSelections"): a button per mission of the catalogue, locked or unlocked
+// by the stored unlock count. A mission button's first child is its lock overlay (active while locked), whose
+// own first child is the unlock marker. An unlocked press stores the mission and starts "GamePlay" behind the
+// loading panel; every press asks the channel facade for a native ad. A rewarded video unlocks the next
+// mission.
 #pragma once
 
 #include <memory>
@@ -18,8 +18,6 @@ namespace pm {
 class LevelSelection : public Component {
   PM_COMPONENT(LevelSelection)
  public:
-  static constexpr int kMissions = 10;
-
   Ref<Button> levelunlockButton;
   std::vector<ObjRef> Level;  // entry i: the button of mission i + 1
   ObjRef Loading;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ads/channel/ad_empty.h"
+#include "avatar/weapon_rows.h"
 #include "game/progress_keys.h"
 #include "menus/menu_gate.h"
 #include "platform/engine/engine.h"
@@ -120,9 +121,11 @@ void RobotTextureChange::Start() {
   if (part.tag() == "RobotGun") {
     if (Ref<MeshRenderer> r = part.getComponent<MeshRenderer>()) paint(*r, tex);
   }
-  if (part.tag() == "Missile") paintFirstChild(part, tex);
-  if (part.tag() == "Gun1") paintFirstChild(part, tex);
-  if (part.tag() == "Gun2") paintFirstChild(part, tex);
+  for (const WeaponRow& w : weaponRows()) {
+    for (const WeaponModel& m : w.models) {
+      if (part.tag() == m.skinTag) paintFirstChild(part, tex);
+    }
+  }
   if (part.name() == "Group001") {
     rendrer = part.getComponentsInChildren<MeshRenderer>();
     for (const Ref<MeshRenderer>& r : rendrer) paint(*r, tex);

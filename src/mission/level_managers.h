@@ -36,6 +36,9 @@ class LevelManagers : public Component {
   Ref<Text> msgtext;
   Ref<AudioSource> txt_sound;
   std::shared_ptr<AudioClip> type_clip;
+  // Enemy groups by mission, entry N-1 for mission N (none where the mission has no enemies); the
+  // named fields are the same groups of missions 2..10. Both are filled by setEnemyGroup.
+  std::vector<ObjRef> EnemyGroups;
   ObjRef L2_Enemy, L3_Enemy, L4_Enemy, L5_Enemy, L6_Enemy, L7_Enemy, L8_Enemy, L9_Enemy, L10_Enemy;
   ObjRef walkRobot, Vehicle, fadee, CarFPS;
 
@@ -53,6 +56,8 @@ class LevelManagers : public Component {
 
   void Awake() override;
   void Start() override;
+
+  void setEnemyGroup(int mission, ObjRef group);
 
   Routine WriteObjectiveText(std::string objectiveText);
   void onObjOK();
@@ -100,7 +105,6 @@ class LevelManagers : public Component {
 
   Ref<class PoliceLights> lights() const;
   void setLights(bool on);
-  ObjRef enemyGroup(int mission) const;
 
   // How the mission ended, if it has: the first outcome wins, so a death in the seconds before
   // the complete panel cannot fail a finished mission, nor a late kill complete a failed one.

@@ -37,9 +37,10 @@ bool LevelManagers::leave() {
 }
 
 void LevelManagers::RobotKillCount(int x) {
-  if (!isMission(uservalue)) return;
-  at(CountTexts, uservalue - 1, "CountTexts")->setText(counterText(x, uservalue));
-  if (uservalue >= 2 && x == uservalue) onComplete();
+  const MissionCatalogue& catalogue = missions(engine());
+  if (!catalogue.has(uservalue)) return;
+  at(CountTexts, uservalue - 1, "CountTexts")->setText(catalogue.counterText(x, uservalue));
+  if (catalogue.completesAt(uservalue, x)) onComplete();
 }
 
 void LevelManagers::onComplete() {
@@ -104,7 +105,7 @@ void LevelManagers::Next() {
   engine().setTimeScale(1);
   Settings& s = engine().settings();
   int stored = s.getInt(keys::LevelNo);
-  s.setInt(keys::LevelNo, stored <= 9 ? stored + 1 : 1);
+  s.setInt(keys::LevelNo, stored < missions(engine()).count() ? stored + 1 : 1);
   engine().loadScene("GamePlay");
 }
 

@@ -41,13 +41,13 @@ void LevelManagers::AfterTimerWatchVideo() {
   RewardedTimerVideoDialogue->setActive(false);
   countdownOn(Levelss)->setEnabled(true);
   tc->revive();
-  if (isMission(uservalue)) {
+  if (const MissionCatalogue& catalogue = missions(engine()); catalogue.has(uservalue)) {
     if (uservalue == 1) {
       log("350----vbosdho");
       engine().setTimeScale(1);
     }
-    tc->Minutes = mission(uservalue).reviveMinutes;
-    tc->Seconds = mission(uservalue).reviveSeconds;
+    tc->Minutes = catalogue.row(uservalue).revive.minutes;
+    tc->Seconds = catalogue.row(uservalue).revive.seconds;
     engine().setTimeScale(1);
     countdownOn(Levelss)->setEnabled(true);
   }

@@ -60,13 +60,14 @@ void LevelManagers::Awake() {
   }
   engine().setTimeScale(1);
   uservalue = engine().settings().getInt(keys::LevelNo);
-  if (!isMission(uservalue)) return;  // nothing stored (or nonsense): no mission is set up
+  const MissionCatalogue& catalogue = missions(engine());
+  if (!catalogue.has(uservalue)) return;  // nothing stored (or nonsense): no mission is set up
 
   const int n = uservalue;
-  const MissionInfo& m = mission(n);
+  const MissionRow& m = catalogue.row(n);
   Ref<Text> counter = at(CountTexts, n - 1, "CountTexts");
   counter->gameObject().setActive(true);
-  counter->setText(counterText(Count, n));
+  counter->setText(catalogue.counterText(Count, n));
 
   GameObject& start = *at(Level_Start_Point, n - 1, "Level_Start_Point");
   Car->setPosition(start.position());
@@ -78,7 +79,7 @@ void LevelManagers::Awake() {
 
   // The group's countdown sets the time scale to 1 when it is activated, so the freeze comes after.
   at(Levels, n - 1, "Levels")->setActive(true);
-  if (n >= 2) Invoke("VehicleRobot", 1);
+  if (m.goal == MissionGoal::Kills) Invoke("VehicleRobot", 1);
   msgtext->setText("");
   engine().setTimeScale(0);
   holds_ |= kObjective;
@@ -122,15 +123,23 @@ void LevelManagers::VehicleRobot() {
   Invoke("aainconvert", 1);
 }
 
-ObjRef LevelManagers::enemyGroup(int n) const {
-  const ObjRef groups[] = {L2_Enemy, L3_Enemy, L4_Enemy, L5_Enemy, L6_Enemy,
-                           L7_Enemy, L8_Enemy, L9_Enemy, L10_Enemy};
-  return groups[n - 2];
+void LevelManagers::setEnemyGroup(int n, ObjRef group) {
+  if (n < 1) throw SceneError("no mission " + std::to_string(n) + " for an enemy group");
+  if (EnemyGroups.size() < static_cast<size_t>(n)) EnemyGroups.resize(static_cast<size_t>(n));
+  EnemyGroups[static_cast<size_t>(n - 1)] = group;
+  ObjRef* named[] = {&L2_Enemy, &L3_Enemy, &L4_Enemy, &L5_Enemy, &L6_Enemy,
+                     &L7_Enemy, &L8_Enemy, &L9_Enemy, &L10_Enemy};
+  if (n >= 2 && n - 2 < static_cast<int>(std::size(named))) *named[n - 2] = group;
 }
 
 void LevelManagers::aainconvert() {
-  if (uservalue < 2 || uservalue > 10) return;
-  enemyGroup(uservalue)->setActive(true);
+  const MissionCatalogue& catalogue = missions(engine());
+  if (!catalogue.has(uservalue) || catalogue.row(uservalue).goal != MissionGoal::Kills) return;
+  if (!catalogue.row(uservalue).enemies.empty()) {
+    ObjRef group = at(EnemyGroups, uservalue - 1, "EnemyGroups");
+    if (!group) throw SceneError("no enemy group for mission " + std::to_string(uservalue));
+    group->setActive(true);
+  }
   Invoke("again", 1);
 }
 

@@ -5,6 +5,7 @@
 #include "ads/mediation/s_ads_setting.h"
 #include "ads/mediation/s_rewardedvideo.h"
 #include "avatar/shooter_hooks.h"
+#include "avatar/weapon_rows.h"
 #include "mission/level_managers.h"
 #include "platform/engine/engine.h"
 #include "scenes/gameplay/gameplay_parts.h"
@@ -24,6 +25,10 @@ constexpr const char* kGameTags[] = {
 
 void registerGameContent(Engine& engine) {
   for (const char* tag : kGameTags) engine.registerTag(tag);
+  // A weapon's skin tags after them (those of the first weapons are in the list already).
+  for (const WeaponRow& w : weaponRows()) {
+    for (const WeaponModel& m : w.models) engine.registerTag(m.skinTag);
+  }
   engine.registerTemplate(kPedestrianRagdoll, buildPedestrianRagdoll);
   gameplay::registerGameplayTemplates(engine, gameplay::Sounds{});
   hookShooterKit();

@@ -58,6 +58,22 @@ TEST_F(OptionsTest, FlagsSwitchesAndValuesFromTheTable) {
   EXPECT_FALSE(parseOptions({}).options.version);
 }
 
+// Every channel of the table is one --channel takes and the help names, exactly as the host
+// reports it; nothing else passes.
+TEST_F(OptionsTest, ChannelsAreThoseOfTheChannelTable) {
+  const std::string help = usage();
+  for (const ChannelRow& c : channels()) {
+    SCOPED_TRACE(c.name);
+    auto r = parseOptions({"--channel", c.name});
+    EXPECT_EQ(r.error, "");
+    EXPECT_EQ(r.options.channel, c.name);
+    EXPECT_NE(help.find(c.name), std::string::npos);
+  }
+  EXPECT_EQ(parseOptions({}).options.channel, "VIVO") << "the default channel";
+  EXPECT_NE(help.find("VIVO (default)"), std::string::npos);
+  EXPECT_NE(parseOptions({"--channel", "VIVO "}).error, "");
+}
+
 TEST_F(OptionsTest, BadInputGetsAClearMessage) {
   struct Case {
     std::vector<std::string> args;

@@ -1,6 +1,6 @@
-// A small mission scene with every field the mission controller names: ten counter labels, start
-// markers and mission groups (each with its countdown), the enemy groups, the panels, the car with
-// its police lights and the vehicle camera. The scene also carries the channel ad facade.
+// A small mission scene with every field the mission controller names: a counter label, start
+// marker and mission group (with its countdown) per mission of the catalogue, the enemy groups, the panels,
+// the car with its police lights and the vehicle camera. The scene also carries the channel ad facade.
 #pragma once
 
 #include <gmock/gmock.h>
@@ -41,8 +41,9 @@ class MissionRun : public ::testing::Test {
     GameObject& root = e.createObject("Mission");
     LevelManagers& lm = root.addComponent<LevelManagers>();
     GameObject& hud = e.createObject("HUD");
-    for (int n = 1; n <= 10; ++n) {
-      GameObject& label = e.createObject("Level-" + std::to_string(n) + "Text", hud.ref(), false);
+    const MissionCatalogue& catalogue = missions(e);
+    for (int n = 1; n <= catalogue.count(); ++n) {
+      GameObject& label = e.createObject(MissionCatalogue::counterName(n), hud.ref(), false);
       label.setTag("Count");
       lm.CountTexts.push_back(label.addComponent<Text>().self<Text>());
       GameObject& marker = e.createObject("Start" + std::to_string(n));
@@ -53,15 +54,16 @@ class MissionRun : public ::testing::Test {
       GameObject& countdown = e.createObject("Countdown", group.ref());
       countdown.setTag("LevelL");
       Timer& t = countdown.addComponent<Timer>();
-      t.Minutes = scene.countdowns[static_cast<size_t>(n - 1)].first;
-      t.Seconds = scene.countdowns[static_cast<size_t>(n - 1)].second;
+      auto [minutes, seconds] = n <= static_cast<int>(scene.countdowns.size())
+                                    ? scene.countdowns[static_cast<size_t>(n - 1)]
+                                    : std::pair<float, float>{5, 0};
+      t.Minutes = minutes;
+      t.Seconds = seconds;
       t.TimerText = e.createObject("TimerText", countdown.ref()).addComponent<Text>().self<Text>();
       lm.Levels.push_back(group.ref());
+      if (!catalogue.row(n).enemies.empty())
+        lm.setEnemyGroup(n, e.createObject(MissionCatalogue::enemyGroupName(n), {}, false).ref());
     }
-    ObjRef* enemies[] = {&lm.L2_Enemy, &lm.L3_Enemy, &lm.L4_Enemy, &lm.L5_Enemy, &lm.L6_Enemy,
-                         &lm.L7_Enemy, &lm.L8_Enemy, &lm.L9_Enemy, &lm.L10_Enemy};
-    for (int n = 2; n <= 10; ++n)
-      *enemies[n - 2] = e.createObject("L" + std::to_string(n) + "_Enemy", {}, false).ref();
 
     GameObject& car = e.createObject("Car");
     car.setTag("Player");
@@ -119,6 +121,7 @@ class MissionRun : public ::testing::Test {
     ADD_FAILURE() << "no object " << name;
     return {};
   }
+  const MissionRow& row(int n) { return missions(engine).row(n); }
   PoliceLights& lights() { return *engine.find("Car")->getComponent<PoliceLights>(); }
   Timer& countdown() { return *engine.findWithTag("LevelL")->getComponent<Timer>(); }
 

@@ -22,21 +22,21 @@ TEST_F(MissionRun, EveryMissionIsSetUpFromTheStoredNumber) {
     EXPECT_TRUE(lm.Objective->activeSelf());
     EXPECT_EQ(lm.msgtext->text(), "");
 
-    std::u16string objective = toUtf16(mission(n).objective);
+    std::u16string objective = toUtf16(row(n).objective);
     ASSERT_EQ(objective.size(), lengths[n - 1]);
     frames(static_cast<int>(objective.size()) * 6 - 1);
     EXPECT_EQ(toUtf16(lm.msgtext->text()).size(), objective.size() - 1) << "one unit per 0.1 s of real time";
     frames(1);
-    EXPECT_EQ(lm.msgtext->text(), mission(n).objective);
+    EXPECT_EQ(lm.msgtext->text(), row(n).objective);
     EXPECT_EQ(lm.txt_sound->played().size(), objective.size()) << "one click per character";
     EXPECT_EQ(engine.time(), 0) << "no game time passed while typing";
   }
 }
 
 TEST_F(MissionRun, ObjectivesKeepTheirMissingSpaces) {
-  EXPECT_STREQ(mission(5).objective, "本次任务:你需要击退5个敌人.");
-  EXPECT_STREQ(mission(9).objective, "本次任务:你需要击退9个敌人.");
-  EXPECT_STREQ(mission(10).objective, "本次任务: 你需要击退10个敌人.");
+  EXPECT_EQ(row(5).objective, "本次任务:你需要击退5个敌人.");
+  EXPECT_EQ(row(9).objective, "本次任务:你需要击退9个敌人.");
+  EXPECT_EQ(row(10).objective, "本次任务: 你需要击退10个敌人.");
 }
 
 TEST_F(MissionRun, StartSequenceOfMissionFourAfterOk) {
@@ -88,7 +88,7 @@ TEST_F(MissionRun, OkBeforeTheTextIsCompleteSilencesTheClicks) {
   frames(30);  // five characters
   lm.onObjOK();
   frames(200);
-  EXPECT_EQ(lm.msgtext->text(), mission(2).objective) << "the hidden label still receives the rest";
+  EXPECT_EQ(lm.msgtext->text(), row(2).objective) << "the hidden label still receives the rest";
   EXPECT_EQ(lm.txt_sound->played().size(), 5u);
 }
 

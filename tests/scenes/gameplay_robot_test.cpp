@@ -8,6 +8,7 @@
 
 #include "avatar/fire_button.h"
 #include "avatar/robot_convert.h"
+#include "avatar/weapon_rows.h"
 #include "mission/level_managers.h"
 #include "mission/timer.h"
 #include "platform/audio/audio_source.h"
@@ -15,6 +16,7 @@
 #include "platform/host/recording_host.h"
 #include "platform/input/input_state.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/renderer.h"
 #include "platform/shooter/enemy_ai.h"
 #include "platform/shooter/health_hud.h"
 #include "platform/shooter/player_health.h"
@@ -131,6 +133,40 @@ TEST_F(RobotForm, AnEnemyBesideTheRobotWearsItsHealthDownAndFailsTheMissionUntil
   EXPECT_FALSE(named("Levelfield"));
   EXPECT_EQ(engine.timeScale(), 1);
   EXPECT_EQ(engine.errors().sceneErrorCount(), 0) << engine.errors().lines().front();
+}
+
+// Each weapon row is a button on the robot's HUD that fires the row's projectile from its firing
+// point, and models on the robot that wear the stored skin.
+TEST_F(RobotForm, EveryWeaponRowIsOnTheHudFiresItsProjectileAndWearsTheSkin) {
+  engine.settings().setInt("Color", 2);
+  startInRobotForm(0);
+  seconds(3.1);  // the weapon is drawn 5 s after the switch
+  auto spawned = [&](const char* name) {
+    std::vector<ObjRef> out;
+    for (const ObjRef& g : engine.allObjects())
+      if (g->name() == name) out.push_back(g);
+    return out;
+  };
+  for (const WeaponRow& w : weaponRows()) {
+    SCOPED_TRACE(w.button.name);
+    ObjRef button = named(std::string("robotUI/") + w.button.name);
+    ASSERT_TRUE(button);
+    ASSERT_TRUE(named(std::string("Eye/") + w.mount + "/Fireside"));
+    const Vec3 muzzle = named(std::string("Eye/") + w.mount + "/Fireside")->position();
+    const size_t before = spawned(w.projectile).size();
+    ASSERT_TRUE(button->getComponent<Button>()->click());
+    std::vector<ObjRef> shots = spawned(w.projectile);
+    ASSERT_EQ(shots.size(), before + 1);
+    EXPECT_LT(distance(shots.back()->position(), muzzle), 0.01f) << "leaves from the row's firing point";
+    for (const WeaponModel& m : w.models) {
+      ObjRef model = named(std::string("Eye/") + m.name);
+      ASSERT_TRUE(model) << m.name;
+      EXPECT_EQ(model->tag(), m.skinTag);
+      EXPECT_EQ(model->child(0)->getComponent<Renderer>()->material().mainTexture->name,
+                std::string(m.name) + "_Skin2");
+    }
+  }
+  EXPECT_EQ(engine.errors().sceneErrorCount(), 0);
 }
 
 TEST_F(RobotForm, TheCarCannotBeHurt) {

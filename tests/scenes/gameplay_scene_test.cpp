@@ -5,6 +5,7 @@
 #include "ads/channel/ad_empty.h"
 #include "avatar/robot_convert.h"
 #include "mission/level_managers.h"
+#include "mission/mission_catalogue.h"
 #include "platform/host/host_link.h"
 #include "platform/host/recording_host.h"
 #include "platform/render/renderer.h"
@@ -48,6 +49,31 @@ TEST_F(GameplayScene, BuildsEveryMissionAndRunsWithoutSceneErrors) {
   EXPECT_EQ(enemies->childCount(), 2u);
   seconds(5);
   EXPECT_EQ(named("Mission2/Countdown/TimerText")->getComponent<Text>()->text(), "1:53");
+  EXPECT_EQ(engine.errors().sceneErrorCount(), 0) << engine.errors().lines().front();
+}
+
+// A row added to the catalogue is a mission of the scene: its start marker, counter, countdown and
+// enemies where the row puts them.
+TEST_F(GameplayScene, BuildsAMissionAddedAsARow) {
+  MissionRow extra = missions(engine).row(10);
+  extra.killTarget = 3;
+  extra.timeLimit = {0, 50};
+  extra.enemies = {{{0, -1.2f, 30}}, {{8, -1.2f, 40}}, {{-8, -1.2f, 50}}};
+  ASSERT_EQ(missions(engine).add(extra), 11);
+  engine.settings().setInt("LevelNo", 11);
+  engine.loadSceneNow(0);
+  ASSERT_EQ(engine.errors().sceneErrorCount(), 0) << engine.errors().lines().front();
+  EXPECT_EQ(named("Level-11Text")->getComponent<Text>()->text(), "0/3");
+  seconds(2);
+  named("Objective/OK")->getComponent<Button>()->click();
+  seconds(2.1);
+  ObjRef enemies = named("L11_Enemy");
+  ASSERT_TRUE(enemies);
+  ASSERT_EQ(enemies->childCount(), 3u);
+  const Vec3 start = named("Missions/Level_Start_Point11")->position();
+  const Vec3 third = start + Vec3{-8, -1.2f, 50};
+  EXPECT_EQ(enemies->child(2)->position(), third);
+  EXPECT_EQ(named("Mission11/Countdown/TimerText")->getComponent<Text>()->text(), "0:48");
   EXPECT_EQ(engine.errors().sceneErrorCount(), 0) << engine.errors().lines().front();
 }
 

@@ -2,6 +2,7 @@
 #include "ads/channel/ad_empty.h"
 
 #include "ads/channel/advertising_system.h"
+#include "ads/channel/channels.h"
 #include "platform/engine/engine.h"
 #include "platform/host/host_link.h"
 
@@ -44,11 +45,11 @@ PM_DEFINE_COMPONENT(AdEmpty, ::pm::Component, [](auto& c) {
 })
 
 Ref<AdEmpty> AdEmpty::Instance;
-platformName AdEmpty::platform = platformName::VIVO;
+platformName AdEmpty::platform = defaultChannel().id;
 
 void AdEmpty::ResetClassState() {
   Instance = {};
-  platform = platformName::VIVO;
+  platform = defaultChannel().id;
 }
 
 AdEmpty::~AdEmpty() {
@@ -67,13 +68,7 @@ void AdEmpty::Awake() {
   gameObject().surviveLoads();
   try {
     std::string reported = engine().extension<HostLink>().activity().staticTextField("platformName");
-    if (reported == "MI") {
-      platform = platformName::MI;
-    } else if (reported == "VIVO") {
-      platform = platformName::VIVO;
-    } else if (reported == "OPPO") {
-      platform = platformName::OPPO;
-    }
+    if (const ChannelRow* known = channelNamed(reported)) platform = known->id;
   } catch (const std::exception&) {
     // No activity or no field: the channel stays as it was, silently.
   }
@@ -104,7 +99,7 @@ void AdEmpty::ADShowReward(std::string award) {
 }
 
 void AdEmpty::ADShowNative(bool apply) {
-  if (platform == platformName::MI || apply) {
+  if (channel(platform).nativeUnasked || apply) {
     AdvertisingSystem::ADShowNative(engine());
   } else {
     log("非小米平台，原生已禁用");
@@ -119,9 +114,9 @@ void AdEmpty::ADShowNative_IntervalNumber() {
 }
 
 void AdEmpty::ADShowChaPing() {
-  if (platform == platformName::OPPO) {
+  if (const char* note = channel(platform).nativeForInter) {
     AdvertisingSystem::ADShowNative(engine());
-    log("OPPO平台插屏自动转化为原生");
+    log(note);
   } else {
     AdvertisingSystem::ADShowChaPing(engine());
   }

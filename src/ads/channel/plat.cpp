@@ -1,6 +1,7 @@
 #include "ads/channel/plat.h"
 
 #include "ads/channel/ad_empty.h"
+#include "ads/channel/channels.h"
 #include "platform/engine/engine.h"
 
 namespace pm {
@@ -10,8 +11,8 @@ PM_DEFINE_COMPONENT(plat, ::pm::Component, [](auto&) {})
 void plat::Start() {
   self_ = object();
   // Without a facade yet, the channel is the class-wide one (VIVO until a facade reads the host's).
-  platformName channel = AdEmpty::Instance ? AdEmpty::Instance->CurrentPlatform() : AdEmpty::platform;
-  if (channel == platformName::OPPO) return;
+  platformName current = AdEmpty::Instance ? AdEmpty::Instance->CurrentPlatform() : AdEmpty::platform;
+  if (channel(current).showsOwnObjects) return;
   self_->setActive(false);
   log("成功设置");
 }

@@ -1,5 +1,5 @@
-// Put on scene objects meant for the OPPO channel only: on every other channel the object
-// deactivates itself before its first frame.
+// Put on scene objects meant only for the channels whose row shows them (OPPO): on every other
+// channel the object deactivates itself before its first frame.
 #pragma once
 
 #include "platform/engine/engine_fwd.h"

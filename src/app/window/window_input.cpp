@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "avatar/weapon_rows.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input_state.h"
 #include "platform/input/touch_controls.h"
@@ -163,7 +164,7 @@ void WindowInput::onKey(const SDL_KeyboardEvent& k) {
       clickNamed("ControlScheme");
       break;
     case SDLK_q:
-      clickNamed("MissileBtn");
+      clickNamed(weapon(Weapon::Missile).button.name);
       break;
     case SDLK_TAB:
       moveFocus((k.keysym.mod & KMOD_SHIFT) ? -1 : 1);
@@ -189,7 +190,7 @@ void WindowInput::onControllerButton(const SDL_ControllerButtonEvent& b) {
       clickNamed("PoliceLights");
       break;
     case SDL_CONTROLLER_BUTTON_X:
-      clickNamed("MissileBtn");
+      clickNamed(weapon(Weapon::Missile).button.name);
       break;
     case SDL_CONTROLLER_BUTTON_BACK:
       clickNamed("ControlScheme");
@@ -311,7 +312,7 @@ void WindowInput::updateAxes(float mouseX, float mouseY) {
   fire = fire || (!onUi && (mouse & SDL_BUTTON_LMASK));
   // The right button launches as the missile button does, once per press.
   bool right = (mouse & SDL_BUTTON_RMASK) != 0;
-  if (right && !rightHeld_) clickNamed("MissileBtn");
+  if (right && !rightHeld_) clickNamed(weapon(Weapon::Missile).button.name);
   rightHeld_ = right;
 
   float wheel = 0;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/render/camera.h"
+#include "platform/render/camera_shake.h"
 #include "platform/render/light.h"
 #include "platform/render/skinned_mesh_renderer.h"
 
@@ -364,6 +365,8 @@ DrawList buildDrawList(const Engine& engine, int width, int height, float uiScal
     cam.object = k->gameObject().ref();
     cam.eye = k->gameObject().position();
     cam.rotation = k->gameObject().rotation();
+    if (const CameraShake* shake = engine.findExtension<CameraShake>())
+      cam.rotation = cam.rotation * shake->offset();
     cam.fieldOfView = k->fieldOfView;
     cam.nearClip = k->nearClip;
     cam.farClip = k->farClip;

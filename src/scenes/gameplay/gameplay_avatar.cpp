@@ -2,6 +2,7 @@
 #include "avatar/footsteps.h"
 #include "avatar/robot_convert.h"
 #include "avatar/vehicle.h"
+#include "avatar/weapon_rows.h"
 #include "menus/robot_skins.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_listener.h"
@@ -215,10 +216,9 @@ GameObject& walkingRobot(Engine& e, const Sounds& sounds) {
   skinned(rifle, "Rifle");
   rifle.addComponent<HitscanWeapon>();
   weapons.weapons.push_back(rifle.ref());
-  skinnedPart(e, "Gun1", eye.ref(), "Gun1", {0.2f, 0.2f, 0.8f}, {0.5f, -0.3f, 0});
-  skinnedPart(e, "Gun2", eye.ref(), "Gun2", {0.2f, 0.2f, 0.8f}, {-0.5f, -0.3f, 0});
-  // On the left shoulder, above the arm.
-  skinnedPart(e, "MissilePod", eye.ref(), "Missile", {0.4f, 0.4f, 0.9f}, {-0.7f, 0.75f, -0.5f});
+  for (const WeaponRow& w : weaponRows()) {
+    for (const WeaponModel& m : w.models) skinnedPart(e, m.name, eye.ref(), m.skinTag, m.size, m.at);
+  }
   return root;
 }
 }  // namespace

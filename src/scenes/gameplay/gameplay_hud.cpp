@@ -8,9 +8,11 @@
 #include "avatar/fire_button.h"
 #include "avatar/missile.h"
 #include "avatar/robot_convert.h"
+#include "avatar/weapon_rows.h"
 #include "mission/anim_func.h"
 #include "mission/game_over.h"
 #include "mission/hit_mark_color.h"
+#include "mission/mission_catalogue.h"
 #include "platform/anim/animator.h"
 #include "platform/engine/engine.h"
 #include "platform/input/touch_controls.h"
@@ -82,6 +84,23 @@ Button& bound(Engine& e, const std::string& name, ObjRef parent, Component& targ
               const std::string& caption, Value arg = {}) {
   Button& b = button(e, name, parent, caption);
   b.bind(target.self<Component>(), op, std::move(arg));
+  return b;
+}
+
+// A weapon's firing point ("Fireside") on its mount on the robot's eye.
+GameObject& firingPoint(Engine& e, GameObject& eye, const WeaponRow& w) {
+  GameObject& point = e.createObject("Fireside", eye.find(w.mount));
+  point.setLocalPosition(w.muzzle);
+  point.setLocalRotation(Quat::euler(w.aim.x, w.aim.y, w.aim.z));
+  return point;
+}
+
+// A weapon's HUD button, pressed down into the component that fires it.
+Button& weaponButton(Engine& e, GameObject& robotUI, const WeaponRow& w, Component& fires) {
+  const WeaponButton& k = w.button;
+  Button& b = bound(e, k.name, robotUI.ref(), fires, "BulletFireDown", k.caption);
+  pin(b, 1, 1, k.width, k.height, k.dx, k.dy);
+  style(b, k.icon);
   return b;
 }
 
@@ -217,13 +236,11 @@ void buildHud(Engine& e, Built& b, const Sounds& sounds) {
         UiIcon::FormSwitch);
   style(pin(bound(e, "Pause", robotUI.ref(), lm, "Pause", "暂停"), 1, 0, 64, 64, -16, 16), UiIcon::Pause);
   GameObject& eye = *b.robotPlayer->find("Eye");
-  GameObject& gunPoint = e.createObject("Fireside", eye.find("Rifle"));
-  gunPoint.setLocalPosition({0, 0, 0.8f});
-  gunPoint.setLocalRotation(Quat::euler(90, 0, 0));  // the bullet flies along its up direction
+  const WeaponRow& gunRow = weapon(Weapon::Gun);
   FireButton& gun = robotUI.addComponent<FireButton>();
-  gun.Fireside = gunPoint.ref();
-  gun.BulletPrefeb = Template{"Bullet"};
-  gun.muzzleFlash = Template{"MuzzleFlash"};
+  gun.Fireside = firingPoint(e, eye, gunRow).ref();
+  gun.BulletPrefeb = Template{gunRow.projectile};
+  gun.muzzleFlash = Template{gunRow.flash};
   // Muzzle flashes above the fire button while it is held: HUD images, not panels, so the other
   // controls still take touches while the gun fires.
   gun.img1 = ui::panel(e, robotUI.ref(), "img1", false, {1, 0.8f, 0.2f, 0.9f}).ref();
@@ -234,23 +251,17 @@ void buildHud(Engine& e, Built& b, const Sounds& sounds) {
   GameObject& robotBody = *b.walkingRobot->find("Robot1");
   gun.body = robotBody.getComponent<BodyRig>();
   gun.gunArm = robotBody.find("ArmR");
-  gun.gunModel = eye.find("Gun1");
+  gun.gunModel = eye.find(gunRow.models.front().name);
   gun.gun = robotUI.addComponent<AudioSource>().self<AudioSource>();
   gun.gunsound = sounds.gun;
-  Button& fire = bound(e, "Gun", robotUI.ref(), gun, "BulletFireDown", "开火");
-  pin(fire, 1, 1, 150, 150, -16, -16);
-  style(fire, UiIcon::Gun);
+  Button& fire = weaponButton(e, robotUI, gunRow, gun);
   fire.bindUp(gun.self<Component>(), "BulletFireUp");
 
-  GameObject& missilePoint = e.createObject("Fireside", eye.find("MissilePod"));
-  missilePoint.setLocalPosition({0, 0, 1.0f});
-  // From the pod high on the left shoulder, angled in and down so the missile crosses the
-  // crosshair's line at an enemy's chest some 25 m out; level, it would pass over their heads.
-  missilePoint.setLocalRotation(Quat::euler(3.5f, 1.6f, 0));
+  const WeaponRow& missileRow = weapon(Weapon::Missile);
   Missile& launcher = robotUI.addComponent<Missile>();
-  launcher.Fireside = missilePoint.ref();
-  launcher.BulletPrefeb = Template{"Rocket"};
-  launcher.launchPuff = Template{"LaunchPuff"};
+  launcher.Fireside = firingPoint(e, eye, missileRow).ref();
+  launcher.BulletPrefeb = Template{missileRow.projectile};
+  launcher.launchPuff = Template{missileRow.flash};
   // The missile's reload, a bar over its button.
   launcher.img = ui::panel(e, robotUI.ref(), "img", false, {0, 0, 0, 0.7f}).ref();
   pin(*launcher.img, 1, 1, 120, 10, -182, -146);
@@ -258,12 +269,9 @@ void buildHud(Engine& e, Built& b, const Sounds& sounds) {
   launcher.MissileS = gun.gun;
   launcher.body = gun.body;
   launcher.podArm = robotBody.find("ArmL");
-  launcher.podModel = eye.find("MissilePod");
+  launcher.podModel = eye.find(missileRow.models.front().name);
   launcher.Missilesound = sounds.missile;
-  launcher.MissileBtn =
-      bound(e, "MissileBtn", robotUI.ref(), launcher, "BulletFireDown", "导弹").gameObject().ref();
-  pin(*launcher.MissileBtn, 1, 1, 120, 120, -182, -16);
-  launcher.MissileBtn->addComponent<UiStyle>().icon = UiIcon::Missile;
+  launcher.MissileBtn = weaponButton(e, robotUI, missileRow, launcher).gameObject().ref();
 
   GameObject& cross = e.createObject("crossair", robotUI.ref());
   cross.addComponent<Image>();
@@ -350,8 +358,8 @@ void buildHud(Engine& e, Built& b, const Sounds& sounds) {
   video.NovideoAvlaible_Dialog = noVideo.ref();
   drain.NoVideoAvailableDialogue = noVideo.ref();
 
-  for (int n = 1; n <= 10; ++n) {
-    GameObject& counter = label(e, "Level-" + std::to_string(n) + "Text", hud.ref(), "", false);
+  for (int n = 1; n <= missions(e).count(); ++n) {
+    GameObject& counter = label(e, MissionCatalogue::counterName(n), hud.ref(), "", false);
     counter.setTag("Count");
     pin(counter, 0.5f, 0, 420, 36, 0, 80);
     lm.CountTexts.push_back(counter.getComponent<Text>());

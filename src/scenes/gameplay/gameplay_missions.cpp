@@ -1,5 +1,7 @@
-// The ten missions: start markers, mission groups with their countdowns, and the enemy groups.
+// The missions of the catalogue: start markers, mission groups with their countdowns, and the
+// enemy groups.
 #include "avatar/projectiles.h"
+#include "mission/mission_catalogue.h"
 #include "mission/timer.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
@@ -20,12 +22,6 @@
 namespace pm::gameplay {
 
 namespace {
-// Mission 1 has two minutes to reach the station; mission N one minute plus 30 s per enemy.
-std::pair<float, float> countdownStart(int n) {
-  int seconds = n == 1 ? 120 : 60 + 30 * n;
-  return {static_cast<float>(seconds / 60), static_cast<float>(seconds % 60)};
-}
-
 // An enemy robot: root "RobotNPC" > "Body" > one "HitZone" as tall as the robot, with a first
 // child that falls off when the robot is run over. One zone, so a robot the car runs into counts
 // one kill, not one per zone it touched.
@@ -42,7 +38,7 @@ void enemy(Engine& e, ObjRef group, Vec3 at, ObjRef car, const std::shared_ptr<A
   root.addComponent<AudioSource>();
   MinimapBlip& blip = root.addComponent<MinimapBlip>();
   blip.color = Color::red();
-  blip.goal = true;  // the enemies are what missions 2 to 10 are about
+  blip.goal = true;  // the enemies are what the fights are about
   root.addComponent<CharacterDamage>().Ragdoll = Template{"EnemyRagdoll"};
   root.addComponent<HitFlash>();
   root.addComponent<BreakUp>();
@@ -81,38 +77,33 @@ void buildMissions(Engine& e, Built& b) {
   lm.Car = b.car;
   lm.Carcam = b.carcam;
   lm.CarSoundon = b.car->find("CarSoundon");
-  GameObject& missions = e.createObject("Missions");
+  GameObject& all = e.createObject("Missions");
   const auto fire = AudioClip::create("EnemyShot", 0.25);  // what the enemies' attacks sound like
-  ObjRef* enemyGroups[] = {&lm.L2_Enemy, &lm.L3_Enemy, &lm.L4_Enemy, &lm.L5_Enemy, &lm.L6_Enemy,
-                           &lm.L7_Enemy, &lm.L8_Enemy, &lm.L9_Enemy, &lm.L10_Enemy};
-  for (int n = 1; n <= 10; ++n) {
+  const MissionCatalogue& catalogue = missions(e);
+  for (int n = 1; n <= catalogue.count(); ++n) {
+    const MissionRow& row = catalogue.row(n);
     // Start on the roads of the city's first row, heading along +z.
-    GameObject& start = e.createObject("Level_Start_Point" + std::to_string(n), missions.ref());
+    GameObject& start = e.createObject("Level_Start_Point" + std::to_string(n), all.ref());
     start.setPosition(crossing(n % kBlocks, 1) + Vec3{0, 1.2f, 0});
     lm.Level_Start_Point.push_back(start.ref());
 
-    GameObject& group = e.createObject("Mission" + std::to_string(n), missions.ref(), false);
+    GameObject& group = e.createObject("Mission" + std::to_string(n), all.ref(), false);
     GameObject& countdown = e.createObject("Countdown", group.ref());
     countdown.setTag("LevelL");
     Timer& timer = countdown.addComponent<Timer>();
-    auto [m, s] = countdownStart(n);
-    timer.Minutes = m;
-    timer.Seconds = s;
+    timer.Minutes = row.timeLimit.minutes;
+    timer.Seconds = row.timeLimit.seconds;
     GameObject& timerText = e.createObject("TimerText", countdown.ref());
     timerText.addComponent<UiPlacement>().at(0.5f, 0, 240, 48, 0, 20);
     timerText.addComponent<UiStyle>().role = UiRole::Readout;
     timer.TimerText = timerText.addComponent<Text>().self<Text>();
     lm.Levels.push_back(group.ref());
 
-    if (n >= 2) {
-      GameObject& enemies = e.createObject("L" + std::to_string(n) + "_Enemy", missions.ref(), false);
-      *enemyGroups[n - 2] = enemies.ref();
-      // Spread along the road ahead of the start point.
-      for (int k = 0; k < n; ++k) {
-        Vec3 at =
-            start.position() + Vec3{(k % 2 ? 6.0f : -6.0f), -1.2f, 25.0f + 12.0f * static_cast<float>(k)};
-        enemy(e, enemies.ref(), at, b.car, fire);
-      }
+    if (!row.enemies.empty()) {
+      GameObject& enemies = e.createObject(MissionCatalogue::enemyGroupName(n), all.ref(), false);
+      lm.setEnemyGroup(n, enemies.ref());
+      for (const EnemySpot& spot : row.enemies)
+        enemy(e, enemies.ref(), start.position() + spot.offset, b.car, fire);
     }
   }
 }

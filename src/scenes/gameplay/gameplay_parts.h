@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "avatar/weapon_rows.h"
 #include "mission/level_managers.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/engine/engine_fwd.h"
@@ -23,11 +24,16 @@ Vec3 blockCentre(int bx, int bz);
 // The crossing of the roads at the corner (bx, bz) of the block grid, on the ground.
 Vec3 crossing(int bx, int bz);
 
+// A weapon row's sound as a clip (none when the row has none).
+inline std::shared_ptr<AudioClip> weaponSound(const Sound& s) {
+  return s.clip ? AudioClip::create(s.clip, s.seconds) : nullptr;
+}
+
 struct Sounds {
   std::shared_ptr<AudioClip> typing = AudioClip::create("TypingClick", 0.05);
-  std::shared_ptr<AudioClip> gun = AudioClip::create("GunShot", 0.3);
-  std::shared_ptr<AudioClip> missile = AudioClip::create("MissileLaunch", 0.8);
-  std::shared_ptr<AudioClip> explosion = AudioClip::create("Explosion", 1.5);
+  std::shared_ptr<AudioClip> gun = weaponSound(weapon(Weapon::Gun).shot);
+  std::shared_ptr<AudioClip> missile = weaponSound(weapon(Weapon::Missile).shot);
+  std::shared_ptr<AudioClip> explosion = weaponSound(weapon(Weapon::Missile).impact);
   std::shared_ptr<AudioClip> horn = AudioClip::create("TrafficHorn", 0.8);
   std::shared_ptr<AudioClip> alarm = AudioClip::create("HitAlarm", 2.0);
   std::shared_ptr<AudioClip> siren1 = AudioClip::create("Siren1", 3.0);

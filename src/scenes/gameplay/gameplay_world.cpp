@@ -90,9 +90,9 @@ void buildBorder(Engine& e, GameObject& city) {
 }  // namespace
 
 void registerGameplayTemplates(Engine& engine, const Sounds& sounds) {
-  engine.registerTemplate("Bullet", [](Engine& e) -> GameObject& {
-    GameObject& b =
-        projectile(e, "Bullet", 0.15f, {0, bullet::kSpeed * kStepReach, 0});  // flies along its up
+  const WeaponRow& gun = weapon(Weapon::Gun);
+  engine.registerTemplate(gun.projectile, [name = gun.projectile](Engine& e) -> GameObject& {
+    GameObject& b = projectile(e, name, 0.15f, {0, bullet::kSpeed * kStepReach, 0});  // flies along its up
     b.addComponent<bullet>().flare = Template{"Flare"};
     // A tracer: a streak of light along the way it flies (its up axis).
     MeshRenderer& r = *b.getComponent<MeshRenderer>();
@@ -104,9 +104,9 @@ void registerGameplayTemplates(Engine& engine, const Sounds& sounds) {
   });
   // The muzzle flash, spawned at the gun's firing point and carried with it: a white-hot core and
   // an orange tongue of flame along the shot's way (the point's up axis), gone in 0.07 s.
-  engine.registerTemplate("MuzzleFlash", [](Engine& e) -> GameObject& {
-    GameObject& g = makeShape(e, "MuzzleFlash", {}, MeshShape::Sphere, Vec3::one() * 0.4f,
-                              {1, 0.949f, 0.690f, 1}, {}, {}, Surface::Glow);
+  engine.registerTemplate(gun.flash, [name = gun.flash](Engine& e) -> GameObject& {
+    GameObject& g = makeShape(e, name, {}, MeshShape::Sphere, Vec3::one() * 0.4f, {1, 0.949f, 0.690f, 1}, {},
+                              {}, Surface::Glow);
     GameObject& flame = makeShape(e, "Flame", g.ref(), MeshShape::Sphere, {0.3f, 0.9f, 0.3f},
                                   {1, 0.604f, 0.180f, 0.9f}, {0, 0.45f, 0}, {}, Surface::Glow);
     Particles& burst = g.addComponent<Particles>();
@@ -122,9 +122,10 @@ void registerGameplayTemplates(Engine& engine, const Sounds& sounds) {
     return g;
   });
   // The missile's launch: a flash at the pod's mouth and smoke blown back from it, half a second.
-  engine.registerTemplate("LaunchPuff", [](Engine& e) -> GameObject& {
-    GameObject& g = makeShape(e, "LaunchPuff", {}, MeshShape::Sphere, Vec3::one() * 0.6f,
-                              {1, 0.949f, 0.690f, 1}, {}, {}, Surface::Glow);
+  const WeaponRow& launcher = weapon(Weapon::Missile);
+  engine.registerTemplate(launcher.flash, [name = launcher.flash](Engine& e) -> GameObject& {
+    GameObject& g = makeShape(e, name, {}, MeshShape::Sphere, Vec3::one() * 0.6f, {1, 0.949f, 0.690f, 1}, {},
+                              {}, Surface::Glow);
     Particles& puff = g.addComponent<Particles>();
     puff.lifetime = 0.5f;
     puff.puffs.push_back(
@@ -143,9 +144,9 @@ void registerGameplayTemplates(Engine& engine, const Sounds& sounds) {
     return g;
   });
   auto boom = sounds.explosion;
-  engine.registerTemplate("Rocket", [boom](Engine& e) -> GameObject& {
+  engine.registerTemplate(launcher.projectile, [boom, name = launcher.projectile](Engine& e) -> GameObject& {
     GameObject& m =
-        projectile(e, "Rocket", 0.3f, {0, 0, MissileScript::kSpeed * kStepReach});  // along its forward
+        projectile(e, name, 0.3f, {0, 0, MissileScript::kSpeed * kStepReach});  // along its forward
     MissileScript& script = m.addComponent<MissileScript>();
     script.MissileS = m.addComponent<AudioSource>().self<AudioSource>();
     script.MissileS->spatial = true;

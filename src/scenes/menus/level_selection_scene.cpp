@@ -3,6 +3,7 @@
 #include "ads/mediation/s_ads_triggers.h"
 #include "ads/mediation/s_rewardedvideo.h"
 #include "menus/level_selection.h"
+#include "mission/mission_catalogue.h"
 #include "platform/anim/animation.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/image.h"
@@ -58,7 +59,7 @@ void buildLevelSelection(Engine& e, const Assets& a) {
   title.addComponent<UiPlacement>().at(0.5f, 0, 400, 60, 0, 40);
   title.addComponent<UiStyle>().role = UiRole::Title;
 
-  for (int n = 1; n <= LevelSelection::kMissions; ++n)
+  for (int n = 1; n <= missions(e).count(); ++n)
     ls.Level.push_back(missionButton(e, root.ref(), n, click, levels).ref());
 
   GameObject& noVideo = ui::panel(e, root.ref(), "NoVideoDialouges", false, {0, 0, 0, 0.8f});

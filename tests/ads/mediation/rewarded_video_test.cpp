@@ -90,8 +90,8 @@ TEST_F(ReviveByVideo, ValidatedRewardRevivesTheMissionOnce) {
   button.ShowRewardedVideo("revivTimer");
   sdk->rewardValidated.raise(MediationReward{true});
   EXPECT_EQ(engine.timeScale(), 1);
-  EXPECT_FLOAT_EQ(countdown().Minutes, mission(2).reviveMinutes);
-  EXPECT_FLOAT_EQ(countdown().Seconds, mission(2).reviveSeconds);
+  EXPECT_FLOAT_EQ(countdown().Minutes, row(2).revive.minutes);
+  EXPECT_FLOAT_EQ(countdown().Seconds, row(2).revive.seconds);
   EXPECT_EQ(engine.errors().sceneErrorCount(), 0);
 }
 

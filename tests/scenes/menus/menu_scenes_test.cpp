@@ -8,6 +8,7 @@
 #include "ads/mediation/s_ads.h"
 #include "ads/mediation/s_ads_setting.h"
 #include "ads/mediation/s_rewardedvideo.h"
+#include "mission/mission_catalogue.h"
 #include "platform/host/host_link.h"
 #include "platform/host/recording_host.h"
 #include "platform/mediation/mediation_link.h"
@@ -166,6 +167,23 @@ TEST(MenuScenes, EachMissionButtonStoresItsOwnNumber) {
   }
   EXPECT_EQ(game.host->count("ADShowNative"), 10);
   EXPECT_EQ(game.engine.errors().sceneErrorCount(), 0);
+}
+
+// The grid has a button per row of the catalogue, and the unlock video stays on offer until the
+// last of them is open.
+TEST(MenuScenes, TheLevelGridFollowsTheCatalogue) {
+  MenuGame game;
+  missions(game.engine).add(missions(game.engine).row(10));
+  for (auto [unlocked, offered] : {std::pair{10, true}, std::pair{11, false}}) {
+    SCOPED_TRACE(unlocked);
+    game.engine.settings().setInt("UnlockLevels", unlocked);
+    game.open("LevelSelections");
+    EXPECT_EQ(game.objectsNamed("Level11"), 1);
+    EXPECT_EQ(game.objectsNamed("Level12"), 0);
+    EXPECT_EQ(game.firstNamed("levelunlockButton")->activeSelf(), offered);
+  }
+  game.press("Level11");
+  EXPECT_EQ(game.engine.settings().getInt("LevelNo"), 11);
 }
 
 // The gate's bar fills over its two seconds of game time, holds while time is frozen, and starts

@@ -1,0 +1,52 @@
+#include "platform/render/camera_shake.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+#include "platform/engine/engine.h"
+
+namespace pm {
+namespace {
+
+// A smooth value in -1..1 along t: hashed lattice values blended with a smoothstep, one lane per
+// seed so the three axes move apart.
+float lattice(int32_t i, uint32_t seed) {
+  uint32_t h = static_cast<uint32_t>(i) * 0x9E3779B1u ^ seed * 0x85EBCA77u;
+  h ^= h >> 15;
+  h *= 0x2C1B3C6Du;
+  h ^= h >> 12;
+  return static_cast<float>(h & 0xFFFFu) / 32767.5f - 1;
+}
+
+float noise(double t, uint32_t seed) {
+  double f = std::floor(t);
+  float u = static_cast<float>(t - f);
+  u = u * u * (3 - 2 * u);
+  auto i = static_cast<int32_t>(f);
+  return lattice(i, seed) + (lattice(i + 1, seed) - lattice(i, seed)) * u;
+}
+
+}  // namespace
+
+float CameraShake::trauma() const {
+  float left = trauma_ - decayPerSecond * static_cast<float>(engine_.realTime() - since_);
+  return std::max(left, 0.0f);
+}
+
+void CameraShake::addTrauma(float amount) {
+  if (!(amount > 0)) return;  // also refuses NaN
+  trauma_ = std::min(trauma() + amount, 1.0f);
+  since_ = engine_.realTime();
+}
+
+Quat CameraShake::offset() const {
+  float t = trauma();
+  float strength = t * t * std::max(scale, 0.0f);
+  if (strength <= 0) return Quat{};
+  double at = engine_.realTime() * frequency;
+  return Quat::euler(maxDegrees.x * strength * noise(at, 1), maxDegrees.y * strength * noise(at, 2),
+                     maxDegrees.z * strength * noise(at, 3));
+}
+
+}  // namespace pm

@@ -1,0 +1,36 @@
+// Camera shake driven by trauma: game code adds trauma (0..1) for a shot, a blast or a hit; the
+// drawn camera turns by trauma² times the largest angles, along smooth noise, while trauma decays
+// on real time. Squaring keeps small knocks subtle and big ones violent; real time keeps the shake
+// going through a hit-stop and settling while the game is paused. Nothing here moves the camera's
+// object, so the cameras that follow a car or a robot never see the shake.
+#pragma once
+
+#include "platform/engine/engine_extension.h"
+#include "platform/engine/engine_fwd.h"
+#include "platform/engine/math.h"
+
+namespace pm {
+
+class CameraShake : public EngineExtension {
+ public:
+  explicit CameraShake(Engine& engine) : engine_(engine) {}
+
+  // Adds to the trauma (capped at 1). Amounts at or below 0 do nothing.
+  void addTrauma(float amount);
+  // The trauma left now.
+  float trauma() const;
+  // The rotation to apply after the camera's own, identity when nothing shakes.
+  Quat offset() const;
+
+  float scale = 1;                    // the player's setting: 0 turns the shake off, 2 doubles it
+  float decayPerSecond = 1.8f;        // full trauma is gone in about 0.55 s
+  Vec3 maxDegrees{2.5f, 3.0f, 4.0f};  // pitch, yaw, roll at full trauma
+  float frequency = 18;               // noise samples a second
+
+ private:
+  Engine& engine_;
+  float trauma_ = 0;
+  double since_ = 0;  // the real time trauma_ was set
+};
+
+}  // namespace pm
