@@ -191,6 +191,7 @@ void SettingsStore::repair(const std::string& damage) {
            "); moved it to " + inQuotes(aside) +
            (rows ? " and recovered " + std::to_string(rows) + " of its settings"
                  : " and started with empty settings"));
+    finishEarlierRepairs();
   }
 }
 
@@ -245,8 +246,8 @@ std::string SettingsStore::rebuild(std::string& aside) {
     sqlite3_reset(insert);
   }
   sqlite3_finalize(insert);
-  // Every copy set aside so far has had its rows taken into account.
-  std::vector<std::string> accounted = asideCopies(path_);
+  // This copy's rows are in the new file; older copies are looked at by finishEarlierRepairs().
+  std::vector<std::string> accounted;
   if (!aside.empty()) accounted.push_back(fs::path(aside).filename().string());
   if (rc == SQLITE_OK)
     rc = sqlite3_prepare_v2(db, "INSERT OR IGNORE INTO repaired VALUES(?1)", -1, &insert, nullptr);
