@@ -227,6 +227,32 @@ TEST_F(SettingsRepairTest, ALockThatCannotBeHadNeverRunsUnlocked) {
   }
 }
 
+// A shared folder where another user left a private lock file: this user can neither lock it nor
+// replace it, and must not run unlocked. Needs root to play the two users.
+TEST_F(SettingsRepairTest, AnotherUsersPrivateLockFileMakesTheStoreReadOnly) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to act as a second user";
+  fs::permissions(dir_, fs::perms::all);
+  { pm::SettingsStore(file(), nullptr).setInt("UnlockLevels", 8); }  // leaves a 0600 lock of root's
+  fs::permissions(file(), fs::perms::all);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
+    std::vector<std::string> said;
+    {
+      pm::SettingsStore store(file(), [&](const std::string& m) { said.push_back(m); });
+      store.setInt("UnlockLevels", 4);
+    }
+    const bool told = said.size() == 1 && said[0].find(std::strerror(EACCES)) != std::string::npos &&
+                      said[0].find("will not save") != std::string::npos;
+    _exit(told ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  EXPECT_EQ(queryInt(file(), "SELECT value FROM settings WHERE key = 'UnlockLevels'"), 8);
+}
+
 TEST_F(SettingsRepairTest, TheDataFolderIsPrivateWhateverTheUmask) {
   const mode_t old = umask(0);
   { pm::SettingsStore store((dir_ / "data" / "deeper" / "settings.sqlite").string(), sink()); }
