@@ -363,6 +363,7 @@ std::string saveWindowOptions(const Options& o, std::string* notice) {
   j["fullscreen"] = o.fullscreen ? "on" : "off";
   j["vsync"] = o.vsync ? "on" : "off";
   j["volume"] = std::to_string(o.volume);
+  j["music-volume"] = std::to_string(o.musicVolume);
   return replaceFileAtomically(file.string(), j.dump(2) + "\n", j.contains("mediation-client-key"));
 }
 

@@ -16,6 +16,7 @@
 #include "app/window/frame_pacer.h"
 #include "app/window/gl_window.h"
 #include "app/window/window_input.h"
+#include "platform/audio/mix_settings.h"
 #include "platform/audio/mixer.h"
 #include "platform/audio/sdl/sdl_audio.h"
 #include "platform/engine/engine.h"
@@ -129,18 +130,15 @@ class WindowGame {
       SDL_SetWindowFullscreen(w_.window, options_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     };
     a.changeVolume = [this](int step) {
-      options_.volume = std::clamp(options_.volume + step, 0, 100);
-      if (audio_) audio_->setVolume(options_.volume);
+      auto& mix = engine_.extension<MixSettings>();
+      mix.setMasterVolume(mix.masterVolume() + step);
     };
     a.toggleMute = [this] {
-      muted_ = !muted_;
-      if (audio_) audio_->setVolume(muted_ ? 0 : options_.volume);
+      auto& mix = engine_.extension<MixSettings>();
+      mix.setMuted(!mix.muted());
     };
     return a;
   }
-
- public:
-  void attachAudio(AudioMixer* audio) { audio_ = audio; }
 
  private:
   Engine& engine_;
@@ -148,8 +146,6 @@ class WindowGame {
   Options& options_;
   GlRenderer gl_;
   WindowInput input_;
-  AudioMixer* audio_ = nullptr;
-  bool muted_ = false;
   bool quit_ = false;
   bool screenshotDue_ = false;
   bool drawnUnshown_ = false;  // a frame is drawn in the back buffer, to be swapped in next frame
@@ -203,10 +199,9 @@ int runWindowed(const Options& options, const std::function<bool(Engine&)>& setU
     }
   } else {
     // Sound only in play: a scenario runs at its fixed frame, faster than real time.
-    AudioMixer mixer;
-    applyMixOptions(mixer, opt);
+    AudioMixer mixer(true);
+    applyMixOptions(engine, opt);
     SdlAudio device(mixer);
-    game->attachAudio(&mixer);
     int sound = engine.addHook(Engine::Hook::FrameEnd, [&](double) { mixer.update(engine); });
     engine.loadSceneNow(0);
     const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -225,7 +220,9 @@ int runWindowed(const Options& options, const std::function<bool(Engine&)>& setU
       }
     }
     engine.removeHook(sound);
-    game->attachAudio(nullptr);
+    // The keys and the settings screen change these in play; they are kept with the window's.
+    opt.volume = engine.extension<MixSettings>().masterVolume();
+    opt.musicVolume = engine.extension<MixSettings>().musicVolume();
     if (!opt.fullscreen) {
       int ww = 0, wh = 0;
       SDL_GetWindowSize(w.window, &ww, &wh);

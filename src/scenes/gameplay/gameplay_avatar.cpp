@@ -242,7 +242,7 @@ void buildAvatar(Engine& e, Built& b, const Sounds& sounds) {
   AudioSource& carBody = car.addComponent<AudioSource>();
   carBody.spatial = true;
   vehicle.bodySound = carBody.self<AudioSource>();
-  vehicle.thump = sounds.thump;
+  vehicle.crashes = sounds.crashes;
 
   GameObject& convertHolder = e.createObject("RobotConvert");
   b.convert = convertHolder.ref();
