@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <iostream>
@@ -226,7 +227,9 @@ SettingsStore::OpenResult SettingsStore::loadValues(std::string& reason) {
       value = static_cast<int32_t>(raw);
     else
       unreadable_.emplace(key, false);
-    values_.insert_or_assign(std::move(key), value);
+    // Only a newer version's table holds a key twice; its furthest progress is the largest.
+    if (const auto [it, added] = values_.emplace(std::move(key), value); !added)
+      it->second = std::max(it->second, value);
   }
   if (rc != SQLITE_DONE) {
     reason = sqlite3_errmsg(db_);

@@ -193,6 +193,12 @@ TEST_F(SettingsRepairTest, AFileOfANewerVersionIsReadAndNeverWritten) {
     EXPECT_EQ(readFile(file()), before);
     EXPECT_TRUE(asideFiles().empty());
   }
+  // A second instance, locked out, reads such a file the same way.
+  fs::remove(file());
+  execSql(file(), cases[0].sql);
+  pm::SettingsStore first(file(), nullptr);
+  pm::SettingsStore second(file(), nullptr);
+  EXPECT_EQ(second.all(), cases[0].reads);
 }
 
 TEST_F(SettingsRepairTest, ALockThatCannotBeHadNeverRunsUnlocked) {
