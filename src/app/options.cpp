@@ -55,6 +55,9 @@ const std::vector<OptionInfo>& optionTable() {
       {"detail", "high|low", K::Value,
        "how much the 3D scene draws: high (default: sun shadows, fog) or low (no shadows, no fog, coarse "
        "round shapes, no street furniture) for slow machines"},
+      {"render-scale", "0.5-1.0", K::Value,
+       "the 3D scene's resolution against the window's, per side (default 1.0), stretched over the "
+       "window with filtering; the labels and buttons always draw at the window's own"},
       {"music-volume", "0-100", K::Value, "the music's volume against its usual level (default 100)"},
       {"audio-file", "FILE.wav", K::Value,
        "with --scenario (headless or drawn): mix the run's sound at its fixed frame into a 16-bit stereo WAV "
@@ -116,6 +119,16 @@ bool wholeNumber(std::string_view text, int lo, int hi, int& out) {
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
   if (ec != std::errc() || end != text.data() + text.size() || text.empty() || n < lo || n > hi) return false;
   out = n;
+  return true;
+}
+
+// A decimal number in [lo, hi] and nothing else.
+bool decimalNumber(std::string_view text, double lo, double hi, double& out) {
+  double v = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (ec != std::errc() || end != text.data() + text.size() || text.empty() || !(v >= lo && v <= hi))
+    return false;
+  out = v;
   return true;
 }
 
@@ -302,6 +315,12 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
     else if (refuse("detail", "--detail takes high or low, not " + quoted(*v)))
       return r;
   }
+  if (auto v = take("render-scale")) {
+    if (double scale = 0; decimalNumber(*v, 0.5, 1.0, scale))
+      o.renderScale = static_cast<float>(scale);
+    else if (refuse("render-scale", "--render-scale takes a number from 0.5 to 1.0, not " + quoted(*v)))
+      return r;
+  }
   if (auto v = take("font")) o.font = *v;
   for (const char* key : {"volume", "music-volume"}) {
     if (auto v = take(key)) {
@@ -364,6 +383,11 @@ std::string saveWindowOptions(const Options& o, std::string* notice) {
   j["vsync"] = o.vsync ? "on" : "off";
   j["volume"] = std::to_string(o.volume);
   j["music-volume"] = std::to_string(o.musicVolume);
+  if (o.renderScale) {
+    char scale[16];
+    std::snprintf(scale, sizeof scale, "%.2f", static_cast<double>(*o.renderScale));
+    j["render-scale"] = scale;
+  }
   return replaceFileAtomically(file.string(), j.dump(2) + "\n", j.contains("mediation-client-key"));
 }
 

@@ -4,6 +4,7 @@
 #include "avatar/kill_count.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/button.h"
+#include "platform/ui/text.h"
 
 namespace pm {
 
@@ -20,11 +21,17 @@ void Missile::Start() {
 }
 
 void Missile::BulletFireDown() {
+  // An empty launcher launches nothing, so it shows and plays nothing: nothing would hide the
+  // flash and the smoke again.
+  if (c >= kMaxMissiles) {
+    showEmpty();
+    return;
+  }
   MissileS->PlayOneShot(Missilesound);
   SmokeParticle->setActive(true);
   img->setActive(true);
-  if (c >= kMaxMissiles) return;
   c = c + 1;
+  if (c >= kMaxMissiles) showEmpty();
   engine().spawn(BulletPrefeb, Fireside->position(), Fireside->rotation());
   if (!launchPuff.empty()) flashAt(engine(), launchPuff, *Fireside);
   Invoke("imgfalse", 0.1);
@@ -33,6 +40,12 @@ void Missile::BulletFireDown() {
     body->kick(podModel, 0.3f, 10, 0.2f);
     body->kick(podArm, 0.06f, 6, 0.2f);
   }
+}
+
+void Missile::showEmpty() {
+  ObjRef caption = MissileBtn ? MissileBtn->find("Text") : ObjRef{};
+  Ref<Text> text = caption ? caption->getComponent<Text>() : Ref<Text>{};
+  if (text) text->setText(kEmptyCaption);
 }
 
 void Missile::imgfalse() {

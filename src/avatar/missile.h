@@ -1,7 +1,7 @@
 // The missile-launcher button of the robot's HUD: each press plays the launch, shows the smoke and
-// the flash and spawns one missile, up to 1000 per mission. The launcher's own object also counts
-// a kill when it touches an enemy's hit zone. The robot's missile pod and its shoulder kick at
-// each launch.
+// the flash and spawns one missile, up to 1000 per mission; then its caption says it is empty. The launcher's
+// own object also counts a kill when it touches an enemy's hit zone. The robot's missile pod and its shoulder
+// kick at each launch.
 #pragma once
 
 #include <memory>
@@ -29,6 +29,7 @@ class Missile : public Component {
   ObjRef podArm, podModel;
 
   static constexpr int kMaxMissiles = 1000;
+  static constexpr const char* kEmptyCaption = "已空";  // the button's caption once all are gone
 
   void Start() override;
   void OnTriggerEnter(const Contact& contact) override;
@@ -36,6 +37,9 @@ class Missile : public Component {
   void imgfalse();
   void smoke();
   void Interactable();
+
+ private:
+  void showEmpty();
 };
 
 }  // namespace pm

@@ -23,9 +23,19 @@ class InputState : public EngineExtension {
   bool held(std::string_view button) const;
   void setHeld(std::string_view button, bool on);
 
+  // A request to the game controllers' motors: `strength` 0..1 for `seconds`. A stronger request
+  // replaces a weaker one that has not been played yet; the window takes it each frame.
+  struct Rumble {
+    float strength = 0, seconds = 0;
+  };
+  void rumble(float strength, float seconds);
+  Rumble takeRumble();
+  const Rumble& pendingRumble() const { return rumble_; }
+
  private:
   std::map<std::string, float, std::less<>> axes_;
   std::map<std::string, bool, std::less<>> buttons_;
+  Rumble rumble_;
 };
 
 }  // namespace pm

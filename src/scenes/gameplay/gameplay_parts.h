@@ -59,12 +59,15 @@ struct Built {
   LevelManagers* lm = nullptr;
   ObjRef city, car, carcam, walkingRobot, robotPlayer, hud, carUI, robotUI;
   ObjRef convert;  // carries RobotConvert
+  ObjRef minimap;  // carries Minimap and Compass
 };
 
 void registerGameplayTemplates(Engine& engine, const Sounds& sounds);
 void buildCity(Engine& engine, Built& b);
 void buildTraffic(Engine& engine, Built& b);
 void buildAvatar(Engine& engine, Built& b, const Sounds& sounds);
+// The player's police car alone (tag "Player"), at `at`: what buildAvatar puts in the city.
+GameObject& policeCar(Engine& engine, const Sounds& sounds, Vec3 at);
 void buildHud(Engine& engine, Built& b, const Sounds& sounds);
 void buildMissions(Engine& engine, Built& b);
 // Lamp posts, trees and small street furniture on the pavements (City/Props), after the missions:
