@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -25,6 +26,10 @@ class Settings {
   const std::string& path() const { return store_->path(); }
   // Once a frame: writes that failed (a full disk) are tried again every few seconds of real time.
   void retryPending(double realTime);
+
+  // Runs after each write or erase has gone to the store: the page flushes its file system there,
+  // so a reload keeps what was just written.
+  std::function<void()> onWritten;
 
  private:
   Transcript& transcript_;

@@ -6,14 +6,11 @@
 #include "platform/input/input_state.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/shooter/input_control.h"
+#include "platform/shooter/shooter_events.h"
 
 namespace pm {
 
 PM_DEFINE_COMPONENT(FPSPlayer, ::pm::Component, [](auto& c) { c.op("delay", &FPSPlayer::delay); })
-
-void FPSPlayer::Start() {
-  if (onStart) onStart(*this);
-}
 
 void FPSPlayer::FixedUpdate() {
   Ref<Rigidbody> body = getComponent<Rigidbody>();
@@ -49,7 +46,7 @@ void FPSPlayer::OnTriggerEnter(const Contact& contact) {
 }
 
 void FPSPlayer::delay() {
-  if (onGoal) onGoal(*this);
+  engine().extension<ShooterEvents>().goalReached.emitFrom(*this, "delay", *this);
 }
 
 }  // namespace pm
