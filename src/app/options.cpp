@@ -261,7 +261,11 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
   };
   if (auto v = take("scenario")) o.scenario = *v;
   if (auto v = take("data-dir")) o.dataDir = *v;
-  const auto quoted = [](const std::string& v) { return "\"" + shownValue(v) + "\""; };
+  const auto quoted = [](const std::string& v) {
+    std::string out = "\"";  // built by appends: GCC 12 misreads "\"" + string as overlapping
+    out.append(shownValue(v)).append("\"");
+    return out;
+  };
   if (auto v = take("channel")) {
     if (*v == "none") {
       o.channel.reset();
