@@ -30,7 +30,7 @@ constexpr float kFigureRadius = 2;
 
 }  // namespace
 
-bool WalkCycle::seen() {
+bool WalkCycle::seen(Vec3 at) {
   auto& view = engine().extension<WalkersView>();
   if (view.frame != engine().frameCount()) {
     view.frame = engine().frameCount();
@@ -42,7 +42,7 @@ bool WalkCycle::seen() {
     }
   }
   if (!view.camera) return true;
-  const Vec3 to = gameObject().position() - view.eye;
+  const Vec3 to = at - view.eye;
   const float d = to.length();
   if (d < kAlwaysNear) return true;
   if (d > kFarthest) return false;
@@ -65,7 +65,7 @@ void WalkCycle::Update() {
   cycle_ = std::fmod(cycle_ + speed_ * dt / std::max(stride, 1e-3f) * 6.2832f, 6.2832f);
   idle_ += dt;
   // Unseen, the limbs keep their pose while the cycle runs on: in view again, they take it up.
-  if (!seen()) return;
+  if (!seen(at)) return;
   const float k = std::clamp(speed_ / std::max(fullSpeed, 1e-3f), 0.0f, 1.0f);
   for (const Limb& l : limbs) {
     GameObject* g = l.pivot.get();
