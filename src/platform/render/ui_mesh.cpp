@@ -9,15 +9,8 @@ namespace pm {
 namespace {
 constexpr float kPi = 3.14159265f;
 
-Color hex(unsigned rgb, float a = 1) {
-  return {static_cast<float>((rgb >> 16) & 0xFF) / 255.0f, static_cast<float>((rgb >> 8) & 0xFF) / 255.0f,
-          static_cast<float>(rgb & 0xFF) / 255.0f, a};
-}
 Color shade(Color c, float k) {
   return {c.r * k, c.g * k, c.b * k, c.a};
-}
-Color faded(Color c, float k) {
-  return {c.r, c.g, c.b, c.a * k};
 }
 float luminance(Color c) {
   return 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
@@ -26,9 +19,9 @@ bool isWhite(Color c) {
   return c.r > 0.97f && c.g > 0.97f && c.b > 0.97f;
 }
 
-const Color kPanel = hex(0x14181F, 0.88f), kBorder{1, 1, 1, 0.08f};
-const Color kPrimary = hex(0x1E4FD8), kSecondary = hex(0x2B313C), kDanger = hex(0xC8362E);
-const Color kFocus = hex(0xFFD84A), kOn = hex(0x4CD964), kOff = hex(0x6B7280);
+const Color kPanel = uiColor(0x14181F, 0.88f), kBorder{1, 1, 1, 0.08f};
+const Color kPrimary = uiColor(0x1E4FD8), kSecondary = uiColor(0x2B313C), kDanger = uiColor(0xC8362E);
+const Color kFocus = uiColor(0xFFD84A), kOn = uiColor(0x4CD964), kOff = uiColor(0x6B7280);
 
 // One frame's tessellation: the shapes since the last flush are drawn as one step.
 class Skin {
@@ -134,7 +127,7 @@ void Skin::buttonItem(const UiItem& it) {
       if (!isWhite(it.color)) face = it.color;
       // The HUD's buttons sit over the 3D view: dark glass, so the city shows around them.
       else if (it.layer == UiLayer::Hud)
-        face = hex(0x14181F, 0.72f);
+        face = uiColor(0x14181F, 0.72f);
       break;
   }
   if (it.lit == 1) face = kPrimary;
@@ -152,21 +145,21 @@ void Skin::buttonItem(const UiItem& it) {
   if (it.sprite) {
     // A picture button (the promotion): the picture itself, framed.
     shapes_.roundRect({r.x - 2 * scale_, r.y - 2 * scale_, r.w + 4 * scale_, r.h + 4 * scale_}, rad,
-                      faded(Color::white(), 0.8f * alpha));
-    picture(it.sprite, r, faded(it.color, alpha));
+                      uiFaded(Color::white(), 0.8f * alpha));
+    picture(it.sprite, r, uiFaded(it.color, alpha));
   } else {
     if (round) {
-      shapes_.disc(r.x + r.w / 2, r.y + r.h / 2, rad, faded(face, face.a * alpha));
+      shapes_.disc(r.x + r.w / 2, r.y + r.h / 2, rad, uiFaded(face, face.a * alpha));
       shapes_.arc(r.x + r.w / 2, r.y + r.h / 2, rad - scale_, 2 * scale_, 0, 2 * kPi,
                   {1, 1, 1, 0.18f * alpha});
     } else {
-      shapes_.roundRect(r, rad, faded(face, face.a * alpha));
+      shapes_.roundRect(r, rad, uiFaded(face, face.a * alpha));
       // A lighter top edge gives the face a little depth.
       shapes_.roundRect({r.x + rad, r.y + 1.5f * scale_, r.w - 2 * rad, 2 * scale_}, scale_,
                         {1, 1, 1, 0.12f * alpha});
     }
   }
-  Color ink = luminance(face) > 0.6f && !it.sprite ? hex(0x14181F, alpha) : Color{1, 1, 1, alpha};
+  Color ink = luminance(face) > 0.6f && !it.sprite ? uiColor(0x14181F, alpha) : Color{1, 1, 1, alpha};
   UiItem cap = it;
   cap.rect = r;
   if (it.icon != UiIcon::None) {
@@ -205,8 +198,9 @@ void Skin::minimapItem(const UiItem& it) {
   shapes_.shadow(r, rad, 6 * scale_);
   shapes_.roundRect({r.x - 2 * scale_, r.y - 2 * scale_, r.w + 4 * scale_, r.h + 4 * scale_},
                     rad + 2 * scale_, {1, 1, 1, 0.25f});
-  shapes_.roundRect(r, rad, hex(0x1C2530, 0.9f));
-  for (const UiItem::Line& l : it.lines) shapes_.line(l.x0, l.y0, l.x1, l.y1, l.width, hex(0x6B7380, 0.95f));
+  shapes_.roundRect(r, rad, uiColor(0x1C2530, 0.9f));
+  for (const UiItem::Line& l : it.lines)
+    shapes_.line(l.x0, l.y0, l.x1, l.y1, l.width, uiColor(0x6B7380, 0.95f));
   for (const UiDot& d : it.dots) {
     shapes_.disc(d.x, d.y, 4 * scale_ + 1, {0, 0, 0, 0.6f});
     shapes_.disc(d.x, d.y, 4 * scale_, d.color);
@@ -217,7 +211,7 @@ void Skin::minimapItem(const UiItem& it) {
     float cx = r.x + r.w / 2, cy = r.y + r.h / 2, len = 9 * scale_, wd = 6 * scale_;
     shapes_.disc(cx, cy, len + 2 * scale_, {0, 0, 0, 0.45f});
     shapes_.tri(cx + dx * len, cy + dy * len, cx - dx * len * 0.7f + px * wd, cy - dy * len * 0.7f + py * wd,
-                cx - dx * len * 0.7f - px * wd, cy - dy * len * 0.7f - py * wd, hex(0x3399FF));
+                cx - dx * len * 0.7f - px * wd, cy - dy * len * 0.7f - py * wd, uiColor(0x3399FF));
   }
   if (it.arrow >= 0) {
     // The goal lies off the map: an arrow on the edge, pointing at it.
@@ -227,7 +221,7 @@ void Skin::minimapItem(const UiItem& it) {
                        (r.h / 2 - 10 * scale_) / std::max(std::abs(dy), 1e-3f));
     float tx = cx + dx * k, ty = cy + dy * k, px = -dy, py = dx, len = 12 * scale_, wd = 7 * scale_;
     shapes_.tri(tx + dx * 4 * scale_, ty + dy * 4 * scale_, tx - dx * len + px * wd, ty - dy * len + py * wd,
-                tx - dx * len - px * wd, ty - dy * len - py * wd, hex(0xFFD84A));
+                tx - dx * len - px * wd, ty - dy * len - py * wd, uiColor(0xFFD84A));
   }
 }
 
@@ -235,16 +229,16 @@ void Skin::compassItem(const UiItem& it) {
   const UiRect& r = it.rect;
   float cx = r.x + r.w / 2, cy = r.y + r.h / 2, rad = r.w / 2;
   shapes_.disc(cx, cy + 3 * scale_, rad, {0, 0, 0, 0.25f});
-  shapes_.disc(cx, cy, rad, hex(0x14181F, 0.85f));
+  shapes_.disc(cx, cy, rad, uiColor(0x14181F, 0.85f));
   shapes_.arc(cx, cy, rad - 1.5f * scale_, 2 * scale_, 0, 2 * kPi, {1, 1, 1, 0.3f});
   // The needle points north on screen, turned against the heading.
   float a = -it.heading * kPi / 180.0f;
   float nx = std::sin(a), ny = -std::cos(a), px = -ny, py = nx, k = rad * 0.75f, wd = rad * 0.18f;
   shapes_.tri(cx + nx * k, cy + ny * k, cx + px * wd, cy + py * wd, cx - px * wd, cy - py * wd,
-              hex(0xFF2D2D));
+              uiColor(0xFF2D2D));
   shapes_.tri(cx - nx * k, cy - ny * k, cx + px * wd, cy + py * wd, cx - px * wd, cy - py * wd,
-              hex(0xF4F6FA));
-  shapes_.disc(cx, cy, wd * 0.5f, hex(0x14181F));
+              uiColor(0xF4F6FA));
+  shapes_.disc(cx, cy, wd * 0.5f, uiColor(0x14181F));
 }
 
 // Labels over the 3D view get a dark outline so they read on any background.
@@ -293,7 +287,7 @@ void Skin::items(const std::vector<UiItem>& ui) {
           // HUD read-outs (the timer, the kill count) sit on a pill over the 3D view.
           float tw = textWidth(it.text, it.textSize) + it.textSize * 1.4f;
           float th = it.textSize * 1.5f, px = it.centred ? r.x + (r.w - tw) / 2 : r.x;
-          shapes_.roundRect({px, r.y + (r.h - th) / 2, tw, th}, th / 2, hex(0x14181F, 0.7f));
+          shapes_.roundRect({px, r.y + (r.h - th) / 2, tw, th}, th / 2, uiColor(0x14181F, 0.7f));
         }
         if (it.role == UiRole::Title) {
           // A heading gets an accent rule under it.
@@ -304,10 +298,10 @@ void Skin::items(const std::vector<UiItem>& ui) {
         outlinedLabel(it, it.color);
         break;
       case UiItem::Kind::Icon: {
-        shapes_.disc(r.x + r.w / 2, r.y + r.h / 2, std::min(r.w, r.h) / 2, hex(0x14181F, 0.55f));
+        shapes_.disc(r.x + r.w / 2, r.y + r.h / 2, std::min(r.w, r.h) / 2, uiColor(0x14181F, 0.55f));
         const size_t glyph = shapes_.vertexCount();
         shapes_.icon(it.icon, {r.x + r.w * 0.2f, r.y + r.h * 0.2f, r.w * 0.6f, r.h * 0.6f},
-                     faded(it.color, 0.9f), it.lit);
+                     uiFaded(it.color, 0.9f), it.lit);
         if (it.turn != 0) shapes_.turn(glyph, r.x + r.w / 2, r.y + r.h / 2, it.turn);
         if (!it.text.empty()) {
           UiItem cap = it;

@@ -8,14 +8,6 @@ namespace pm {
 
 namespace {
 constexpr float kPi = 3.14159265f;
-
-Color hex(unsigned rgb, float a = 1) {
-  return {static_cast<float>((rgb >> 16) & 0xFF) / 255.0f, static_cast<float>((rgb >> 8) & 0xFF) / 255.0f,
-          static_cast<float>(rgb & 0xFF) / 255.0f, a};
-}
-Color faded(Color c, float k) {
-  return {c.r, c.g, c.b, c.a * k};
-}
 }  // namespace
 
 void UiShapes::tri(float x0, float y0, float x1, float y1, float x2, float y2, Color c) {
@@ -169,14 +161,14 @@ void UiShapes::icon(UiIcon kind, UiRect r, Color c, int lit) {
       break;
     case UiIcon::Lights: {
       // A siren dome on its base; rays and a coloured lamp while it is on.
-      Color lamp = lit == 1 ? hex(0xFF2D2D) : c;
+      Color lamp = lit == 1 ? uiColor(0xFF2D2D) : c;
       arc(cx, cy + u, 2.5f * u, 5 * u, kPi, 2 * kPi, lamp);
       quad(cx - 3.5f * u, cy + u, 7 * u, 1.6f * u, c);
       if (lit == 1) {
         for (float a : {-150.0f, -120.0f, -90.0f, -60.0f, -30.0f}) {
           float rad = a * kPi / 180;
           line(cx + 4.2f * u * std::cos(rad), cy + u + 4.2f * u * std::sin(rad),
-               cx + 5.2f * u * std::cos(rad), cy + u + 5.2f * u * std::sin(rad), t * 0.7f, hex(0xFFE27A));
+               cx + 5.2f * u * std::cos(rad), cy + u + 5.2f * u * std::sin(rad), t * 0.7f, uiColor(0xFFE27A));
         }
       } else if (lit == 0) {
         line(cx - 4 * u, cy + 3 * u, cx + 4 * u, cy - 3.5f * u, t * 0.8f, c);
@@ -249,7 +241,7 @@ void UiShapes::icon(UiIcon kind, UiRect r, Color c, int lit) {
     case UiIcon::Home:
       tri(cx, cy - 4 * u, cx + 4.5f * u, cy, cx - 4.5f * u, cy, c);
       quad(cx - 3 * u, cy, 6 * u, 3.5f * u, c);
-      quad(cx - 0.8f * u, cy + 1.3f * u, 1.6f * u, 2.2f * u, faded(c, 0.25f));
+      quad(cx - 0.8f * u, cy + 1.3f * u, 1.6f * u, 2.2f * u, uiFaded(c, 0.25f));
       break;
     case UiIcon::Lock:
       arc(cx, cy - 0.5f * u, 2 * u, t, kPi, 2 * kPi, c);

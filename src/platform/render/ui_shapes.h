@@ -12,6 +12,15 @@
 
 namespace pm {
 
+// A colour written as 0xRRGGBB, as the palette is; and a colour with its alpha scaled.
+constexpr Color uiColor(unsigned rgb, float a = 1) {
+  return {static_cast<float>((rgb >> 16) & 0xFF) / 255.0f, static_cast<float>((rgb >> 8) & 0xFF) / 255.0f,
+          static_cast<float>(rgb & 0xFF) / 255.0f, a};
+}
+constexpr Color uiFaded(Color c, float k) {
+  return {c.r, c.g, c.b, c.a * k};
+}
+
 class UiShapes {
  public:
   static constexpr size_t kFloatsPerVertex = 6;  // x, y, r, g, b, a
