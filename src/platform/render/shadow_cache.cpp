@@ -32,11 +32,6 @@ bool sameWindow(const Mat4& a, const Mat4& b) {
 }
 }  // namespace
 
-void ShadowCache::forget() {
-  haveWindow_ = staticValid_ = mapIsStatic_ = false;
-  inStatic_.clear();
-}
-
 ShadowPlan ShadowCache::plan(const DrawList& list) {
   ShadowPlan p;
   const std::vector<size_t>& casters = list.sun.casters;

@@ -33,8 +33,6 @@ class ShadowCache {
   static constexpr int kSettleFrames = 30;
 
   ShadowPlan plan(const DrawList& list);
-  // The maps' contents are gone (a new context): start again.
-  void forget();
 
  private:
   struct Still {
