@@ -3,6 +3,7 @@
 #include "avatar/fire_button.h"
 #include "avatar/kill_count.h"
 #include "platform/engine/engine.h"
+#include "platform/render/camera_shake.h"
 #include "platform/ui/button.h"
 
 namespace pm {
@@ -25,8 +26,9 @@ void Missile::BulletFireDown() {
   img->setActive(true);
   if (c >= kMaxMissiles) return;
   c = c + 1;
-  engine().spawn(BulletPrefeb, Fireside->position(), Fireside->rotation());
+  engine().spawn(BulletPrefeb, Fireside->position(), aimedFrom(*Fireside, Fireside->forward(), aim.get()));
   if (!launchPuff.empty()) flashAt(engine(), launchPuff, *Fireside);
+  engine().extension<CameraShake>().addTrauma(0.2f);
   Invoke("imgfalse", 0.1);
   Invoke("smoke", 0.5);
   if (body) {

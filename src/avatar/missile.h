@@ -1,7 +1,7 @@
 // The missile-launcher button of the robot's HUD: each press plays the launch, shows the smoke and
-// the flash and spawns one missile, up to 1000 per mission. The launcher's own object also counts
-// a kill when it touches an enemy's hit zone. The robot's missile pod and its shoulder kick at
-// each launch.
+// the flash and spawns one missile headed for the aim's point, up to 1000 per mission. The launcher's own
+// object also counts a kill when it touches an enemy's hit zone. The robot's missile pod and its shoulder
+// kick at each launch.
 #pragma once
 
 #include <memory>
@@ -9,6 +9,7 @@
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine_fwd.h"
+#include "platform/shooter/aim.h"
 #include "platform/shooter/body_rig.h"
 
 namespace pm {
@@ -27,6 +28,7 @@ class Missile : public Component {
   // The launch's looks: the body that kicks, the pod's arm and the pod model (any may be absent).
   Ref<BodyRig> body;
   ObjRef podArm, podModel;
+  Ref<Aim> aim;  // where missiles go (none: along the firing point)
 
   static constexpr int kMaxMissiles = 1000;
 

@@ -77,6 +77,7 @@ void WindowInput::poll() {
         break;
       case SDL_MOUSEMOTION:
         if (ev.motion.which == SDL_TOUCH_MOUSEID) break;
+        engine_.extension<InputState>().setPointer(InputState::Pointer::Mouse);
         mouseX += static_cast<float>(ev.motion.xrel) * 0.1f;
         mouseY -= static_cast<float>(ev.motion.yrel) * 0.1f;
         break;
@@ -99,6 +100,7 @@ void WindowInput::poll() {
         actions_.windowSize(w, h);
         float x = ev.tfinger.x * static_cast<float>(w), y = ev.tfinger.y * static_cast<float>(h);
         if (ev.type == SDL_FINGERDOWN) {
+          engine_.extension<InputState>().setPointer(InputState::Pointer::Touch);
           focused_ = {};
           if (!pointerDown(ev.tfinger.fingerId, x, y))
             touchDown(ev.tfinger.fingerId, x, y, static_cast<float>(w));

@@ -22,10 +22,15 @@ class InputState : public EngineExtension {
   // Buttons: "Fire", "Missile", "Brake", "Jump"...
   bool held(std::string_view button) const;
   void setHeld(std::string_view button, bool on);
+  // What the look comes from: aim help is for a thumb on glass, never for a mouse.
+  enum class Pointer { Touch, Mouse };
+  Pointer pointer() const { return pointer_; }
+  void setPointer(Pointer p) { pointer_ = p; }
 
  private:
   std::map<std::string, float, std::less<>> axes_;
   std::map<std::string, bool, std::less<>> buttons_;
+  Pointer pointer_ = Pointer::Touch;
 };
 
 }  // namespace pm

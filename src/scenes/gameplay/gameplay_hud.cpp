@@ -1,6 +1,7 @@
 // The HUD of both forms (the robot's with its health, hit flash and touch controls), the objective
 // panel and the mission's panels.
 #include <algorithm>
+#include <cmath>
 
 #include "ads/mediation/s_ads_triggers.h"
 #include "ads/mediation/s_rewardedvideo.h"
@@ -18,6 +19,7 @@
 #include "platform/input/touch_controls.h"
 #include "platform/render/sprite.h"
 #include "platform/render/texture.h"
+#include "platform/shooter/aim.h"
 #include "platform/shooter/health_hud.h"
 #include "platform/shooter/input_control.h"
 #include "platform/shooter/player_health.h"
@@ -122,6 +124,30 @@ std::shared_ptr<Sprite> edgeGlow() {
     }
   }
   return Sprite::create(tex, {0, 0, kW, kH});
+}
+
+// A ring with a dot in its middle, clear elsewhere, for the crosshair's colour to tint.
+std::shared_ptr<Sprite> crosshairRing() {
+  constexpr int kSize = 48;
+  auto tex = std::make_shared<Texture>();
+  tex->name = "Crosshair";
+  tex->width = tex->height = kSize;
+  tex->rgba.resize(kSize * kSize * 4);
+  const float c = (kSize - 1) / 2.0f;
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      float r = std::hypot(static_cast<float>(x) - c, static_cast<float>(y) - c);
+      float ring = 1 - std::min(std::abs(r - 17.5f) / 2.5f, 1.0f),
+            dot = 1 - std::min(std::max(r - 2.5f, 0.0f), 1.0f);
+      // Gaps at the four points of the compass, so the target shows through.
+      bool gap = std::min(std::abs(static_cast<float>(x) - c), std::abs(static_cast<float>(y) - c)) < 3;
+      float a = std::max(gap ? 0 : ring, dot);
+      uint8_t* px = &tex->rgba[static_cast<size_t>((y * kSize + x) * 4)];
+      px[0] = px[1] = px[2] = 255;
+      px[3] = static_cast<uint8_t>(255 * a);
+    }
+  }
+  return Sprite::create(tex, {0, 0, kSize, kSize});
 }
 
 // The robot form's health bar, the red flash of a hit and its sound, and the touch controls: a
@@ -273,11 +299,15 @@ void buildHud(Engine& e, Built& b, const Sounds& sounds) {
   launcher.Missilesound = sounds.missile;
   launcher.MissileBtn = weaponButton(e, robotUI, missileRow, launcher).gameObject().ref();
 
+  // In the middle of the screen, where the aim's ray leaves the camera.
   GameObject& cross = e.createObject("crossair", robotUI.ref());
-  cross.addComponent<Image>();
-  pin(cross, 0.5f, 0.5f, 10, 10);
+  cross.addComponent<Image>().sprite = crosshairRing();
   HitMarkColor& aim = eye.addComponent<HitMarkColor>();
+  pin(cross, 0.5f, 0.5f, aim.size, aim.size);
   aim.crossair = cross.getComponent<Image>();
+  aim.aim = b.robotPlayer->getComponent<Aim>();
+  gun.aim = aim.aim;
+  launcher.aim = aim.aim;
 
   // Objective panel.
   GameObject& objective = panel(e, "Objective", hud.ref());
