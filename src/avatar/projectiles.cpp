@@ -1,6 +1,7 @@
 #include "avatar/projectiles.h"
 
 #include "avatar/kill_count.h"
+#include "mission/hit_mark_color.h"
 #include "mission/level_managers.h"
 #include "mission/mission_catalogue.h"
 #include "platform/anim/animator.h"
@@ -8,6 +9,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/nav_mesh_agent.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/shooter/armour.h"
 
 namespace pm {
 
@@ -50,6 +52,19 @@ void bullet::Awake() {
   EText = engine().findWithTag("Count");
 }
 
+// Whether a robot's armour stood in this bullet's way into `zone` (none: onto a plate of it): then
+// it sparks on the plate and the bullet is spent.
+bool bullet::stoppedBy(Armour& armour, const GameObject* zone) {
+  Vec3 dir = gameObject().up().normalized();
+  // From where it was a step and a bit ago: its contacts come from the stretch it flew.
+  Vec3 from = gameObject().position() - dir * (kSpeed * 2.5f * static_cast<float>(Engine::kFixedStep));
+  std::optional<Vec3> at = armour.shields(from, dir, zone);
+  if (!at) return false;
+  armour.Hit(*at, dir);
+  spent_ = true;
+  return true;
+}
+
 void bullet::OnTriggerEnter(const Contact& contact) {
   GameObject& other = *contact.other;
   if (other.compareTag("Roads") || other.compareTag("traffic")) {
@@ -57,7 +72,17 @@ void bullet::OnTriggerEnter(const Contact& contact) {
     engine().destroy(object());
   }
   EText = engine().findWithTag("Count");
+  if (spent_) return;
+  if (other.compareTag("BulletCollide")) {
+    if (Ref<Armour> armour = other.getComponentInParent<Armour>()) {
+      stoppedBy(*armour, nullptr);
+      return;
+    }
+  }
   if (other.compareTag("Flesh")) {
+    if (Ref<Armour> armour = other.getComponentInParent<Armour>(); armour && stoppedBy(*armour, &other))
+      return;
+    if (Ref<HitMarkColor> cross = engine().findObjectOfType<HitMarkColor>()) cross->pulse();
     grandparentOf(other).setActive(false);
     engine().destroy(contact.other);
     countProjectileKill(engine(), EText, contact.other, object(), 2);

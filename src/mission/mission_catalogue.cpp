@@ -5,12 +5,32 @@
 namespace pm {
 
 namespace {
-// Robots in a line along the road ahead of the start, alternating sides, 12 m apart.
-std::vector<EnemySpot> lineAhead(int robots) {
-  std::vector<EnemySpot> spots;
-  for (int k = 0; k < robots; ++k)
-    spots.push_back({{k % 2 ? 6.0f : -6.0f, -1.2f, 25.0f + 12.0f * static_cast<float>(k)}});
-  return spots;
+// Where a mission's robots stand, the first `robots` of them: on the street ahead and across the
+// crossings 40 and 80 m on, on the cross streets and the parallel streets either side, so a
+// larger fight spreads over several blocks. Each stands 6 m off its road's middle.
+std::vector<EnemySpot> spread(int robots) {
+  static const Vec3 spots[] = {{-6, 0, 25}, {6, 0, 60},  {25, 0, 46},  {-28, 0, 34}, {46, 0, 20},
+                               {-6, 0, 95}, {30, 0, 86}, {-30, 0, 74}, {34, 0, 60},  {-46, 0, 50}};
+  std::vector<EnemySpot> out;
+  for (int k = 0; k < robots && k < 10; ++k) out.push_back({spots[k] + Vec3{0, -1.2f, 0}});
+  return out;
+}
+
+// From mission 2 to 10 the fights harden: less grace, shorter warnings, more shooters at once,
+// heavy robots from mission 5 and fast ones from 7, and from 6 a last third arriving as a wave.
+void ramp(MissionRow& r, int n) {
+  const float t = static_cast<float>(n - 2) / 8;
+  r.grace = 1.0f - 0.6f * t;
+  r.windUp = 2.0f - 1.0f * t;
+  r.maxShooters = n <= 4 ? 1 : n <= 8 ? 2 : 3;
+  for (size_t k = 0; k < r.enemies.size(); ++k) {
+    EnemySpot& spot = r.enemies[k];
+    if (n >= 5 && k % 3 == 2)
+      spot.kind = EnemyKind::Heavy;
+    else if (n >= 7 && k % 4 == 3)
+      spot.kind = EnemyKind::Fast;
+    if (n >= 6 && static_cast<int>(k) >= n - n / 3) spot.afterKills = n / 3;
+  }
 }
 
 // Two minutes to reach the station.
@@ -33,8 +53,9 @@ MissionRow defeat(int n, const char* objective, Clock revive) {
   const int seconds = 60 + 30 * n;
   r.timeLimit = {static_cast<float>(seconds / 60), static_cast<float>(seconds % 60)};
   r.revive = revive;
-  r.enemies = lineAhead(n);
+  r.enemies = spread(n);
   r.missileKillBlast = n <= 3;
+  ramp(r, n);
   return r;
 }
 }  // namespace

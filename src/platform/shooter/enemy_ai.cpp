@@ -7,6 +7,7 @@
 #include "platform/physics/nav_mesh_agent.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/shooter/armour.h"
 #include "platform/shooter/fps_player.h"
 #include "platform/shooter/player_health.h"
 
@@ -62,23 +63,98 @@ void EnemyAI::Update() {
   if (!player) hunting_ = false;
   state = attacking ? State::Attack : hunting_ ? State::Chase : State::Idle;
   if (agent) {
-    agent->isStopped = state != State::Chase;
+    agent->isStopped = state == State::Idle || melee || windingUp();
     if (state == State::Chase) agent->setDestination(lastSeen_);
+    if (state == State::Attack && !melee) move(*player, d);
   }
   if (anim) {
     anim->SetBool("Walk", state == State::Chase);
     anim->SetBool("Attack", state == State::Attack);
   }
-  if (attacking && !wasAttacking_) nextAttack_ = std::max(nextAttack_, engine().time() + windUp);
+  if (attacking && !wasAttacking_) nextAttack_ = std::max(nextAttack_, engine().time() + grace);
   wasAttacking_ = attacking;
-  if (!attacking) return;
+  if (!attacking) {
+    if (windingUp()) interrupt();  // lost sight of it: no shot into a wall
+    return;
+  }
   Vec3 facing = player->position() - self.position();
   facing.y = 0;
   if (facing.length() > 1e-3f) self.setRotation(Quat::lookRotation(facing));
-  if (engine().time() < nextAttack_) return;
-  nextAttack_ = engine().time() + cooldown;
+  const double now = engine().time();
+  if (melee || Shot.empty() || windUp <= 0) {
+    if (windingUp()) endWindUp();
+    if (now < nextAttack_) return;
+    nextAttack_ = now + cooldown;
+    if (anim) anim->SetTrigger("Hit");
+    attack(*player, target, melee);
+    return;
+  }
+  if (!windingUp()) {
+    if (now >= nextAttack_ && othersWindingUp() < maxShooters) beginWindUp();
+    return;
+  }
+  if (now < windingUntil_) return;
+  endWindUp();
+  nextAttack_ = now + cooldown;
   if (anim) anim->SetTrigger("Hit");
-  attack(*player, target, melee);
+  attack(*player, target, false);
+}
+
+// Keeps the ring: in when too far, out when too near, else a few steps to a side.
+void EnemyAI::move(GameObject& player, float d) {
+  GameObject& self = gameObject();
+  Ref<NavMeshAgent> agent = getComponent<NavMeshAgent>();
+  Vec3 away = self.position() - player.position();
+  away.y = 0;
+  away = away.normalized();
+  const double now = engine().time();
+  if (now >= repickAt_) {
+    noise_ = noise_ * 1664525u + 1013904223u + static_cast<uint32_t>(object().id().index);
+    strafe_ = static_cast<float>(static_cast<int>((noise_ >> 16) % 3) - 1);
+    repickAt_ = now + 1 + static_cast<double>((noise_ >> 8) % 1000) / 500.0;  // 1 to 3 s
+  }
+  Vec3 side = cross(Vec3::up(), away);
+  Vec3 to;
+  if (d > ringFar) {
+    to = player.position() + away * ringFar;
+  } else if (d < ringNear) {
+    to = player.position() + away * (ringNear + 2);
+  } else {
+    to = self.position() + side * (4 * strafe_);
+    if (strafe_ == 0) to = self.position();
+  }
+  agent->isStopped = agent->isStopped || distance(to, self.position()) < 0.5f;
+  agent->setDestination(to);
+}
+
+int EnemyAI::othersWindingUp() const {
+  int n = 0;
+  for (Ref<EnemyAI> other : engine().findObjectsOfType<EnemyAI>()) {
+    if (other.get() != this && other->enabled() && other->windingUp()) ++n;
+  }
+  return n;
+}
+
+void EnemyAI::beginWindUp() {
+  windingUntil_ = engine().time() + windUp;
+  if (Ref<Armour> armour = getComponent<Armour>()) armour->setOpen(true);
+  if (Ref<AudioSource> source = getComponent<AudioSource>(); source && windUpSound)
+    source->PlayOneShot(windUpSound);
+}
+
+void EnemyAI::endWindUp() {
+  windingUntil_ = -1;
+  if (Ref<Armour> armour = getComponent<Armour>()) armour->setOpen(false);
+}
+
+void EnemyAI::interrupt() {
+  if (!windingUp()) return;
+  endWindUp();
+  nextAttack_ = engine().time() + cooldown;
+}
+
+void EnemyAI::OnDisable() {
+  windingUntil_ = -1;
 }
 
 void EnemyAI::attack(GameObject& player, Vec3 target, bool melee) {

@@ -1,13 +1,17 @@
 // The shooter kit's enemy robot: stands idle until it sees the kit's player (the robot form)
 // within `chaseRange`, in sight meaning no solid object on the line from the enemy's eyes to the
-// player's chest, then chases it with its navigation agent; out of sight it goes to where it saw
-// the player last, and gives up there. Once the player is within `shootRange` and in sight (so it
-// never shoots through buildings) it stops, turns to the player and fires a visible shot every
-// `cooldown` seconds; within `meleeRange` it strikes instead. The first attack after coming into
-// range waits `windUp`, so a player who walks round a corner has a moment to answer. It does not
-// go after the car: touching the car is how an enemy gets run over, and the car cannot be hurt.
+// player's chest, then goes for it with its navigation agent; out of sight it goes to where it saw
+// the player last, and gives up there. Within `ringFar` it stops closing in and keeps a ring
+// round the player: backing off inside `ringNear`, otherwise strafing to one side or the other,
+// re-picked every 1 to 3 s. In sight and within `shootRange` (so it never shoots through
+// buildings) it fires: `grace` after it first sees the player, then before each shot a visible
+// `windUp` (its armour opens, the chest glows, `windUpSound` plays) and `cooldown` after it.
+// No more than `maxShooters` enemies wind up at once. Within `meleeRange` it strikes instead, with
+// no wind-up. It does not go after the car: touching the car is how an enemy gets run over, and
+// the car cannot be hurt.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "platform/audio/audio_clip.h"
@@ -19,31 +23,47 @@ class EnemyAI : public Component {
   PM_COMPONENT(EnemyAI)
  public:
   enum class State { Idle, Chase, Attack };
-  float chaseRange = 60;
-  float shootRange = 30;
+  float chaseRange = 150;
+  float shootRange = 32;
+  float ringNear = 15, ringFar = 30;
   float meleeRange = 2.5f;
   float shotDamage = 6;                    // per shot that reaches the player
   float meleeDamage = 12;                  // per strike
-  float cooldown = 2.0f;                   // seconds between two attacks of one enemy
-  float windUp = 0.8f;                     // seconds from coming into range to the first attack
+  float cooldown = 2.0f;                   // seconds from an attack to the next wind-up
+  float grace = 0.8f;                      // seconds from first sight to the first wind-up or strike
+  float windUp = 1.5f;                     // seconds of warning before each shot
+  int maxShooters = 2;                     // enemies winding up at once, this one included
   float eyeHeight = 1.8f;                  // above the enemy's feet, where its shots leave
   float aimHeight = 1.2f;                  // above the player's feet, where they are aimed
   Template Shot;                           // the visible shot; carries EnemyShot. None: the shot hits at once
   std::shared_ptr<AudioClip> attackSound;  // played on the enemy's audio source at each attack
+  std::shared_ptr<AudioClip> windUpSound;  // at the start of each wind-up (none: silent)
   State state = State::Idle;
   int attacks = 0;  // shots fired and strikes made
 
   void Update() override;
+  void OnDisable() override;
   // Whether nothing solid stands between this enemy's eyes and that point of the player.
   bool inSight(const GameObject& player, Vec3 target) const;
+  bool windingUp() const { return windingUntil_ >= 0; }
+  // Breaks off a wind-up (a stagger): the next one waits a cooldown.
+  void interrupt();
 
  private:
   ObjRef findPlayer() const;
   void attack(GameObject& player, Vec3 target, bool melee);
+  void beginWindUp();
+  void endWindUp();
+  int othersWindingUp() const;
+  void move(GameObject& player, float d);
   double nextAttack_ = 0;
+  double windingUntil_ = -1;
   bool wasAttacking_ = false;
   bool hunting_ = false;  // chasing the player, or where it was seen last
   Vec3 lastSeen_;
+  double repickAt_ = 0;
+  float strafe_ = 1;  // -1 left, 1 right, 0 standing
+  uint32_t noise_ = 0;
 };
 
 // A shot fired by an enemy: flies straight along its forward direction, hurts the player whose

@@ -1,6 +1,7 @@
 // The missions of the catalogue: start markers, mission groups with their countdowns, and the
 // enemy groups.
 #include "avatar/projectiles.h"
+#include "mission/enemy_waves.h"
 #include "mission/mission_catalogue.h"
 #include "mission/timer.h"
 #include "platform/anim/animator.h"
@@ -10,6 +11,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/nav_mesh_agent.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/shooter/armour.h"
 #include "platform/shooter/break_up.h"
 #include "platform/shooter/character_damage.h"
 #include "platform/shooter/enemy_ai.h"
@@ -24,43 +26,46 @@ namespace pm::gameplay {
 namespace {
 // An enemy robot: root "RobotNPC" > "Body" > one "HitZone" as tall as the robot, with a first
 // child that falls off when the robot is run over. One zone, so a robot the car runs into counts
-// one kill, not one per zone it touched.
-void enemy(Engine& e, ObjRef group, Vec3 at, ObjRef car, const std::shared_ptr<AudioClip>& fire) {
+// one kill, not one per zone it touched. Armour plates ("BulletCollide" triggers) cover the
+// zone's front: the chest plate, which slides up while the robot winds up to fire, and the skirt
+// below it; a heavy robot has plates on its sides as well. Its back is always open.
+GameObject& enemy(Engine& e, ObjRef group, Vec3 at, ObjRef car, const MissionRow& row, EnemyKind kind,
+                  const std::shared_ptr<AudioClip>& fire, const std::shared_ptr<AudioClip>& charge) {
   GameObject& root = e.createObject("RobotNPC", group);
   root.setPosition(at);
   NavMeshAgent& agent = root.addComponent<NavMeshAgent>();
-  agent.speed = 3;
+  agent.speed = kind == EnemyKind::Fast ? 6 : kind == EnemyKind::Heavy ? 2.2f : 3;
   agent.stoppingDistance = 2;
   root.addComponent<Animator>().setEnabled(false);
   EnemyAI& ai = root.addComponent<EnemyAI>();
   ai.Shot = Template{"EnemyShot"};
   ai.attackSound = fire;
+  ai.windUpSound = charge;
+  ai.grace = row.grace;
+  ai.windUp = row.windUp * (kind == EnemyKind::Heavy ? 0.75f : 1.0f);
+  ai.maxShooters = row.maxShooters;
   root.addComponent<AudioSource>();
   MinimapBlip& blip = root.addComponent<MinimapBlip>();
   blip.color = Color::red();
   blip.goal = true;  // the enemies are what the fights are about
   root.addComponent<CharacterDamage>().Ragdoll = Template{"EnemyRagdoll"};
-  root.addComponent<HitFlash>();
+  root.addComponent<HitFlash>().duration = 0.07f;
   root.addComponent<BreakUp>();
   GameObject& body = e.createObject("Body", root.ref());
   GameObject& zone = e.createObject("HitZone", body.ref());
   zone.setTag("Flesh");
   zone.setLocalPosition({0, 1.6f, 0});
-  const Vec3 size{1.2f, 2.4f, 1.2f};
-  zone.addComponent<BoxCollider>().setSize(size);
+  zone.addComponent<BoxCollider>().setSize({1.2f, 2.4f, 1.2f});
   zone.addComponent<NewBehaviourScript>().Car = car;
-  // Hunched, bulky and red, with an orange eye: never mistaken for the player's robot. The armour
-  // is the chest; the rest hangs on the body.
-  const Color red{0.784f, 0.212f, 0.180f, 1}, dark{0.169f, 0.184f, 0.212f, 1};
+  // Hunched, bulky and red, with an orange eye: never mistaken for the player's robot. The core
+  // is the red chest; the plates over it are a paler steel.
+  const Color red{0.784f, 0.212f, 0.180f, 1}, dark{0.169f, 0.184f, 0.212f, 1}, steel{0.55f, 0.52f, 0.5f, 1};
   auto piece = [&e](const char* name, ObjRef parent, Vec3 at, Vec3 size, Color color,
                     Surface surface = Surface::Plain) {
     return &makeShape(e, name, parent, MeshShape::Box, size, color, at, {}, surface);
   };
-  GameObject* armour = piece("Armour", zone.ref(), {0, 0.15f, 0.05f}, {1.35f, 1.0f, 1.0f}, red);
+  piece("Armour", zone.ref(), {0, 0.15f, 0.05f}, {1.1f, 1.0f, 1.0f}, red);
   piece("Head", body.ref(), {0, 2.25f, 0.25f}, {0.62f, 0.42f, 0.55f}, dark);
-  // The eye glow on the front, so a player sees which way it aims.
-  piece("EyeGlow", armour->ref(), {0, 0.53f, 0.48f}, {0.46f, 0.1f, 0.04f}, {1, 0.541f, 0.122f, 1},
-        Surface::Glow);
   piece("Hips", body.ref(), {0, 1.05f, 0}, {0.95f, 0.3f, 0.7f}, dark);
   for (float side : {-1.0f, 1.0f}) {
     piece("Leg", body.ref(), {side * 0.33f, 0.48f, 0}, {0.4f, 0.96f, 0.5f}, dark);
@@ -68,7 +73,44 @@ void enemy(Engine& e, ObjRef group, Vec3 at, ObjRef car, const std::shared_ptr<A
     piece("Arm", body.ref(), {side * 0.86f, 1.45f, 0.15f}, {0.32f, 0.9f, 0.38f}, dark);
   }
   piece("Cannon", body.ref(), {0.86f, 1.05f, 0.45f}, {0.24f, 0.24f, 0.7f}, dark);
-  (void)size;
+
+  Armour& armour = root.addComponent<Armour>();
+  armour.spark = Template{"Flare"};
+  armour.body = body.ref();
+  auto plate = [&](const char* name, Vec3 at, Vec3 size) {
+    GameObject* p = piece(name, body.ref(), at, size, steel);
+    p->setTag("BulletCollide");
+    BoxCollider& box = p->addComponent<BoxCollider>();
+    box.setSize(size);
+    box.setTrigger(true);
+    armour.plates.push_back(p->ref());
+    return p;
+  };
+  // Together they cover the hit zone's front from its top (2.8 m) to its foot (0.4 m).
+  GameObject* chest = plate("ChestPlate", {0, 2.15f, 0.72f}, {1.3f, 1.3f, 0.2f});
+  armour.chest = chest->ref();
+  // The eye glow on the front, so a player sees which way it aims.
+  piece("EyeGlow", chest->ref(), {0, 0.45f, 0.11f}, {0.46f, 0.1f, 0.04f}, {1, 0.541f, 0.122f, 1},
+        Surface::Glow);
+  plate("Skirt", {0, 0.95f, 0.72f}, {1.3f, 1.1f, 0.2f});
+  if (kind == EnemyKind::Heavy) {
+    for (float side : {-1.0f, 1.0f}) plate("SidePlate", {side * 0.72f, 1.6f, 0.1f}, {0.2f, 2.4f, 1.1f});
+  }
+  // What shows while the chest is open: the core glowing hot.
+  GameObject* glow = piece("CoreGlow", body.ref(), {0, 2.1f, 0.62f}, {0.9f, 0.8f, 0.05f}, {1, 0.75f, 0.3f, 1},
+                           Surface::Glow);
+  glow->setActive(false);
+  armour.glow = glow->ref();
+  return root;
+}
+
+// A spot's place in the city: mirrored across the start's street when it would stand outside it.
+Vec3 inCity(Vec3 start, Vec3 offset) {
+  const float edge = kBlocks * kBlock + 6;
+  Vec3 at = start + offset;
+  if (at.x < -6 || at.x > edge) at.x = start.x - offset.x;
+  if (at.z > edge) at.z = start.z - (offset.z - 40);
+  return at;
 }
 }  // namespace
 
@@ -78,7 +120,8 @@ void buildMissions(Engine& e, Built& b) {
   lm.Carcam = b.carcam;
   lm.CarSoundon = b.car->find("CarSoundon");
   GameObject& all = e.createObject("Missions");
-  const auto fire = AudioClip::create("EnemyShot", 0.25);  // what the enemies' attacks sound like
+  const auto fire = AudioClip::create("EnemyShot", 0.25);     // what the enemies' attacks sound like
+  const auto charge = AudioClip::create("EnemyCharge", 0.6);  // a wind-up's rising whine
   const MissionCatalogue& catalogue = missions(e);
   for (int n = 1; n <= catalogue.count(); ++n) {
     const MissionRow& row = catalogue.row(n);
@@ -102,8 +145,15 @@ void buildMissions(Engine& e, Built& b) {
     if (!row.enemies.empty()) {
       GameObject& enemies = e.createObject(MissionCatalogue::enemyGroupName(n), all.ref(), false);
       lm.setEnemyGroup(n, enemies.ref());
-      for (const EnemySpot& spot : row.enemies)
-        enemy(e, enemies.ref(), start.position() + spot.offset, b.car, fire);
+      EnemyWaves* waves = nullptr;
+      for (const EnemySpot& spot : row.enemies) {
+        GameObject& robot = enemy(e, enemies.ref(), inCity(start.position(), spot.offset), b.car, row,
+                                  spot.kind, fire, charge);
+        if (spot.afterKills <= 0) continue;
+        if (!waves) waves = &enemies.addComponent<EnemyWaves>();
+        robot.setActive(false);
+        waves->waiting.push_back({robot.ref(), spot.afterKills});
+      }
     }
   }
 }

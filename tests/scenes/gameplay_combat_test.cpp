@@ -1,5 +1,6 @@
-// Aim in the mission scene: shots leave the muzzle for the point under the crosshair at any range,
-// and on touch the assist helps a near miss onto a target while a mouse aims on its own.
+// Fights in the mission scene: shots leave the muzzle for the point under the crosshair at any
+// range, on touch the assist helps a near miss onto a target while a mouse aims on its own, armour
+// turns the gun from the front but not a missile, and the enemies keep to their mission's rules.
 #include <gtest/gtest.h>
 
 #include "avatar/fire_button.h"
@@ -8,8 +9,11 @@
 #include "mission/hit_mark_color.h"
 #include "mission/level_managers.h"
 #include "platform/input/input_state.h"
+#include "platform/physics/nav_mesh_agent.h"
 #include "platform/shooter/aim.h"
+#include "platform/shooter/armour.h"
 #include "platform/shooter/enemy_ai.h"
+#include "platform/shooter/hit_flash.h"
 #include "platform/ui/button.h"
 #include "support/gameplay_fixture.h"
 
@@ -18,15 +22,17 @@ namespace {
 
 class AimTest : public GameplayFixture {
  protected:
-  // Mission 3 in the robot form, its enemies standing still out of the way.
-  void robotForm() {
-    start(3);
+  // Mission `n` in the robot form, its enemies standing still out of the way.
+  void robotForm(int n = 3) {
+    mission = n;
+    start(n);
     engine.find("Objective/OK")->getComponent<Button>()->click();
     seconds(2.1);
     engine.find("RobotConvert")->getComponent<RobotConvert>()->SwitchForm();
     seconds(3);  // transformed and standing
-    for (ObjRef e : engine.find("L3_Enemy")->children()) {
+    for (ObjRef e : group()->children()) {
       e->getComponent<EnemyAI>()->setEnabled(false);
+      e->getComponent<NavMeshAgent>()->setEnabled(false);  // it would turn them where they walk
       e->setPosition(e->position() + Vec3{0, 0, 300});
     }
     aim = engine.find("Robotplayer")->getComponent<Aim>();
@@ -38,14 +44,21 @@ class AimTest : public GameplayFixture {
     Vec3 dir = aim->direction();
     dir.y = 0;
     dir = Quat::angleAxis(side, Vec3::up()).rotate(dir.normalized());
-    GameObject& e = *engine.find("L3_Enemy")->child(which);
+    GameObject& e = *group()->child(which);
     Vec3 at = aim->origin() + dir * metres;
     e.setPosition({at.x, 0, at.z});
     e.setRotation(Quat::lookRotation(Quat::angleAxis(facing, Vec3::up()).rotate(-dir)));
     seconds(0.1);  // the physics takes in the move at its next step
     return e;
   }
+  ObjRef group() { return engine.find("L" + std::to_string(mission) + "_Enemy"); }
+  int count(const std::string& name) {
+    int n = 0;
+    for (ObjRef& g : engine.allObjects()) n += g->name() == name && g->activeInHierarchy();
+    return n;
+  }
   Ref<Aim> aim;
+  int mission = 3;
 };
 
 TEST_F(AimTest, AMissileUnderTheCrosshairKillsAtAnyRange) {
@@ -109,6 +122,78 @@ TEST_F(AimTest, OnTouchTheLookSlowsNearATargetAndDriftsOntoItOnlyWhileMoving) {
   EXPECT_LT(std::abs(aim->steer(2, false)), 2) << "friction";
   in.setPointer(InputState::Pointer::Mouse);
   EXPECT_FLOAT_EQ(aim->steer(2, true), 2) << "a mouse turns as it is moved";
+}
+
+TEST_F(AimTest, ArmourTurnsTheGunFromTheFrontButNotFromBehindNorAMissile) {
+  // Mission 10: robots 2 and 5 are heavy ones, 3 a fast one, 7 to 9 come later.
+  robotForm(10);
+  FireButton& gun = *engine.find("robotUI")->getComponent<FireButton>();
+  Missile& launcher = *engine.find("robotUI")->getComponent<Missile>();
+  engine.extension<InputState>().setPointer(InputState::Pointer::Mouse);
+  struct Case {
+    const char* what;
+    int robot;
+    float facing;
+    bool chestOpen, missile, kills;
+  };
+  const Case cases[] = {
+      {"gun on the front", 0, 0, false, false, false},
+      {"gun on the front, a little turned", 0, 20, false, false, false},
+      {"gun on the side", 1, 90, false, false, true},
+      {"gun on the back", 4, 180, false, false, true},
+      {"gun on the open chest", 6, 0, true, false, true},
+      {"missile on the front", 3, 0, false, true, true},
+      {"gun on a heavy one's side", 2, 90, false, false, false},
+      {"gun on a heavy one's back", 2, 180, false, false, true},
+  };
+  int kills = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GameObject& e = enemyAhead(c.robot, 25, 0, c.facing);
+    Armour& armour = *e.getComponent<Armour>();
+    armour.setOpen(c.chestOpen);
+    seconds(0.3);  // the chest slides
+    const int hits = armour.hits, sparks = count("Flare");
+    if (c.missile) {
+      launcher.BulletFireDown();
+    } else {
+      gun.BulletFireDown();
+    }
+    for (int f = 0; f < 40 && armour.hits == hits && e.activeSelf(); ++f) engine.runFrame();
+    engine.runFrame();
+    if (c.kills) ++kills;
+    EXPECT_EQ(LevelManagers::Count, kills);
+    EXPECT_EQ(e.activeSelf(), !c.kills);
+    if (!c.kills) {
+      EXPECT_EQ(armour.hits, hits + 1);
+      EXPECT_GT(count("Flare"), sparks) << "it sparks";
+      EXPECT_TRUE(e.getComponent<HitFlash>()->flashing()) << "and flashes white";
+    }
+    e.setPosition(e.position() + Vec3{0, 0, 300});  // out of the next one's way
+    seconds(1.1);                                   // and its stagger over
+  }
+  EXPECT_EQ(engine.errors().sceneErrorCount(), 0);
+}
+
+TEST_F(AimTest, ArmourStaggersAtMostOnceASecond) {
+  robotForm();
+  FireButton& gun = *engine.find("robotUI")->getComponent<FireButton>();
+  engine.extension<InputState>().setPointer(InputState::Pointer::Mouse);
+  GameObject& e = enemyAhead(0, 20, 0, 0);
+  Armour& armour = *e.getComponent<Armour>();
+  const Vec3 before = e.position();
+  for (int i = 0; i < 4; ++i) {
+    gun.BulletFireDown();
+    seconds(0.25);
+  }
+  EXPECT_EQ(armour.hits, 4);
+  EXPECT_EQ(armour.staggers, 1);
+  EXPECT_GT(distance(e.position(), before), 0.2f) << "knocked back";
+  seconds(0.5);
+  gun.BulletFireDown();
+  seconds(0.3);
+  EXPECT_EQ(armour.hits, 5);
+  EXPECT_EQ(armour.staggers, 2) << "a second on";
 }
 
 }  // namespace
