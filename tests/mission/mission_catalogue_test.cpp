@@ -87,5 +87,26 @@ TEST_F(MissionRows, MissionOneCountsNoKillsWhateverItsTarget) {
   EXPECT_FALSE(active("LevelCompleteDialouge"));
 }
 
+TEST_F(MissionRows, TheFightsHardenFromMissionTwoToTen) {
+  const MissionCatalogue& rows = missions(engine);
+  const MissionRow &first = rows.row(2), &last = rows.row(10);
+  EXPECT_GT(first.grace, last.grace);
+  EXPECT_GT(first.windUp, last.windUp);
+  EXPECT_LT(first.maxShooters, last.maxShooters);
+  for (int n = 3; n <= 10; ++n) {
+    SCOPED_TRACE(n);
+    EXPECT_LE(rows.row(n).grace, rows.row(n - 1).grace);
+    EXPECT_LE(rows.row(n).windUp, rows.row(n - 1).windUp);
+    EXPECT_GE(rows.row(n).maxShooters, rows.row(n - 1).maxShooters);
+  }
+  auto heavy = [](const MissionRow& r) {
+    return std::count_if(r.enemies.begin(), r.enemies.end(),
+                         [](const EnemySpot& s) { return s.kind == EnemyKind::Heavy; });
+  };
+  EXPECT_EQ(heavy(first), 0);
+  EXPECT_GT(heavy(last), 0);
+  for (const EnemySpot& s : last.enemies) EXPECT_LT(s.afterKills, last.killTarget) << "every wave can come";
+}
+
 }  // namespace
 }  // namespace pm::test

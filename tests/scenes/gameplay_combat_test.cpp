@@ -3,11 +3,17 @@
 // turns the gun from the front but not a missile, and the enemies keep to their mission's rules.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <set>
+
 #include "avatar/fire_button.h"
 #include "avatar/missile.h"
 #include "avatar/robot_convert.h"
 #include "mission/hit_mark_color.h"
 #include "mission/level_managers.h"
+#include "mission/mission_catalogue.h"
+#include "platform/shooter/player_health.h"
+#include "scenes/gameplay/gameplay_parts.h"
 #include "platform/input/input_state.h"
 #include "platform/physics/nav_mesh_agent.h"
 #include "platform/shooter/aim.h"
@@ -20,7 +26,7 @@
 namespace pm::test {
 namespace {
 
-class AimTest : public GameplayFixture {
+class Fight : public GameplayFixture {
  protected:
   // Mission `n` in the robot form, its enemies standing still out of the way.
   void robotForm(int n = 3) {
@@ -61,7 +67,7 @@ class AimTest : public GameplayFixture {
   int mission = 3;
 };
 
-TEST_F(AimTest, AMissileUnderTheCrosshairKillsAtAnyRange) {
+TEST_F(Fight, AMissileUnderTheCrosshairKillsAtAnyRange) {
   robotForm();
   Missile& launcher = *engine.find("robotUI")->getComponent<Missile>();
   int kills = 0;
@@ -80,7 +86,7 @@ TEST_F(AimTest, AMissileUnderTheCrosshairKillsAtAnyRange) {
   EXPECT_EQ(engine.errors().sceneErrorCount(), 0);
 }
 
-TEST_F(AimTest, OnTouchATapThreeDegreesOffHitsWithAMouseItMisses) {
+TEST_F(Fight, OnTouchATapThreeDegreesOffHitsWithAMouseItMisses) {
   robotForm();
   FireButton& gun = *engine.find("robotUI")->getComponent<FireButton>();
   InputState& in = engine.extension<InputState>();
@@ -110,7 +116,7 @@ TEST_F(AimTest, OnTouchATapThreeDegreesOffHitsWithAMouseItMisses) {
   }
 }
 
-TEST_F(AimTest, OnTouchTheLookSlowsNearATargetAndDriftsOntoItOnlyWhileMoving) {
+TEST_F(Fight, OnTouchTheLookSlowsNearATargetAndDriftsOntoItOnlyWhileMoving) {
   robotForm();
   InputState& in = engine.extension<InputState>();
   enemyAhead(0, 40, 2, 0);
@@ -124,7 +130,7 @@ TEST_F(AimTest, OnTouchTheLookSlowsNearATargetAndDriftsOntoItOnlyWhileMoving) {
   EXPECT_FLOAT_EQ(aim->steer(2, true), 2) << "a mouse turns as it is moved";
 }
 
-TEST_F(AimTest, ArmourTurnsTheGunFromTheFrontButNotFromBehindNorAMissile) {
+TEST_F(Fight, ArmourTurnsTheGunFromTheFrontButNotFromBehindNorAMissile) {
   // Mission 10: robots 2 and 5 are heavy ones, 3 a fast one, 7 to 9 come later.
   robotForm(10);
   FireButton& gun = *engine.find("robotUI")->getComponent<FireButton>();
@@ -175,7 +181,7 @@ TEST_F(AimTest, ArmourTurnsTheGunFromTheFrontButNotFromBehindNorAMissile) {
   EXPECT_EQ(engine.errors().sceneErrorCount(), 0);
 }
 
-TEST_F(AimTest, ArmourStaggersAtMostOnceASecond) {
+TEST_F(Fight, ArmourStaggersAtMostOnceASecond) {
   robotForm();
   FireButton& gun = *engine.find("robotUI")->getComponent<FireButton>();
   engine.extension<InputState>().setPointer(InputState::Pointer::Mouse);
@@ -194,6 +200,45 @@ TEST_F(AimTest, ArmourStaggersAtMostOnceASecond) {
   seconds(0.3);
   EXPECT_EQ(armour.hits, 5);
   EXPECT_EQ(armour.staggers, 2) << "a second on";
+}
+
+TEST_F(Fight, MissionTenSpreadsItsRobotsOverTheCityAndKeepsItsShooterCap) {
+  start(10);
+  engine.find("Objective/OK")->getComponent<Button>()->click();
+  seconds(2.1);
+  const MissionRow& row = missions(engine).row(10);
+  std::set<std::pair<int, int>> blocks;
+  int waiting = 0;
+  for (ObjRef e : engine.find("L10_Enemy")->children()) {
+    Vec3 at = e->position();
+    EXPECT_GE(at.x, -8);
+    EXPECT_LE(at.x, gameplay::kBlocks * gameplay::kBlock + 8) << "inside the city's edge";
+    blocks.insert({static_cast<int>(std::floor(at.x / gameplay::kBlock)),
+                   static_cast<int>(std::floor(at.z / gameplay::kBlock))});
+    waiting += !e->activeSelf();
+  }
+  EXPECT_GE(blocks.size(), 4u);
+  EXPECT_GT(waiting, 0) << "some come later, as a wave";
+
+  engine.find("RobotConvert")->getComponent<RobotConvert>()->SwitchForm();
+  seconds(2.2);
+  PlayerHealth& health = *engine.find("Robotplayer")->getComponent<PlayerHealth>();
+  health.maxHealth = health.health = 1e6f;  // it stands and takes it all
+  engine.find("Robotplayer")->setPosition(engine.find("L10_Enemy")->child(1)->position() + Vec3{0, 0.5f, -22});
+  int most = 0, attacks = 0;
+  for (int f = 0; f < 60 * 40; ++f) {
+    engine.runFrame();
+    int winding = 0;
+    for (ObjRef e : engine.find("L10_Enemy")->children()) {
+      if (Ref<EnemyAI> ai = e->getComponent<EnemyAI>()) winding += e->activeInHierarchy() && ai->windingUp();
+    }
+    most = std::max(most, winding);
+  }
+  for (ObjRef e : engine.find("L10_Enemy")->children()) attacks += e->getComponent<EnemyAI>()->attacks;
+  EXPECT_LE(most, row.maxShooters);
+  EXPECT_GT(most, 1) << "more than one of them fought";
+  EXPECT_GT(attacks, 5);
+  EXPECT_EQ(engine.errors().sceneErrorCount(), 0);
 }
 
 }  // namespace

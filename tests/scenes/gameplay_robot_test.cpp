@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "avatar/fire_button.h"
+#include "avatar/missile.h"
 #include "avatar/robot_convert.h"
 #include "avatar/weapon_rows.h"
 #include "mission/level_managers.h"
@@ -17,6 +18,7 @@
 #include "platform/input/input_state.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/renderer.h"
+#include "platform/shooter/armour.h"
 #include "platform/shooter/enemy_ai.h"
 #include "platform/shooter/health_hud.h"
 #include "platform/shooter/player_health.h"
@@ -183,13 +185,24 @@ TEST_F(RobotForm, TheCarCannotBeHurt) {
 }
 
 // A player who fights, about as well as a person: turns towards the nearest enemy at the mouse's
-// top rate, walks up to it when it is far, and fires the gun button every 0.8 s once the aim
-// has been steady for a moment, a few degrees off either way (some shots miss).
+// top rate, walks up to it when it is far, and once the aim has been steady for a moment fires
+// every 0.8 s, a few degrees off either way (some shots miss): the gun when the enemy's chest is
+// open for its wind-up or its front is turned away, else a missile through its armour. While an
+// enemy winds up it steps to the side, changing sides every second or so, as a player dodges.
 struct Fighter {
   double reaction = 0.8;  // seconds of steady aim before the first shot at a target
   double interval = 0.8;  // between shots
   float spread = 5;       // degrees of aim error, varying from shot to shot
 };
+
+// Whether the gun can reach that enemy's core from where the player stands.
+bool coreOpen(const GameObject& enemy, const GameObject& player) {
+  Ref<Armour> armour = enemy.getComponent<Armour>();
+  if (!armour || armour->isOpen()) return true;
+  Vec3 to = player.position() - enemy.position();
+  to.y = 0;
+  return dot(to.normalized(), enemy.forward()) < 0.3f;
+}
 
 TEST_F(RobotForm, EveryMissionIsWonOnTheFirstTryByAPlayerWhoFights) {
   for (int n = 2; n <= 10; ++n) {
@@ -201,11 +214,13 @@ TEST_F(RobotForm, EveryMissionIsWonOnTheFirstTryByAPlayerWhoFights) {
     InputState& in = engine.extension<InputState>();
     GameObject& player = *named("Robotplayer");
     FireButton& gun = *named("robotUI")->getComponent<FireButton>();
+    Missile& launcher = *named("robotUI")->getComponent<Missile>();
     PlayerHealth& health = *player.getComponent<PlayerHealth>();
     float lowest = health.health;
     double lastShot = -1, aimedSince = -1;
     unsigned noise = 12345;
-    float offset = 0;
+    float offset = 0, dodge = 1;
+    double dodgeUntil = 0;
     const double began = engine.time();
     for (int frame = 0; frame < 60 * 180 && !named("LevelCompleteDialouge") && !named("Levelfield");
          ++frame) {
@@ -217,6 +232,13 @@ TEST_F(RobotForm, EveryMissionIsWonOnTheFirstTryByAPlayerWhoFights) {
       }
       in.setAxis("MouseX", 0);
       in.setAxis("Vertical", 0);
+      bool warned = false;
+      for (const ObjRef& e : activeEnemies(n)) warned = warned || e->getComponent<EnemyAI>()->windingUp();
+      if (warned && engine.time() >= dodgeUntil) {
+        dodge = -dodge;
+        dodgeUntil = engine.time() + 1.1;
+      }
+      in.setAxis("Horizontal", warned ? dodge : 0.0f);
       if (target) {
         Vec3 to = target->position() - player.position();
         to.y = 0;
@@ -231,7 +253,11 @@ TEST_F(RobotForm, EveryMissionIsWonOnTheFirstTryByAPlayerWhoFights) {
         if (!aimed) aimedSince = -1;
         if (aimed && aimedSince < 0) aimedSince = engine.time();
         if (aimed && engine.time() - aimedSince >= me.reaction && engine.time() - lastShot >= me.interval) {
-          gun.BulletFireDown();
+          if (coreOpen(*target, player)) {
+            gun.BulletFireDown();
+          } else {
+            launcher.BulletFireDown();
+          }
           lastShot = engine.time();
           noise = noise * 1103515245u + 12345u;
           offset = (static_cast<float>((noise >> 16) % 2001) / 1000.0f - 1.0f) * me.spread;
@@ -242,6 +268,7 @@ TEST_F(RobotForm, EveryMissionIsWonOnTheFirstTryByAPlayerWhoFights) {
     }
     in.setAxis("MouseX", 0);
     in.setAxis("Vertical", 0);
+    in.setAxis("Horizontal", 0);
     EXPECT_TRUE(named("LevelCompleteDialouge")) << LevelManagers::Count << " of " << n << " down";
     EXPECT_FALSE(named("Levelfield"));
     EXPECT_GT(lowest, 0);

@@ -61,10 +61,14 @@ void EnemyAI::Update() {
     hunting_ = false;  // got where it saw the player last (as near as its agent goes), and it is gone
   }
   if (!player) hunting_ = false;
-  state = attacking ? State::Attack : hunting_ ? State::Chase : State::Idle;
+  const bool seeking = !seen && player && d <= seekRange;
+  state = attacking ? State::Attack : hunting_ || seeking ? State::Chase : State::Idle;
   if (agent) {
     agent->isStopped = state == State::Idle || melee || windingUp();
-    if (state == State::Chase) agent->setDestination(lastSeen_);
+    if (state == State::Chase) {
+      Vec3 goal = hunting_ ? lastSeen_ : player->position();
+      agent->setDestination(route && !seen ? route(self.position(), goal) : goal);
+    }
     if (state == State::Attack && !melee) move(*player, d);
   }
   if (anim) {
@@ -120,8 +124,7 @@ void EnemyAI::move(GameObject& player, float d) {
   } else if (d < ringNear) {
     to = player.position() + away * (ringNear + 2);
   } else {
-    to = self.position() + side * (4 * strafe_);
-    if (strafe_ == 0) to = self.position();
+    to = self.position() + side * (strafeStep * strafe_);
   }
   agent->isStopped = agent->isStopped || distance(to, self.position()) < 0.5f;
   agent->setDestination(to);

@@ -1,7 +1,7 @@
 // The shooter kit's enemy robot: stands idle until it sees the kit's player (the robot form)
 // within `chaseRange`, in sight meaning no solid object on the line from the enemy's eyes to the
 // player's chest, then goes for it with its navigation agent; out of sight it goes to where it saw
-// the player last, and gives up there. Within `ringFar` it stops closing in and keeps a ring
+// the player last, and gives up there (or, within `seekRange`, keeps seeking it along its route). Within `ringFar` it stops closing in and keeps a ring
 // round the player: backing off inside `ringNear`, otherwise strafing to one side or the other,
 // re-picked every 1 to 3 s. In sight and within `shootRange` (so it never shoots through
 // buildings) it fires: `grace` after it first sees the player, then before each shot a visible
@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "platform/audio/audio_clip.h"
@@ -26,6 +27,7 @@ class EnemyAI : public Component {
   float chaseRange = 150;
   float shootRange = 32;
   float ringNear = 15, ringFar = 30;
+  float strafeStep = 4;                    // metres to a side per move (0: it stands its ground)
   float meleeRange = 2.5f;
   float shotDamage = 6;                    // per shot that reaches the player
   float meleeDamage = 12;                  // per strike
@@ -38,6 +40,10 @@ class EnemyAI : public Component {
   Template Shot;                           // the visible shot; carries EnemyShot. None: the shot hits at once
   std::shared_ptr<AudioClip> attackSound;  // played on the enemy's audio source at each attack
   std::shared_ptr<AudioClip> windUpSound;  // at the start of each wind-up (none: silent)
+  // Seeking: an enemy that has not seen the player yet still goes for it from within `seekRange`,
+  // along `route` (the next point to walk to on the way from one place to another; none: straight).
+  float seekRange = 0;
+  std::function<Vec3(Vec3 from, Vec3 to)> route;
   State state = State::Idle;
   int attacks = 0;  // shots fired and strikes made
 

@@ -1,5 +1,8 @@
 // The missions of the catalogue: start markers, mission groups with their countdowns, and the
 // enemy groups.
+#include <algorithm>
+#include <cmath>
+
 #include "avatar/projectiles.h"
 #include "mission/enemy_waves.h"
 #include "mission/mission_catalogue.h"
@@ -24,6 +27,7 @@
 namespace pm::gameplay {
 
 namespace {
+Vec3 alongStreets(Vec3 from, Vec3 to);
 // An enemy robot: root "RobotNPC" > "Body" > one "HitZone" as tall as the robot, with a first
 // child that falls off when the robot is run over. One zone, so a robot the car runs into counts
 // one kill, not one per zone it touched. Armour plates ("BulletCollide" triggers) cover the
@@ -44,6 +48,8 @@ GameObject& enemy(Engine& e, ObjRef group, Vec3 at, ObjRef car, const MissionRow
   ai.grace = row.grace;
   ai.windUp = row.windUp * (kind == EnemyKind::Heavy ? 0.75f : 1.0f);
   ai.maxShooters = row.maxShooters;
+  ai.seekRange = 400;  // across the city: nobody waits for the player to come
+  ai.route = alongStreets;
   root.addComponent<AudioSource>();
   MinimapBlip& blip = root.addComponent<MinimapBlip>();
   blip.color = Color::red();
@@ -102,6 +108,26 @@ GameObject& enemy(Engine& e, ObjRef group, Vec3 at, ObjRef car, const MissionRow
   glow->setActive(false);
   armour.glow = glow->ref();
   return root;
+}
+
+// The next point on the way along the streets from `from` to `to`: the crossing ahead on the
+// street it stands in, then crossing by crossing, the longer way first. The streets run along the
+// block grid's lines and are as wide as the gap between the buildings.
+Vec3 alongStreets(Vec3 from, Vec3 to) {
+  const float half = (kBlock - kBuilding) / 2;
+  auto line = [](float v) { return std::round(v / kBlock) * kBlock; };
+  auto clampCity = [](float v) { return std::clamp(v, 0.0f, kBlocks * kBlock); };
+  const float cx = line(from.x), cz = line(from.z);
+  const bool alongZ = std::abs(from.x - cx) < half, alongX = std::abs(from.z - cz) < half;
+  if (alongZ && alongX && distance(Vec3{cx, 0, cz}, Vec3{from.x, 0, from.z}) < 4) {
+    const float dx = to.x - cx, dz = to.z - cz;
+    if (std::abs(dx) > std::abs(dz))
+      return {clampCity(cx + (dx > 0 ? kBlock : -kBlock)), from.y, cz};
+    return {cx, from.y, clampCity(cz + (dz > 0 ? kBlock : -kBlock))};
+  }
+  if (alongZ) return {cx, from.y, to.z > from.z ? std::ceil(from.z / kBlock) * kBlock : std::floor(from.z / kBlock) * kBlock};
+  if (alongX) return {to.x > from.x ? std::ceil(from.x / kBlock) * kBlock : std::floor(from.x / kBlock) * kBlock, from.y, cz};
+  return {cx, from.y, cz};
 }
 
 // A spot's place in the city: mirrored across the start's street when it would stand outside it.
