@@ -1,5 +1,7 @@
 #include "avatar/projectiles.h"
 
+#include <algorithm>
+
 #include "avatar/kill_count.h"
 #include "mission/hit_mark_color.h"
 #include "mission/level_managers.h"
@@ -9,6 +11,8 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/nav_mesh_agent.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/camera.h"
+#include "platform/render/camera_shake.h"
 #include "platform/shooter/armour.h"
 
 namespace pm {
@@ -38,6 +42,17 @@ GameObject& grandparentOf(GameObject& part) {
   return *gp;
 }
 
+// A blast shakes the view by how near it is: hard at the camera, nothing from 25 m.
+void blastShake(Engine& engine, Vec3 at) {
+  Ref<Camera> view;
+  for (Ref<Camera> c : engine.findObjectsOfType<Camera>()) {
+    if (c->gameObject().activeInHierarchy() && (!view || c->main)) view = c;
+  }
+  if (!view) return;
+  const float near = std::max(0.0f, 1 - distance(view->gameObject().position(), at) / 25);
+  engine.extension<CameraShake>().addTrauma(0.8f * near * near);
+}
+
 void spawnEffect(Engine& engine, const char* resource, Vec3 at, double life) {
   ObjRef effect = engine.spawn(engine.loadResource(resource), at);
   engine.destroy(effect, life);
@@ -61,6 +76,7 @@ bool bullet::stoppedBy(Armour& armour, const GameObject* zone) {
   std::optional<Vec3> at = armour.shields(from, dir, zone);
   if (!at) return false;
   armour.Hit(*at, dir);
+  if (Ref<HitMarkColor> cross = engine().findObjectOfType<HitMarkColor>()) cross->pulse();
   spent_ = true;
   return true;
 }
@@ -103,6 +119,7 @@ void MissileScript::Awake() {
 
 void MissileScript::explode() {
   MissileS->PlayOneShot(MissileExplosion);
+  blastShake(engine(), gameObject().position());
 }
 
 void MissileScript::OnTriggerEnter(const Contact& contact) {
@@ -122,7 +139,11 @@ void MissileScript::OnTriggerEnter(const Contact& contact) {
   if (other.compareTag("Flesh")) {
     grandparentOf(other).setActive(false);
     int mission = missionOfCounterLabel(engine(), EText.get());
-    if (mission != 0 && missions(engine()).row(mission).missileKillBlast) explode();
+    if (mission != 0 && missions(engine()).row(mission).missileKillBlast)
+      explode();
+    else
+      blastShake(engine(), gameObject().position());
+    if (Ref<HitMarkColor> cross = engine().findObjectOfType<HitMarkColor>()) cross->pulse();
     countProjectileKill(engine(), EText, contact.other, object(), 0);
   }
 }

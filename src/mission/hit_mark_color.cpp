@@ -10,7 +10,9 @@ namespace pm {
 PM_DEFINE_COMPONENT(HitMarkColor, ::pm::Component, [](auto& c) { c.op("pulse", &HitMarkColor::pulse); })
 
 void HitMarkColor::pulse() {
+  const bool ticked = engine().time() - pulsedAt_ < tickWindow;
   pulsedAt_ = engine().time();
+  if (!ticked && speaker && tick) speaker->PlayOneShot(tick);
 }
 
 float HitMarkColor::drawnSize() const {

@@ -10,17 +10,19 @@
 #include "avatar/missile.h"
 #include "avatar/robot_convert.h"
 #include "mission/hit_mark_color.h"
+#include "mission/kill_popup.h"
 #include "mission/level_managers.h"
 #include "mission/mission_catalogue.h"
-#include "platform/shooter/player_health.h"
-#include "scenes/gameplay/gameplay_parts.h"
 #include "platform/input/input_state.h"
 #include "platform/physics/nav_mesh_agent.h"
+#include "platform/render/camera_shake.h"
 #include "platform/shooter/aim.h"
 #include "platform/shooter/armour.h"
 #include "platform/shooter/enemy_ai.h"
 #include "platform/shooter/hit_flash.h"
+#include "platform/shooter/player_health.h"
 #include "platform/ui/button.h"
+#include "scenes/gameplay/gameplay_parts.h"
 #include "support/gameplay_fixture.h"
 
 namespace pm::test {
@@ -202,6 +204,43 @@ TEST_F(Fight, ArmourStaggersAtMostOnceASecond) {
   EXPECT_EQ(armour.staggers, 2) << "a second on";
 }
 
+TEST_F(Fight, ABlastShakesTheViewByItsDistanceAndTheShakeIsGoneWithinASecond) {
+  robotForm();
+  CameraShake& shake = engine.extension<CameraShake>();
+  GameObject& road = *engine.find("City/Road");
+  std::vector<float> felt;
+  for (float metres : {6.0f, 15.0f, 40.0f}) {
+    seconds(1.5);
+    ASSERT_EQ(shake.trauma(), 0) << "settled";
+    Vec3 at = aim->origin() + aim->direction() * metres;
+    ObjRef missile = engine.spawn(Template{"Rocket"}, at);
+    engine.deliverTrigger(*missile, TriggerPhase::Enter, Contact{road.ref(), {}, at});
+    felt.push_back(shake.trauma());
+    seconds(1);
+    EXPECT_EQ(shake.trauma(), 0) << metres << " m: gone within a second";
+  }
+  EXPECT_GT(felt[0], felt[1]);
+  EXPECT_GT(felt[1], 0);
+  EXPECT_EQ(felt[2], 0) << "too far to feel";
+}
+
+TEST_F(Fight, AKillHoldsTheViewAndTheWreckForAMomentButNotTheClock) {
+  robotForm();
+  engine.extension<InputState>().setPointer(InputState::Pointer::Mouse);
+  GameObject& e = enemyAhead(0, 12, 0, 180);
+  CameraShake& shake = engine.extension<CameraShake>();
+  engine.find("robotUI")->getComponent<FireButton>()->BulletFireDown();
+  for (int f = 0; f < 30 && e.activeSelf(); ++f) engine.runFrame();
+  ASSERT_FALSE(e.activeSelf());
+  EXPECT_TRUE(shake.holding());
+  const double game = engine.time();
+  engine.runFrame();
+  EXPECT_GT(engine.time(), game) << "the game's clock runs on";
+  seconds(0.1);
+  EXPECT_FALSE(shake.holding()) << "a moment only";
+  EXPECT_EQ(engine.find("KillPopup")->getComponent<KillPopup>()->shown, 1) << "+1 by the counter";
+}
+
 TEST_F(Fight, MissionTenSpreadsItsRobotsOverTheCityAndKeepsItsShooterCap) {
   start(10);
   engine.find("Objective/OK")->getComponent<Button>()->click();
@@ -224,7 +263,8 @@ TEST_F(Fight, MissionTenSpreadsItsRobotsOverTheCityAndKeepsItsShooterCap) {
   seconds(2.2);
   PlayerHealth& health = *engine.find("Robotplayer")->getComponent<PlayerHealth>();
   health.maxHealth = health.health = 1e6f;  // it stands and takes it all
-  engine.find("Robotplayer")->setPosition(engine.find("L10_Enemy")->child(1)->position() + Vec3{0, 0.5f, -22});
+  engine.find("Robotplayer")
+      ->setPosition(engine.find("L10_Enemy")->child(1)->position() + Vec3{0, 0.5f, -22});
   int most = 0, attacks = 0;
   for (int f = 0; f < 60 * 40; ++f) {
     engine.runFrame();

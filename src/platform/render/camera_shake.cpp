@@ -49,4 +49,24 @@ Quat CameraShake::offset() const {
                      maxDegrees.z * strength * noise(at, 3));
 }
 
+void CameraShake::hold(double seconds) {
+  if (!(seconds > 0)) return;
+  holdUntil_ = std::max(holdUntil_, engine_.realTime() + seconds);
+}
+
+bool CameraShake::holding() const {
+  return engine_.realTime() < holdUntil_;
+}
+
+void CameraShake::drawnPose(Vec3& eye, Quat& rotation) {
+  if (holding() && poseKnown_) {
+    eye = heldEye_;
+    rotation = heldRotation_;
+    return;
+  }
+  heldEye_ = eye;
+  heldRotation_ = rotation;
+  poseKnown_ = true;
+}
+
 }  // namespace pm

@@ -21,6 +21,12 @@ class CameraShake : public EngineExtension {
   float trauma() const;
   // The rotation to apply after the camera's own, identity when nothing shakes.
   Quat offset() const;
+  // A hit-stop: the drawn camera keeps the pose it had for `seconds` of real time. Only the view
+  // stops; the game's clock runs on.
+  void hold(double seconds);
+  bool holding() const;
+  // The pose to draw from this frame: the camera's own, or the held one during a hit-stop.
+  void drawnPose(Vec3& eye, Quat& rotation);
 
   float scale = 1;                    // the player's setting: 0 turns the shake off, 2 doubles it
   float decayPerSecond = 1.8f;        // full trauma is gone in about 0.55 s
@@ -31,6 +37,10 @@ class CameraShake : public EngineExtension {
   Engine& engine_;
   float trauma_ = 0;
   double since_ = 0;  // the real time trauma_ was set
+  double holdUntil_ = -1;
+  bool poseKnown_ = false;
+  Vec3 heldEye_;
+  Quat heldRotation_;
 };
 
 }  // namespace pm

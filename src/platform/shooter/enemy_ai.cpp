@@ -67,7 +67,7 @@ void EnemyAI::Update() {
     agent->isStopped = state == State::Idle || melee || windingUp();
     if (state == State::Chase) {
       Vec3 goal = hunting_ ? lastSeen_ : player->position();
-      agent->setDestination(route && !seen ? route(self.position(), goal) : goal);
+      agent->setDestination(route ? route(self.position(), goal) : goal);
     }
     if (state == State::Attack && !melee) move(*player, d);
   }

@@ -1,10 +1,10 @@
 // The shooter kit's enemy robot: stands idle until it sees the kit's player (the robot form)
 // within `chaseRange`, in sight meaning no solid object on the line from the enemy's eyes to the
 // player's chest, then goes for it with its navigation agent; out of sight it goes to where it saw
-// the player last, and gives up there (or, within `seekRange`, keeps seeking it along its route). Within `ringFar` it stops closing in and keeps a ring
-// round the player: backing off inside `ringNear`, otherwise strafing to one side or the other,
-// re-picked every 1 to 3 s. In sight and within `shootRange` (so it never shoots through
-// buildings) it fires: `grace` after it first sees the player, then before each shot a visible
+// the player last, and gives up there (or, within `seekRange`, keeps seeking it along its route). Within
+// `ringFar` it stops closing in and keeps a ring round the player: backing off inside `ringNear`, otherwise
+// strafing to one side or the other, re-picked every 1 to 3 s. In sight and within `shootRange` (so it never
+// shoots through buildings) it fires: `grace` after it first sees the player, then before each shot a visible
 // `windUp` (its armour opens, the chest glows, `windUpSound` plays) and `cooldown` after it.
 // No more than `maxShooters` enemies wind up at once. Within `meleeRange` it strikes instead, with
 // no wind-up. It does not go after the car: touching the car is how an enemy gets run over, and
@@ -27,7 +27,7 @@ class EnemyAI : public Component {
   float chaseRange = 150;
   float shootRange = 32;
   float ringNear = 15, ringFar = 30;
-  float strafeStep = 4;                    // metres to a side per move (0: it stands its ground)
+  float strafeStep = 4;  // metres to a side per move (0: it stands its ground)
   float meleeRange = 2.5f;
   float shotDamage = 6;                    // per shot that reaches the player
   float meleeDamage = 12;                  // per strike

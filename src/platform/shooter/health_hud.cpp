@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/render/camera_shake.h"
+
 namespace pm {
 
 PM_DEFINE_COMPONENT(HealthBar, ::pm::Component, [](auto&) {})
@@ -14,15 +16,17 @@ void HealthBar::Update() {
   bar->setFillAmount(health->fraction());
 }
 
-void DamageFlash::Flash() {
-  alpha_ = peakAlpha;
+void DamageFlash::Flash(float damage) {
+  const float share = std::clamp(damage / std::max(heavyHit, 1e-3f), 0.25f, 1.0f);
+  alpha_ = std::min(peakAlpha, alpha_ + peakAlpha * share);
+  engine().extension<CameraShake>().addTrauma(hitTrauma * share);
   apply();
 }
 
 void DamageFlash::Update() {
   if (health) {
     if (last_ >= 0 && health->health < last_) {
-      Flash();
+      Flash(last_ - health->health);
       if (speaker) speaker->PlayOneShot(sound);
     }
     last_ = health->health;

@@ -13,6 +13,7 @@
 #include "mission/anim_func.h"
 #include "mission/game_over.h"
 #include "mission/hit_mark_color.h"
+#include "mission/kill_popup.h"
 #include "mission/mission_catalogue.h"
 #include "platform/anim/animator.h"
 #include "platform/engine/engine.h"
@@ -306,6 +307,8 @@ void buildHud(Engine& e, Built& b, const Sounds& sounds) {
   pin(cross, 0.5f, 0.5f, aim.size, aim.size);
   aim.crossair = cross.getComponent<Image>();
   aim.aim = b.robotPlayer->getComponent<Aim>();
+  aim.tick = AudioClip::create("HitTick", 0.08);
+  aim.speaker = gun.gun;
   gun.aim = aim.aim;
   launcher.aim = aim.aim;
 
@@ -394,6 +397,13 @@ void buildHud(Engine& e, Built& b, const Sounds& sounds) {
     pin(counter, 0.5f, 0, 420, 36, 0, 80);
     lm.CountTexts.push_back(counter.getComponent<Text>());
   }
+  // "+1" beside the counter at each kill, with the kill sting.
+  GameObject& plus = label(e, "KillPopup", hud.ref(), "");
+  pin(plus, 0.5f, 0, 80, 36, 170, 80);
+  plus.getComponent<Text>()->color = {1, 0.85f, 0.3f, 0};
+  KillPopup& popup = plus.addComponent<KillPopup>();
+  popup.sting = AudioClip::create("KillSting", 0.4);
+  popup.speaker = plus.addComponent<AudioSource>().self<AudioSource>();
 }
 
 }  // namespace pm::gameplay

@@ -56,7 +56,7 @@ GameObject& enemy(Engine& e, ObjRef group, Vec3 at, ObjRef car, const MissionRow
   blip.goal = true;  // the enemies are what the fights are about
   root.addComponent<CharacterDamage>().Ragdoll = Template{"EnemyRagdoll"};
   root.addComponent<HitFlash>().duration = 0.07f;
-  root.addComponent<BreakUp>();
+  root.addComponent<BreakUp>().hitStop = 0.06f;
   GameObject& body = e.createObject("Body", root.ref());
   GameObject& zone = e.createObject("HitZone", body.ref());
   zone.setTag("Flesh");
@@ -121,12 +121,15 @@ Vec3 alongStreets(Vec3 from, Vec3 to) {
   const bool alongZ = std::abs(from.x - cx) < half, alongX = std::abs(from.z - cz) < half;
   if (alongZ && alongX && distance(Vec3{cx, 0, cz}, Vec3{from.x, 0, from.z}) < 4) {
     const float dx = to.x - cx, dz = to.z - cz;
-    if (std::abs(dx) > std::abs(dz))
-      return {clampCity(cx + (dx > 0 ? kBlock : -kBlock)), from.y, cz};
+    if (std::abs(dx) > std::abs(dz)) return {clampCity(cx + (dx > 0 ? kBlock : -kBlock)), from.y, cz};
     return {cx, from.y, clampCity(cz + (dz > 0 ? kBlock : -kBlock))};
   }
-  if (alongZ) return {cx, from.y, to.z > from.z ? std::ceil(from.z / kBlock) * kBlock : std::floor(from.z / kBlock) * kBlock};
-  if (alongX) return {to.x > from.x ? std::ceil(from.x / kBlock) * kBlock : std::floor(from.x / kBlock) * kBlock, from.y, cz};
+  if (alongZ)
+    return {cx, from.y,
+            to.z > from.z ? std::ceil(from.z / kBlock) * kBlock : std::floor(from.z / kBlock) * kBlock};
+  if (alongX)
+    return {to.x > from.x ? std::ceil(from.x / kBlock) * kBlock : std::floor(from.x / kBlock) * kBlock,
+            from.y, cz};
   return {cx, from.y, cz};
 }
 
