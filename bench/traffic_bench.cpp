@@ -4,20 +4,20 @@
 // rounded), all in the traffic zone. Frames of 1/60 s with fixed steps of 0.02 s; 60 frames of
 // warm-up, then F timed frames, timed in the thread's processor time.
 //
-//   traffic_bench --blocks B --cars N --pedestrians M --frames F [--direct [--slab]]
-//   traffic_bench --table [--frames F] [--repeats R]
+//   traffic_bench --blocks B --cars N --pedestrians M --frames F [--direct] [--slab]
+//   traffic_bench --table [--frames F] [--repeats R] [--slab]
 //
 // prints `frames=F us_per_frame=X cars_moving=C nodes_passed=P`: cars faster than 1 unit per second
 // at the end, and the node advances of all cars since the start. Without --direct the city runs
 // through the engine (the traffic components on the physics layer); with it, the same world and
 // the same driving and walking rules are written straight against Bullet, as the reference the
-// engine is held to. The reference stands on a static plane, Bullet's cheapest flat ground; the
-// engine has only box colliders, so it stands on one slab, and --slab gives the reference that
-// same slab to measure the engine's own overhead. Both keep Bullet's ten solver iterations and
+// engine is held to. Both stand on a static plane, Bullet's cheapest flat ground (the engine's
+// ground box as the game's city has it, its top face built as a plane); --slab puts both on one
+// box slab instead, as the game stood before. Both keep Bullet's ten solver iterations and
 // its sleeping (fewer iterations gained under 3 %, and nothing here comes to rest). With no
 // arguments it runs a small city. --table runs 60 + 120, 120 + 240 and 240 + 480 on 8 × 8 blocks,
-// the engine and the slab reference in turn (best of R runs each, default 3), and prints the time
-// per frame of each, their ratio, the time per mover and its growth against the smallest size.
+// the engine and the reference on the same ground in turn (best of R runs each, default 3), and prints the
+// time per frame of each, their ratio, the time per mover and its growth against the smallest size.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -39,6 +39,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/exact_ray.h"
 #include "platform/physics/physics_world.h"
+#include "platform/render/camera.h"
 #include "scenes/registry.h"
 #include "traffic/s_traffic_manager.h"
 #include "traffic/traffic_prefabs.h"
@@ -51,8 +52,8 @@ namespace {
 [[noreturn]] void usage(const char* why) {
   std::fprintf(stderr,
                "traffic_bench: %s\nusage: traffic_bench --blocks B --cars N --pedestrians M --frames F "
-               "[--direct [--slab]]\n"
-               "       traffic_bench --table [--frames F] [--repeats R]\n",
+               "[--direct] [--slab]\n"
+               "       traffic_bench --table [--frames F] [--repeats R] [--slab]\n",
                why);
   std::exit(2);
 }
@@ -92,8 +93,7 @@ Options parse(int argc, char** argv) {
       usage("unknown option");
     }
   }
-  if (o.slab && !o.direct) usage("--slab is for the direct reference");
-  if (o.table && (o.direct || o.slab)) usage("--table runs both");
+  if (o.table && o.direct) usage("--table runs both");
   return o;
 }
 
@@ -107,7 +107,14 @@ class EngineCity {
     engine_.build([&] {
       GameObject& ground = engine_.createObject("Ground");
       ground.setPosition(city.centre() + Vec3{0, -0.5f, 0});
-      ground.addComponent<BoxCollider>().setSize({city.groundSize(), 1, city.groundSize()});
+      BoxCollider& floor = ground.addComponent<BoxCollider>();
+      floor.setSize({city.groundSize(), 1, city.groundSize()});
+      floor.setGround(!o.slab);
+      // The player's eye at street level in the middle, looking down one street, as in a mission:
+      // what it cannot see is spared what only shows (walkers' limbs).
+      GameObject& eye = engine_.createObject("Eye");
+      eye.setPosition(city.centre() + Vec3{0, 1.7f, 0});  // on a crossing
+      eye.addComponent<Camera>().main = true;
       GameObject& zone = engine_.createObject("TrafficManager");
       zone.setPosition(city.centre());
       zone.addComponent<S_TrafficManager>().traffic_Radius = city.zoneRadius();
@@ -200,7 +207,7 @@ Result run(const City& city, const Options& o) {
   return r;
 }
 
-// Every size of the table, the engine and its reference on the same slab in turn, best of
+// Every size of the table, the engine and its reference on the same ground in turn, best of
 // `repeats` runs each, so that both see the same machine load.
 void table(const Options& base) {
   struct Size {
@@ -215,7 +222,6 @@ void table(const Options& base) {
     o.blocks = 8;
     o.cars = size.cars;
     o.pedestrians = size.pedestrians;
-    o.slab = true;
     const City city{o.blocks, {}, {}};
     double engine = 1e300, direct = 1e300;
     for (int r = 0; r < o.repeats; ++r) {

@@ -18,7 +18,7 @@ struct Options {
   int pedestrians = 16;
   int frames = 360;
   bool direct = false;
-  bool slab = false;   // the reference on the engine's ground slab instead of a plane
+  bool slab = false;   // both on one ground slab instead of a plane
   bool table = false;  // every size, both worlds, side by side
   int repeats = 3;     // with --table: the best of this many runs of each
 };

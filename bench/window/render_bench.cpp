@@ -6,17 +6,19 @@
 // them, each handed to the rasteriser while the next frame's engine work runs: the frame time a
 // player sees.
 //
-//   render_bench [--frames N] [--warmup SECONDS] [--size WxH] [--detail high|low] [--shot FILE.png]
-//                [--csv FILE]
+//   render_bench [--frames N] [--warmup SECONDS] [--size WxH] [--detail high|low] [--render-scale S]
+//                [--shot FILE.png] [--csv FILE]
 //
 // N frames of each kind (default 300) after the mission's start sequence plus SECONDS of play
-// (default 8); --detail low draws as the game's `--detail low` does (no shadows, no fog); --shot writes the
+// (default 8); --detail low draws as the game's `--detail low` does (no shadows, no fog); --render-scale
+// draws the 3D scene at that part of the size (default: the game's); --shot writes the
 // last drawn frame, to see what was measured; --csv writes each drawn frame's parts with its draw calls and
 // lights on, to see what a slow frame had. Without a display it uses SDL's offscreen driver (Mesa's
 // llvmpipe). Settings live in memory and the game opens no links.
 #include <GLES3/gl3.h>
 #include <SDL.h>
 #include <sched.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -34,6 +36,7 @@
 #include "platform/render/draw_batches.h"
 #include "platform/render/gl/gl_renderer.h"
 #include "platform/render/light.h"
+#include "platform/render/render_settings.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/button.h"
 #include "platform/ui/ui_layout.h"
@@ -49,13 +52,14 @@ struct BenchOptions {
   int width = 1280, height = 720;
   std::string shot, csv;
   GlDetail detail = GlDetail::High;
+  float renderScale = RenderSettings::kDefaultScale;
 };
 
 [[noreturn]] void usage(const char* why) {
   std::fprintf(stderr,
                "render_bench: %s\nusage: render_bench [--frames N] [--warmup SECONDS] [--size WxH] [--detail "
                "high|low] "
-               "[--shot FILE.png] [--csv FILE]\n",
+               "[--render-scale S] [--shot FILE.png] [--csv FILE]\n",
                why);
   std::exit(2);
 }
@@ -81,6 +85,11 @@ BenchOptions parse(int argc, char** argv) {
     } else if (a == "--detail") {
       if (std::string(v) != "high" && std::string(v) != "low") usage("--detail takes high or low");
       o.detail = std::string(v) == "low" ? GlDetail::Low : GlDetail::High;
+    } else if (a == "--render-scale") {
+      double s = std::strtod(v, &end);
+      if (*end || !(s >= RenderSettings::kMinScale && s <= RenderSettings::kMaxScale))
+        usage("--render-scale takes 0.5 to 1.0");
+      o.renderScale = static_cast<float>(s);
     } else if (a == "--shot") {
       o.shot = v;
     } else if (a == "--csv") {
@@ -105,6 +114,13 @@ double median(std::vector<double> v) {
 double percentile(std::vector<double> v, double p) {
   std::sort(v.begin(), v.end());
   return v[std::min(v.size() - 1, static_cast<size_t>(p * static_cast<double>(v.size())))];
+}
+
+double processCpuSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_SELF, &u);
+  return static_cast<double>(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+         static_cast<double>(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
 void play(Engine& engine, double seconds) {
@@ -176,6 +192,7 @@ int run(const BenchOptions& o) {
   play(engine, o.warmup);  // the fade, the enemies' arrival and the first-person HUD come in here
 
   GlRenderer gl({}, o.detail);
+  gl.setRenderScale(o.renderScale);
   // The first draws compile llvmpipe's shader variants; keep them out of the figures.
   for (int i = 0; i < 10; ++i) {
     gl.draw(buildDrawList(engine, width, height));
@@ -244,6 +261,7 @@ int run(const BenchOptions& o) {
   // turn of that loop; the last one's own drawing is added to it.
   std::vector<double> chained;
   glFinish();
+  const double cpuBefore = processCpuSeconds();
   for (int i = 0; i < o.frames; ++i) {
     auto t0 = Clock::now();
     engine.runFrame(Engine::kHeadlessFrame);
@@ -255,6 +273,7 @@ int run(const BenchOptions& o) {
   auto drain = Clock::now();
   glFinish();
   chained.back() += ms(Clock::now() - drain);
+  const double cpuPerFrame = (processCpuSeconds() - cpuBefore) * 1000 / o.frames;
 
   if (GLenum e = glGetError(); e != GL_NO_ERROR) {
     std::fprintf(stderr, "render_bench: GL error 0x%x while drawing\n", e);
@@ -269,9 +288,10 @@ int run(const BenchOptions& o) {
   CPU_ZERO(&cpus);
   int usable = sched_getaffinity(0, sizeof cpus, &cpus) == 0 ? CPU_COUNT(&cpus) : -1;  // taskset narrows it
   std::printf(
-      "render_bench: mission 10, %dx%d, %s detail, %s (%s driver), %d of %d CPUs, load average %.1f\n", width,
-      height, o.detail == GlDetail::Low ? "low" : "high", renderer ? renderer : "?",
-      SDL_GetCurrentVideoDriver(), usable, SDL_GetCPUCount(), load[0]);
+      "render_bench: mission 10, %dx%d, %s detail, render scale %.2f, %s (%s driver), %d of %d CPUs, load "
+      "average %.1f\n",
+      width, height, o.detail == GlDetail::Low ? "low" : "high", static_cast<double>(o.renderScale),
+      renderer ? renderer : "?", SDL_GetCurrentVideoDriver(), usable, SDL_GetCPUCount(), load[0]);
   std::printf(
       "scene: %zu..%zu components, %zu..%zu renderers on, %zu..%zu mesh items drawn (on screen), %zu..%zu "
       "lights on, up to %zu UI items, game time %.1f s, time scale %.2f, %zu scene errors while measuring\n",
@@ -306,6 +326,8 @@ int run(const BenchOptions& o) {
   double diff = median(drawn) - median(undrawn);
   std::printf("%-46s %9.3f\n", "(a) - (b): drawing, of the medians", diff);
   row("(c) frame after frame, as the window plays", chained);
+  // What a frame costs the machine, whatever else runs on it: every thread's CPU, the rasteriser's too.
+  std::printf("%-46s %9.3f\n", "(c) CPU of all the process's threads, per frame", cpuPerFrame);
   std::printf(
       "\ndrawing %s the 16.7 ms frame budget (%.1f ms); the whole drawn frame takes %.1f ms, %.1f ms at p90 "
       "(%s); frame after frame, as the window plays, %.1f ms, %.1f ms at p90 (%s)\n",

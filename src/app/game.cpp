@@ -5,6 +5,7 @@
 #include "ads/channel/ad_empty.h"
 #include "ads/mediation/mediation_config.h"
 #include "app/traffic_scenario.h"
+#include "platform/audio/mix_settings.h"
 #include "platform/engine/engine.h"
 #include "platform/host/desktop_host.h"
 #include "platform/host/host_link.h"
@@ -42,9 +43,10 @@ void registerScenarioCommands(ScenarioRunner& runner) {
   registerTrafficShowFields(runner);
 }
 
-void applyMixOptions(AudioMixer& mixer, const Options& options) {
-  mixer.setVolume(options.volume);
-  mixer.setGroupLevel(AudioGroup::Music, static_cast<float>(options.musicVolume) / 100.0f);
+void applyMixOptions(Engine& engine, const Options& options) {
+  auto& mix = engine.extension<MixSettings>();
+  mix.setMasterVolume(options.volume);
+  mix.setMusicVolume(options.musicVolume);
 }
 
 std::unique_ptr<AudioRecorder> recordAudio(Engine& engine, const Options& options) {
@@ -53,7 +55,7 @@ std::unique_ptr<AudioRecorder> recordAudio(Engine& engine, const Options& option
     std::cerr << "patrolmech: " << recorder->error() << "\n";
     return nullptr;
   }
-  applyMixOptions(recorder->mixer(), options);
+  applyMixOptions(engine, options);
   return recorder;
 }
 

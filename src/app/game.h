@@ -15,8 +15,8 @@ namespace pm {
 void registerGame(Engine& engine, const Options& options);
 void registerScenarioCommands(ScenarioRunner& runner);
 
-// The options' volume and music volume on a mixer.
-void applyMixOptions(AudioMixer& mixer, const Options& options);
+// The options' volume and music volume as the engine's MixSettings, which every mixer follows.
+void applyMixOptions(Engine& engine, const Options& options);
 // For --audio-file: records the run's sound; null (and the reason on standard error) when the
 // file cannot be written.
 std::unique_ptr<AudioRecorder> recordAudio(Engine& engine, const Options& options);

@@ -54,6 +54,9 @@ const std::vector<OptionInfo>& optionTable() {
       {"detail", "high|low", K::Value,
        "how much the 3D scene draws: high (default: sun shadows, fog) or low (no shadows, no fog, coarse "
        "round shapes, no street furniture) for slow machines"},
+      {"render-scale", "0.5-1.0", K::Value,
+       "the 3D scene's resolution against the window's, per side (default 1.0), stretched over the "
+       "window with filtering; the labels and buttons always draw at the window's own"},
       {"music-volume", "0-100", K::Value, "the music's volume against its usual level (default 100)"},
       {"audio-file", "FILE.wav", K::Value,
        "with --scenario (headless or drawn): mix the run's sound at its fixed frame into a 16-bit stereo WAV "
@@ -115,6 +118,16 @@ bool wholeNumber(std::string_view text, int lo, int hi, int& out) {
   auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
   if (ec != std::errc() || end != text.data() + text.size() || text.empty() || n < lo || n > hi) return false;
   out = n;
+  return true;
+}
+
+// A decimal number in [lo, hi] and nothing else.
+bool decimalNumber(std::string_view text, double lo, double hi, double& out) {
+  double v = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+  if (ec != std::errc() || end != text.data() + text.size() || text.empty() || !(v >= lo && v <= hi))
+    return false;
+  out = v;
   return true;
 }
 
@@ -256,6 +269,14 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
     }
     o.lowDetail = *v == "low";
   }
+  if (auto v = take("render-scale")) {
+    double scale = 0;
+    if (!decimalNumber(*v, 0.5, 1.0, scale)) {
+      r.error = "--render-scale takes a number from 0.5 to 1.0, not \"" + *v + "\"";
+      return r;
+    }
+    o.renderScale = static_cast<float>(scale);
+  }
   for (const char* key : {"fullscreen", "debug-paths"}) {
     if (auto v = take(key)) {
       if (*v != "on" && *v != "off") {
@@ -327,6 +348,12 @@ std::string saveWindowOptions(const Options& o, std::string* notice) {
   j["fullscreen"] = o.fullscreen ? "on" : "off";
   j["vsync"] = o.vsync ? "on" : "off";
   j["volume"] = std::to_string(o.volume);
+  j["music-volume"] = std::to_string(o.musicVolume);
+  if (o.renderScale) {
+    char scale[16];
+    std::snprintf(scale, sizeof scale, "%.2f", static_cast<double>(*o.renderScale));
+    j["render-scale"] = scale;
+  }
   return replaceFileAtomically(file.string(), j.dump(2) + "\n", j.contains("mediation-client-key"));
 }
 

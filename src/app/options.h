@@ -42,8 +42,11 @@ struct Options {
   std::string window;            // the window's size, "WxH"; empty: the default
   bool fullscreen = false;
   bool vsync = true;
-  int volume = 100;         // 0 to 100
-  bool lowDetail = false;   // no shadows or fog, for slow machines
+  int volume = 100;        // 0 to 100
+  bool lowDetail = false;  // no shadows or fog, for slow machines
+  // The 3D scene's resolution per side, 0.5 to 1; none: the renderer's default. Kept on the way
+  // out once set, so a settings screen's choice lasts.
+  std::optional<float> renderScale;
   int musicVolume = 100;    // 0 to 100, against the music's usual level
   std::string audioFile;    // with a scenario: its sound into this WAV file
   bool debugPaths = false;  // draw the traffic's waypoint curves
@@ -63,7 +66,7 @@ struct OptionsResult {
 // ~/.config/patrolmech/config.json when it exists) supplies defaults for the same options, as a
 // JSON object with the options' names as keys ("channel", "promo-base", ...).
 OptionsResult parseOptions(const std::vector<std::string>& args);
-// Keeps the window's options (size, full screen, vsync, volume) in the configuration file, with
+// Keeps the window's options (size, full screen, vsync, volume, render scale) in the configuration file, with
 // its other settings as they were. An empty file is written afresh; one that is not a JSON object
 // is first kept beside it as FILE.bad, and `notice` (when given) says so. Returns an error or "".
 std::string saveWindowOptions(const Options& options, std::string* notice = nullptr);

@@ -1,6 +1,7 @@
 #include "avatar/fire_button.h"
 
 #include "platform/engine/engine.h"
+#include "platform/input/input_state.h"
 #include "platform/render/camera_shake.h"
 
 namespace pm {
@@ -32,6 +33,19 @@ PM_DEFINE_COMPONENT(FireButton, ::pm::Component, [](auto& c) {
   c.op("BulletFireUp", &FireButton::BulletFireUp);
   c.op("imgfalse", &FireButton::imgfalse);
 })
+
+// Held through the form switch, the fire key waits for its next press.
+void FireButton::OnEnable() {
+  fireHeld_ = engine().extension<InputState>().held("Fire");
+}
+
+// One shot per press, as a tap on the button gives; none while time is frozen, when the panel or
+// dialog over the HUD would keep a finger off the button.
+void FireButton::Update() {
+  bool held = engine().extension<InputState>().held("Fire");
+  if (held && !fireHeld_ && engine().timeScale() > 0) BulletFireDown();
+  fireHeld_ = held;
+}
 
 void FireButton::BulletFireDown() {
   gun->PlayOneShot(gunsound);

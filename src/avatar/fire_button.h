@@ -1,6 +1,7 @@
 // The gun button of the robot's HUD: each press plays the shot, flashes the muzzle for 0.1 s and
 // spawns one bullet at the firing point, headed for the aim's point; the robot's gun arm and gun
-// kick back with it and the camera shakes a little.
+// kick back with it and the camera shakes a little. A press of the keyboard's, mouse's or
+// controller's fire ("Fire" of the input state) is a press of it too, while game time runs.
 #pragma once
 
 #include <memory>
@@ -33,9 +34,14 @@ class FireButton : public Component {
   ObjRef gunArm, gunModel;
   Ref<Aim> aim;  // where shots go (none: along the firing point)
 
+  void OnEnable() override;
+  void Update() override;
   void BulletFireDown();
   void BulletFireUp() {}
   void imgfalse();
+
+ private:
+  bool fireHeld_ = false;  // "Fire" as the last frame saw it
 };
 
 }  // namespace pm

@@ -5,6 +5,7 @@
 #include "platform/engine/engine.h"
 #include "platform/render/camera_shake.h"
 #include "platform/ui/button.h"
+#include "platform/ui/text.h"
 
 namespace pm {
 
@@ -21,11 +22,17 @@ void Missile::Start() {
 }
 
 void Missile::BulletFireDown() {
+  // An empty launcher launches nothing, so it shows and plays nothing: nothing would hide the
+  // flash and the smoke again.
+  if (c >= kMaxMissiles) {
+    showEmpty();
+    return;
+  }
   MissileS->PlayOneShot(Missilesound);
   SmokeParticle->setActive(true);
   img->setActive(true);
-  if (c >= kMaxMissiles) return;
   c = c + 1;
+  if (c >= kMaxMissiles) showEmpty();
   engine().spawn(BulletPrefeb, Fireside->position(), aimedFrom(*Fireside, Fireside->forward(), aim.get()));
   if (!launchPuff.empty()) flashAt(engine(), launchPuff, *Fireside);
   engine().extension<CameraShake>().addTrauma(0.2f);
@@ -35,6 +42,12 @@ void Missile::BulletFireDown() {
     body->kick(podModel, 0.3f, 10, 0.2f);
     body->kick(podArm, 0.06f, 6, 0.2f);
   }
+}
+
+void Missile::showEmpty() {
+  ObjRef caption = MissileBtn ? MissileBtn->find("Text") : ObjRef{};
+  Ref<Text> text = caption ? caption->getComponent<Text>() : Ref<Text>{};
+  if (text) text->setText(kEmptyCaption);
 }
 
 void Missile::imgfalse() {

@@ -1,6 +1,7 @@
 // The missile-launcher button of the robot's HUD: each press plays the launch, shows the smoke and
-// the flash and spawns one missile headed for the aim's point, up to 1000 per mission. The launcher's own
-// object also counts a kill when it touches an enemy's hit zone. The robot's missile pod and its shoulder
+// the flash and spawns one missile headed for the aim's point, up to 1000 per mission; then its
+// caption says it is empty. The launcher's own object also counts a kill when it touches an
+// enemy's hit zone. The robot's missile pod and its shoulder
 // kick at each launch.
 #pragma once
 
@@ -31,6 +32,7 @@ class Missile : public Component {
   Ref<Aim> aim;  // where missiles go (none: along the firing point)
 
   static constexpr int kMaxMissiles = 1000;
+  static constexpr const char* kEmptyCaption = "已空";  // the button's caption once all are gone
 
   void Start() override;
   void OnTriggerEnter(const Contact& contact) override;
@@ -38,6 +40,9 @@ class Missile : public Component {
   void imgfalse();
   void smoke();
   void Interactable();
+
+ private:
+  void showEmpty();
 };
 
 }  // namespace pm

@@ -17,8 +17,11 @@ namespace {
 // Overall ratios (gear times final drive) of the five gears: first runs to about 45 km/h on the
 // police car's wheels, fifth to over 200.
 constexpr std::array<float, 5> kRatio = {18.0f, 11.0f, 7.8f, 6.0f, 4.8f};
-// Below this impact speed (m/s) a touch makes no sound; at kLoudImpact it is at full level.
-constexpr float kQuietImpact = 1.0f, kLoudImpact = 14.0f;
+// Below this impact (m/s of the car's own change of speed) a touch makes no sound; the level
+// rises with its square root, full at kLoudImpact; the medium and heavy crashes start at kMedium
+// and kHeavy. Crashes come at most every kCrashGap seconds, so a scrape along a wall is one.
+constexpr float kQuietImpact = 1.0f, kLoudImpact = 15.0f, kMedium = 8.0f, kHeavy = 20.0f;
+constexpr double kCrashGap = 0.5;
 }  // namespace
 
 void Gearbox::step(float wheelRpm, float throttle) {
@@ -78,9 +81,19 @@ void Vehicle::driveSound() {
 }
 
 void Vehicle::OnCollisionEnter(const Collision& collision) {
+  // The impulse per unit of the car's mass: the full closing speed against something fixed, less
+  // against a body lighter than the car, which gives way.
   float speed = collision.relativeVelocity.length();
-  if (!bodySound || !thump || !(speed > kQuietImpact)) return;
-  bodySound->PlayOneShot(thump, std::clamp(speed / kLoudImpact, 0.1f, 1.0f));
+  Ref<Rigidbody> mine = getComponent<Rigidbody>();
+  Ref<Rigidbody> theirs = collision.other ? collision.other->getComponent<Rigidbody>() : Ref<Rigidbody>{};
+  if (mine && theirs && !theirs->isKinematic() && theirs->mass() > 0)
+    speed *= std::min(1.0f, 2 * theirs->mass() / (mine->mass() + theirs->mass()));
+  const double now = engine().time();
+  if (!bodySound || !(speed > kQuietImpact) || now - lastCrash_ < kCrashGap) return;
+  const size_t weight = speed >= kHeavy ? 2 : speed >= kMedium ? 1 : 0;
+  if (!crashes[weight]) return;
+  lastCrash_ = now;
+  bodySound->PlayOneShot(crashes[weight], std::clamp(std::sqrt(speed / kLoudImpact), 0.2f, 1.0f));
 }
 
 void Vehicle::OnTriggerEnter(const Contact& contact) {

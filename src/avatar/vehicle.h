@@ -1,9 +1,10 @@
 // The drivable car's own component: keeps the robot's player object riding along with the car,
 // finishes mission 1 when the car reaches the police station's goal trigger, and drives the car's
 // sound: the engine note from the driven wheels' revolutions through a gearbox, tyre squeal on
-// hard braking and sharp turns, a thump on collisions scaled by the impact speed.
+// hard braking and sharp turns, and a crash on collisions from three weights by the impact's size.
 #pragma once
 
+#include <array>
 #include <memory>
 
 #include "platform/audio/audio_clip.h"
@@ -32,9 +33,10 @@ class Vehicle : public Component {
  public:
   ObjRef FPS;  // the robot form's player object
   Ref<LevelManagers> lm;
-  Ref<EngineNote> engineNote;        // optional: the engine and tyres
-  Ref<AudioSource> bodySound;        // optional: plays `thump`
-  std::shared_ptr<AudioClip> thump;  // a collision
+  Ref<EngineNote> engineNote;  // optional: the engine and tyres
+  Ref<AudioSource> bodySound;  // optional: plays the crashes
+  // A light knock, a crumple and a heavy smash; a collision picks one by its impact.
+  std::array<std::shared_ptr<AudioClip>, 3> crashes;
   Gearbox gearbox;
 
   void Start() override;
@@ -44,6 +46,7 @@ class Vehicle : public Component {
 
  private:
   void driveSound();
+  double lastCrash_ = -1e9;
 };
 
 }  // namespace pm

@@ -15,8 +15,8 @@ const std::vector<WeaponRow>& weaponRows() {
                      {"Gun2", "Gun2", {0.2f, 0.2f, 0.8f}, {-0.5f, -0.3f, 0}}},
           .mount = "Rifle",
           .muzzle = {0, 0, 0.8f},
-          .aim = {90, 0, 0},  // the bullet flies along its up direction
-          .shot = {"GunShot", 0.3},
+          .aim = {90, 0, 0},          // the bullet flies along its up direction
+          .shot = {"GunShot", 0.45},  // crack, body and the street's tail
           .impact = {nullptr, 0},
       },
       {

@@ -103,6 +103,9 @@ void LevelSelection::unLockNectLevel() {
   lockOverlay(at(Level, c, "Level"))->setActive(false);
   store.setInt(keys::UnlockLevels, c + 1);
   markProgress(c + 1);
+  // Nothing left to unlock: another video would pay nothing.
+  if (c + 1 >= missions(engine()).count() && levelunlockButton)
+    levelunlockButton->gameObject().setActive(false);
   // The marker shows which mission the next video would unlock.
   if (static_cast<size_t>(c) + 1 < Level.size())
     lockOverlay(Level[static_cast<size_t>(c) + 1])->child(0)->setActive(true);

@@ -12,6 +12,10 @@ PM_DEFINE_COMPONENT(MainMenus, ::pm::Component, [](auto& c) {
   c.op("No", &MainMenus::No);
   c.op("onRateus", &MainMenus::onRateus);
   c.op("onMoreApp", &MainMenus::onMoreApp);
+  c.op("onClearData", &MainMenus::onClearData);
+  c.op("ClearDataNo", &MainMenus::ClearDataNo);
+  c.op("ClearDataDone", &MainMenus::ClearDataDone);
+  c.op("HideClearNotice", &MainMenus::HideClearNotice);
 })
 
 void MainMenus::Start() {
@@ -34,6 +38,25 @@ void MainMenus::Yes() {
 
 void MainMenus::No() {
   ExitDialouge->setActive(false);
+}
+
+void MainMenus::onClearData() {
+  ClearDataDialog->setActive(true);
+}
+
+void MainMenus::ClearDataNo() {
+  ClearDataDialog->setActive(false);
+}
+
+void MainMenus::ClearDataDone() {
+  ClearDataDialog->setActive(false);
+  ClearDataNotice->setActive(true);
+  CancelInvoke("HideClearNotice");
+  Invoke("HideClearNotice", kNoticeSeconds);
+}
+
+void MainMenus::HideClearNotice() {
+  ClearDataNotice->setActive(false);
 }
 
 }  // namespace pm

@@ -1,6 +1,8 @@
 // The main menu ("MainMenu"): play goes on to robot selection through the facade's loading gate,
 // exit asks for confirmation in a dialog whose yes button is the only way the game quits. Opening
-// the menu resumes time and keeps the display awake from then on.
+// the menu resumes time and keeps the display awake from then on. Clearing the stored data asks
+// first, in a dialog whose safe answer is No; its Yes erases (through the scene's binding) and a
+// short notice says so.
 #pragma once
 
 #include "platform/engine/engine_fwd.h"
@@ -12,7 +14,10 @@ class MainMenus : public Component {
  public:
   static constexpr int kNeverSleep = -1;  // the screen sleep time-out that keeps the display on
 
+  static constexpr double kNoticeSeconds = 2;
+
   ObjRef ExitDialouge;
+  ObjRef ClearDataDialog, ClearDataNotice;
 
   void Start() override;
 
@@ -20,6 +25,10 @@ class MainMenus : public Component {
   void onExit();
   void Yes();
   void No();
+  void onClearData();
+  void ClearDataNo();
+  void ClearDataDone();
+  void HideClearNotice();
   void onRateus() {}
   void onMoreApp() {}
 };

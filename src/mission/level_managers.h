@@ -86,6 +86,8 @@ class LevelManagers : public Component {
   void RewardedVideoDialogueShow(std::string check);
   void AfterTimerWatchVideo();
   void OkButtonNoVideoAvailable();
+  // The no-video dialog came up: like the mission's panels it holds time until it goes.
+  void NoVideoShown();
   // The robot form's health ran out: the mission fails exactly as when its time is up.
   void RobotHealthOut();
 
@@ -97,7 +99,8 @@ class LevelManagers : public Component {
   // What holds game time at 0 right now. While anything does, nothing the player can do lets time
   // run: resuming, the reward answer and OK each resume only when nothing else holds it.
   enum Hold : unsigned { kObjective = 1, kPaused = 2, kComplete = 4, kFailed = 8 };
-  bool panelsHoldTime() const { return holds_ != 0 && !leaving_; }
+  bool panelsHoldTime() const { return (holds_ != 0 || noVideoShown()) && !leaving_; }
+  bool noVideoShown() const;
   void resumeTime();
   // Taking a way out of the mission: its pending freezes and its countdown end first, so that
   // nothing stops the loading gate, and no second way out is taken.

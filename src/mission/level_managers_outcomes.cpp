@@ -22,7 +22,8 @@ void LevelManagers::setLights(bool on) {
 }
 
 void LevelManagers::resumeTime() {
-  bool rewardRunning = AdEmpty::Instance && AdEmpty::Instance->awaitingReward();
+  bool rewardRunning =
+      AdEmpty::Instance && (AdEmpty::Instance->awaitingReward() || AdEmpty::Instance->dialogHoldsTime());
   engine().setTimeScale(panelsHoldTime() || rewardRunning ? 0 : 1);
 }
 

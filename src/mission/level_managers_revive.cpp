@@ -26,7 +26,11 @@ void LevelManagers::RewardedVideoDialogueShow(std::string check) {
     LevelField();
   }
   log("冻结时间");
-  countdownOn(Levelss)->setEnabled(false);
+  // Disabling alone leaves its tick chain running (the robot's death comes between ticks), and
+  // the revive would start a second one.
+  Ref<Timer> countdown = countdownOn(Levelss);
+  countdown->Halt();
+  countdown->setEnabled(false);
   holds_ |= kFailed;
   engine().setTimeScale(0);
 }
@@ -73,10 +77,19 @@ void LevelManagers::RobotHealthOut() {
 void LevelManagers::OkButtonNoVideoAvailable() {
   // Time runs again until the failure's own freeze, 1.5 s from now, unless the game is paused.
   holds_ &= ~kFailed;
-  resumeTime();
   NoVideoAvailableDialogue->setActive(false);
+  resumeTime();
   RewardedTimerVideoDialogue->setActive(false);
   LevelField();
+}
+
+bool LevelManagers::noVideoShown() const {
+  return NoVideoAvailableDialogue && NoVideoAvailableDialogue->activeSelf();
+}
+
+void LevelManagers::NoVideoShown() {
+  if (leaving_) return;
+  engine().setTimeScale(0);
 }
 
 }  // namespace pm

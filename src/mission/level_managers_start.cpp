@@ -35,6 +35,7 @@ PM_DEFINE_COMPONENT(LevelManagers, ::pm::Component, [](auto& c) {
   c.op("RewardedVideoDialogueShow", &LevelManagers::RewardedVideoDialogueShow);
   c.op("AfterTimerWatchVideo", &LevelManagers::AfterTimerWatchVideo);
   c.op("OkButtonNoVideoAvailable", &LevelManagers::OkButtonNoVideoAvailable);
+  c.op("NoVideoShown", &LevelManagers::NoVideoShown);
   c.op("RobotHealthOut", &LevelManagers::RobotHealthOut);
 })
 

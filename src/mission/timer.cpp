@@ -32,6 +32,12 @@ void Timer::OnEnable() {
 }
 
 void Timer::Start() {
+  startChain();
+}
+
+// One chain at a time: a second one would make the countdown tick twice a second.
+void Timer::startChain() {
+  StopAllCoroutines();
   StartCoroutine(Wait());
 }
 
@@ -62,11 +68,11 @@ void Timer::CountDown() {
     lm->RewardedVideoDialogueShow("Time");
     return;
   }
-  StartCoroutine(Wait());
+  startChain();
 }
 
 void Timer::revive() {
-  StartCoroutine(Wait());
+  startChain();
 }
 void Timer::StopTimer() {
   Minutes = 0;

@@ -23,16 +23,20 @@ class Timer : public Component {
 
   Routine Wait();
   void CountDown();
+  // Ticks on from now: the chain still running, if any, is replaced.
   void revive();
   void StopTimer();
   void MinusMinute();
   void MinusSeconds();
-  // Ends every tick chain, for a mission being left: no time-up can come after it. The label
-  // keeps its value.
+  // Ends every tick chain, for a mission being left or failed: no tick or time-up comes after
+  // it. The label keeps its value.
   void Halt();
 
   // The label text for the current values ("1:05", "0:45", "-1:60").
   std::string label() const;
+
+ private:
+  void startChain();
 };
 
 // The platform's default text of a float: whole values without a decimal point.

@@ -81,7 +81,8 @@ void S_Traffic_CarController::FixedUpdate() {
   }
 
   currSpeed = kTwoPi * fl.radius * fl.rpm() * 60 / 1000;
-  rig->setKinematic(currSpeed < 2 && (isBreaking || !inRadius));
+  if (jolted_ > 0) jolted_ -= static_cast<float>(Engine::kFixedStep);
+  rig->setKinematic(jolted_ <= 0 && currSpeed < 2 && (isBreaking || !inRadius));
   const float torque = currSpeed < maxSpeed && (!isBreaking || inRadius) ? enginePower : 0.0f;
   fl.motorTorque = torque;
   fr.motorTorque = torque;
@@ -179,11 +180,33 @@ void S_Traffic_CarController::OnTriggerExit(const Contact&) {
 }
 
 void S_Traffic_CarController::OnCollisionEnter(const Collision& collision) {
+  if (collision.relativeVelocity.length() >= hardHit) jolt(collision);
   const GameObject* other = collision.other.get();
   if (!other || !worthHonking(other->tag()) || isLight) return;
   isLight = true;
   getComponent<AudioSource>()->PlayOneShot(hitAlarm);
   StartCoroutine(HeadLights(breakLights));
+}
+
+// A stopped car is held frozen: let go of it for a moment, and give it some of the blow.
+void S_Traffic_CarController::jolt(const Collision& hit) {
+  jolted_ = 1.0f;
+  if (Rigidbody* body = rig.get()) {
+    body->setKinematic(false);
+    body->setVelocity(body->velocity() - hit.relativeVelocity * 0.3f + Vec3{0, 1.0f, 0});
+  }
+  if (hazardLights && !hazards_) StartCoroutine(Hazards());
+}
+
+Routine S_Traffic_CarController::Hazards() {
+  hazards_ = true;
+  for (int blink = 0; blink < 6; ++blink) {
+    hazardLights->setActive(true);
+    co_await WaitSeconds{0.3};
+    hazardLights->setActive(false);
+    co_await WaitSeconds{0.2};
+  }
+  hazards_ = false;
 }
 
 void S_Traffic_CarController::HeadLightsOf(std::string path) {

@@ -2,8 +2,10 @@
 // traffic zone, brakes (and, once slow, freezes as a kinematic body) while its sensor holds an
 // object with one of its sensor tags or while it is outside the zone, honks and flashes its
 // headlights when such an object enters the sensor, and sounds an alarm with a brake-light flash
-// when it bumps into one. Traffic cars are tagged "traffic", which is how missiles find them. A car
-// never drives away from its loop: a node left behind it is passed, or turned back to.
+// when it bumps into one. Hit hard by anything, it jolts (it is not held frozen for a moment, and
+// takes some of the blow) and blinks its hazard lights for a few seconds. Traffic cars are tagged "traffic",
+// which is how missiles find them. A car never drives away from its loop: a node left behind it is passed, or
+// turned back to.
 #pragma once
 
 #include <memory>
@@ -23,8 +25,10 @@ class S_Traffic_CarController : public Component {
  public:
   ObjRef path;
   ObjRef startNode;
-  ObjRef breakLights;  // flashed after a bump
-  ObjRef headLights;   // flashed when something enters the sensor
+  ObjRef breakLights;   // flashed after a bump
+  ObjRef headLights;    // flashed when something enters the sensor
+  ObjRef hazardLights;  // blinked after a hard hit
+  float hardHit = 6;    // m/s of closing speed that makes a hit hard
   std::shared_ptr<AudioClip> trafficHorn;
   std::shared_ptr<AudioClip> hitAlarm;
   bool isBreaking = false;
@@ -46,6 +50,9 @@ class S_Traffic_CarController : public Component {
 
   // Flashes `obj` on and off (4.8 s of game time in all), then clears isLight.
   Routine HeadLights(ObjRef obj);
+  // Blinks the hazard lights for 3 s of game time.
+  Routine Hazards();
+  bool hazardsOn() const { return hazards_; }
   // By name (the registered "HeadLights"): flashes the object at `path` below the car.
   void HeadLightsOf(std::string path);
 
@@ -68,6 +75,10 @@ class S_Traffic_CarController : public Component {
   bool holdsFor(const GameObject& other) const;
   // In the sensor list and not another traffic car (whatever the case of its tag).
   bool worthHonking(std::string_view tag) const;
+  void jolt(const Collision& hit);
+
+  float jolted_ = 0;  // game seconds left of not being frozen after a hard hit
+  bool hazards_ = false;
 };
 
 }  // namespace pm

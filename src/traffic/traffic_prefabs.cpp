@@ -186,6 +186,19 @@ S_Traffic_CarController& buildTrafficCar(Engine& engine, const TrafficCarSetup& 
   };
   controller.headLights = lights("HeadLights", b.chassisSize.z / 2, Color::white());
   controller.breakLights = lights("BreakLights", -b.chassisSize.z / 2, Color::red());
+  // Amber lamps at the four corners, lit together.
+  const Color amber{1, 0.62f, 0.1f, 1};
+  controller.hazardLights = lights("HazardLights", 0, amber);
+  controller.hazardLights->getComponent<Light>()->range = 6;
+  for (float x : {-1.0f, 1.0f}) {
+    for (float z : {-1.0f, 1.0f}) {
+      part(engine, "Hazard", controller.hazardLights, MeshShape::Box, {0.22f, 0.12f, 0.08f}, amber,
+           {x * (b.chassisSize.x / 2 - 0.15f), b.chassisSize.y * 0.3f, z * (b.chassisSize.z / 2 + 0.02f)})
+          .getComponent<MeshRenderer>()
+          ->material()
+          .surface = Surface::Glow;
+    }
+  }
 
   // The body and its cabin, in one of three builds: a saloon, a van or a taxi with its roof sign;
   // then a tyre on each wheel model (which the controller turns). The same place gets the same

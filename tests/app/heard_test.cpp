@@ -1,14 +1,19 @@
 // What a player hears, measured on the WAV recording of a scenario run of the whole game.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cmath>
 #include <filesystem>
 #include <functional>
 #include <sstream>
 #include <string>
 
 #include "app/game.h"
+#include "platform/audio/audio_listener.h"
 #include "platform/audio/audio_recorder.h"
+#include "platform/audio/play_at.h"
 #include "platform/input/input_state.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/vehicle/car_controller.h"
 #include "scenes/registry.h"
 #include "support/sound_analysis.h"
@@ -71,7 +76,8 @@ class GameRun {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     static int runs = 0;
     return std::filesystem::temp_directory_path() /
-           ("pm-heard-" + std::string(info->name()) + "-" + std::to_string(runs++) + ".wav");
+           ("pm-heard-" + std::string(info->name()) + "-" + std::to_string(::getpid()) + "-" +
+            std::to_string(runs++) + ".wav");
   }
   Engine engine_;
   std::filesystem::path file_ = fileFor();
@@ -82,7 +88,8 @@ class GameRun {
 // Only the listed groups sound.
 std::function<void(AudioMixer&)> only(std::initializer_list<AudioGroup> heard) {
   return [heard](AudioMixer& m) {
-    for (AudioGroup g : {AudioGroup::Music, AudioGroup::Effects, AudioGroup::Siren, AudioGroup::UI}) {
+    for (int i = 0; i < kAudioGroups; ++i) {
+      auto g = static_cast<AudioGroup>(i);
       m.setGroupLevel(g, std::find(heard.begin(), heard.end(), g) != heard.end() ? 1.0f : 0.0f);
     }
   };
@@ -103,7 +110,7 @@ constexpr double kStandingFrom = 2.9, kStandingTo = 3.7;  // seconds into the re
 constexpr double kFullFrom = 6.9, kFullTo = 7.7;
 
 TEST(HeardTest, DrivingAtSpeedRaisesTheEngineBandOverStandingStill) {
-  GameRun run(only({AudioGroup::Effects}));
+  GameRun run(only({AudioGroup::Vehicle}));
   Wav wav = run.play(kDrive);
   auto car = run.engine().findObjectOfType<CarController>();
   ASSERT_TRUE(car);
@@ -115,13 +122,15 @@ TEST(HeardTest, DrivingAtSpeedRaisesTheEngineBandOverStandingStill) {
 }
 
 TEST(HeardTest, AtFullThrottleTheEngineCarriesMoreOfTheLowBandThanTheSiren) {
-  Wav engine = GameRun(only({AudioGroup::Effects})).play(kDrive);
+  Wav engine = GameRun(only({AudioGroup::Vehicle})).play(kDrive);
   Wav siren = GameRun(only({AudioGroup::Siren})).play(kDrive);
   double engineLow = bandPower(engine.mono(kFullFrom, kFullTo), engine.rate, 20, 400);
   double sirenLow = bandPower(siren.mono(kFullFrom, kFullTo), siren.rate, 20, 400);
   double sirenAll = bandPower(siren.mono(kFullFrom, kFullTo), siren.rate, 20, 20000);
   EXPECT_GT(sirenAll, 1e-4) << "the siren is on";
   EXPECT_GT(engineLow, 4 * sirenLow);
+  EXPECT_LT(rms(siren.mono(kFullFrom, kFullTo)), rms(engine.mono(kFullFrom, kFullTo)))
+      << "the siren sits under the engine";
 }
 
 TEST(HeardTest, AMissileKillPutsEnergyBelow150Hz) {
@@ -160,7 +169,9 @@ TEST(HeardTest, TheWalkingRobotsFootstepsKeepAnEvenBeat) {
 TEST(HeardTest, TheMenusHaveMusicAndNothingElseWhileIdle) {
   const char* menu = "start\nwait 3\n";
   Wav music = GameRun().play(menu);
-  Wav without = GameRun(only({AudioGroup::Effects, AudioGroup::Siren, AudioGroup::UI})).play(menu);
+  Wav without = GameRun(only({AudioGroup::Effects, AudioGroup::Vehicle, AudioGroup::Siren, AudioGroup::UI,
+                              AudioGroup::Stinger}))
+                    .play(menu);
   std::vector<float> heard = music.mono(0.5, 3);
   EXPECT_GT(rms(heard), 0.02);
   EXPECT_GT(bandPower(heard, music.rate, 30, 200), 1e-5) << "drums and bass";
@@ -168,19 +179,82 @@ TEST(HeardTest, TheMenusHaveMusicAndNothingElseWhileIdle) {
   EXPECT_LT(rms(without.mono(0.5, 3)), 1e-3);
 }
 
-TEST(HeardTest, ThePausePanelDucksTheGameButNotTheMusic) {
-  const std::string pause =
-      onMission(1, "wait 3\npress carUI/Pause\nexpect active Pause_Dialouge_Box\nwait 2\n");
-  GameRun game(only({AudioGroup::Effects}));
-  Wav effects = game.play(pause);
+TEST(HeardTest, TheWorldIsSilentWhileGameTimeStandsStillAndTheMusicGoesOn) {
+  // The objective panel holds time for the first 1.7 s; then the car stands with its engine and
+  // siren on; then the pause panel holds it for 2 s, and the game goes on.
+  const std::string pause = onMission(1,
+                                      "wait 3\npress carUI/Pause\nexpect active Pause_Dialouge_Box\nwait "
+                                      "2\npress Pause_Dialouge_Box/Resume\nwait 1.5\n");
+  Wav world = GameRun(only({AudioGroup::Effects, AudioGroup::Vehicle, AudioGroup::Siren})).play(pause);
   Wav music = GameRun(only({AudioGroup::Music})).play(pause);
-  const double at = 1.0 / 60 * 2 + 1.7 + 3;  // the frame the pause was pressed
-  auto ratio = [&](const Wav& w) {
-    return rms(w.mono(at + 0.5, at + 1.5)) / rms(w.mono(at - 1.5, at - 0.5));
+  Wav calm = GameRun(only({AudioGroup::Music})).play(onMission(1, "wait 6.5\n"));
+  const double ok = 2.0 / 60 + 1.7, paused = ok + 3;
+  // (From 0.2 s: the scene's first frames run before the panel holds time.)
+  EXPECT_LT(rms(world.mono(0.2, ok)), 1e-4) << "engine and siren silent under the objective panel";
+  EXPECT_GT(rms(world.mono(ok + 0.5, paused)), 0.01) << "and heard once it is closed";
+  EXPECT_LT(rms(world.mono(paused + 0.1, paused + 2)), 1e-4) << "silent while paused";
+  EXPECT_GT(rms(world.mono(paused + 2.2, paused + 3.2)), 0.01) << "back after the pause";
+  for (auto [from, to] : {std::pair{0.2, ok}, std::pair{paused + 0.2, paused + 1.8}}) {
+    EXPECT_NEAR(rms(music.mono(from, to)) / rms(calm.mono(from, to)), 1.0, 0.05) << "the music goes on";
+  }
+}
+
+TEST(HeardTest, TheServosAndAGunshotStandOutOfTheMusic) {
+  const std::string fight =
+      onMission(2, kRobotForm + "press robotUI/Gun\nwait 0.6\npress robotUI/Gun\nwait 0.6\n");
+  GameRun all;
+  Wav mix = all.play(fight);
+  Wav music = GameRun(only({AudioGroup::Music})).play(fight);
+  const double servo = all.started("TransformServo");
+  ASSERT_GT(servo, 0);
+  EXPECT_GT(rms(mix.mono(servo, servo + 2)), 2 * rms(music.mono(servo, servo + 2)))
+      << "the transformation's servos come through the music";
+  std::vector<double> shots = all.starts("GunShot");
+  ASSERT_EQ(shots.size(), 2u);
+  for (double shot : shots) {
+    SCOPED_TRACE(shot);
+    const double bed = peak(music.mono(shot, shot + 0.15));
+    ASSERT_GT(bed, 0.005) << "the music plays";
+    EXPECT_GT(peak(mix.mono(shot, shot + 0.15)), std::pow(10, 10.0 / 20) * bed);
+  }
+}
+
+TEST(HeardTest, AWallCrashAt45MetresASecondIsLouderThanABumpAt5) {
+  auto crash = [](float speed, const char* clip) {
+    GameRun run(only({AudioGroup::Vehicle}));
+    Wav wav = run.play(
+        onMission(1, "wait 1\n"),
+        [speed](Engine& e) {
+          // From the crossing where mission 1 starts, across the corner into the face of a block.
+          auto car = e.findObjectOfType<CarController>();
+          Ref<Rigidbody> body = car->getComponent<Rigidbody>();
+          // Set off from 4 m short of the wall, so the slow one gets there too.
+          const Vec3 across = Vec3{20, 0, 12}.normalized();
+          car->gameObject().setPosition(car->gameObject().position() + across * 11.5f);
+          body->setVelocity(across * speed);
+        },
+        "wait 1.5\n");
+    double at = run.started(clip);
+    EXPECT_GT(at, 0) << clip << " at " << speed << " m/s";
+    return at > 0 ? rms(wav.mono(at, at + 0.5)) : 0.0;
   };
-  EXPECT_LT(ratio(effects), 0.5) << "the engine and the city go down";
-  EXPECT_GT(ratio(effects), 0.1) << "but stay faintly there";
-  EXPECT_NEAR(ratio(music), 1.0, 0.25);
+  const double hard = crash(45, "CrashHeavy"), soft = crash(5, "CrashLight");
+  EXPECT_GT(hard, std::pow(10, 6.0 / 20) * soft) << "at least 6 dB louder";
+}
+
+TEST(HeardTest, AMission10FightWithBlastsAndCrashesNeverReachesFullScale) {
+  Wav wav = GameRun().play(
+      onMission(10, kRobotForm + "press robotUI/MissileBtn\npress robotUI/Gun\nwait 0.1\n"),
+      [](Engine& e) {
+        // More blasts at once than a fight makes, right at the player's ears.
+        Vec3 ear = e.findObjectOfType<AudioListener>()->gameObject().position();
+        for (int i = 0; i < 6; ++i) playAt(e, AudioClip::create("Explosion", 1.5), ear);
+        playAt(e, AudioClip::create("CrashHeavy", 1.4), ear);
+      },
+      "press robotUI/Gun\nwait 0.2\npress robotUI/Gun\nwait 1.5\n");
+  const double loudest = std::max(peak(wav.left), peak(wav.right));
+  EXPECT_GT(loudest, 0.7) << "loud enough to need the limiter";
+  EXPECT_LT(loudest, 32767.0 / 32768) << "no sample at full scale";
 }
 
 }  // namespace

@@ -60,6 +60,18 @@ TEST_F(WindowOptionsTest, BadValuesGetAClearMessage) {
   for (const char* v : {"-1", "101", "50%", "loud", "7.5"}) {
     EXPECT_NE(parse({"--volume", v}).error.find("0 to 100"), std::string::npos) << v;
   }
+  for (const char* v : {"0.49", "1.01", "2", "-0.7", "nan", "inf", "0.75x", "half"}) {
+    EXPECT_NE(parse({"--render-scale", v}).error.find("0.5 to 1.0"), std::string::npos) << v;
+  }
+}
+
+TEST_F(WindowOptionsTest, TheRenderScaleIsReadWithinItsRange) {
+  for (auto [text, scale] : {std::pair{"0.5", 0.5f}, {"1", 1.0f}, {"1.0", 1.0f}, {"0.8", 0.8f}}) {
+    OptionsResult r = parse({"--render-scale", text});
+    ASSERT_EQ(r.error, "") << text;
+    EXPECT_EQ(r.options.renderScale, scale) << text;
+  }
+  EXPECT_FALSE(parse({}).options.renderScale) << "unset leaves the renderer's default";
 }
 
 TEST_F(WindowOptionsTest, TheWindowsOptionsAreKeptInTheConfigFileWithItsOtherSettings) {
@@ -74,11 +86,15 @@ TEST_F(WindowOptionsTest, TheWindowsOptionsAreKeptInTheConfigFileWithItsOtherSet
   r.options.fullscreen = true;
   r.options.volume = 25;
   ASSERT_EQ(saveWindowOptions(r.options), "");
+  EXPECT_FALSE(parse({}).options.renderScale) << "a scale never set is not written";
+  r.options.renderScale = 0.65f;
+  ASSERT_EQ(saveWindowOptions(r.options), "");
   OptionsResult again = parse({});
   ASSERT_EQ(again.error, "");
   EXPECT_EQ(again.options.window, "1024x600");
   EXPECT_TRUE(again.options.fullscreen);
   EXPECT_EQ(again.options.volume, 25);
+  EXPECT_EQ(again.options.renderScale, 0.65f);
   EXPECT_EQ(again.options.channel, "OPPO") << "other settings stay";
   EXPECT_TRUE(again.options.debugPaths);
 }

@@ -38,19 +38,39 @@ TEST(VehicleSoundTest, AcceleratingRevsUpDropsAtEachGearChangeAndStaysInRange) {
   EXPECT_EQ(box.rpm, Gearbox::kIdle) << "nonsense input idles";
 }
 
-TEST(VehicleSoundTest, ACollisionThumpsWithItsImpactSpeed) {
+TEST(VehicleSoundTest, ACrashPicksItsWeightAndLevelByTheImpactAtMostTwiceASecond) {
   Engine engine;
   GameObject& car = engine.createObject("Car");
   AudioSource& body = car.addComponent<AudioSource>();
   Vehicle& vehicle = car.addComponent<Vehicle>();
   vehicle.bodySound = body.self<AudioSource>();
-  vehicle.thump = AudioClip::create("CollisionThump", 0.4);
-  for (float speed : {0.5f, 4.0f, 12.0f, 40.0f})
-    vehicle.OnCollisionEnter(Collision{{}, {}, {}, {speed, 0, 0}});
-  ASSERT_EQ(body.oneShots().size(), 3u) << "a touch at walking pace makes no sound";
-  EXPECT_LT(body.oneShots()[0].volume, body.oneShots()[1].volume);
-  EXPECT_LT(body.oneShots()[1].volume, body.oneShots()[2].volume);
-  EXPECT_EQ(body.oneShots()[2].volume, 1.0f);
+  vehicle.crashes = {AudioClip::create("CrashLight", 0.5), AudioClip::create("CrashMedium", 0.8),
+                     AudioClip::create("CrashHeavy", 1.4)};
+  const struct {
+    float speed;
+    const char* clip;  // null: no sound
+  } cases[] = {{0.5f, nullptr}, {4, "CrashLight"}, {12, "CrashMedium"}, {45, "CrashHeavy"}};
+  float last = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.speed);
+    engine.runFrame(0.6);  // past the gap since the last crash
+    const size_t before = body.oneShots().size();
+    vehicle.OnCollisionEnter(Collision{{}, {}, {}, {c.speed, 0, 0}});
+    if (!c.clip) {
+      EXPECT_EQ(body.oneShots().size(), before) << "a touch at walking pace makes no sound";
+      continue;
+    }
+    ASSERT_EQ(body.oneShots().size(), before + 1);
+    EXPECT_EQ(body.oneShots().back().clip->name, c.clip);
+    EXPECT_GT(body.oneShots().back().volume, last) << "louder with the impact";
+    last = body.oneShots().back().volume;
+  }
+  EXPECT_EQ(last, 1.0f);
+
+  const size_t crashes = body.oneShots().size();
+  engine.runFrame(0.2);
+  vehicle.OnCollisionEnter(Collision{{}, {}, {}, {30, 0, 0}});
+  EXPECT_EQ(body.oneShots().size(), crashes) << "0.2 s after the last crash: a scrape, not a new crash";
 }
 
 TEST(VehicleSoundTest, FootstepsKeepTimeWithTheWalkAndStopInTheAir) {

@@ -7,6 +7,7 @@
 #include "avatar/missile.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/button.h"
+#include "platform/ui/text.h"
 #include "scenes/registry.h"
 
 namespace pm::test {
@@ -72,7 +73,8 @@ TEST_F(WeaponButtons, EveryGunPressFiresAndTheFlashEndsTenthOfASecondAfterTheFir
   EXPECT_EQ(shots(), 2);
 }
 
-TEST_F(WeaponButtons, LauncherStopsSpawningAfterAThousandButStillSoundsAndShowsSmoke) {
+TEST_F(WeaponButtons, AnEmptyLauncherLaunchesShowsAndPlaysNothingAndSaysItIsEmpty) {
+  engine.createObject("Text", launcher->MissileBtn).addComponent<Text>().setText("导弹");
   launcher->BulletFireDown();
   EXPECT_EQ(launcher->c, 1);
   EXPECT_EQ(shots(), 1);
@@ -80,14 +82,17 @@ TEST_F(WeaponButtons, LauncherStopsSpawningAfterAThousandButStillSoundsAndShowsS
   EXPECT_FALSE(launcher->img->activeSelf());
   EXPECT_FALSE(launcher->SmokeParticle->activeSelf());
 
-  launcher->c = Missile::kMaxMissiles;
+  launcher->c = Missile::kMaxMissiles - 1;
+  launcher->BulletFireDown();  // the last one
+  EXPECT_EQ(shots(), 2);
+  EXPECT_EQ(launcher->MissileBtn->find("Text")->getComponent<Text>()->text(), Missile::kEmptyCaption);
+  for (int i = 0; i < 31; ++i) engine.runFrame();
   launcher->BulletFireDown();
-  EXPECT_EQ(shots(), 1);
+  EXPECT_EQ(shots(), 2);
   EXPECT_EQ(launcher->c, Missile::kMaxMissiles);
-  EXPECT_EQ(launcher->MissileS->played().size(), 2u);
-  for (int i = 0; i < 60; ++i) engine.runFrame();
-  EXPECT_TRUE(launcher->img->activeSelf()) << "nothing was scheduled to hide them";
-  EXPECT_TRUE(launcher->SmokeParticle->activeSelf());
+  EXPECT_EQ(launcher->MissileS->played().size(), 2u) << "no launch sound for nothing launched";
+  EXPECT_FALSE(launcher->img->activeSelf());
+  EXPECT_FALSE(launcher->SmokeParticle->activeSelf());
 
   launcher->Interactable();
   EXPECT_TRUE(launcher->MissileBtn->getComponent<Button>()->interactable);

@@ -52,8 +52,8 @@ TEST_F(MenuRun, UnlockingTheNextMissionMarksTheOneAfter) {
     if (c.marked) {
       EXPECT_TRUE(locked(c.marked)) << "the marked mission stays locked";
     }
-    EXPECT_TRUE(levels().levelunlockButton->gameObject().activeSelf() || c.count >= 10)
-        << "the unlock button stays until the screen opens again";
+    EXPECT_EQ(levels().levelunlockButton->gameObject().activeSelf(), c.countAfter < 10)
+        << "the unlock button goes once nothing is left to unlock";
   }
 }
 

@@ -103,12 +103,21 @@ TEST_F(Countdown, ReviveTimesPerMission) {
   }
 }
 
-TEST_F(Countdown, ReviveWhileRunningLeavesTwoChains) {
+// However the revives come, one tick chain runs: a revive while the countdown still runs (a late
+// answer), and one after the robot's death between two ticks.
+TEST_F(Countdown, ReviveKeepsOneTickChain) {
   LevelManagers& lm = running(6, 5, 0);
   seconds(0.5);
-  lm.AfterTimerWatchVideo();  // 3:00 with a second chain
+  lm.AfterTimerWatchVideo();  // 3:00
   seconds(1.01);
-  EXPECT_EQ(label(), "2:58") << "two ticks per second of game time";
+  EXPECT_EQ(label(), "2:59");
+  seconds(0.5);
+  lm.RobotHealthOut();
+  EXPECT_TRUE(active("Levelfield"));
+  lm.AfterTimerWatchVideo();
+  lm.AfterTimerWatchVideo();
+  seconds(10.01);
+  EXPECT_EQ(label(), "2:50") << "one tick per second of game time";
 }
 
 TEST_F(Countdown, StopTimerAndMinusMinuteStandTheCountdownStill) {

@@ -238,10 +238,18 @@ TEST_F(GameplayLook, WheelsSpinWithSpeedAndOnlyTheFrontPairSteers) {
 
 TEST_F(GameplayLook, WalkersSwingTheirLegsOppositeAndStandStillWhenStopped) {
   startMission10();
+  // The one nearest the eye: limbs only swing where they can be seen.
+  const Camera* eye = frameCamera(engine);
+  ASSERT_TRUE(eye);
   Ref<WalkCycle> walker;
+  float nearest = 1e9f;
   for (const ObjRef& ref : engine.allObjects()) {
-    if (ref->name() == "Pedestrian" && ref->activeInHierarchy()) walker = ref->getComponent<WalkCycle>();
-    if (walker) break;
+    if (ref->name() != "Pedestrian" || !ref->activeInHierarchy()) continue;
+    const float d = (ref->position() - eye->gameObject().position()).length();
+    if (d < nearest) {
+      nearest = d;
+      walker = ref->getComponent<WalkCycle>();
+    }
   }
   ASSERT_TRUE(walker);
   GameObject& figure = walker->gameObject();

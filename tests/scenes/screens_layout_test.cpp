@@ -264,7 +264,7 @@ TEST(ScreenState, TheSchemeButtonAndTheOnScreenSteeringFollowTheScheme) {
     EXPECT_EQ(drawnAs(items, scheme)->icon, e.button);
     UiIcon steering = UiIcon::None;
     for (const UiItem& it : items) {
-      if (it.kind == UiItem::Kind::Icon) steering = it.icon;
+      if (it.kind == UiItem::Kind::Icon && it.object.get() == &game.named("carUI")) steering = it.icon;
     }
     EXPECT_EQ(steering, e.steering);
     // The buttons are drawn, and tappable, only while they steer; their objects stay as they were.

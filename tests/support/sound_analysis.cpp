@@ -119,4 +119,48 @@ double rms(std::span<const float> samples) {
   return samples.empty() ? 0 : std::sqrt(sum / static_cast<double>(samples.size()));
 }
 
+double peak(std::span<const float> samples) {
+  float p = 0;
+  for (float x : samples) p = std::max(p, std::abs(x));
+  return p;
+}
+
+Match bestMatch(std::span<const float> part, size_t at, std::span<const float> whole, long most) {
+  Match best;
+  for (long lag = -most; lag <= most; ++lag) {
+    const long from = static_cast<long>(at) + lag;
+    if (from < 0 || static_cast<size_t>(from) + part.size() > whole.size()) continue;
+    double xy = 0, xx = 0, yy = 0;
+    for (size_t i = 0; i < part.size(); ++i) {
+      double x = part[i], y = whole[static_cast<size_t>(from) + i];
+      xy += x * y, xx += x * x, yy += y * y;
+    }
+    const double c = xy / std::sqrt(xx * yy + 1e-30);
+    if (c > best.correlation) best = {c, lag};
+  }
+  return best;
+}
+
+std::vector<double> autocorrelation(std::span<const float> samples, size_t maxLag) {
+  const size_t n = samples.size();
+  maxLag = std::min(maxLag, n == 0 ? 0 : n - 1);
+  size_t size = 1;
+  while (size < 2 * n) size <<= 1;
+  std::vector<std::complex<double>> a(size);
+  for (size_t i = 0; i < n; ++i) a[i] = samples[i];
+  fft(a);
+  for (auto& x : a) x = std::norm(x);
+  // The inverse transform as the forward one of the conjugate (the spectrum is real here).
+  fft(a);
+  std::vector<double> energy(n + 1, 0.0);  // prefix sums of the squares
+  for (size_t i = 0; i < n; ++i) energy[i + 1] = energy[i] + static_cast<double>(samples[i]) * samples[i];
+  std::vector<double> out(maxLag + 1, 0.0);
+  for (size_t k = 0; k <= maxLag; ++k) {
+    const double sum = a[k].real() / static_cast<double>(size);
+    const double first = energy[n - k], second = energy[n] - energy[k];
+    out[k] = first > 0 && second > 0 ? sum / std::sqrt(first * second) : 0;
+  }
+  return out;
+}
+
 }  // namespace pm::test

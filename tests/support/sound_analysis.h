@@ -25,5 +25,18 @@ std::optional<Wav> readWav(const std::string& path);
 // Mean power of the samples between `lo` and `hi` Hz (per sample, as a mean square would be).
 double bandPower(std::span<const float> samples, int rate, double lo, double hi);
 double rms(std::span<const float> samples);
+double peak(std::span<const float> samples);
+
+// Where `part` (a stretch of some recording, starting at sample `at`) best matches `whole`,
+// searched from `at - most` to `at + most`: the correlation coefficient there and the offset.
+struct Match {
+  double correlation = -1;
+  long lag = 0;
+};
+Match bestMatch(std::span<const float> part, size_t at, std::span<const float> whole, long most);
+
+// The normalised autocorrelation of `samples` at every lag from 0 to `maxLag` samples: at lag k
+// the correlation coefficient of the overlapping parts (1 where the sound repeats exactly).
+std::vector<double> autocorrelation(std::span<const float> samples, size_t maxLag);
 
 }  // namespace pm::test

@@ -235,6 +235,45 @@ INSTANTIATE_TEST_SUITE_P(Tags, TrafficSensorTags,
                                            TagCase{"Traffic", true, false}, TagCase{"Untagged", true, true},
                                            TagCase{"Roads", false, false}));
 
+// A bump only flashes the brake lights; a hard hit (from anything) also jolts the car, frozen or
+// not, and blinks its hazards for 3 s.
+TEST_F(TrafficCarTest, AHardHitJoltsTheCarAndBlinksItsHazards) {
+  struct Case {
+    const char* name;
+    float speed;
+    bool hard;
+  };
+  for (const Case& k : {Case{"a bump", 3, false}, Case{"a hard hit", 12, true}}) {
+    SCOPED_TRACE(k.name);
+    S_Traffic_CarController& c = car({{0, 0, 0}, {0, 0, 50}}, 1, {"Player"});
+    GameObject& player = engine.createObject("Player");
+    player.setTag("Player");
+    // Held in the sensor: stopped and frozen.
+    engine.deliverTrigger(c.gameObject(), TriggerPhase::Stay, Contact{player.ref(), {}, {}});
+    runUntil(engine.time() + 1.0);
+    ASSERT_TRUE(c.rig->isKinematic());
+    const Vec3 before = c.gameObject().position();
+    engine.deliverCollision(c.gameObject(), Collision{player.ref(), {}, {}, {0, 0, -k.speed}});
+    runUntil(engine.time() + 0.15);
+    EXPECT_EQ(c.hazardLights->activeSelf(), k.hard);
+    EXPECT_EQ(c.hazardsOn(), k.hard);
+    runUntil(engine.time() + 0.35);
+    const float moved = distance(c.gameObject().position(), before);
+    if (k.hard) {
+      EXPECT_GT(moved, 0.3f) << "pushed along by the blow";
+    } else {
+      EXPECT_LT(moved, 0.05f);
+    }
+    runUntil(engine.time() + 2.6);
+    EXPECT_FALSE(c.hazardsOn());
+    EXPECT_FALSE(c.hazardLights->activeSelf());
+    EXPECT_TRUE(c.rig->isKinematic()) << "frozen again once the jolt is over";
+    engine.destroy(c.gameObject().ref());
+    engine.destroy(player.ref());
+    runUntil(engine.time() + 0.1);
+  }
+}
+
 TEST_F(TrafficCarTest, AnyObjectLeavingTheSensorClearsTheBrakeUntilTheNextStay) {
   S_Traffic_CarController& c = car({{0, 0, 0}, {0, 0, 50}}, 1, {"Player"});
   GameObject& listed = engine.createObject("Listed");

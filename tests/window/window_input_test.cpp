@@ -177,6 +177,35 @@ TEST_F(WindowInputTest, AModalDialogOwnsEscapeFocusAndTouchesWhateverWasMadeFirs
   EXPECT_EQ(pause.clicks, 0) << "a touch beside the dialog is taken by it";
 }
 
+// A confirmation's safe answer takes the focus each time the dialog comes up, even after the
+// pointer cleared it, so Enter right away, Escape and Android's Back all pick it.
+TEST_F(WindowInputTest, ADialogsSafeAnswerTakesTheFocusWhenItComesUp) {
+  Counts yes, no;
+  GameObject& dialog = engine.createObject("ClearDataDialog", {}, false);
+  dialog.addComponent<Image>();
+  dialog.addComponent<UiPlacement>().at(0.5f, 0.5f, 600, 280);
+  dialog.addComponent<UiCanvas>().in(UiLayer::Panels, true);
+  button(dialog.ref(), "Yes", yes, 0.3f, 0.5f);
+  GameObject& safe = button(dialog.ref(), "No", no, 0.7f, 0.5f);
+  safe.getComponent<Button>()->takesFocus = true;
+
+  for (SDL_Keycode k : {SDLK_RETURN, SDLK_ESCAPE, SDLK_AC_BACK}) {
+    SCOPED_TRACE(SDL_GetKeyName(k));
+    no.clicks = 0;
+    dialog.setActive(true);
+    mouse(SDL_MOUSEBUTTONDOWN, 5, 5);  // the pointer used last clears any focus
+    mouse(SDL_MOUSEBUTTONUP, 5, 5);
+    input->poll();
+    EXPECT_EQ(input->focused().get(), safe.getComponent<Button>().get());
+    key(k);
+    input->poll();
+    EXPECT_EQ(no.clicks, 1);
+    EXPECT_EQ(yes.clicks, 0);
+    dialog.setActive(false);
+    input->poll();
+  }
+}
+
 TEST_F(WindowInputTest, EachFingerHoldsItsOwnButton) {
   Counts gas, fire;
   GameObject& hud = engine.createObject("HUD");

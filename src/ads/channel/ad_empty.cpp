@@ -170,6 +170,7 @@ void AdEmpty::ShowLoopDialog() {
   if (engine().activeSceneIndex() == 0) return;
   ADShowNative(true);
   LoopDialog()->setActive(true);
+  inst().holdTimeForDialog();
 }
 
 // ---- switches

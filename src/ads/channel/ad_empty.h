@@ -87,6 +87,8 @@ class AdEmpty : public Component {
 
   // Between Yes and the host's answer the game stays frozen for the advertisement.
   bool awaitingReward() const { return inst().awaitingReward_; }
+  // A reward or loop dialog is up in a mission, holding its time until the answer.
+  bool dialogHoldsTime() const { return inst().dialogHoldsTime_; }
   // Something of the scene that keeps game time frozen while it is shown (the mission's panels):
   // the reward answer resumes the game only when `holds` says no. One holder at a time, a new one
   // replaces it; it ends with its owner.
@@ -112,6 +114,13 @@ class AdEmpty : public Component {
   bool awaitingReward_ = false;  // Yes pressed, the host has not answered yet
   Ref<Component> timeHolder_;
   std::function<bool()> holdsTime_;
+  // A reward or loop dialog waiting for its answer in a mission (while a time holder is there)
+  // holds game time at 0, so nothing can shoot a player who cannot move; No gives back the time
+  // scale it found, Yes hands the freeze on to the advertisement.
+  bool dialogHoldsTime_ = false;
+  double scaleFound_ = 1;
+  void holdTimeForDialog();
+  void giveBackDialogTime();
   ObjRef lookUpDialog(ObjRef& cache, const char* path, void (AdEmpty::*no)(), void (AdEmpty::*yes)());
 };
 

@@ -68,6 +68,7 @@ void AdEmpty::ShowRewardPanel(std::string dialog, Action action, Ref<Component> 
   }
   DialogText()->setText(dialog);
   RewardDialog()->setActive(true);
+  facade.holdTimeForDialog();
   facade.onReward = std::move(action);
   facade.requester_ = requester;
 }
@@ -79,6 +80,7 @@ void AdEmpty::ShowRewardPanel(std::string dialog) {
   facade.requester_ = {};
   DialogText()->setText(dialog);
   RewardDialog()->setActive(true);
+  facade.holdTimeForDialog();
   facade.ADShowReward("Reward");
 }
 
@@ -90,18 +92,21 @@ void AdEmpty::Btn_Yes() {
   }
   engine().setTimeScale(0);
   RewardDialog()->setActive(false);
+  inst().dialogHoldsTime_ = false;
   inst().awaitingReward_ = true;
   inst().ADShowReward("Reward");
 }
 
 void AdEmpty::Btn_No() {
   RewardDialog()->setActive(false);
+  inst().giveBackDialogTime();
   inst().ADShowChaPing();
 }
 
 void AdEmpty::Btn_YesLoop() {
   engine().setTimeScale(0);
   LoopDialog()->setActive(false);
+  inst().dialogHoldsTime_ = false;
   inst().onReward = [] {};
   inst().requester_ = {};
   inst().awaitingReward_ = true;
@@ -110,6 +115,7 @@ void AdEmpty::Btn_YesLoop() {
 
 void AdEmpty::Btn_NoLoop() {
   LoopDialog()->setActive(false);
+  inst().giveBackDialogTime();
   inst().ADShowChaPing();
 }
 
@@ -147,6 +153,8 @@ bool AdEmpty::requesterGone() const {
 
 void AdEmpty::dropAbandonedRequest() {
   if (rewardDialog && rewardDialog->activeSelf()) rewardDialog->setActive(false);
+  // The screen whose time it held is gone; the next one sets its own.
+  dialogHoldsTime_ = false;
   onReward = nullptr;
   requester_ = {};
 }
@@ -165,8 +173,22 @@ void AdEmpty::holdTimeWhile(Ref<Component> owner, std::function<bool()> holds) {
 }
 
 bool AdEmpty::timeHeld() {
+  if (dialogHoldsTime_) return true;
   if (!timeHolder_ || !holdsTime_) return false;
   return holdsTime_();
+}
+
+void AdEmpty::holdTimeForDialog() {
+  if (dialogHoldsTime_ || !timeHolder_) return;  // the menus' loading gates count game time
+  dialogHoldsTime_ = true;
+  scaleFound_ = engine().timeScale();
+  engine().setTimeScale(0);
+}
+
+void AdEmpty::giveBackDialogTime() {
+  if (!dialogHoldsTime_) return;
+  dialogHoldsTime_ = false;
+  engine().setTimeScale(scaleFound_);
 }
 
 }  // namespace pm

@@ -30,6 +30,7 @@ void S_Rewardedvideo::ShowRewardedVideo(std::string RewardName) {
   S_AdsSetting::reward_obj = self<S_Rewardedvideo>();
   if (!S_Ads::instance(engine()).ShowRewardedVideo() && NovideoAvlaible_Dialog) {
     NovideoAvlaible_Dialog->setActive(true);
+    if (Ref<LevelManagers> mission = engine().findObjectOfType<LevelManagers>()) mission->NoVideoShown();
   }
 }
 

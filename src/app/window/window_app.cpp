@@ -3,26 +3,28 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "app/frame_clock.h"
 #include "app/game.h"
 #include "app/window/frame_pacer.h"
 #include "app/window/gl_window.h"
 #include "app/window/window_input.h"
+#include "platform/audio/mix_settings.h"
 #include "platform/audio/mixer.h"
 #include "platform/audio/sdl/sdl_audio.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input_state.h"
 #include "platform/render/debug_draw.h"
 #include "platform/render/draw_list_json.h"
+#include "platform/render/frame_digest.h"
 #include "platform/render/gl/gl_renderer.h"
+#include "platform/render/render_settings.h"
 #include "platform/scenario/scenario_runner.h"
 #include "platform/settings/data_dir.h"
 #include "platform/ui/ui_layout.h"
@@ -50,11 +52,20 @@ class WindowGame {
 
   // The frame before goes on screen first: its picture was drawn by the driver while this frame's
   // engine work ran (with a software rasteriser, on its own threads). This frame is then handed to
-  // the driver, which draws it while the next frame runs.
+  // the driver, which draws it while the next frame runs. A frame that would show what is already
+  // on screen is neither drawn nor presented: a still menu or a paused mission costs only its
+  // engine frame.
   void drawFrame() {
-    if (drawnUnshown_) SDL_GL_SwapWindow(w_.window);
-    render();
-    drawnUnshown_ = true;
+    followRenderScale();
+    DrawList list = layoutFrame();
+    if (gate_.shouldDraw(drawListDigest(list))) {
+      if (drawnUnshown_) SDL_GL_SwapWindow(w_.window);
+      gl_.draw(list);
+      drawnUnshown_ = true;
+    } else if (drawnUnshown_) {
+      SDL_GL_SwapWindow(w_.window);  // the last frame drawn stays on screen from now on
+      drawnUnshown_ = false;
+    }
     if (screenshotDue_) {
       screenshotDue_ = false;
       std::string file = "patrolmech-" + std::to_string(engine_.frameCount()) + ".png";
@@ -72,6 +83,20 @@ class WindowGame {
   }
 
   bool quit() const { return quit_; }
+
+  // Waits up to `seconds` for the next frame to be due. Events that come meanwhile are kept for
+  // the next frame's input, in order, so the wait sleeps through them instead of spinning.
+  void waitEvents(double seconds) {
+    const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
+    const Uint64 end = SDL_GetPerformanceCounter() + static_cast<Uint64>(seconds * ticks);
+    for (Uint64 now = SDL_GetPerformanceCounter(); now < end; now = SDL_GetPerformanceCounter()) {
+      const int ms = static_cast<int>(std::ceil(static_cast<double>(end - now) * 1000.0 / ticks));
+      SDL_Event ev;
+      if (SDL_WaitEventTimeout(&ev, std::max(ms, 1))) input_.defer(ev);
+    }
+  }
+
+  const RedrawGate& gate() const { return gate_; }
 
   // What the scenario's taps and `expect drawn` see: this window's frame.
   ScenarioRunner::View view() const {
@@ -98,15 +123,30 @@ class WindowGame {
     return w > 0 ? static_cast<float>(dw) / static_cast<float>(w) : 1.0f;
   }
 
-  DrawList render() {
+  // This frame's list, with the focus drawn; the debug lines are taken into it.
+  DrawList layoutFrame() {
     int width = 0, height = 0;
     SDL_GL_GetDrawableSize(w_.window, &width, &height);
     if (options_.debugPaths) drawPaths();
     DrawList list = buildDrawList(engine_, width, height, pixelsPerUnit());
     for (UiItem& it : list.ui) it.focused = it.button && it.button.get() == input_.focused().get();
-    gl_.draw(list);
     if (auto* lines = engine_.findExtension<DebugDraw>()) lines->clear();
     return list;
+  }
+
+  DrawList render() {
+    followRenderScale();
+    DrawList list = layoutFrame();
+    gl_.draw(list);
+    return list;
+  }
+
+  // The scale a settings screen (or the command line) set, taken up from the next frame on.
+  void followRenderScale() {
+    const float scale = engine_.extension<RenderSettings>().scale();
+    if (scale == gl_.renderScale()) return;
+    gl_.setRenderScale(scale);
+    gate_.invalidate();
   }
 
   // The waypoint curves of every path and the traffic zone, into the debug lines drawn this frame.
@@ -124,23 +164,21 @@ class WindowGame {
     a.screenshot = [this] { screenshotDue_ = true; };
     a.quit = [this] { quit_ = true; };
     a.windowSize = [this](int& width, int& height) { SDL_GetWindowSize(w_.window, &width, &height); };
+    a.exposed = [this] { gate_.invalidate(); };
     a.toggleFullscreen = [this] {
       options_.fullscreen = !options_.fullscreen;
       SDL_SetWindowFullscreen(w_.window, options_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     };
     a.changeVolume = [this](int step) {
-      options_.volume = std::clamp(options_.volume + step, 0, 100);
-      if (audio_) audio_->setVolume(options_.volume);
+      auto& mix = engine_.extension<MixSettings>();
+      mix.setMasterVolume(mix.masterVolume() + step);
     };
     a.toggleMute = [this] {
-      muted_ = !muted_;
-      if (audio_) audio_->setVolume(muted_ ? 0 : options_.volume);
+      auto& mix = engine_.extension<MixSettings>();
+      mix.setMuted(!mix.muted());
     };
     return a;
   }
-
- public:
-  void attachAudio(AudioMixer* audio) { audio_ = audio; }
 
  private:
   Engine& engine_;
@@ -148,11 +186,10 @@ class WindowGame {
   Options& options_;
   GlRenderer gl_;
   WindowInput input_;
-  AudioMixer* audio_ = nullptr;
-  bool muted_ = false;
   bool quit_ = false;
   bool screenshotDue_ = false;
   bool drawnUnshown_ = false;  // a frame is drawn in the back buffer, to be swapped in next frame
+  RedrawGate gate_;
 };
 
 }  // namespace
@@ -180,6 +217,7 @@ int runWindowed(const Options& options, const std::function<bool(Engine&)>& setU
   config.echoErrors = true;
   Engine engine(config);
   registerGame(engine, opt);
+  if (opt.renderScale) engine.extension<RenderSettings>().setScale(*opt.renderScale);
   if (setUp && !setUp(engine)) return 2;
   auto game = std::make_unique<WindowGame>(engine, w, opt, scripted);
   int input = engine.addHook(Engine::Hook::Input, [&](double) { game->pollEvents(); });
@@ -203,10 +241,9 @@ int runWindowed(const Options& options, const std::function<bool(Engine&)>& setU
     }
   } else {
     // Sound only in play: a scenario runs at its fixed frame, faster than real time.
-    AudioMixer mixer;
-    applyMixOptions(mixer, opt);
+    AudioMixer mixer(true);
+    applyMixOptions(engine, opt);
     SdlAudio device(mixer);
-    game->attachAudio(&mixer);
     int sound = engine.addHook(Engine::Hook::FrameEnd, [&](double) { mixer.update(engine); });
     engine.loadSceneNow(0);
     const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
@@ -220,12 +257,16 @@ int runWindowed(const Options& options, const std::function<bool(Engine&)>& setU
       if (dt <= 0) continue;
       engine.runFrame(dt);
       if (engine.app().quitRequested()) break;
-      if (double wait = pacer.waitFor(now, clock()); wait > 0) {
-        std::this_thread::sleep_for(std::chrono::duration<double>(wait));
-      }
+      if (double wait = pacer.waitFor(now, clock()); wait > 0) game->waitEvents(wait);
     }
     engine.removeHook(sound);
-    game->attachAudio(nullptr);
+    // The keys and the settings screen change these in play; they are kept with the window's.
+    opt.volume = engine.extension<MixSettings>().masterVolume();
+    opt.musicVolume = engine.extension<MixSettings>().musicVolume();
+    // A scale changed in play is kept; one never set stays the renderer's default.
+    if (const float scale = engine.extension<RenderSettings>().scale();
+        opt.renderScale || scale != RenderSettings::kDefaultScale)
+      opt.renderScale = scale;
     if (!opt.fullscreen) {
       int ww = 0, wh = 0;
       SDL_GetWindowSize(w.window, &ww, &wh);

@@ -53,70 +53,98 @@ WindowInput::~WindowInput() {
 
 void WindowInput::poll() {
   float mouseX = 0, mouseY = 0;
+  // Events taken while the loop waited come first: they are older than any still queued.
+  std::vector<SDL_Event> waited;
+  waited.swap(deferred_);
+  for (const SDL_Event& ev : waited) handle(ev, mouseX, mouseY);
   SDL_Event ev;
-  while (SDL_PollEvent(&ev)) {
-    switch (ev.type) {
-      case SDL_QUIT:
-        actions_.quit();
-        break;
-      case SDL_KEYDOWN:
-        if (!ev.key.repeat) onKey(ev.key);
-        break;
-      case SDL_CONTROLLERDEVICEADDED:
-        if (SDL_GameController* c = SDL_GameControllerOpen(ev.cdevice.which)) controllers_.push_back(c);
-        break;
-      case SDL_CONTROLLERDEVICEREMOVED:
-        std::erase_if(controllers_, [&](SDL_GameController* c) {
-          bool gone = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c)) == ev.cdevice.which;
-          if (gone) SDL_GameControllerClose(c);
-          return gone;
-        });
-        break;
-      case SDL_CONTROLLERBUTTONDOWN:
-        if (!scripted_) onControllerButton(ev.cbutton);
-        break;
-      case SDL_MOUSEMOTION:
-        if (ev.motion.which == SDL_TOUCH_MOUSEID) break;
-        engine_.extension<InputState>().setPointer(InputState::Pointer::Mouse);
-        mouseX += static_cast<float>(ev.motion.xrel) * 0.1f;
-        mouseY -= static_cast<float>(ev.motion.yrel) * 0.1f;
-        break;
-      case SDL_MOUSEBUTTONDOWN:
-        if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT) {
-          focused_ = {};
-          pointerDown(kMouse, static_cast<float>(ev.button.x), static_cast<float>(ev.button.y));
-        }
-        break;
-      case SDL_MOUSEBUTTONUP:
-        if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT) {
-          pointerUp(kMouse, static_cast<float>(ev.button.x), static_cast<float>(ev.button.y));
-        }
-        break;
-      case SDL_FINGERDOWN:
-      case SDL_FINGERMOTION:
-      case SDL_FINGERUP: {
-        // Fingers come in 0..1 of the window; the layout is in window units.
-        int w = 0, h = 0;
-        actions_.windowSize(w, h);
-        float x = ev.tfinger.x * static_cast<float>(w), y = ev.tfinger.y * static_cast<float>(h);
-        if (ev.type == SDL_FINGERDOWN) {
-          engine_.extension<InputState>().setPointer(InputState::Pointer::Touch);
-          focused_ = {};
-          if (!pointerDown(ev.tfinger.fingerId, x, y))
-            touchDown(ev.tfinger.fingerId, x, y, static_cast<float>(w));
-        } else if (ev.type == SDL_FINGERMOTION) {
-          if (Ref<TouchControls> t = touchControls()) t->sticks.move(ev.tfinger.fingerId, x, y);
-        } else {
-          pointerUp(ev.tfinger.fingerId, x, y);
-          if (Ref<TouchControls> t = touchControls()) t->sticks.up(ev.tfinger.fingerId);
-        }
-        break;
-      }
-      default:
-        break;
+  while (SDL_PollEvent(&ev)) handle(ev, mouseX, mouseY);
+  if (!scripted_) updateAxes(mouseX, mouseY);
+  focusSafeAnswer();
+}
+
+// A dialog that comes up puts the focus on its safe answer (a button that takes the focus), so
+// Enter or the controller's A right after it opens cannot pick the other one.
+void WindowInput::focusSafeAnswer() {
+  Ref<Button> answer;
+  for (const Ref<Button>& b : reachable(layout_())) {
+    if (b->takesFocus) {
+      answer = b;
+      break;
     }
   }
-  if (!scripted_) updateAxes(mouseX, mouseY);
+  if (answer && answer.get() != safeAnswer_.get()) focused_ = answer;
+  safeAnswer_ = answer;
+}
+
+void WindowInput::handle(const SDL_Event& ev, float& mouseX, float& mouseY) {
+  switch (ev.type) {
+    case SDL_WINDOWEVENT:
+      // The picture on screen was lost or no longer fits: it is drawn again.
+      if (actions_.exposed &&
+          (ev.window.event == SDL_WINDOWEVENT_EXPOSED || ev.window.event == SDL_WINDOWEVENT_SHOWN ||
+           ev.window.event == SDL_WINDOWEVENT_RESTORED || ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
+        actions_.exposed();
+      break;
+    case SDL_QUIT:
+      actions_.quit();
+      break;
+    case SDL_KEYDOWN:
+      if (!ev.key.repeat) onKey(ev.key);
+      break;
+    case SDL_CONTROLLERDEVICEADDED:
+      if (SDL_GameController* c = SDL_GameControllerOpen(ev.cdevice.which)) controllers_.push_back(c);
+      break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      std::erase_if(controllers_, [&](SDL_GameController* c) {
+        bool gone = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(c)) == ev.cdevice.which;
+        if (gone) SDL_GameControllerClose(c);
+        return gone;
+      });
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+      if (!scripted_) onControllerButton(ev.cbutton);
+      break;
+    case SDL_MOUSEMOTION:
+      if (ev.motion.which == SDL_TOUCH_MOUSEID) break;
+      engine_.extension<InputState>().setPointer(InputState::Pointer::Mouse);
+      mouseX += static_cast<float>(ev.motion.xrel) * 0.1f;
+      mouseY -= static_cast<float>(ev.motion.yrel) * 0.1f;
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT) {
+        focused_ = {};
+        pointerDown(kMouse, static_cast<float>(ev.button.x), static_cast<float>(ev.button.y));
+      }
+      break;
+    case SDL_MOUSEBUTTONUP:
+      if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT) {
+        pointerUp(kMouse, static_cast<float>(ev.button.x), static_cast<float>(ev.button.y));
+      }
+      break;
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      // Fingers come in 0..1 of the window; the layout is in window units.
+      int w = 0, h = 0;
+      actions_.windowSize(w, h);
+      float x = ev.tfinger.x * static_cast<float>(w), y = ev.tfinger.y * static_cast<float>(h);
+      if (ev.type == SDL_FINGERDOWN) {
+        engine_.extension<InputState>().setPointer(InputState::Pointer::Touch);
+        focused_ = {};
+        if (!pointerDown(ev.tfinger.fingerId, x, y))
+          touchDown(ev.tfinger.fingerId, x, y, static_cast<float>(w));
+      } else if (ev.type == SDL_FINGERMOTION) {
+        if (Ref<TouchControls> t = touchControls()) t->sticks.move(ev.tfinger.fingerId, x, y);
+      } else {
+        pointerUp(ev.tfinger.fingerId, x, y);
+        if (Ref<TouchControls> t = touchControls()) t->sticks.up(ev.tfinger.fingerId);
+      }
+      break;
+    }
+    default:
+      break;
+  }
 }
 
 void WindowInput::onKey(const SDL_KeyboardEvent& k) {
@@ -145,6 +173,7 @@ void WindowInput::onKey(const SDL_KeyboardEvent& k) {
   if (scripted_) return;  // a scenario owns the game's controls
   switch (k.keysym.sym) {
     case SDLK_ESCAPE:
+    case SDLK_AC_BACK:
       // Back out of whatever is open first; in play, pause.
       for (const char* name : {"Resume", "Close", "No", "Button_No", "Pause"}) {
         auto buttons = reachable(layout_());
@@ -296,7 +325,8 @@ void WindowInput::updateAxes(float mouseX, float mouseY) {
   float h = key(SDL_SCANCODE_RIGHT, SDL_SCANCODE_D) - key(SDL_SCANCODE_LEFT, SDL_SCANCODE_A);
   float v = key(SDL_SCANCODE_UP, SDL_SCANCODE_W) - key(SDL_SCANCODE_DOWN, SDL_SCANCODE_S);
   bool fire = k[SDL_SCANCODE_F] || k[SDL_SCANCODE_LCTRL];
-  bool brake = k[SDL_SCANCODE_SPACE];
+  bool brake = false;
+  const bool handbrake = k[SDL_SCANCODE_SPACE];
   bool jump = k[SDL_SCANCODE_E];
   for (SDL_GameController* c : controllers_) {
     h += stick(c, SDL_CONTROLLER_AXIS_LEFTX);
@@ -338,6 +368,13 @@ void WindowInput::updateAxes(float mouseX, float mouseY) {
   in.setAxis("MouseY", mouseY);
   in.setHeld("Fire", fire);
   in.setHeld("Brake", brake);
+  in.setHeld("Handbrake", handbrake);
+  // A crash's buzz on every controller that has motors (the others ignore it).
+  if (const InputState::Rumble r = in.takeRumble(); r.strength > 0) {
+    const auto level = static_cast<Uint16>(r.strength * 65535);
+    for (SDL_GameController* c : controllers_)
+      SDL_GameControllerRumble(c, level, level, static_cast<Uint32>(r.seconds * 1000));
+  }
   in.setHeld("Jump", jump);
 }
 

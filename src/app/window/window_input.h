@@ -27,6 +27,8 @@ class WindowInput {
     std::function<void()> toggleMute;
     // The window's size in the layout's units, which touches are scaled to.
     std::function<void(int& width, int& height)> windowSize;
+    // The window's picture was lost or resized (optional).
+    std::function<void()> exposed;
   };
 
   // `layout` gives the UI as it is on screen now, in window units.
@@ -37,10 +39,14 @@ class WindowInput {
 
   // Handles the events of one frame and sets the input state.
   void poll();
+  // An event taken off the queue while the loop waited for its next frame: handled at the next
+  // poll, before the events still queued, as if it had stayed in the queue.
+  void defer(const SDL_Event& event) { deferred_.push_back(event); }
   // The button that has the focus, drawn highlighted; none when the pointer was used last.
   Ref<Button> focused() const { return focused_; }
 
  private:
+  void handle(const SDL_Event& ev, float& mouseX, float& mouseY);
   void onKey(const SDL_KeyboardEvent& k);
   void onControllerButton(const SDL_ControllerButtonEvent& b);
   // Whether the pointer went down on a button (or the scenario owns the controls).
@@ -52,6 +58,7 @@ class WindowInput {
   void clickFocused();
   void clickNamed(std::string_view name);
   void updateAxes(float mouseX, float mouseY);
+  void focusSafeAnswer();
 
   Engine& engine_;
   std::function<std::vector<UiItem>()> layout_;
@@ -60,9 +67,11 @@ class WindowInput {
   std::map<SDL_FingerID, Ref<Button>> pressed_;  // per finger; the mouse is one more
   std::vector<SDL_GameController*> controllers_;
   Ref<Button> focused_;
+  Ref<Button> safeAnswer_;  // the shown dialog's safe answer, as last seen
   bool rightHeld_ = false;
   Ref<TouchControls> touch_;
   double nextTouchSearch_ = 0;
+  std::vector<SDL_Event> deferred_;
 };
 
 }  // namespace pm

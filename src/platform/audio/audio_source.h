@@ -23,6 +23,8 @@ class AudioSource : public Component {
   // Heard from where its object is: quieter with distance from the listener, panned to its side.
   // Off for sources on UI objects, whose position means nothing.
   bool spatial = false;
+  // The level of what Play started, 0..1, followed at once (a fade is the caller's, frame by frame).
+  float volume = 1;
 
   // Starts `clip` from the beginning, also when it is already playing. Plays nothing without a
   // clip or while the object is inactive or the component disabled.

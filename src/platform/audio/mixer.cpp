@@ -7,6 +7,7 @@
 #include "platform/audio/audio_feed.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/audio/audio_source.h"
+#include "platform/audio/mix_settings.h"
 #include "platform/engine/engine.h"
 
 namespace pm {
@@ -22,14 +23,15 @@ constexpr float kGroupStep = 1.0f / (0.2f * kAudioRate);
 // Full level within a voice's reach of the ear, then falling with distance, silent past kFar.
 constexpr float kFar = 200;
 
-// Linear up to the knee, then bends smoothly towards 1, so a pile of explosions never clips.
-float softClip(float x) {
-  constexpr float knee = 0.6f;
-  float a = std::abs(x);
-  if (a <= knee) return x;
-  float y = knee + (1 - knee) * std::tanh((a - knee) / (1 - knee));
-  return std::copysign(y, x);
-}
+// Pausing the world fades it out and back in over about 20 ms: quick, without a click.
+constexpr float kRunStep = 1.0f / (0.02f * kAudioRate);
+// The music goes down 6 dB in 40 ms, stays there a quarter of a second and comes back over half
+// a second.
+constexpr float kDuckDown = (1 - AudioMixer::kMusicDuck) / (0.04f * kAudioRate);
+constexpr float kDuckUp = (1 - AudioMixer::kMusicDuck) / (0.5f * kAudioRate);
+constexpr int kDuckHold = kAudioRate / 4;
+// The limiter lets go with a time constant of 100 ms.
+const float kRelease = 1 - std::exp(-1.0f / (0.1f * kAudioRate));
 
 float step(float now, float target, float most) {
   return now + std::clamp(target - now, -most, most);
@@ -37,12 +39,15 @@ float step(float now, float target, float most) {
 
 }  // namespace
 
-// Each group's usual level: music under the effects, the siren well under the engine and the
-// weapons (it plays all mission long), the UI clear but not sharp. Indexed by AudioGroup.
-constexpr std::array<float, kAudioGroups> kGroupBase = {0.6f, 1.0f, 0.3f, 0.8f};
+// Each bus's usual level, about 10 dB of headroom under the limiter for the bed: the music well
+// under the weapons, the siren under the engine (it plays all mission long), the UI clear but not
+// sharp. Indexed by AudioGroup.
+constexpr std::array<float, kAudioGroups> kGroupBase = {0.3f, 0.9f, 0.75f, 0.16f, 0.6f, 0.6f};
 
-AudioMixer::AudioMixer() {
+AudioMixer::AudioMixer(bool background) {
+  synth_.background = background;
   level_.fill(1.0f);
+  running_.fill(1.0f);
   groupTarget_ = groupGain_ = kGroupBase;
 }
 
@@ -85,6 +90,7 @@ AudioMixer::Voice AudioMixer::start(const Wanted& w, double now, double since) c
   // A sound that started since the last look plays from its first sample (at most a frame late,
   // but with its attack); one that had been going for longer joins where it has got to.
   if (w.startedAt < since) v.cursor = static_cast<size_t>(std::max(0.0, (now - w.startedAt) * kAudioRate));
+  if (v.cursor > 0) v.gain = {0, 0};  // joining mid-sound (a tune made late): a short fade in, no click
   if (v.cursor >= size) {
     if (v.loop) {
       v.cursor %= size;
@@ -93,6 +99,16 @@ AudioMixer::Voice AudioMixer::start(const Wanted& w, double now, double since) c
     }
   }
   return v;
+}
+
+void AudioMixer::want(const AudioSource::Sound& s, Id source, bool loop, bool orphan, Gains g) {
+  // Varied voices take turns through their takes, so no two shots in a row are the same sample.
+  const int take = static_cast<int>(s.serial % kSynthTakes);
+  SynthCache::Samples samples = synth_.samples(*s.clip, take);
+  // A tune still being made joins later, where it has got to by then.
+  if (!samples) return;
+  wanted_.push_back({source, s.serial, std::move(samples), audioGroupFor(synthVoiceFor(s.clip->name)),
+                     s.startedAt, g, loop, orphan, false, synthDucksMusic(s.clip->name)});
 }
 
 void AudioMixer::gather(Engine& engine, const Ear& ear) {
@@ -109,17 +125,16 @@ void AudioMixer::gather(Engine& engine, const Ear& ear) {
     if (!c->isActiveAndEnabled()) continue;
     auto* src = static_cast<AudioSource*>(c);
     const Vec3 at = src->gameObject().position();
-    auto want = [&](const AudioSource::Sound& s, bool loop) {
-      SynthCache::Samples samples = synth_.samples(*s.clip);
-      SynthVoice voice = synthVoiceFor(s.clip->name);
-      Gains g = src->mute      ? Gains{0, 0}
-                : src->spatial ? placed(ear, at, s.volume, synthReach(voice))
-                               : Gains{s.volume, s.volume};
-      wanted_.push_back(
-          {src->id(), s.serial, samples, audioGroupFor(voice), s.startedAt, g, loop, false, false});
+    auto gains = [&](const AudioSource::Sound& s, float volume) {
+      return src->mute      ? Gains{0, 0}
+             : src->spatial ? placed(ear, at, volume, synthReach(synthVoiceFor(s.clip->name)))
+                            : Gains{volume, volume};
     };
-    if (const AudioSource::Sound& cur = src->current(); cur.clip) want(cur, src->loop);
-    for (const AudioSource::Sound& shot : src->oneShots()) want(shot, false);
+    const float level = std::isfinite(src->volume) ? std::clamp(src->volume, 0.0f, 1.0f) : 0.0f;
+    if (const AudioSource::Sound& cur = src->current(); cur.clip)
+      want(cur, src->id(), src->loop, false, gains(cur, cur.volume * level));
+    for (const AudioSource::Sound& shot : src->oneShots())
+      want(shot, src->id(), false, false, gains(shot, shot.volume));
   }
 }
 
@@ -140,13 +155,11 @@ void AudioMixer::update(Engine& engine) {
   gather(engine, ear);
   for (AudioFeed::Start& s : engine.extension<AudioFeed>().take()) {
     if (engine.componentAt(s.source) || s.loop) continue;  // a live source speaks for itself
-    SynthVoice voice = synthVoiceFor(s.sound.clip->name);
-    AudioGroup group = audioGroupFor(voice);
     float v = s.mute ? 0.0f : s.sound.volume;
-    Gains g = s.spatial ? placed(ear, s.at, v, synthReach(voice)) : Gains{v, v};
-    wanted_.push_back({s.source, s.sound.serial, synth_.samples(*s.sound.clip), group, s.sound.startedAt, g,
-                       false, true, false});
+    Gains g = s.spatial ? placed(ear, s.at, v, synthReach(synthVoiceFor(s.sound.clip->name))) : Gains{v, v};
+    want(s.sound, s.source, false, true, g);
   }
+  const MixSettings* settings = engine.findExtension<MixSettings>();
   auto find = [&](const Voice& v) -> Wanted* {
     for (Wanted& w : wanted_) {
       if (!w.taken && w.serial == v.serial && w.source == v.source) return &w;
@@ -155,10 +168,12 @@ void AudioMixer::update(Engine& engine) {
   };
 
   std::lock_guard lock(mutex_);
-  const bool still = engine.timeScale() == 0;
+  still_ = engine.timeScale() == 0;
+  master_ = settings ? (settings->muted() ? 0.0f : static_cast<float>(settings->masterVolume()) / 100) : 1.0f;
+  musicUser_ = settings ? static_cast<float>(settings->musicVolume()) / 100 : 1.0f;
   for (int g = 0; g < kAudioGroups; ++g) {
-    bool game = g == static_cast<int>(AudioGroup::Effects) || g == static_cast<int>(AudioGroup::Siren);
-    groupTarget_[g] = kGroupBase[static_cast<size_t>(g)] * level_[g] * (still && game ? kDuck : 1.0f);
+    const float user = g == static_cast<int>(AudioGroup::Music) ? musicUser_ : 1.0f;
+    groupTarget_[g] = kGroupBase[static_cast<size_t>(g)] * level_[g] * user;
   }
   for (Voice& v : voices_) {
     Wanted* w = find(v);
@@ -194,7 +209,9 @@ void AudioMixer::update(Engine& engine) {
     }
   }
   for (const Wanted& w : wanted_) {
-    if (!w.taken) voices_.push_back(start(w, now, since));
+    if (w.taken) continue;
+    voices_.push_back(start(w, now, since));
+    if (w.ducks && !voices_.back().done) duckDue_ = true;
   }
 
   for (Live& l : live_) {
@@ -219,32 +236,59 @@ void AudioMixer::update(Engine& engine) {
   }
 }
 
+float AudioMixer::limit(float left, float right) {
+  const float peak = std::max(std::abs(left), std::abs(right));
+  const float need = peak > kCeiling ? kCeiling / peak : 1.0f;
+  limiter_ = std::min(need, limiter_ + (1 - limiter_) * kRelease);
+  return limiter_;
+}
+
 void AudioMixer::mix(float* out, int frames, int channels) {
   if (frames <= 0 || channels <= 0) return;
   const size_t n = static_cast<size_t>(frames);
   std::fill(out, out + n * static_cast<size_t>(channels), 0.0f);
-  const float master = static_cast<float>(volume_.load()) / 100.0f;
 
   std::lock_guard lock(mutex_);
+  const float master = master_ * static_cast<float>(volume_.load()) / 100.0f;
   left_.assign(n, 0.0f);
   right_.assign(n, 0.0f);
+  if (duckDue_) {
+    duckHold_ = kDuckHold;
+    duckDue_ = false;
+  }
+  runRamp_.resize(n);
   for (int g = 0; g < kAudioGroups; ++g) {
-    std::vector<float>& r = ramp_[static_cast<size_t>(g)];
+    const size_t gi = static_cast<size_t>(g);
+    std::vector<float>& r = ramp_[gi];
     r.resize(n);
-    for (size_t f = 0; f < n; ++f) r[f] = groupGain_[g] = step(groupGain_[g], groupTarget_[g], kGroupStep);
+    const float run = still_ && audioGroupInWorld(static_cast<AudioGroup>(g)) ? 0.0f : 1.0f;
+    for (size_t f = 0; f < n; ++f) {
+      running_[gi] = step(running_[gi], run, kRunStep);
+      runRamp_[f][gi] = running_[gi];
+      r[f] = groupGain_[g] = step(groupGain_[g], groupTarget_[g], kGroupStep);
+    }
+  }
+  std::vector<float>& music = ramp_[static_cast<size_t>(AudioGroup::Music)];
+  for (size_t f = 0; f < n; ++f) {
+    duck_ = duckHold_ > 0 ? std::max(kMusicDuck, duck_ - kDuckDown) : std::min(1.0f, duck_ + kDuckUp);
+    if (duckHold_ > 0) --duckHold_;
+    music[f] *= duck_;
   }
   for (Voice& v : voices_) {
     if (v.done) continue;
     const std::vector<float>& s = *v.samples;
-    const std::vector<float>& group = ramp_[static_cast<size_t>(v.group)];
+    const size_t gi = static_cast<size_t>(v.group);
+    const std::vector<float>& group = ramp_[gi];
     for (size_t f = 0; f < n; ++f) {
+      const float run = runRamp_[f][gi];
+      if (run <= 0) continue;  // stopped with the world: the voice keeps its place
       v.gain.left = step(v.gain.left, v.target.left, kGainStep);
       v.gain.right = step(v.gain.right, v.target.right, kGainStep);
       if (v.leaving && v.gain.left <= 0 && v.gain.right <= 0) {
         v.done = true;
         break;
       }
-      float x = s[v.cursor] * group[f];
+      float x = s[v.cursor] * group[f] * run;
       left_[f] += x * v.gain.left;
       right_[f] += x * v.gain.right;
       if (++v.cursor >= s.size()) {
@@ -256,24 +300,29 @@ void AudioMixer::mix(float* out, int frames, int channels) {
       }
     }
   }
-  const std::vector<float>& effects = ramp_[static_cast<size_t>(AudioGroup::Effects)];
+  const size_t vehicle = static_cast<size_t>(AudioGroup::Vehicle);
   for (Live& l : live_) {
     if (l.done) continue;
     for (size_t f = 0; f < n; ++f) {
+      const float run = runRamp_[f][vehicle];
+      if (run <= 0) continue;
       l.gain.left = step(l.gain.left, l.target.left, kGainStep);
       l.gain.right = step(l.gain.right, l.target.right, kGainStep);
       if (l.leaving && l.gain.left <= 0 && l.gain.right <= 0) {
         l.done = true;
         break;
       }
-      float x = l.synth->next() * effects[f];
+      float x = l.synth->next() * ramp_[vehicle][f] * run;
       left_[f] += x * l.gain.left;
       right_[f] += x * l.gain.right;
     }
   }
   for (size_t f = 0; f < n; ++f) {
     float* frame = out + f * static_cast<size_t>(channels);
-    float l = softClip(left_[f] * master), r = softClip(right_[f] * master);
+    float l = left_[f] * master, r = right_[f] * master;
+    const float g = limit(l, r);
+    l = std::clamp(l * g, -kCeiling, kCeiling);
+    r = std::clamp(r * g, -kCeiling, kCeiling);
     if (channels == 1) {
       frame[0] = 0.5f * (l + r);
     } else {

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 #include "platform/audio/synth_dsp.h"
+#include "platform/audio/synth_hits.h"
 #include "platform/audio/synth_music.h"
 
 namespace pm {
@@ -54,23 +57,33 @@ using dsp::Noise;
 double level(SynthVoice v) {
   switch (v) {
     case SynthVoice::Shot:
-      return 0.6;
-    case SynthVoice::Rumble:
       return 0.75;
+    case SynthVoice::Rumble:
+      return 0.85;
     case SynthVoice::Siren:
       return 0.45;
     case SynthVoice::Thump:
       return 0.8;
+    case SynthVoice::Crash:
+      return 0.85;
     case SynthVoice::Impact:
+      return 0.6;
+    case SynthVoice::Ping:
+      return 0.5;
+    case SynthVoice::Sting:
       return 0.6;
     case SynthVoice::Footstep:
       return 0.5;
     case SynthVoice::Servo:
-      return 0.45;
+      return 0.7;
     case SynthVoice::Music:
       return 0.5;
     case SynthVoice::Ambience:
       return 0.12;
+    case SynthVoice::Alarm:  // a struck car's alarm must not outdo the crash that set it off
+      return 0.22;
+    case SynthVoice::Horn:
+      return 0.3;
     case SynthVoice::Engine:
     case SynthVoice::Tone:
       return 0.35;
@@ -108,19 +121,24 @@ void render(SynthVoice v, const std::vector<std::string>& ws, const std::string&
       }
       break;
     }
-    case SynthVoice::Shot: {
-      Biquad body = Biquad::bandPass(1400, 1.8, kAudioRate);
-      Biquad crack = Biquad::highPass(3000, 0.7, kAudioRate);
-      for (size_t i = 0; i < s.size(); ++i) {
-        double t = static_cast<double>(i) * dt;
-        double n = noise.next();
-        double burst = (2.5 * body(n) * std::exp(-t / 0.05) + crack(n) * std::exp(-t / 0.012));
-        phase += kTwoPi * (55 + 70 * std::exp(-t / 0.03)) * dt;  // the thump drops in pitch
-        double thump = 0.9 * std::sin(phase) * std::exp(-t / 0.06);
-        s[i] = static_cast<float>(burst + thump);
-      }
+    case SynthVoice::Shot:
+      renderShot(s, noise);
       break;
-    }
+    case SynthVoice::Crash:
+      renderCrash(mentions(ws, lower, "heavy")    ? CrashWeight::Heavy
+                  : mentions(ws, lower, "medium") ? CrashWeight::Medium
+                                                  : CrashWeight::Light,
+                  s, noise);
+      break;
+    case SynthVoice::Ping:
+      renderPing(s, noise);
+      break;
+    case SynthVoice::Sting:
+      renderSting(mentions(ws, lower, "lose") || mentions(ws, lower, "fail") ? Sting::Lose
+                  : mentions(ws, lower, "win")                               ? Sting::Win
+                                                                             : Sting::Kill,
+                  s);
+      break;
     case SynthVoice::Rumble: {
       bool launch =
           mentions(ws, lower, "missile") || mentions(ws, lower, "launch") || mentions(ws, lower, "rocket");
@@ -195,9 +213,16 @@ void render(SynthVoice v, const std::vector<std::string>& ws, const std::string&
       }
       break;
     }
-    case SynthVoice::Music:
-      renderMusic(mentions(ws, lower, "menu"), s, len);
+    case SynthVoice::Music: {
+      // A mission's tune and its combat layer share the seed: the name without "combat".
+      std::string seed;
+      for (const std::string& w : ws) seed += w == "combat" ? "" : w;
+      renderMusic(mentions(ws, lower, "menu")     ? Tune::Menu
+                  : mentions(ws, lower, "combat") ? Tune::Combat
+                                                  : Tune::Mission,
+                  seed, s, len);
       break;
+    }
     case SynthVoice::Thump: {
       LowPass dull(500, kAudioRate);
       for (size_t i = 0; i < s.size(); ++i) {
@@ -290,6 +315,7 @@ SynthVoice synthVoiceFor(std::string_view clipName) {
     return std::any_of(keys.begin(), keys.end(), [&](std::string_view k) { return mentions(ws, lower, k); });
   };
   if (any({"siren"})) return SynthVoice::Siren;
+  if (any({"sting"})) return SynthVoice::Sting;
   if (any({"music", "theme"})) return SynthVoice::Music;
   if (any({"shot", "gun", "rifle", "bullet"})) return SynthVoice::Shot;
   if (any({"missile", "rocket", "explosion", "explode", "boom", "blast"})) return SynthVoice::Rumble;
@@ -297,7 +323,9 @@ SynthVoice synthVoiceFor(std::string_view clipName) {
   if (any({"click", "button", "ui", "typing", "blip"})) return SynthVoice::Blip;
   if (any({"horn"})) return SynthVoice::Horn;
   if (any({"alarm", "beep"})) return SynthVoice::Alarm;
-  if (any({"thump", "collision", "crash", "bump"})) return SynthVoice::Thump;
+  if (any({"crash"})) return SynthVoice::Crash;
+  if (any({"armour", "armor", "ricochet"})) return SynthVoice::Ping;
+  if (any({"thump", "collision", "bump"})) return SynthVoice::Thump;
   if (any({"hit", "impact", "damage"})) return SynthVoice::Impact;
   if (any({"footstep", "step", "stomp"})) return SynthVoice::Footstep;
   if (any({"servo", "transform"})) return SynthVoice::Servo;
@@ -313,9 +341,38 @@ AudioGroup audioGroupFor(SynthVoice voice) {
       return AudioGroup::Music;
     case SynthVoice::Blip:
       return AudioGroup::UI;
+    case SynthVoice::Sting:
+      return AudioGroup::Stinger;
+    case SynthVoice::Engine:
+    case SynthVoice::Horn:
+    case SynthVoice::Alarm:
+    case SynthVoice::Thump:
+    case SynthVoice::Crash:
+      return AudioGroup::Vehicle;
     default:
       return AudioGroup::Effects;
   }
+}
+
+bool audioGroupInWorld(AudioGroup group) {
+  return group == AudioGroup::Effects || group == AudioGroup::Vehicle || group == AudioGroup::Siren;
+}
+
+bool synthDucksMusic(std::string_view clipName) {
+  SynthVoice v = synthVoiceFor(clipName);
+  if (v == SynthVoice::Sting) return true;
+  if (v != SynthVoice::Rumble) return false;
+  std::vector<std::string> ws = words(clipName);
+  std::string lower;
+  for (const std::string& w : ws) lower += w;
+  return !(mentions(ws, lower, "missile") || mentions(ws, lower, "launch") ||
+           mentions(ws, lower, "rocket")) ||
+         mentions(ws, lower, "explosion");
+}
+
+bool synthVaried(SynthVoice voice) {
+  return voice == SynthVoice::Shot || voice == SynthVoice::Crash || voice == SynthVoice::Impact ||
+         voice == SynthVoice::Ping || voice == SynthVoice::Thump || voice == SynthVoice::Footstep;
 }
 
 bool synthVoiceSustained(SynthVoice voice) {
@@ -356,6 +413,12 @@ double synthDefaultLength(SynthVoice voice) {
       return 2.0;
     case SynthVoice::Thump:
       return 0.4;
+    case SynthVoice::Crash:
+      return 1.0;
+    case SynthVoice::Ping:
+      return 0.3;
+    case SynthVoice::Sting:
+      return 2.0;
     case SynthVoice::Impact:
       return 0.35;
     case SynthVoice::Footstep:
@@ -363,7 +426,7 @@ double synthDefaultLength(SynthVoice voice) {
     case SynthVoice::Servo:
       return 2.0;
     case SynthVoice::Music:
-      return 16.0;
+      return 90.0;
     case SynthVoice::Ambience:
       return 8.0;
     case SynthVoice::Tone:
@@ -372,8 +435,9 @@ double synthDefaultLength(SynthVoice voice) {
   return 0.5;
 }
 
-std::vector<float> synthesize(std::string_view clipName, double length) {
+std::vector<float> synthesize(std::string_view clipName, double length, int take) {
   const SynthVoice v = synthVoiceFor(clipName);
+  take = synthVaried(v) ? std::clamp(take, 0, kSynthTakes - 1) : 0;
   if (!(length > 0)) length = synthDefaultLength(v);
   length = std::min(length, kSynthMaxLength);
   const size_t n = std::max<size_t>(1, static_cast<size_t>(std::lround(length * kAudioRate)));
@@ -383,9 +447,25 @@ std::vector<float> synthesize(std::string_view clipName, double length) {
   std::vector<std::string> ws = words(clipName);
   std::string lower;
   for (const std::string& w : ws) lower += w;
-  Noise noise(clipName);
+  // A take is the voice a few per cent higher or lower (rendered longer or shorter and read back
+  // at the clip's rate), from its own noise, a little louder or softer.
+  constexpr double kPitch[kSynthTakes] = {1.0, 0.96, 1.04, 1.02};
+  constexpr double kLevel[kSynthTakes] = {1.0, 0.95, 0.97, 0.93};
+  const double pitch = kPitch[take];
+  Noise noise(take == 0 ? std::string(clipName) : std::string(clipName) + "#" + std::to_string(take));
   std::vector<float> s(sustained ? n + edge : n);
-  render(v, ws, lower, s, length, noise);
+  if (pitch == 1.0) {
+    render(v, ws, lower, s, length, noise);
+  } else {
+    std::vector<float> at(static_cast<size_t>(std::ceil(static_cast<double>(n) * pitch)) + 2);
+    render(v, ws, lower, at, length * pitch, noise);
+    for (size_t i = 0; i < s.size(); ++i) {
+      double x = static_cast<double>(i) * pitch;
+      size_t k = std::min(static_cast<size_t>(x), at.size() - 2);
+      double f = x - static_cast<double>(k);
+      s[i] = static_cast<float>(at[k] * (1 - f) + at[k + 1] * f);
+    }
+  }
 
   if (sustained) {
     // Fold the overrun onto the start: the last sample then runs straight into the first.
@@ -402,19 +482,47 @@ std::vector<float> synthesize(std::string_view clipName, double length) {
   float peak = 0;
   for (float x : s) peak = std::max(peak, std::abs(x));
   if (peak > 0) {
-    float gain = static_cast<float>(level(v)) / peak;
+    // The menus' theme plays alone; a mission's tunes sit under its effects.
+    const double alone = v == SynthVoice::Music && mentions(ws, lower, "menu") ? 1.6 : 1.0;
+    float gain = static_cast<float>(level(v) * kLevel[take] * alone) / peak;
     for (float& x : s) x *= gain;
   }
   return s;
 }
 
-SynthCache::Samples SynthCache::samples(const AudioClip& clip) {
-  auto key = std::make_pair(clip.name, clip.length);
-  auto it = cache_.find(key);
-  if (it != cache_.end()) return it->second;
-  Samples made = std::make_shared<const std::vector<float>>(synthesize(clip.name, clip.length));
-  cache_.emplace(std::move(key), made);
-  return made;
+SynthCache::~SynthCache() {
+  for (auto& [key, entry] : cache_) {
+    if (entry.making.valid()) entry.making.wait();
+  }
+}
+
+SynthCache::Samples SynthCache::samples(const AudioClip& clip, int take) {
+  if (!synthVaried(synthVoiceFor(clip.name))) take = 0;
+  auto key = std::make_tuple(clip.name, clip.length, take);
+  if (auto it = cache_.find(key); it != cache_.end()) {
+    Entry& e = it->second;
+    if (e.making.valid() && e.making.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+      e.ready = e.making.get();
+    return e.ready;
+  }
+  // A long clip nothing plays any more (the last mission's tunes) is let go: a tune is tens of
+  // megabytes, and a session goes through many.
+  std::erase_if(cache_, [](const auto& entry) {
+    const Samples& s = entry.second.ready;
+    return s && s.use_count() == 1 && static_cast<double>(s->size()) > kLongClip * kAudioRate;
+  });
+  auto make = [name = clip.name, length = clip.length, take] {
+    return std::make_shared<const std::vector<float>>(synthesize(name, length, take));
+  };
+  const double length = clip.length > 0 ? clip.length : synthDefaultLength(synthVoiceFor(clip.name));
+  Entry& e = cache_[key];
+  if (background && std::min(length, kSynthMaxLength) > kLongClip) {
+    // A tune takes a good part of a second to make: a frame must not wait for it.
+    e.making = std::async(std::launch::async, make);
+    return nullptr;
+  }
+  e.ready = make();
+  return e.ready;
 }
 
 }  // namespace pm

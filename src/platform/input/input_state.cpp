@@ -25,4 +25,16 @@ void InputState::setHeld(std::string_view button, bool on) {
   buttons_[std::string(button)] = on;
 }
 
+void InputState::rumble(float strength, float seconds) {
+  if (!std::isfinite(strength) || !std::isfinite(seconds) || strength <= 0 || seconds <= 0) return;
+  if (strength < rumble_.strength) return;
+  rumble_ = {std::min(strength, 1.0f), std::min(seconds, 2.0f)};
+}
+
+InputState::Rumble InputState::takeRumble() {
+  Rumble r = rumble_;
+  rumble_ = {};
+  return r;
+}
+
 }  // namespace pm

@@ -27,10 +27,20 @@ class InputState : public EngineExtension {
   Pointer pointer() const { return pointer_; }
   void setPointer(Pointer p) { pointer_ = p; }
 
+  // A request to the game controllers' motors: `strength` 0..1 for `seconds`. A stronger request
+  // replaces a weaker one that has not been played yet; the window takes it each frame.
+  struct Rumble {
+    float strength = 0, seconds = 0;
+  };
+  void rumble(float strength, float seconds);
+  Rumble takeRumble();
+  const Rumble& pendingRumble() const { return rumble_; }
+
  private:
   std::map<std::string, float, std::less<>> axes_;
   std::map<std::string, bool, std::less<>> buttons_;
   Pointer pointer_ = Pointer::Touch;
+  Rumble rumble_;
 };
 
 }  // namespace pm

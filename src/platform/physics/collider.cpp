@@ -51,6 +51,11 @@ void BoxCollider::setSize(Vec3 s) {
   shapeChanged();
 }
 
+void BoxCollider::setGround(bool on) {
+  ground_ = on;
+  shapeChanged();
+}
+
 void SphereCollider::setRadius(float r) {
   radius_ = r;
   shapeChanged();

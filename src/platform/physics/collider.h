@@ -21,6 +21,7 @@ struct ColliderShape {
   Vec3 size = Vec3::one();  // a box's
   float radius = 0;         // a sphere's or a capsule's
   float height = 0;         // a capsule's whole length
+  bool plane = false;       // a static box's top face as endless flat ground (BoxCollider::setGround)
 };
 
 class Collider : public Component {
@@ -60,10 +61,16 @@ class BoxCollider : public Collider {
  public:
   Vec3 size() const { return size_; }
   void setSize(Vec3 s);
-  ColliderShape shape() const override { return {ColliderShape::Kind::Box, size_, 0, 0}; }
+  // Flat ground under a whole city: the box's top face stands in for a plane without end, the
+  // cheapest shape for wheels and feet to stand on. Only a solid static box is built so; within
+  // a body or as a trigger it stays a box.
+  bool ground() const { return ground_; }
+  void setGround(bool on);
+  ColliderShape shape() const override { return {ColliderShape::Kind::Box, size_, 0, 0, ground_}; }
 
  private:
   Vec3 size_ = Vec3::one();
+  bool ground_ = false;
 };
 
 class SphereCollider : public Collider {

@@ -27,7 +27,9 @@ void Simulation::buildStatic(ColliderRecord& c) {
   const Collider& comp = *c.component;
   const bool trigger = comp.isTrigger();
   Vec3 scale = lossyScale(g);
-  c.shape = makeShape(comp.shape(), scale);
+  ColliderShape shape = comp.shape();
+  shape.plane = shape.plane && !trigger;
+  c.shape = makeShape(shape, scale);
   c.builtScale = scale;
   c.proxy = {nullptr, &c};
   c.bullet = std::make_unique<btCollisionObject>();
@@ -105,7 +107,8 @@ void Simulation::buildBody(BodyRecord& rb) {
   };
   for (ColliderRecord* c : rb.solids) {
     place(*c);
-    const ColliderShape shape = c->component->shape();
+    ColliderShape shape = c->component->shape();
+    shape.plane = false;  // a body's parts are all solid shapes
     parts.push_back({c->inBody, makeShape(shape, c->builtScale), shapeVolume(shape, c->builtScale)});
   }
   for (ColliderRecord* c : rb.triggers) place(*c);
@@ -197,7 +200,9 @@ void Simulation::buildBody(BodyRecord& rb) {
 }
 
 void Simulation::buildSensor(BodyRecord& rb, ColliderRecord& c, const btTransform& bodyPose) {
-  c.shape = makeShape(c.component->shape(), c.builtScale);
+  ColliderShape shape = c.component->shape();
+  shape.plane = false;
+  c.shape = makeShape(shape, c.builtScale);
   c.sensorOffset = rb.offset.inverse() * c.inBody;
   c.proxy = {&rb, &c};
   c.bullet = std::make_unique<btCollisionObject>();

@@ -25,6 +25,7 @@ std::unique_ptr<btCollisionShape> makeShape(const ColliderShape& s, Vec3 scale) 
       btVector3 half(std::max(std::fabs(s.size.x * scale.x) * 0.5f, kMinSize),
                      std::max(std::fabs(s.size.y * scale.y) * 0.5f, kMinSize),
                      std::max(std::fabs(s.size.z * scale.z) * 0.5f, kMinSize));
+      if (s.plane) return std::make_unique<btStaticPlaneShape>(btVector3(0, 1, 0), half.y());
       auto box = std::make_unique<btBoxShape>(half);
       // Bullet keeps a box's outer size and rounds its corners by the margin; thin boxes need a thin one.
       float smallest = std::min({half.x(), half.y(), half.z()});

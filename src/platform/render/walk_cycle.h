@@ -1,7 +1,8 @@
 // Legs and arms that swing as their figure walks: each limb is a pivot (a hip or a shoulder) whose
 // child shape hangs below it; the pivots swing about their side axis with the figure's speed over
 // the ground, opposite legs and arms in opposite phase, and come to rest, with a slight sway, when
-// it stands. Only looks: it turns the pivots and nothing the game reads.
+// it stands. Only looks: it turns the pivots and nothing the game reads, so a walker far from the
+// eye or behind it keeps its pose until it comes into view.
 #pragma once
 
 #include <vector>
@@ -28,6 +29,7 @@ class WalkCycle : public Component {
   void Update() override;
 
  private:
+  bool seen();
   Vec3 last_;
   bool started_ = false;
   float cycle_ = 0, speed_ = 0, idle_ = 0;

@@ -1,6 +1,9 @@
-// The scenario commands that act as a player's finger and eye: `tap`, `click`, `expect drawn`,
-// `expect undrawn`, `expect tappable`, `expect untappable`. They see the frame through the same
-// draw list, layout and hit test as the window, so what a tap reaches is what a click would.
+// The scenario commands that act as a player's finger, hand and eye: `tap`, `hold`, `release`,
+// `click`, `input`, `expect drawn`, `expect undrawn`, `expect tappable`, `expect untappable`. They
+// see the frame through the same draw list, layout and hit test as the window, so what a tap
+// reaches is what a click would; `input` holds a button of the input state as a key, the mouse or
+// a controller does in the window.
+#include "platform/input/input_state.h"
 #include "platform/render/draw_list.h"
 #include "platform/scenario/scenario_runner.h"
 #include "platform/ui/button.h"
@@ -75,6 +78,17 @@ void ScenarioRunner::addScreenCommands() {
                        if (!t.problem.empty()) failed(t.problem);
                        clickThrough(*t.button);
                      }});
+  // A finger that stays down (a pedal, a steering button) until `release` lifts it.
+  addCommand("hold", {1, 1, none, [this](const Args& a) {
+                        TapTarget t = tapTarget(a[0].text);
+                        if (!t.problem.empty()) failed(t.problem);
+                        t.button->pressDown();
+                      }});
+  addCommand("release", {1, 1, none, [this](const Args& a) {
+                           for (const ObjRef& ref : matches(a[0].text)) {
+                             if (Ref<Button> b = ref->getComponent<Button>(); b && b->held()) b->release();
+                           }
+                         }});
   addCommand("click", {2, 2,
                        [](const Args& a) {
                          for (const ScenarioWord& w : a) {
@@ -96,6 +110,14 @@ void ScenarioRunner::addScreenCommands() {
                                    static_cast<float>(frame.height) / frame.uiScale;
                          if (Ref<Button> b = hitTest(frame.ui, x, y)) clickThrough(*b);
                        }});
+  addCommand(
+      "input",
+      {2, 2,
+       [](const Args& a) {
+         return (a[1].text == "true" || a[1].text == "false") ? std::string()
+                                                              : "\"" + a[1].text + "\" is not true or false";
+       },
+       [this](const Args& a) { engine_.extension<InputState>().setHeld(a[0].text, a[1].text == "true"); }});
   auto drawnCheck = [this](bool want) {
     return [this, want](const Args& a) {
       ObjRef obj = first(a[0].text);

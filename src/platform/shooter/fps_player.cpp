@@ -36,7 +36,7 @@ void FPSPlayer::FixedUpdate() {
   // top of a jump never counts, and there is no jumping again in the air.
   standingSteps_ = std::abs(v.y) < 0.05f ? standingSteps_ + 1 : 0;
   Ref<InputControl> own = getComponent<InputControl>();
-  bool jump = in.held("Jump") || (own && own->jumpHeld);
+  bool jump = (own && own->jump.take()) || in.held("Jump");
   if (jump && standingSteps_ >= 2) {
     v.y = jumpSpeed;
     standingSteps_ = 0;

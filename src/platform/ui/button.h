@@ -17,6 +17,9 @@ class Button : public Component {
   PM_COMPONENT(Button)
  public:
   bool interactable = true;
+  // A dialog's safe answer: when it comes on screen the keyboard's and controller's focus moves
+  // to it, so Enter or A right after the dialog opens picks it.
+  bool takesFocus = false;
 
   // Run-time listeners, run after the bindings. The token removes one listener.
   int addListener(std::function<void()> fn);

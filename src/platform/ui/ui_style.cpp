@@ -38,6 +38,8 @@ const char* uiIconName(UiIcon icon) {
       return "lock";
     case UiIcon::Check:
       return "check";
+    case UiIcon::Arrow:
+      return "arrow";
     case UiIcon::Play:
       return "play";
     case UiIcon::Close:

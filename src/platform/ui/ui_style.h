@@ -27,7 +27,8 @@ enum class UiIcon {
   Lock,
   Check,
   Play,
-  Close
+  Close,
+  Arrow  // points up; turned to point the way
 };
 const char* uiIconName(UiIcon icon);
 

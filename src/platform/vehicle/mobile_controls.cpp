@@ -1,6 +1,7 @@
 #include "platform/vehicle/mobile_controls.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/engine/engine.h"
 #include "platform/input/input_state.h"
@@ -17,6 +18,8 @@ PM_DEFINE_COMPONENT(MobileControls, ::pm::Component, [](auto& c) {
   c.op("GasUp", &MobileControls::GasUp);
   c.op("BrakeDown", &MobileControls::BrakeDown);
   c.op("BrakeUp", &MobileControls::BrakeUp);
+  c.op("HandbrakeDown", &MobileControls::HandbrakeDown);
+  c.op("HandbrakeUp", &MobileControls::HandbrakeUp);
 })
 
 void MobileControls::ChangeController(int n) {
@@ -29,10 +32,10 @@ float MobileControls::steering() const {
   float s = 0;
   switch (scheme) {
     case 0:
-      s = (right_ ? 1.0f : 0.0f) - (left_ ? 1.0f : 0.0f);
+      s = (right_.on() ? 1.0f : 0.0f) - (left_.on() ? 1.0f : 0.0f);
       break;
     case 1:
-      s = in.axis("Tilt");
+      s = tiltSteer(in.axis("Tilt"));
       break;
     case 2:
       s = in.axis("Wheel");
@@ -41,14 +44,30 @@ float MobileControls::steering() const {
   return std::clamp(s + in.axis("Horizontal"), -1.0f, 1.0f);
 }
 
+float MobileControls::tiltSteer(float tilt) const {
+  if (!std::isfinite(tilt)) return 0;
+  const float dead = std::clamp(tiltDeadZone, 0.0f, 0.9f);
+  const float past = std::max(std::abs(std::clamp(tilt, -1.0f, 1.0f)) - dead, 0.0f) / (1 - dead);
+  const float gain = std::isfinite(tiltSensitivity) ? std::max(tiltSensitivity, 0.0f) : 1.0f;
+  return std::copysign(std::min(past * gain, 1.0f), tilt);
+}
+
 float MobileControls::throttle() const {
   const InputState& in = engine().extension<InputState>();
-  return std::clamp((gas_ ? 1.0f : 0.0f) + in.axis("Vertical"), -1.0f, 1.0f);
+  return std::clamp((gas_.on() ? 1.0f : 0.0f) + in.axis("Vertical"), -1.0f, 1.0f);
 }
 
 float MobileControls::brake() const {
   const InputState& in = engine().extension<InputState>();
-  return (brake_ || in.held("Brake")) ? 1.0f : 0.0f;
+  return (brake_.on() || in.held("Brake")) ? 1.0f : 0.0f;
+}
+
+void MobileControls::spendPresses() {
+  for (HudPress* p : {&left_, &right_, &gas_, &brake_, &handbrake_}) p->spend();
+}
+
+bool MobileControls::handbrake() const {
+  return handbrake_.on() || engine().extension<InputState>().held("Handbrake");
 }
 
 }  // namespace pm

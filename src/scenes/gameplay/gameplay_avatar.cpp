@@ -23,7 +23,9 @@
 #include "platform/shooter/player_health.h"
 #include "platform/shooter/weapons.h"
 #include "platform/vehicle/car_controller.h"
+#include "platform/vehicle/crash_feel.h"
 #include "platform/vehicle/mobile_controls.h"
+#include "platform/vehicle/spring_arm.h"
 #include "platform/vehicle/vehicle_camera.h"
 #include "scenes/common/skins.h"
 #include "scenes/gameplay/gameplay_parts.h"
@@ -51,6 +53,8 @@ GameObject& skinnedPart(Engine& e, const std::string& name, ObjRef parent, const
   skinned(part, name);
   return part;
 }
+
+}  // namespace
 
 GameObject& policeCar(Engine& e, const Sounds& sounds, Vec3 at) {
   GameObject& car = e.createObject("Car");
@@ -81,6 +85,9 @@ GameObject& policeCar(Engine& e, const Sounds& sounds, Vec3 at) {
         ->material()
         .surface = Surface::Glow;
   }
+  CrashFeel& crash = car.addComponent<CrashFeel>();
+  crash.sparks = Template{"CrashSparks"};
+  crash.dentPuff = Template{"DentPuff"};
   CarController& drive = car.addComponent<CarController>();
   drive.controls = car.addComponent<MobileControls>().self<MobileControls>();
   const Vec3 corners[] = {
@@ -130,6 +137,8 @@ GameObject& policeCar(Engine& e, const Sounds& sounds, Vec3 at) {
   }
   return car;
 }
+
+namespace {
 
 // The robot form: WalkingRobot > (Robot1 = the visible body, Robotplayer = the moving body with the
 // shooter kit's player). Robot1 takes Robotplayer's pose every frame and swings its limbs as it
@@ -215,7 +224,8 @@ GameObject& walkingRobot(Engine& e, const Sounds& sounds) {
   gunMesh.shape = MeshShape::Box;
   gunMesh.size = {0.2f, 0.2f, 1.2f};
   skinned(rifle, "Rifle");
-  rifle.addComponent<HitscanWeapon>();
+  // No hitscan of the kit on it: every input fires through the HUD's gun (FireButton), with its
+  // flash, bullet, sound and kick.
   weapons.weapons.push_back(rifle.ref());
   for (const WeaponRow& w : weaponRows()) {
     for (const WeaponModel& m : w.models) skinnedPart(e, m.name, eye.ref(), m.skinTag, m.size, m.at);
@@ -243,7 +253,7 @@ void buildAvatar(Engine& e, Built& b, const Sounds& sounds) {
   AudioSource& carBody = car.addComponent<AudioSource>();
   carBody.spatial = true;
   vehicle.bodySound = carBody.self<AudioSource>();
-  vehicle.thump = sounds.thump;
+  vehicle.crashes = sounds.crashes;
 
   GameObject& convertHolder = e.createObject("RobotConvert");
   b.convert = convertHolder.ref();
@@ -277,6 +287,8 @@ void buildAvatar(Engine& e, Built& b, const Sounds& sounds) {
   // the shots go where that ray meets something.
   inner.setLocalPosition({1.3f, 2.8f, -4.6f});
   inner.setLocalRotation(Quat::euler(1.5f, -2.5f, 0));
+  // A wall behind the robot pulls the camera in front of it rather than hiding the robot.
+  inner.addComponent<CameraArm>().restLocal = inner.localPosition();
   convert.InnerRobot_third = inner.ref();
   Aim& aim = b.robotPlayer->addComponent<Aim>();
   aim.camera = inner.ref();
@@ -285,6 +297,7 @@ void buildAvatar(Engine& e, Built& b, const Sounds& sounds) {
   convert.fade = e.createObject("fade", {}, false).ref();
 
   GameObject& map = e.createObject("Minimap");
+  b.minimap = map.ref();
   Minimap& minimap = map.addComponent<Minimap>();
   minimap.target = car.ref();
   minimap.zoom = 120;  // three blocks across: the next crossings and where they lead

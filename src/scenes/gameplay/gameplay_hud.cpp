@@ -253,6 +253,12 @@ void buildHud(Engine& e, Built& b, const Sounds& sounds) {
   change.RightMove = steerButton("RightMove", "RightDown", "RightUp", "右", 146);
   pin(*pedal("Gas", "GasDown", "GasUp", "油门"), 1, 1, 120, 140, -16, -16);
   pin(*pedal("Brake", "BrakeDown", "BrakeUp", "刹车"), 1, 1, 120, 110, -150, -16);
+  // Over the brake, for the thumb that steers with buttons or the wheel; tilt leaves both hands on
+  // the phone's edges, and the handbrake on the keyboard.
+  ObjRef handbrake = pedal("Handbrake", "HandbrakeDown", "HandbrakeUp", "手刹");
+  pin(*handbrake, 1, 1, 120, 64, -150, -142);
+  Ref<MobileControls> mobile = controls.self<MobileControls>();
+  handbrake->addComponent<UiStyle>().shown = [mobile] { return !mobile || !mobile->tiltSteering(); };
 
   // Robot form.
   GameObject& robotUI = e.createObject("robotUI", hud.ref(), false);

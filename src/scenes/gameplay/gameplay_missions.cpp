@@ -10,6 +10,7 @@
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
+#include "platform/minimap/goal_arrow.h"
 #include "platform/minimap/minimap.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/nav_mesh_agent.h"
@@ -170,6 +171,12 @@ void buildMissions(Engine& e, Built& b) {
     timerText.addComponent<UiStyle>().role = UiRole::Readout;
     timer.TimerText = timerText.addComponent<Text>().self<Text>();
     lm.Levels.push_back(group.ref());
+    if (n == 1) {
+      // The way to the station, on the view itself: the minimap alone is easy to miss.
+      GoalArrow& arrow = e.createObject("GoalArrow", group.ref()).addComponent<GoalArrow>();
+      arrow.goal = b.city->find("L1_Complete");
+      arrow.map = b.minimap->getComponent<Minimap>();
+    }
 
     if (!row.enemies.empty()) {
       GameObject& enemies = e.createObject(MissionCatalogue::enemyGroupName(n), all.ref(), false);

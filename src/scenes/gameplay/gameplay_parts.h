@@ -3,6 +3,7 @@
 // Objects that a component field refers to are named after the field.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 #include <vector>
@@ -39,12 +40,18 @@ struct Sounds {
   std::shared_ptr<AudioClip> siren1 = AudioClip::create("Siren1", 3.0);
   std::shared_ptr<AudioClip> siren2 = AudioClip::create("Siren2", 5.0);  // a wail: one slow rise and fall
   std::shared_ptr<AudioClip> click = AudioClip::create("ButtonClick", 0.1);
-  std::shared_ptr<AudioClip> thump = AudioClip::create("CollisionThump", 0.4);
+  std::array<std::shared_ptr<AudioClip>, 3> crashes = {AudioClip::create("CrashLight", 0.5),
+                                                       AudioClip::create("CrashMedium", 0.8),
+                                                       AudioClip::create("CrashHeavy", 1.4)};
   std::shared_ptr<AudioClip> servo = AudioClip::create("TransformServo", 2.0);
   std::shared_ptr<AudioClip> footstep = AudioClip::create("RobotFootstep", 0.25);
   // A hit on the player's robot, played once on the robot player's audio source (DamageFlash).
   std::shared_ptr<AudioClip> playerHit = AudioClip::create("PlayerHit", 0.35);
-  std::shared_ptr<AudioClip> music = AudioClip::create("MissionMusic", 15.0);
+  // Bullets glancing off an enemy's armour, for the combat to play where they strike (playAt).
+  std::shared_ptr<AudioClip> armourPing = AudioClip::create("ArmourPing", 0.3);
+  std::shared_ptr<AudioClip> killSting = AudioClip::create("KillSting", 0.8);
+  std::shared_ptr<AudioClip> winSting = AudioClip::create("WinSting", 2.2);
+  std::shared_ptr<AudioClip> loseSting = AudioClip::create("LoseSting", 2.5);
   std::shared_ptr<AudioClip> ambience = AudioClip::create("CityAmbience", 12.0);
 };
 
@@ -52,12 +59,15 @@ struct Built {
   LevelManagers* lm = nullptr;
   ObjRef city, car, carcam, walkingRobot, robotPlayer, hud, carUI, robotUI;
   ObjRef convert;  // carries RobotConvert
+  ObjRef minimap;  // carries Minimap and Compass
 };
 
 void registerGameplayTemplates(Engine& engine, const Sounds& sounds);
 void buildCity(Engine& engine, Built& b);
 void buildTraffic(Engine& engine, Built& b);
 void buildAvatar(Engine& engine, Built& b, const Sounds& sounds);
+// The player's police car alone (tag "Player"), at `at`: what buildAvatar puts in the city.
+GameObject& policeCar(Engine& engine, const Sounds& sounds, Vec3 at);
 void buildHud(Engine& engine, Built& b, const Sounds& sounds);
 void buildMissions(Engine& engine, Built& b);
 // Lamp posts, trees and small street furniture on the pavements (City/Props), after the missions:

@@ -1,6 +1,7 @@
 #include "scenes/gameplay/gameplay_scene.h"
 
 #include "ads/mediation/s_ads_setting.h"
+#include "mission/mission_music.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "scenes/common/ad_facade.h"
@@ -23,13 +24,20 @@ void registerGameplayScene(Engine& engine) {
     gameplay::buildTraffic(e, b);
     gameplay::buildCityProps(e, b);
     // The city's bed and the mission's music play under everything, from wherever one stands.
-    for (const auto& [name, clip] :
-         {std::pair{"CityAmbience", sounds->ambience}, std::pair{"Music", sounds->music}}) {
-      AudioSource& bed = e.createObject(name).addComponent<AudioSource>();
-      bed.clip = clip;
-      bed.loop = true;
-      bed.playOnAwake = true;
-    }
+    AudioSource& bed = e.createObject("CityAmbience").addComponent<AudioSource>();
+    bed.clip = sounds->ambience;
+    bed.loop = true;
+    bed.playOnAwake = true;
+    GameObject& music = e.createObject("Music");
+    MissionMusic& m = music.addComponent<MissionMusic>();
+    m.tune = music.addComponent<AudioSource>().self<AudioSource>();
+    m.combat = e.createObject("CombatMusic", music.ref()).addComponent<AudioSource>().self<AudioSource>();
+    m.stings = e.createObject("Stings", music.ref()).addComponent<AudioSource>().self<AudioSource>();
+    m.killSting = sounds->killSting;
+    m.winSting = sounds->winSting;
+    m.loseSting = sounds->loseSting;
+    m.completePanel = b.lm->LevelCompleteDialouge;
+    m.failedPanel = b.lm->Levelfield;
   });
 }
 

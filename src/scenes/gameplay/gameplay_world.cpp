@@ -236,6 +236,45 @@ void registerGameplayTemplates(Engine& engine, const Sounds& sounds) {
   engine.registerTemplate("456", effect("456", 0.5f, 1.0, spark, white));      // bullet impact
   engine.registerTemplate("123", effect("123", 4.0f, 4.0, flame, white));      // missile explosion
   engine.registerTemplate("Flare", effect("Flare", 0.3f, 0.5, spark, white));  // spark on obstacles
+  // Metal on metal: a white flash and a shower of sparks thrown up and out over the car's roof,
+  // where the camera behind it sees them.
+  engine.registerTemplate("CrashSparks", [spark, white](Engine& e) -> GameObject& {
+    GameObject& g =
+        makeShape(e, "CrashSparks", {}, MeshShape::Sphere, Vec3::one() * 0.7f, white, {}, {}, Surface::Glow);
+    Particles& fx = g.addComponent<Particles>();
+    fx.lifetime = 1;
+    fx.puffs.push_back(
+        {.object = g.ref(), .endScale = 1.8f, .growTime = 0.05f, .fadeFrom = 0.02f, .until = 0.15f});
+    for (int i = 0; i < 12; ++i) {
+      const float a = 0.5236f * static_cast<float>(i);
+      const Vec3 out{std::cos(a), 0, std::sin(a)};
+      GameObject& bit = makeShape(e, "Spark", g.ref(), MeshShape::Box, {0.08f, 0.08f, 0.3f}, spark,
+                                  Vec3{0, 0.6f, 0}, {}, Surface::Glow);
+      fx.puffs.push_back({.object = bit.ref(),
+                          .velocity = out * (3.0f + static_cast<float>(i % 3)) +
+                                      Vec3{0, 4.5f + static_cast<float>(i % 4), 0},
+                          .gravity = 9.8f,
+                          .endScale = 0.6f,
+                          .fadeFrom = 0.4f,
+                          .until = 0.8f,
+                          .spin = {300, 0, 0}});
+    }
+    return g;
+  });
+  // The dent of a hard crash: grey dust and flakes of paint burst out and settle, in a second.
+  engine.registerTemplate("DentPuff", [](Engine& e) -> GameObject& {
+    GameObject& g = e.createObject("DentPuff");
+    Particles& puff = g.addComponent<Particles>();
+    puff.lifetime = 1;
+    for (int i = 0; i < 5; ++i) {
+      const float a = 1.2566f * static_cast<float>(i);
+      const Vec3 out{std::cos(a) * 1.2f, 0.8f + 0.3f * static_cast<float>(i % 2), std::sin(a) * 1.2f};
+      GameObject& dust = makeShape(e, "Dust", g.ref(), MeshShape::Sphere, Vec3::one() * 0.5f,
+                                   {0.58f, 0.56f, 0.53f, 0.7f}, out * 0.2f);
+      puff.puffs.push_back({.object = dust.ref(), .velocity = out, .endScale = 3, .fadeFrom = 0.1f});
+    }
+    return g;
+  });
   // An enemy's shot: a glowing orange round, slow enough to see and to step out of the way of.
   engine.registerTemplate("EnemyShot", [](Engine& e) -> GameObject& {
     GameObject& shot = projectile(e, "EnemyShot", 0.2f);
@@ -293,7 +332,9 @@ void buildCity(Engine& e, Built& b) {
   ground.setTag("Roads");
   float span = kBlocks * kBlock;
   ground.setPosition({span / 2, -0.5f, span / 2});
-  ground.addComponent<BoxCollider>().setSize({span + 200, 1, span + 200});
+  BoxCollider& floor = ground.addComponent<BoxCollider>();
+  floor.setSize({span + 200, 1, span + 200});
+  floor.setGround(true);  // flat everywhere: wheels and feet stand on a plane, Bullet's cheapest
   MeshRenderer& street = ground.addComponent<MeshRenderer>();
   street.shape = MeshShape::Box;
   street.size = {span + 200, 1, span + 200};
@@ -328,19 +369,23 @@ void buildCity(Engine& e, Built& b) {
           lamp.setPosition(c + Vec3{side * 4.0f, height + 0.6f, -(kBuilding / 2 - 1)});
           lamp.getComponent<MeshRenderer>()->material().surface = Surface::Glow;
         }
-        // The goal of mission 1: the forecourt in front of the station, on the road.
+        // The goal of mission 1: the station's forecourt across the whole street, both lanes and
+        // both pavements from wall to wall, as wide as the station, so nothing drives past it.
+        const float street = kBlock - kBuilding;
+        const Vec3 forecourt = c + Vec3{0, 0, -(kBuilding / 2 + street / 2)};
+        const Vec3 span{kBuilding, 4, street};
         GameObject& goal = e.createObject("L1_Complete", city.ref());
         goal.setTag("L1_Complete");
         MinimapBlip& blip = goal.addComponent<MinimapBlip>();
         blip.color = {1, 0.85f, 0.1f, 1};
         blip.goal = true;
-        goal.setPosition(c + Vec3{0, 1.5f, -(kBuilding / 2 + 4)});
+        goal.setPosition(forecourt + Vec3{0, span.y / 2, 0});
         BoxCollider& trigger = goal.addComponent<BoxCollider>();
-        trigger.setSize({10, 3, 6});
+        trigger.setSize(span);
         trigger.setTrigger(true);
         // Its pad glows on the road, so the player sees where to stop.
-        GameObject& pad = boxModel(e, "GoalMarker", city.ref(), {10, 0.04f, 6}, {1, 0.85f, 0.1f, 1});
-        pad.setPosition(c + Vec3{0, 0.03f, -(kBuilding / 2 + 4)});
+        GameObject& pad = boxModel(e, "GoalMarker", city.ref(), {span.x, 0.04f, span.z}, {1, 0.85f, 0.1f, 1});
+        pad.setPosition(forecourt + Vec3{0, 0.03f, 0});
         pad.getComponent<MeshRenderer>()->material().surface = Surface::Glow;
       }
     }

@@ -70,7 +70,7 @@ void buildMainMenu(Engine& e, const Assets& a) {
   GameObject& clear = ui::button(e, root.ref(), "ClearData", "清除数据");
   clear.addComponent<UiStyle>().role = UiRole::Danger;
   clear.getComponent<Button>()->bind(click.source, click.op);
-  clear.getComponent<Button>()->bind(clear.addComponent<S_AdsOnClick>().self<Component>(), "ClearPlayPref");
+  clear.getComponent<Button>()->bind(m, "onClearData");
 
   // The promotion button; its client sits elsewhere, since it hides the button while it waits.
   GameObject& more = e.createObject("Promotion_Button", root.ref());
@@ -83,7 +83,7 @@ void buildMainMenu(Engine& e, const Assets& a) {
   help.addComponent<UiPlacement>().at(0.5f, 0.5f, 900, 640);
   help.addComponent<UiCanvas>().in(UiLayer::Panels, true);
   const char* lines[] = {
-      "驾驶: 方向键 / WASD, 空格刹车; 手柄左摇杆, RT 油门, LT 刹车",
+      "驾驶: 方向键 / WASD, 空格手刹; 手柄左摇杆, RT 油门, LT 刹车",
       "机器人: WASD 行走, 鼠标瞄准, 左键或 F 开火, 右键或 Q 导弹, E 跳",
       "手柄: 右摇杆瞄准, RB 开火, X 导弹, A 跳",
       "T / 手柄 B: 变形    L / 手柄 Y: 警灯    C / 手柄 Back: 操控方式",
@@ -114,6 +114,33 @@ void buildMainMenu(Engine& e, const Assets& a) {
   // The moment a player is about to leave is the one left for an interstitial.
   dialog.addComponent<S_AdsOnEnable>().Select_Ad = S_AdsOnEnable::Interstitial_Ads::Show;
   menu.ExitDialouge = dialog.ref();
+
+  // Erasing asks first and says what goes: one stray tap must not lose paid ad removal. No is the
+  // safe answer, focused and taken by Escape or Back.
+  GameObject& clearDialog = ui::panel(e, root.ref(), "ClearDataDialog", false, {0, 0, 0, 0.8f});
+  clearDialog.addComponent<UiPlacement>().at(0.5f, 0.5f, 600, 280);
+  clearDialog.addComponent<UiCanvas>().in(UiLayer::Panels, true);
+  ui::label(e, clearDialog.ref(), "Title", "清除数据").addComponent<UiStyle>().role = UiRole::Title;
+  ui::label(e, clearDialog.ref(), "Text",
+            "将删除全部进度: 已解锁的关卡、皮肤和已购买的去广告。\n删除后无法恢复。")
+      .addComponent<UiStyle>()
+      .role = UiRole::Message;
+  // Only this button erases; the dialog closes and the notice comes up after it.
+  GameObject& yes = ui::button(e, clearDialog.ref(), "Yes", "清除");
+  yes.addComponent<UiStyle>().role = UiRole::Danger;
+  Button& erase = *yes.getComponent<Button>();
+  erase.bind(click.source, click.op);
+  erase.bind(yes.addComponent<S_AdsOnClick>().self<Component>(), "ClearPlayPref");
+  erase.bind(m, "ClearDataDone");
+  Button& keep = clickButton(e, clearDialog.ref(), "No", "取消", click, m, "ClearDataNo");
+  keep.gameObject().addComponent<UiStyle>().role = UiRole::Secondary;
+  keep.takesFocus = true;
+  menu.ClearDataDialog = clearDialog.ref();
+  GameObject& notice = ui::panel(e, root.ref(), "ClearDataNotice", false, {0.1f, 0.14f, 0.24f, 0.95f});
+  notice.addComponent<UiPlacement>().at(0.5f, 1, 420, 64, 0, -120);
+  notice.addComponent<UiCanvas>().in(UiLayer::Panels);
+  ui::label(e, notice.ref(), "Text", "数据已清除").addComponent<UiStyle>().role = UiRole::Message;
+  menu.ClearDataNotice = notice.ref();
 }
 
 }  // namespace pm::menu_scenes

@@ -37,7 +37,7 @@ Button& clickButton(Engine& e, ObjRef parent, std::string name, std::string capt
 void registerMenuScenes(Engine& engine) {
   auto assets = std::make_shared<menu_scenes::Assets>();
   assets->click = AudioClip::create("click", 0.1);
-  assets->music = AudioClip::create("MenuMusic", 19.2);
+  assets->music = AudioClip::create("MenuMusic", 76.8);  // 32 bars
   assets->robotBody = skinTextures("RobotBody");
   assets->robotGun = skinTextures("RobotGun");
   assets->robotMissile = skinTextures("Missile");

@@ -273,5 +273,41 @@ TEST_F(RewardFlow, AnswerResumesOnlyWhenNothingHoldsTime) {
   EXPECT_EQ(engine.timeScale(), 1);
 }
 
+// In a mission (something holds time) a dialog waiting for its answer freezes the game; No gives
+// back the scale it found, a frozen one included; a one-text dialog stays frozen through the answer
+// to its request. Outside a mission nothing is frozen, so the menus' gates keep counting.
+TEST_F(RewardFlow, ADialogWaitingInAMissionFreezesUntilTheAnswer) {
+  struct Case {
+    bool inMission;
+    double found;
+    double whileUp;
+  };
+  engine.loadScene("Game");  // the loop dialog shows on any screen but the first
+  frames(1);
+  Ref<Component> owner = engine.find("GameThing")->addComponent<Text>().self<Component>();
+  for (Case c : {Case{true, 1, 0}, Case{true, 0, 0}, Case{false, 1, 1}}) {
+    SCOPED_TRACE(testing::Message() << "in mission " << c.inMission << ", found " << c.found);
+    ad->holdTimeWhile(c.inMission ? owner : Ref<Component>{}, [] { return false; });
+    engine.setTimeScale(c.found);
+    ad->ShowRewardPanel("q", grant);
+    EXPECT_EQ(engine.timeScale(), c.whileUp);
+    press("CustomCanvas/Panel/RewardDialog/Button_No");
+    EXPECT_EQ(engine.timeScale(), c.found);
+
+    ad->ShowLoopDialog();
+    EXPECT_EQ(engine.timeScale(), c.whileUp) << "the loop dialog alike";
+    press("CustomCanvas/Panel/LoopDialog/Button_No");
+    EXPECT_EQ(engine.timeScale(), c.found);
+  }
+  ad->holdTimeWhile(owner, [] { return false; });
+  engine.setTimeScale(1);
+  ad->ShowRewardPanel("q");  // asks at once
+  ad->ReceiveRewardFromAndroid("Reward");
+  EXPECT_EQ(engine.timeScale(), 0) << "the dialog is still waiting";
+  press("CustomCanvas/Panel/RewardDialog/Button_Yes");
+  ad->ReceiveRewardFromAndroid("Reward");
+  EXPECT_EQ(engine.timeScale(), 1);
+}
+
 }  // namespace
 }  // namespace pm::test

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <span>
 #include <vector>
 
 #include "platform/audio/audio_listener.h"
@@ -101,16 +102,16 @@ TEST(MixSpaceTest, SpatialSoundsArePannedToTheirSideAndFadeWithDistance) {
   }
 }
 
-TEST(MixSpaceTest, GroupsHaveTheirOwnLevelsAndTheGameDucksWhileItStandsStill) {
+TEST(MixSpaceTest, BusesHaveTheirOwnLevelsAndTheWorldStopsWhileGameTimeStandsStill) {
   const struct {
     const char* clip;
     AudioGroup group;
-    bool ducks;
+    bool world;
   } cases[] = {
-      {"Siren1", AudioGroup::Siren, true},
-      {"engine hum", AudioGroup::Effects, true},
-      {"MenuMusic", AudioGroup::Music, false},
-      {"TypingClick", AudioGroup::UI, false},
+      {"Siren1", AudioGroup::Siren, true},         {"engine hum", AudioGroup::Vehicle, true},
+      {"CrashHeavy", AudioGroup::Vehicle, true},   {"GunShot", AudioGroup::Effects, true},
+      {"CityAmbience", AudioGroup::Effects, true}, {"MenuMusic", AudioGroup::Music, false},
+      {"TypingClick", AudioGroup::UI, false},      {"WinSting", AudioGroup::Stinger, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.clip);
@@ -118,17 +119,80 @@ TEST(MixSpaceTest, GroupsHaveTheirOwnLevelsAndTheGameDucksWhileItStandsStill) {
     auto level = [&](double timeScale, float groupLevel) {
       Room room;
       room.mixer.setGroupLevel(c.group, groupLevel);
+      room.engine.setTimeScale(timeScale);
       AudioSource& s = room.speaker({}, c.clip, false);
       s.clip = AudioClip::create(c.clip, 0);  // its usual length
       s.Play();
-      room.engine.setTimeScale(timeScale);
       return rms(tail(room.run(0.8).left, 0.3));
     };
     double normal = level(1, 1);
     ASSERT_GT(normal, 1e-3);
     EXPECT_NEAR(level(1, 0.5) / normal, 0.5, 0.08);
     EXPECT_EQ(level(1, 0), 0);
-    EXPECT_NEAR(level(0, 1) / normal, c.ducks ? AudioMixer::kDuck : 1.0, 0.08);
+    if (c.world) {
+      EXPECT_EQ(level(0, 1), 0) << "held while game time stands still";
+    } else {
+      EXPECT_NEAR(level(0, 1) / normal, 1.0, 0.08) << "goes on while game time stands still";
+    }
+  }
+}
+
+TEST(MixSpaceTest, AWorldSoundHeldByFrozenTimeGoesOnFromWhereItWas) {
+  auto record = [](bool pause) {
+    Room room;
+    AudioSource& s = room.speaker({}, "CrashHeavy", false);
+    s.loop = false;
+    s.clip = AudioClip::create("CrashHeavy", 1.4);
+    s.Play();
+    std::vector<float> out = room.run(0.3).left;
+    if (pause) {
+      room.engine.setTimeScale(0);
+      std::vector<float> held = room.run(1.0).left;
+      EXPECT_LT(rms(tail(held, 0.9)), 1e-6) << "silent while held";
+      room.engine.setTimeScale(1);
+    }
+    std::vector<float> more = room.run(0.6).left;
+    out.insert(out.end(), more.begin(), more.end());
+    return out;
+  };
+  std::vector<float> straight = record(false), held = record(true);
+  ASSERT_EQ(straight.size(), held.size());
+  // After the hold the rest of the crash follows, give or take the hold's short fade: the best
+  // match of a stretch after it with the crash played straight is within a few hundredths of a
+  // second, and a close one.
+  const size_t from = static_cast<size_t>(0.4 * kAudioRate), len = static_cast<size_t>(0.2 * kAudioRate);
+  std::span<const float> part = std::span<const float>(held).subspan(from, len);
+  Match m = bestMatch(part, from, straight, kAudioRate / 20);
+  EXPECT_GT(rms(std::vector<float>(held.begin() + from, held.begin() + from + len)), 0.005);
+  EXPECT_GT(m.correlation, 0.99);
+  EXPECT_LE(std::abs(m.lag), kAudioRate / 40) << m.lag;
+}
+
+TEST(MixSpaceTest, ABlastOrAStingPushesTheMusicDownAndItComesBackWithinASecond) {
+  for (const char* clip : {"Explosion", "KillSting"}) {
+    SCOPED_TRACE(clip);
+    auto music = [&](bool blast) {
+      Room room;
+      room.mixer.setGroupLevel(audioGroupFor(synthVoiceFor(clip)), 0);  // the music alone is heard
+      room.speaker({}, "MenuMusic", false).clip = AudioClip::create("MenuMusic", 6.0);
+      room.engine.findObjectOfType<AudioSource>()->Play();
+      std::vector<float> out = room.run(1.0).left;
+      if (blast) room.speaker({3, 0, 0}, clip).PlayOneShot(AudioClip::create(clip, 0));
+      std::vector<float> more = room.run(1.5).left;
+      out.insert(out.end(), more.begin(), more.end());
+      return out;
+    };
+    std::vector<float> calm = music(false), ducked = music(true);
+    auto ratio = [&](double from, double to) {
+      auto cut = [&](const std::vector<float>& s) {
+        return std::vector<float>(s.begin() + static_cast<long>(from * kAudioRate),
+                                  s.begin() + static_cast<long>(to * kAudioRate));
+      };
+      return rms(cut(ducked)) / rms(cut(calm));
+    };
+    EXPECT_NEAR(ratio(0.5, 1.0), 1.0, 1e-3) << "before";
+    EXPECT_LT(ratio(1.1, 1.2), 0.63) << "at least 4 dB down within 0.2 s";
+    EXPECT_GT(ratio(2.0, 2.5), 0.95) << "back within a second";
   }
 }
 

@@ -2,34 +2,26 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <memory>
 #include <span>
+#include <thread>
 #include <vector>
 
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
+#include "support/sound_analysis.h"
 
 namespace pm::test {
 namespace {
 
 constexpr int kFrameSamples = kAudioRate / 60;  // one 1/60 s frame of sound
 
-double rms(std::span<const float> s) {
-  double sum = 0;
-  for (float x : s) sum += static_cast<double>(x) * x;
-  return s.empty() ? 0 : std::sqrt(sum / static_cast<double>(s.size()));
-}
-
-double peak(std::span<const float> s) {
-  float p = 0;
-  for (float x : s) p = std::max(p, std::abs(x));
-  return p;
-}
-
 // A speaker in an empty scene and a mixer listening to it.
 struct Rig {
+  explicit Rig(bool background = false) : mixer(background) {}
   Engine engine;
   GameObject& speaker = engine.createObject("Speaker");
   AudioSource& source = speaker.addComponent<AudioSource>();
@@ -199,8 +191,8 @@ TEST(AudioMixerTest, ManyLoudSoundsAtOnceStayWithinFullScale) {
         .PlayOneShot(AudioClip::create("Explosion", 1.5));
   }
   std::vector<float> out = rig.run(0.5);
-  EXPECT_GT(peak(out), 0.9) << "loud enough to need limiting";
-  EXPECT_LE(peak(out), 1.0);
+  EXPECT_GT(peak(out), 0.85) << "loud enough to need limiting";
+  EXPECT_LE(peak(out), AudioMixer::kCeiling);
 }
 
 TEST(AudioMixerTest, OneShotsPlayOverTheClipEachOnItsOwn) {
@@ -224,6 +216,33 @@ TEST(AudioMixerTest, PlayingAgainStartsTheClipOver) {
   const size_t tenth = kAudioRate / 10;
   EXPECT_GT(rms(out.subspan(2 * tenth, 2 * tenth)), kAudible) << "past where the first start ends";
   EXPECT_EQ(peak(out.subspan(5 * tenth)), 0) << "0.5 s after the second start";
+}
+
+TEST(AudioMixerTest, ATuneMadeInTheBackgroundJoinsWhereItHasGotToWhenReady) {
+  Rig now, later(true);
+  for (Rig* r : {&now, &later}) r->play("MissionMusic2", 30.0);
+  std::vector<float> heard = now.run(1.0 / 60), waited = later.run(1.0 / 60);
+  EXPECT_GT(rms(heard), 0) << "made at once";
+  EXPECT_EQ(peak(waited), 0) << "the first frame does not wait for it";
+  // The frames go on (at a tenth of real speed at most) until it comes in.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (peak(waited) == 0 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    std::vector<float> a = now.run(1.0 / 60), b = later.run(1.0 / 60);
+    heard.insert(heard.end(), a.begin(), a.end());
+    if (peak(b) > 0) {
+      waited.insert(waited.end(), b.begin(), b.end());
+    } else {
+      waited.insert(waited.end(), b.size(), 0.0f);
+    }
+  }
+  ASSERT_GT(peak(waited), 0) << "ready within half a minute";
+  const size_t joined = waited.size();
+  std::vector<float> a = now.run(0.4), b = later.run(0.3);  // the tune made at once a little further
+  heard.insert(heard.end(), a.begin(), a.end());
+  Match m = bestMatch(b, joined, heard, kFrameSamples);
+  EXPECT_GT(m.correlation, 0.99);
+  EXPECT_LE(std::abs(m.lag), kFrameSamples) << "in step with the tune made at once, within a frame";
 }
 
 }  // namespace

@@ -91,6 +91,34 @@ TEST(SynthTest, SirensSweepTheirRangeWithHarmonics) {
   }
 }
 
+TEST(SynthTest, NoTuneComesRoundAgainWithinAMinute) {
+  const struct {
+    const char* name;
+    double length;
+  } tunes[] = {{"MenuMusic", 76.8}, {"MissionMusic10", 90}, {"MissionMusic10Combat", 90}};
+  for (const auto& t : tunes) {
+    SCOPED_TRACE(t.name);
+    std::vector<float> clip = synthesize(t.name, t.length);
+    ASSERT_EQ(clip.size(), samplesFor(t.length));
+    // As it loops, at an eighth of the rate (its beat and notes are far below that).
+    constexpr size_t kDown = 8;
+    const size_t heard = clip.size() + samplesFor(60);
+    std::vector<float> looped;
+    for (size_t i = 0; i + kDown <= heard; i += kDown) {
+      float sum = 0;
+      for (size_t k = 0; k < kDown; ++k) sum += clip[(i + k) % clip.size()];
+      looped.push_back(sum / kDown);
+    }
+    const size_t rate = kAudioRate / kDown;
+    std::vector<double> ac = autocorrelation(looped, 60 * rate);
+    double most = 0, at = 0;
+    for (size_t k = rate / 4; k < ac.size(); ++k) {
+      if (ac[k] > most) most = ac[k], at = static_cast<double>(k) / rate;
+    }
+    EXPECT_LT(most, 0.9) << "at a lag of " << at << " s";
+  }
+}
+
 TEST(SynthTest, CacheKeepsOneBufferPerNameAndLength) {
   SynthCache cache;
   auto first = cache.samples(*AudioClip::create("GunShot", 0.3));
@@ -99,6 +127,16 @@ TEST(SynthTest, CacheKeepsOneBufferPerNameAndLength) {
   EXPECT_NE(longer, first);
   EXPECT_EQ(longer->size(), samplesFor(0.6));
   EXPECT_EQ(*first, synthesize("GunShot", 0.3)) << "cached or not, the same samples";
+
+  // A tune nothing holds any more is made again; one still held is not.
+  auto tune = cache.samples(*AudioClip::create("MissionMusic2", 30));
+  const std::vector<float>* held = tune.get();
+  EXPECT_EQ(cache.samples(*AudioClip::create("MissionMusic2", 30)).get(), held);
+  std::weak_ptr<const std::vector<float>> gone = tune;
+  tune.reset();
+  cache.samples(*AudioClip::create("Explosion", 1.5));  // the next clip to be made
+  EXPECT_TRUE(gone.expired()) << "let go once nothing plays it";
+  EXPECT_EQ(cache.samples(*AudioClip::create("GunShot", 0.3)), first) << "short clips stay";
 }
 
 }  // namespace

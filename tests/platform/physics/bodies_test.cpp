@@ -27,6 +27,33 @@ TEST_F(PhysicsBodies, FallUnderGravityAndLandOnStaticBoxes) {
   EXPECT_NEAR(crate.getComponent<Rigidbody>()->velocity().length(), 0, 0.05f);
 }
 
+// A ground box stands as a plane at its top face: what lands on it rests where it would on the box,
+// rays meet the face, and only a solid static box is built so.
+TEST_F(PhysicsBodies, AGroundBoxIsItsTopFaceWithoutEnd) {
+  GameObject& ground = box("Ground", {0, -0.5f, 0}, {20, 1, 20});
+  ground.getComponent<BoxCollider>()->setGround(true);
+  GameObject& crate = box("Crate", {0, 3, 0}, {1, 1, 1});
+  body(crate, 5);
+  GameObject& beyond = box("Beyond", {40, 3, 0}, {1, 1, 1});  // past the box's own edge
+  body(beyond, 5);
+  GameObject& carried = box("Carried", {5, 3, 0}, {1, 1, 1});  // a body's own box stays a box
+  carried.getComponent<BoxCollider>()->setGround(true);
+  body(carried, 5);
+  GameObject& zone = box("Zone", {-5, 0.5f, 0}, {2, 2, 2}, true);
+  zone.getComponent<BoxCollider>()->setGround(true);  // a trigger stays a box too
+  steps(150);
+  EXPECT_NEAR(crate.position().y, 0.5f, 0.02f);
+  EXPECT_NEAR(beyond.position().y, 0.5f, 0.02f) << "the ground has no edge";
+  EXPECT_NEAR(carried.position().y, 0.5f, 0.02f);
+  EXPECT_EQ(count("Zone", "enter"), 0) << "nothing came near the zone: it did not become a plane";
+
+  auto hit = world().raycast({3, 10, 3}, {0, -1, 0});
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->object.get(), &ground);
+  EXPECT_NEAR(hit->point.y, 0, 1e-3);
+  EXPECT_NEAR(hit->normal.y, 1, 1e-3);
+}
+
 TEST_F(PhysicsBodies, KinematicStopsDeadFollowsItsTransformAndIsReleasedFromRest) {
   GameObject& lift = box("Lift", {0, 5, 0}, {2, 0.2f, 2});
   Rigidbody& rb = body(lift, 10);

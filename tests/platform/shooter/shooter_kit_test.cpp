@@ -390,7 +390,7 @@ TEST(ShooterKit, ThePlayerJumpsFromStandingAndNotAgainInTheAir) {
   EXPECT_NEAR(player->position().y, standing, 0.05f) << "lands and stays down without the button";
 }
 
-TEST(VehiclePackage, ThrottleDrivesTheCarAndTheBrakeStopsIt) {
+TEST(VehiclePackage, ThrottleDrivesTheCarAndTheBrakeStopsItThenBacksItUp) {
   Engine engine;
   CarController* car = nullptr;
   engine.build([&] {
@@ -413,8 +413,13 @@ TEST(VehiclePackage, ThrottleDrivesTheCarAndTheBrakeStopsIt) {
   EXPECT_GT(car->speedKmh(), 30);
   input.setAxis("Vertical", 0);
   input.setHeld("Brake", true);
-  for (int i = 0; i < 300; ++i) engine.runFrame();
-  EXPECT_LT(std::abs(car->speedKmh()), 1);
+  float slowest = car->speedKmh();
+  for (int i = 0; i < 300; ++i) {
+    engine.runFrame();
+    slowest = std::min(slowest, std::abs(car->speedKmh()));
+  }
+  EXPECT_LT(slowest, 1) << "it stops";
+  EXPECT_LT(car->speedKmh(), -5) << "and, the brake still held, reverses";
 }
 
 }  // namespace

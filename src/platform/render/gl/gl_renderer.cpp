@@ -101,6 +101,11 @@ GlRenderer::~GlRenderer() {
   for (auto& [key, p] : scenePrograms_) glDeleteProgram(p.id);
   for (unsigned p : {uiProgram_, spriteProgram_, skyProgram_, lineProgram_}) glDeleteProgram(p);
   for (auto& [key, t] : textures_) glDeleteTextures(1, &t.id);
+  if (sceneFbo_) {
+    glDeleteFramebuffers(1, &sceneFbo_);
+    glDeleteTextures(1, &sceneColor_);
+    glDeleteRenderbuffers(1, &sceneDepth_);
+  }
 }
 
 const GlSceneProgram& GlRenderer::sceneProgram(Surface surface, int lights, bool textured, bool flatFaces) {
@@ -127,17 +132,75 @@ void GlRenderer::draw(const DrawList& list) {
   lastShadowVertices_ = 0;
   if (shadow_->on() && list.sun.shadows)
     lastShadowVertices_ = shadow_->render(list, batchShadowCasters(list), *meshes_);
-  glViewport(0, 0, list.width, list.height);
+  // Below full scale the 3D scene goes into a smaller target, stretched over the screen with
+  // filtering; the rasteriser's work follows the pixel count. The UI stays sharp at full size.
+  const int sceneW = scaledSide(list.width), sceneH = scaledSide(list.height);
+  const bool scaled = sceneW != list.width || sceneH != list.height;
+  if (scaled) {
+    bindSceneTarget(sceneW, sceneH);
+  } else {
+    glViewport(0, 0, list.width, list.height);
+  }
   glClearColor(0.847f, 0.914f, 0.969f, 1);  // the horizon's haze
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   std::vector<DrawBatch> batches = batchScene(list, detail_ == GlDetail::Low);
   lastDrawCalls_ = batches.size();
   drawScene(list, batches);
   drawDebugLines(list);
+  if (scaled) upscaleScene(list.width, list.height);
   drawUi(list.ui, static_cast<float>(list.width) / list.uiScale,
          static_cast<float>(list.height) / list.uiScale);
   // Handed over now, a software rasteriser draws the frame on its threads while the caller goes on.
   glFlush();
+}
+
+void GlRenderer::setRenderScale(float scale) {
+  renderScale_ = std::isfinite(scale) ? std::clamp(scale, kMinRenderScale, 1.0f) : 1.0f;
+}
+
+int GlRenderer::scaledSide(int side) const {
+  if (renderScale_ >= 1.0f) return side;
+  return std::max(1, static_cast<int>(std::lround(static_cast<float>(side) * renderScale_)));
+}
+
+// The scene's own colour and depth at the scaled size, made (or remade) when the size changes.
+void GlRenderer::bindSceneTarget(int width, int height) {
+  if (!sceneFbo_) {
+    glGenFramebuffers(1, &sceneFbo_);
+    glGenTextures(1, &sceneColor_);
+    glGenRenderbuffers(1, &sceneDepth_);
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+  if (width != sceneTargetW_ || height != sceneTargetH_) {
+    glBindTexture(GL_TEXTURE_2D, sceneColor_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor_, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+    sceneTargetW_ = width;
+    sceneTargetH_ = height;
+  }
+  glViewport(0, 0, width, height);
+}
+
+// The scaled scene stretched over the screen, filtered. A textured quad rather than a blit: the
+// software rasteriser queues it behind the scene, where a blit would wait for the scene.
+void GlRenderer::upscaleScene(int width, int height) {
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  glViewport(0, 0, width, height);
+  const float w = static_cast<float>(width), h = static_cast<float>(height);
+  // The target's rows run bottom to top.
+  const float v[] = {0, 0, 0, 1, w, 0, 1, 1, w, h, 1, 0, 0, 0, 0, 1, w, h, 1, 0, 0, h, 0, 0};
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  texturedQuad(v, sceneColor_, Color::white(), w, h);
 }
 
 // The sky: a gradient from the zenith down to the haze at the horizon, behind everything. The
@@ -424,15 +487,20 @@ void GlRenderer::sprite(const Sprite& sp, UiRect r, Color tint, float width, flo
   float v0 = sp.rect.y / th, v1 = (sp.rect.y + sp.rect.height) / th;  // rows run top to bottom
   const float v[] = {r.x, r.y, u0, v0, r.x + r.w, r.y,       u1, v0, r.x + r.w, r.y + r.h, u1, v1,
                      r.x, r.y, u0, v0, r.x + r.w, r.y + r.h, u1, v1, r.x,       r.y + r.h, u0, v1};
-  glDisable(GL_DEPTH_TEST);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+  texturedQuad(v, texture(sp.texture), tint, width, height);
+}
+
+// Two triangles of x, y, u, v through the sprite program, tinted; blending is the caller's.
+void GlRenderer::texturedQuad(const float (&v)[24], unsigned tex, Color tint, float width, float height) {
+  glDisable(GL_DEPTH_TEST);
   glUseProgram(spriteProgram_);
   glUniform2f(glGetUniformLocation(spriteProgram_, "screen"), width, height);
   glUniform4f(glGetUniformLocation(spriteProgram_, "tint"), tint.r, tint.g, tint.b, tint.a);
   glUniform1i(glGetUniformLocation(spriteProgram_, "tex"), 0);
   glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, texture(sp.texture));
+  glBindTexture(GL_TEXTURE_2D, tex);
   glBindVertexArray(uiVao_);
   glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
   glBufferData(GL_ARRAY_BUFFER, sizeof v, v, GL_STREAM_DRAW);

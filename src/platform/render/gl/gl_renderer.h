@@ -42,6 +42,11 @@ class GlRenderer {
   // Draws one frame into the current framebuffer, of the list's size. It returns once the frame is
   // handed to the driver, which may still be drawing it (a read or a swap waits for it).
   void draw(const DrawList& list);
+  // The part of the screen's resolution the 3D scene is drawn at, kMinRenderScale to 1 (a value
+  // outside is clamped, one that is not a number is 1); the UI is always drawn at full resolution.
+  void setRenderScale(float scale);
+  float renderScale() const { return renderScale_; }
+  static constexpr float kMinRenderScale = 0.5f;
   // The framebuffer as RGBA8, rows top to bottom.
   std::vector<uint8_t> readPixels(int width, int height) const;
   // The instanced draws of the last frame's scene (its runs), the lamps' and the sky's not counted.
@@ -52,6 +57,9 @@ class GlRenderer {
 
  private:
   const GlSceneProgram& sceneProgram(Surface surface, int lights, bool textured, bool flatFaces);
+  int scaledSide(int side) const;
+  void bindSceneTarget(int width, int height);
+  void upscaleScene(int width, int height);
   void drawSky(const DrawList& list);
   void drawScene(const DrawList& list, const std::vector<DrawBatch>& batches);
   void drawDebugLines(const DrawList& list);
@@ -79,11 +87,15 @@ class GlRenderer {
   void flushText(float width, float height);
   unsigned texture(const std::shared_ptr<Texture>& t);
   void sprite(const Sprite& sp, UiRect r, Color tint, float width, float height);
+  void texturedQuad(const float (&v)[24], unsigned tex, Color tint, float width, float height);
 
   // 12 cm texels over the sun's 90 m square. Every pixel samples the map, and a software sampler
   // slows with its size in memory: 1024 texels over 120 m cost about 6 % more a frame.
   static constexpr int kShadowMapSize = 768;
   GlDetail detail_;
+  float renderScale_ = 1;
+  unsigned sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;  // the scaled scene's target
+  int sceneTargetW_ = 0, sceneTargetH_ = 0;
   std::unique_ptr<GlShadowMap> shadow_;
   std::unique_ptr<GlText> text_;
   std::string fontError_;

@@ -251,6 +251,10 @@ void GlRenderer::icon(UiIcon kind, UiRect r, Color c, int lit) {
       quad(cx + 2 * u - t / 2, cy - 0.5f * u, t, 0.8f * u, c);
       roundRect({cx - 3 * u, cy, 6 * u, 4 * u}, 0.6f * u, c);
       break;
+    case UiIcon::Arrow:
+      tri(cx, cy - 4.5f * u, cx + 4 * u, cy + 3.5f * u, cx, cy + 1.5f * u, c);
+      tri(cx, cy - 4.5f * u, cx, cy + 1.5f * u, cx - 4 * u, cy + 3.5f * u, c);
+      break;
   }
 }
 
@@ -458,8 +462,8 @@ void GlRenderer::drawUi(const std::vector<UiItem>& ui, float width, float height
       case UiItem::Kind::Icon: {
         disc(r.x + r.w / 2, r.y + r.h / 2, std::min(r.w, r.h) / 2, hex(0x14181F, 0.55f));
         const size_t glyph = uiVerts_.size();
-        icon(it.icon, {r.x + r.w * 0.2f, r.y + r.h * 0.2f, r.w * 0.6f, r.h * 0.6f},
-             faded(Color::white(), 0.9f), it.lit);
+        icon(it.icon, {r.x + r.w * 0.2f, r.y + r.h * 0.2f, r.w * 0.6f, r.h * 0.6f}, faded(it.color, 0.9f),
+             it.lit);
         if (it.turn != 0) turnQueued(uiVerts_, glyph, r.x + r.w / 2, r.y + r.h / 2, it.turn);
         if (!it.text.empty()) {
           UiItem cap = it;
