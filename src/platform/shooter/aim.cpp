@@ -75,6 +75,8 @@ Aim::Point Aim::point() const {
   RaycastOptions options;
   options.ignore = ignore;
   auto hit = engine().extension<PhysicsWorld>().raycast(from, dir, range, options);
+  // What the last step still held may be gone since (a hit zone of a robot just killed).
+  if (hit && !hit->object) hit.reset();
   Point p{hit ? hit->point : from + dir * range, {}, false};
   if (hit) {
     if (Ref<CharacterDamage> c = hit->object->getComponentInParent<CharacterDamage>(); c && !c->dead)
@@ -117,7 +119,7 @@ std::optional<Aim::Point> Aim::assisted() const {
     RaycastOptions options;
     options.ignore = ignore;
     auto block = engine().extension<PhysicsWorld>().raycast(from, to.normalized(), to.length(), options);
-    if (block && !block->object->isDescendantOf(c->gameObject())) continue;
+    if (block && block->object && !block->object->isDescendantOf(c->gameObject())) continue;
     bestAngle = angle;
     best = Point{block ? block->point : zone->position(), c->object(), false};
   }
