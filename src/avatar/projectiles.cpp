@@ -82,6 +82,7 @@ bool bullet::stoppedBy(Armour& armour, const GameObject* zone) {
 }
 
 void bullet::OnTriggerEnter(const Contact& contact) {
+  if (!contact.other) return;  // gone in this step already (a car a missile blew up)
   GameObject& other = *contact.other;
   if (other.compareTag("Roads") || other.compareTag("traffic")) {
     spawnEffect(engine(), "456", gameObject().position(), 1);
@@ -123,6 +124,8 @@ void MissileScript::explode() {
 }
 
 void MissileScript::OnTriggerEnter(const Contact& contact) {
+  // Another missile of the same step may have blown up what this one touched.
+  if (!contact.other) return;
   GameObject& other = *contact.other;
   if (other.compareTag("traffic")) {
     explode();

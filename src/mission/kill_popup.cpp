@@ -14,7 +14,7 @@ PM_DEFINE_COMPONENT(KillPopup, ::pm::Component, [](auto&) {})
 void KillPopup::Update() {
   Ref<Text> text = getComponent<Text>();
   Ref<UiPlacement> place = getComponent<UiPlacement>();
-  if (place && since_ < 0) baseY_ = place->y;
+  if (place && !placed_) baseY_ = place->y, placed_ = true;
   const int count = LevelManagers::Count;
   if (last_ >= 0 && count > last_) {
     ++shown;

@@ -26,6 +26,7 @@ class KillPopup : public Component {
   int last_ = -1;
   double since_ = -1;
   float baseY_ = 0;
+  bool placed_ = false;
 };
 
 }  // namespace pm

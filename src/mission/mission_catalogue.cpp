@@ -7,10 +7,11 @@ namespace pm {
 namespace {
 // Where a mission's robots stand, the first `robots` of them: on the street ahead and across the
 // crossings 40 and 80 m on, on the cross streets and the parallel streets either side, so a
-// larger fight spreads over several blocks. Each stands 6 m off its road's middle.
+// larger fight spreads over several blocks. Each stands 4 m off its road's middle, clear of the
+// pavements the walkers go round.
 std::vector<EnemySpot> spread(int robots) {
-  static const Vec3 spots[] = {{-6, 0, 25}, {6, 0, 60},  {25, 0, 46},  {-28, 0, 34}, {46, 0, 20},
-                               {-6, 0, 95}, {30, 0, 86}, {-30, 0, 74}, {34, 0, 60},  {-46, 0, 50}};
+  static const Vec3 spots[] = {{-4, 0, 25}, {4, 0, 60},  {25, 0, 44},  {-28, 0, 36}, {44, 0, 20},
+                               {-4, 0, 95}, {30, 0, 84}, {-30, 0, 76}, {36, 0, 60},  {-44, 0, 50}};
   std::vector<EnemySpot> out;
   for (int k = 0; k < robots && k < 10; ++k) out.push_back({spots[k] + Vec3{0, -1.2f, 0}});
   return out;

@@ -22,6 +22,7 @@
 #include "platform/shooter/hit_flash.h"
 #include "platform/shooter/player_health.h"
 #include "platform/ui/button.h"
+#include "platform/ui/ui_placement.h"
 #include "scenes/gameplay/gameplay_parts.h"
 #include "support/gameplay_fixture.h"
 
@@ -239,6 +240,9 @@ TEST_F(Fight, AKillHoldsTheViewAndTheWreckForAMomentButNotTheClock) {
   seconds(0.1);
   EXPECT_FALSE(shake.holding()) << "a moment only";
   EXPECT_EQ(engine.find("KillPopup")->getComponent<KillPopup>()->shown, 1) << "+1 by the counter";
+  const UiPlacement& popup = *engine.find("KillPopup")->getComponent<UiPlacement>();
+  const UiPlacement& counter = *engine.find("Level-3Text")->getComponent<UiPlacement>();
+  EXPECT_NEAR(popup.y, counter.y, 30) << "beside it, risen a little";
 }
 
 TEST_F(Fight, MissionTenSpreadsItsRobotsOverTheCityAndKeepsItsShooterCap) {

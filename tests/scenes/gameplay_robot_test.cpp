@@ -185,10 +185,10 @@ TEST_F(RobotForm, TheCarCannotBeHurt) {
 }
 
 // A player who fights, about as well as a person: turns towards the nearest enemy at the mouse's
-// top rate, walks up to it when it is far, and once the aim has been steady for a moment fires
-// every 0.8 s, a few degrees off either way (some shots miss): the gun when the enemy's chest is
-// open for its wind-up or its front is turned away, else a missile through its armour. While an
-// enemy winds up it steps to the side, changing sides every second or so, as a player dodges.
+// top rate, walks up to it when it is far (along the streets while it is out of sight), and once the aim has
+// been steady for a moment fires every 0.8 s, a few degrees off either way (some shots miss): the gun when
+// the enemy's chest is open for its wind-up or its front is turned away, else a missile through its armour.
+// While an enemy winds up it steps to the side, changing sides every second or so, as a player dodges.
 struct Fighter {
   double reaction = 0.8;  // seconds of steady aim before the first shot at a target
   double interval = 0.8;  // between shots
@@ -220,7 +220,7 @@ TEST_F(RobotForm, EveryMissionIsWonOnTheFirstTryByAPlayerWhoFights) {
     double lastShot = -1, aimedSince = -1;
     unsigned noise = 12345;
     float offset = 0, dodge = 1;
-    double dodgeUntil = 0;
+    double dodgeUntil = 0, stepUntil = 0;
     const double began = engine.time();
     for (int frame = 0; frame < 60 * 180 && !named("LevelCompleteDialouge") && !named("Levelfield");
          ++frame) {
@@ -234,13 +234,20 @@ TEST_F(RobotForm, EveryMissionIsWonOnTheFirstTryByAPlayerWhoFights) {
       in.setAxis("Vertical", 0);
       bool warned = false;
       for (const ObjRef& e : activeEnemies(n)) warned = warned || e->getComponent<EnemyAI>()->windingUp();
+      // Still stepping aside while the shot that ends a wind-up is on its way.
+      if (warned) stepUntil = engine.time() + 1.0;
       if (warned && engine.time() >= dodgeUntil) {
         dodge = -dodge;
         dodgeUntil = engine.time() + 1.1;
       }
-      in.setAxis("Horizontal", warned ? dodge : 0.0f);
+      in.setAxis("Horizontal", engine.time() < stepUntil ? dodge : 0.0f);
       if (target) {
-        Vec3 to = target->position() - player.position();
+        // Out of sight it walks the streets towards it, the way the enemies come.
+        EnemyAI& ai = *target->getComponent<EnemyAI>();
+        const bool visible = ai.inSight(player, player.position() + Vec3{0, 1.2f, 0});
+        Vec3 to =
+            (visible || !ai.route ? target->position() : ai.route(player.position(), target->position())) -
+            player.position();
         to.y = 0;
         Vec3 f = player.forward();
         float angle =
@@ -248,8 +255,8 @@ TEST_F(RobotForm, EveryMissionIsWonOnTheFirstTryByAPlayerWhoFights) {
         angle += offset;
         // Positive MouseX turns right (clockwise seen from above), a negative angle here.
         in.setAxis("MouseX", std::clamp(-angle / 10, -1.0f, 1.0f));
-        in.setAxis("Vertical", to.length() > 12 ? 1.0f : 0.0f);
-        bool aimed = std::abs(angle) < 2;
+        in.setAxis("Vertical", !visible || to.length() > 12 ? 1.0f : 0.0f);
+        bool aimed = visible && std::abs(angle) < 2;
         if (!aimed) aimedSince = -1;
         if (aimed && aimedSince < 0) aimedSince = engine.time();
         if (aimed && engine.time() - aimedSince >= me.reaction && engine.time() - lastShot >= me.interval) {

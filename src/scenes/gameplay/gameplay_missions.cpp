@@ -49,6 +49,8 @@ GameObject& enemy(Engine& e, ObjRef group, Vec3 at, ObjRef car, const MissionRow
   ai.grace = row.grace;
   ai.windUp = row.windUp * (kind == EnemyKind::Heavy ? 0.75f : 1.0f);
   ai.maxShooters = row.maxShooters;
+  // Every shot is warned and more of them come at once than before: each takes a little less.
+  ai.shotDamage = 5;
   ai.seekRange = 400;  // across the city: nobody waits for the player to come
   ai.route = alongStreets;
   root.addComponent<AudioSource>();
