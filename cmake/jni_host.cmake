@@ -22,6 +22,7 @@ get_target_property(PM_HOST_JAR patrolmech_host_jar JAR_FILE)
 file(GLOB PM_JNI_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/platform/host/jni/*.cpp)
 add_library(patrolmech_jni STATIC ${PM_JNI_SOURCES})
 target_include_directories(patrolmech_jni PUBLIC ${JAVA_INCLUDE_PATH} ${JAVA_INCLUDE_PATH2})
+target_include_directories(patrolmech_jni PRIVATE ${CMAKE_BINARY_DIR}/include/platform)  # platform code
 # libjvm is opened at run time (a Java runtime is only recommended by the package).
 target_link_libraries(patrolmech_jni PUBLIC patrolmech_platform ${CMAKE_DL_LIBS})
 target_compile_definitions(patrolmech_jni PRIVATE PM_JNI_HOST_JAR="${PM_HOST_JAR}" PM_JVM_LIBRARY="${JAVA_JVM_LIBRARY}")

@@ -13,3 +13,7 @@ add_test(NAME style.layers_planted
          COMMAND ${CMAKE_SOURCE_DIR}/tests/style/check_layers.sh ${CMAKE_SOURCE_DIR}/scripts/check-layers
                  ${CMAKE_SOURCE_DIR}/src ${CMAKE_BINARY_DIR}/style-data/layers_planted)
 add_test(NAME style.format COMMAND ${CMAKE_SOURCE_DIR}/scripts/format --check)
+# The include roots of src/CMakeLists.txt: an upward include does not compile.
+add_test(NAME style.include_roots
+         COMMAND ${CMAKE_SOURCE_DIR}/tests/style/include_roots.sh ${CMAKE_CXX_COMPILER} ${CMAKE_BINARY_DIR}/include
+                 ${CMAKE_BINARY_DIR}/style-data/include_roots)

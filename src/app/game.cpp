@@ -1,6 +1,9 @@
 #include "app/game.h"
 
 #include <iostream>
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
 
 #include "ads/channel/ad_empty.h"
 #include "ads/mediation/mediation_config.h"
@@ -34,6 +37,10 @@ void registerGame(Engine& engine, const Options& options) {
   registerMenuScenes(engine);
   registerGameplayScene(engine);
   registerDemoScene(engine);
+#ifdef __EMSCRIPTEN__
+  // The page keeps the store in IndexedDB: each write is flushed there (web/index.html).
+  engine.settings().onWritten = [] { EM_ASM(if (Module.pmFlushStore) Module.pmFlushStore();); };
+#endif
 }
 
 void registerScenarioCommands(ScenarioRunner& runner) {

@@ -12,6 +12,7 @@
 
 #include "ads/channel/channels.h"
 #include "app/config_write.h"
+#include "platform/engine/parse_number.h"
 
 namespace pm {
 
@@ -123,11 +124,9 @@ bool wholeNumber(std::string_view text, int lo, int hi, int& out) {
 
 // A decimal number in [lo, hi] and nothing else.
 bool decimalNumber(std::string_view text, double lo, double hi, double& out) {
-  double v = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
-  if (ec != std::errc() || end != text.data() + text.size() || text.empty() || !(v >= lo && v <= hi))
-    return false;
-  out = v;
+  std::optional<double> v = parseDecimal(text);
+  if (!v || !(*v >= lo && *v <= hi)) return false;
+  out = *v;
   return true;
 }
 
@@ -312,7 +311,8 @@ namespace {
 // since it may hold the client key. Returns the copy's name, or "" with `error` set.
 std::string keepAside(const std::filesystem::path& file, const std::string& text, std::string& error) {
   for (int n = 1; n <= 100; ++n) {
-    std::string name = file.string() + ".bad" + (n == 1 ? "" : "-" + std::to_string(n));
+    std::string name = file.string() + ".bad";
+    if (n > 1) name += std::string("-").append(std::to_string(n));
     std::error_code ec;
     if (std::filesystem::exists(std::filesystem::symlink_status(name, ec))) continue;
     error = replaceFileAtomically(name, text, true);

@@ -76,9 +76,18 @@ std::string usage() {
 std::string manPageOptions() {
   std::string out;
   for (const OptionInfo& o : optionTable()) {
-    out += ".TP\n\\fB\\-\\-" + roff(o.name) + "\\fR";
-    if (*o.value) out += " \\fI" + roff(o.value) + "\\fR";
-    out += "\n" + roff(o.help) + "\n";
+    // Appended piece by piece: GCC 12 warns falsely (-Wrestrict) on "text" + a temporary string.
+    out += ".TP\n\\fB\\-\\-";
+    out += roff(o.name);
+    out += "\\fR";
+    if (*o.value) {
+      out += " \\fI";
+      out += roff(o.value);
+      out += "\\fR";
+    }
+    out += "\n";
+    out += roff(o.help);
+    out += "\n";
   }
   return out;
 }

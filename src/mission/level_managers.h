@@ -93,7 +93,6 @@ class LevelManagers : public Component {
 
   // Test fixtures start each run afresh, as a new launch of the app would.
   static void ResetClassState();
-  ~LevelManagers() override;
 
  private:
   // What holds game time at 0 right now. While anything does, nothing the player can do lets time

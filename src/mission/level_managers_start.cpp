@@ -11,6 +11,7 @@
 namespace pm {
 
 PM_DEFINE_COMPONENT(LevelManagers, ::pm::Component, [](auto& c) {
+  c.classWide(LevelManagers::ls);
   c.op("onObjOK", &LevelManagers::onObjOK);
   c.op("VehicleRobot", &LevelManagers::VehicleRobot);
   c.op("aainconvert", &LevelManagers::aainconvert);
@@ -45,11 +46,6 @@ Ref<LevelManagers> LevelManagers::ls;
 void LevelManagers::ResetClassState() {
   Count = 0;
   ls = {};
-}
-
-LevelManagers::~LevelManagers() {
-  // The class-wide handle must not outlive the engine that owns this controller.
-  if (ls.id() == id() && ls.engine() == &engine()) ls = {};
 }
 
 void LevelManagers::Awake() {

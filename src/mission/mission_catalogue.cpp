@@ -108,12 +108,13 @@ int MissionCatalogue::missionOfCounter(const std::string& labelName) const {
   return 0;
 }
 
+// Appended, not "text" + a temporary string, on which GCC 12 warns falsely (-Wrestrict).
 std::string MissionCatalogue::counterName(int number) {
-  return "Level-" + std::to_string(number) + "Text";
+  return std::string("Level-").append(std::to_string(number)) + "Text";
 }
 
 std::string MissionCatalogue::enemyGroupName(int number) {
-  return "L" + std::to_string(number) + "_Enemy";
+  return std::string("L").append(std::to_string(number)) + "_Enemy";
 }
 
 MissionCatalogue& missions(Engine& engine) {

@@ -4,9 +4,11 @@
 #include "ads/mediation/s_ads.h"
 #include "ads/mediation/s_ads_setting.h"
 #include "ads/mediation/s_rewardedvideo.h"
-#include "avatar/shooter_hooks.h"
+#include "avatar/shooter_rules.h"
 #include "avatar/weapon_rows.h"
+#include "menus/menu_rewards.h"
 #include "mission/level_managers.h"
+#include "mission/mission_rewards.h"
 #include "platform/engine/engine.h"
 #include "scenes/gameplay/gameplay_parts.h"
 #include "traffic/s_traffic_manager.h"
@@ -31,7 +33,9 @@ void registerGameContent(Engine& engine) {
   }
   engine.registerTemplate(kPedestrianRagdoll, buildPedestrianRagdoll);
   gameplay::registerGameplayTemplates(engine, gameplay::Sounds{});
-  hookShooterKit();
+  connectShooterRules(engine);
+  addMenuRewards(engine);
+  addMissionRewards(engine);
 }
 
 void resetGameClassState() {

@@ -1,17 +1,16 @@
 #include "traffic/police_lights.h"
 
 #include <algorithm>
-#include <random>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/random_pick.h"
 
 namespace pm {
 
 PM_DEFINE_COMPONENT(PoliceLights, ::pm::Component, [](auto&) {})
 
 std::shared_ptr<AudioClip> PoliceLights::randomClip() {
-  std::uniform_int_distribution<size_t> pick(0, policeAudioClips.size() - 1);
-  return policeAudioClips[pick(engine().random())];
+  return policeAudioClips[pickIndex(engine().random(), policeAudioClips.size())];
 }
 
 // Another clip than the one sounding, when there is another, so that the siren does change.
@@ -22,8 +21,7 @@ std::shared_ptr<AudioClip> PoliceLights::otherClip() {
     if (c != now) others.push_back(c);
   }
   if (others.empty()) return randomClip();
-  std::uniform_int_distribution<size_t> pick(0, others.size() - 1);
-  return others[pick(engine().random())];
+  return others[pickIndex(engine().random(), others.size())];
 }
 
 void PoliceLights::setGroup(const std::vector<Ref<Light>>& group, bool on) {

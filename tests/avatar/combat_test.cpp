@@ -17,7 +17,6 @@ namespace {
 class Combat : public MissionRun {
  protected:
   Combat() {
-    registerGameContent(engine);
     auto projectile = [](Engine& e, const char* name, bool missile) -> GameObject& {
       GameObject& p = e.createObject(name);
       Rigidbody& rb = p.addComponent<Rigidbody>();
@@ -33,12 +32,12 @@ class Combat : public MissionRun {
       }
       return p;
     };
-    engine.registerTemplate("Bullet",
-                            [=](Engine& e) -> GameObject& { return projectile(e, "Bullet", false); });
-    engine.registerTemplate("Rocket",
-                            [=](Engine& e) -> GameObject& { return projectile(e, "Rocket", true); });
+    // Plain stand-ins for the game's projectiles and effects.
+    engine.replaceTemplate("Bullet",
+                           [=](Engine& e) -> GameObject& { return projectile(e, "Bullet", false); });
+    engine.replaceTemplate("Rocket", [=](Engine& e) -> GameObject& { return projectile(e, "Rocket", true); });
     for (const char* name : {"456", "123", "Flare"}) {
-      engine.registerTemplate(name, [name](Engine& e) -> GameObject& { return e.createObject(name); });
+      engine.replaceTemplate(name, [name](Engine& e) -> GameObject& { return e.createObject(name); });
     }
   }
 
@@ -235,7 +234,7 @@ TEST_F(Combat, RunningARobotOverCountsOnceAndFreezesTheCarForTwoSeconds) {
   EXPECT_EQ(LevelManagers::Count, 1) << "only the player's car counts";
 }
 
-TEST_F(Combat, ShooterKitDeathsCountThroughTheKillHook) {
+TEST_F(Combat, ShooterKitDeathsCountOnTheEngineTheGameIsRegisteredOn) {
   running(2);
   engine.log().setEnabled(true);
   engine.registerTemplate("Ragdoll", [](Engine& e) -> GameObject& { return e.createObject("Ragdoll"); });
@@ -252,6 +251,12 @@ TEST_F(Combat, ShooterKitDeathsCountThroughTheKillHook) {
   EXPECT_EQ(named("Ragdoll"), 1);
   d.ApplyDamage(60);
   EXPECT_EQ(LevelManagers::Count, 1) << "dies once";
+
+  // Another engine, without the game's content, runs none of its rules.
+  Engine kitOnly;
+  kitOnly.createObject("Enemy").addComponent<CharacterDamage>().Die();
+  EXPECT_EQ(kitOnly.errors().sceneErrorCount(), 0);
+  EXPECT_EQ(LevelManagers::Count, 1);
 }
 
 TEST_F(Combat, GoalTriggerCompletesByCarAtOnceAndOnFootTwoSecondsLater) {

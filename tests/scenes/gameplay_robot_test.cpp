@@ -61,7 +61,7 @@ class RobotForm : public ::testing::Test {
   float healthFill() { return engine.find("robotUI/Health")->getComponent<Image>()->fillAmount(); }
   std::vector<ObjRef> activeEnemies(int n) {
     std::vector<ObjRef> out;
-    for (const ObjRef& e : named("L" + std::to_string(n) + "_Enemy")->children())
+    for (const ObjRef& e : named(std::string("L").append(std::to_string(n)) + "_Enemy")->children())
       if (e->activeSelf()) out.push_back(e);
     return out;
   }
@@ -281,7 +281,7 @@ TEST_F(RobotForm, EveryMissionIsWonOnTheFirstTryByAPlayerWhoFights) {
     EXPECT_GT(lowest, 0);
     EXPECT_EQ(engine.errors().sceneErrorCount(), 0) << engine.errors().lines().front();
     int attacks = 0;
-    for (const ObjRef& e : named("L" + std::to_string(n) + "_Enemy")->children())
+    for (const ObjRef& e : named(std::string("L").append(std::to_string(n)) + "_Enemy")->children())
       attacks += e->getComponent<EnemyAI>()->attacks;
     std::cout << "mission " << n << ": " << engine.time() - began << " s, lowest health " << lowest << ", "
               << attacks << " attacks\n";

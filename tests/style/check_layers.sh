@@ -49,6 +49,11 @@ plant pass ads/mediation/s_ads.cpp '#include "menus/main_menus.h"'
 plant pass app/game.cpp '#include "platform/scenario/scenario_runner.h"'
 plant pass app/main.cpp '#include "app/window/window_app.h"'
 plant pass platform/net/http_client.cpp '#include "platform/render/texture.h"'
+# A forward declaration of a higher layer's class fails like its include; of a lower one, passes.
+plant fail platform/shooter/fps_player.h 'class LevelManagers;'
+plant fail platform/engine/engine.h 'struct Rigidbody;'
+plant pass mission/timer.h 'class FPSPlayer;'
+plant pass platform/settings/settings_store.h 'struct sqlite3_stmt;'
 
 rm -rf "$work"
 exit $fail

@@ -219,7 +219,7 @@ void world(const std::string& name, const std::string& file) {
   if (!all.is_object() || !all["items"].is_array()) return verdict(false, what + ": no array of 3D items");
   size_t n = 0;
   for (const auto& e : all["items"]) {
-    std::string path = "/" + e.value("path", std::string()) + "/";
+    std::string path = std::string("/").append(e.value("path", std::string())) + "/";
     if (path.find("/" + name + "/") != std::string::npos && e.value("pixels", 0.0) >= 1 &&
         !e.value("occluded", false))
       ++n;

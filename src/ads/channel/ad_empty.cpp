@@ -9,6 +9,7 @@
 namespace pm {
 
 PM_DEFINE_COMPONENT(AdEmpty, ::pm::Component, [](auto& c) {
+  c.classWide(AdEmpty::Instance);
   c.op("ADShowKaiPing", &AdEmpty::ADShowKaiPing);
   c.op("ADShowBanner", &AdEmpty::ADShowBanner);
   c.op("ADShowReward", &AdEmpty::ADShowReward);
@@ -50,11 +51,6 @@ platformName AdEmpty::platform = defaultChannel().id;
 void AdEmpty::ResetClassState() {
   Instance = {};
   platform = defaultChannel().id;
-}
-
-AdEmpty::~AdEmpty() {
-  // The class-wide handle must not outlive the engine that owns this facade.
-  if (Instance.id() == id() && Instance.engine() == &engine()) Instance = {};
 }
 
 void AdEmpty::Awake() {

@@ -30,7 +30,6 @@ class AdEmpty : public Component {
   Action onReward;                          // the pending reward action
   ObjRef Loading1, Loading2;                // the loading panels, set in the scene
 
-  ~AdEmpty() override;
   void Awake() override;
   void Start() override;
   void Update() override;

@@ -8,6 +8,7 @@
 namespace pm {
 
 PM_DEFINE_COMPONENT(S_Ads, ::pm::Component, [](auto& c) {
+  c.classWide(S_Ads::_instance);
   c.op("ShowBannerAd", &S_Ads::ShowBannerAd);
   c.op("HideBannerAd", &S_Ads::HideBannerAd);
   c.op("Showinterstitial", &S_Ads::Showinterstitial);
@@ -18,11 +19,6 @@ Ref<S_Ads> S_Ads::_instance;
 
 void S_Ads::ResetClassState() {
   _instance = {};
-}
-
-S_Ads::~S_Ads() {
-  // The class-wide handle must not outlive the engine that owns this service.
-  if (_instance.id() == id() && _instance.engine() == &engine()) _instance = {};
 }
 
 S_Ads& S_Ads::instance(Engine& engine) {

@@ -23,7 +23,6 @@ class S_Ads : public Component {
   static bool adFree(Engine& engine);
   static MediationSdk& sdk(Engine& engine);
 
-  ~S_Ads() override;
   void Awake() override;
 
   void ShowBannerAd();

@@ -1,6 +1,7 @@
 // The rewarded-video button: a button calls it with a reward name, and when the mediation SDK
-// validates the reward it grants it: "LevelUnlocks" unlocks the next mission on the level-selection
-// screen, "revivTimer" revives the player after the countdown ran out. Only the last request counts.
+// validates the reward it grants it through the engine's RewardTable: "LevelUnlocks" unlocks the
+// next mission on the level-selection screen, "revivTimer" revives the player after the countdown
+// ran out. Only the last request counts.
 #pragma once
 
 #include <string>
@@ -8,9 +9,6 @@
 #include "platform/engine/engine_fwd.h"
 
 namespace pm {
-
-class LevelManagers;
-class LevelSelection;
 
 class S_Rewardedvideo : public Component {
   PM_COMPONENT(S_Rewardedvideo)
@@ -21,10 +19,6 @@ class S_Rewardedvideo : public Component {
   static std::string Name;  // the reward name of the last request; empty before the first
 
   ObjRef NovideoAvlaible_Dialog;
-  Ref<LevelManagers> lm;
-  Ref<LevelSelection> ls;
-
-  ~S_Rewardedvideo() override;
 
   void ShowRewardedVideo(std::string RewardName);
   void RewardSuccess();

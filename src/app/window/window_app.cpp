@@ -31,6 +31,12 @@
 #include "traffic/s_traffic_manager.h"
 #include "traffic/s_waypoint_manager.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+
+#include <nlohmann/json.hpp>
+#endif
+
 namespace pm {
 
 namespace {
@@ -192,94 +198,198 @@ class WindowGame {
   RedrawGate gate_;
 };
 
+// What a windowed run holds, on the heap: in a page the play loop outlives runWindowed's stack.
+struct WindowRun {
+  Options opt;  // the window's own options change in play and are kept on the way out
+  GlWindow w;
+  std::unique_ptr<Engine> engine;
+  std::unique_ptr<WindowGame> game;
+  int input = 0, draw = 0;
+
+  ~WindowRun() {
+    if (engine) {
+      engine->removeHook(input);
+      engine->removeHook(draw);
+    }
+    game.reset();  // the GL objects go while the context is current
+  }
+};
+
+#ifdef __EMSCRIPTEN__
+constexpr bool kTunesInBackground = false;  // a page has no thread to make them on
+#else
+constexpr bool kTunesInBackground = true;
+#endif
+
+// Play at real time, with sound (a scenario runs at its fixed frame, faster than real time).
+struct Play {
+  explicit Play(WindowRun& r)
+      : run(r),
+        mixer(kTunesInBackground),
+        device(configured(mixer, r)),
+        frameClock(SDL_GetPerformanceFrequency(), SDL_GetPerformanceCounter()) {
+    sound = run.engine->addHook(Engine::Hook::FrameEnd, [this](double) { mixer.update(*run.engine); });
+  }
+  ~Play() { run.engine->removeHook(sound); }
+  static AudioMixer& configured(AudioMixer& mixer, WindowRun& r) {
+    applyMixOptions(*r.engine, r.opt);  // before the device starts pulling from the mixer
+    return mixer;
+  }
+  // One frame; false once the player has quit.
+  bool step() {
+    const double dt = frameClock.step(SDL_GetPerformanceCounter());
+    if (dt > 0) run.engine->runFrame(dt);
+    return !run.game->quit() && !run.engine->app().quitRequested();
+  }
+
+  WindowRun& run;
+  AudioMixer mixer;
+  SdlAudio device;
+  FrameClock frameClock;
+  int sound = 0;
+};
+
+#ifndef __EMSCRIPTEN__
+// What the player changed in play is kept with the window's options (a page keeps none: its size
+// is the page's).
+void saveWindow(WindowRun& r) {
+  Options& opt = r.opt;
+  Engine& engine = *r.engine;
+  // The keys and the settings screen change these in play; they are kept with the window's.
+  opt.volume = engine.extension<MixSettings>().masterVolume();
+  opt.musicVolume = engine.extension<MixSettings>().musicVolume();
+  // A scale changed in play is kept; one never set stays the renderer's default.
+  if (const float scale = engine.extension<RenderSettings>().scale();
+      opt.renderScale || scale != RenderSettings::kDefaultScale)
+    opt.renderScale = scale;
+  if (!opt.fullscreen) {
+    int ww = 0, wh = 0;
+    SDL_GetWindowSize(r.w.window, &ww, &wh);
+    opt.window = std::to_string(ww) + "x" + std::to_string(wh);
+  }
+  std::string notice;
+  if (std::string e = saveWindowOptions(opt, &notice); !e.empty()) std::cerr << "patrolmech: " << e << "\n";
+  if (!notice.empty()) std::cerr << "patrolmech: " << notice << "\n";
+}
+#endif
+
+int runScenario(WindowRun& r) {
+  Engine& engine = *r.engine;
+  std::unique_ptr<AudioRecorder> recorder;
+  if (!r.opt.audioFile.empty() && !(recorder = recordAudio(engine, r.opt))) return 2;
+  ScenarioRunner runner(engine, std::cout, std::cerr);
+  registerScenarioCommands(runner);
+  runner.setView([&] { return r.game->view(); });
+  runner.addCommand("screenshot", {1, 1, nullptr, [&](const ScenarioRunner::Args& a) {
+                                     if (!r.game->screenshot(a[0].text))
+                                       runner.bad("cannot write " + a[0].text);
+                                   }});
+  int code = runner.runFile(r.opt.scenario);
+  if (recorder && !recorder->finish().empty()) {
+    std::cerr << "patrolmech: " << recorder->error() << "\n";
+    if (code == 0) code = 2;
+  }
+  return code;
+}
+
+#ifdef __EMSCRIPTEN__
+// The game a page-level test looks into while it plays (there is one a page).
+WindowRun* pageRun = nullptr;
+#endif
+
 }  // namespace
 
-int runWindowed(const Options& options, const std::function<bool(Engine&)>& setUp) {
-  Options opt = options;  // the window's own options change in play and are kept on the way out
-  int width = 1280, height = 720;
-  if (!opt.window.empty()) std::sscanf(opt.window.c_str(), "%dx%d", &width, &height);
+#ifdef __EMSCRIPTEN__
+// For tests of the page: the scene, and where PATH's button is drawn (its centre in the page's CSS
+// pixels, which are the window's units), as JSON. Reads only; the test taps with real touches.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* pm_page_probe(const char* path) {
+  static std::string out;
+  nlohmann::json j;
+  if (!pageRun || !pageRun->engine) return "{}";
+  Engine& engine = *pageRun->engine;
+  j["scene"] = engine.activeSceneName();
+  j["drawn"] = false;
+  if (ObjRef obj = engine.find(path ? path : "")) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(pageRun->w.window, &w, &h);
+    const std::vector<UiItem> items = layoutUi(engine, w, h);
+    for (const UiItem& it : items) {
+      if (it.object.get() != obj.get() || it.rect.w <= 0 || it.rect.h <= 0) continue;
+      const float x = it.rect.x + it.rect.w / 2, y = it.rect.y + it.rect.h / 2;
+      j["drawn"] = true;
+      j["x"] = x;
+      j["y"] = y;
+      // What a finger there would reach now: this button, or something over it.
+      Ref<Button> top = hitTest(items, x, y);
+      j["tappable"] = it.button && top.get() == it.button.get() && it.button->accepts();
+      break;
+    }
+  }
+  out = j.dump();
+  return out.c_str();
+}
+#endif
 
-  GlWindow w;
+int runWindowed(const Options& options, const std::function<bool(Engine&)>& setUp) {
+  auto run = std::make_unique<WindowRun>();
+  WindowRun& r = *run;
+  r.opt = options;
+  int width = 1280, height = 720;
+  if (!r.opt.window.empty()) std::sscanf(r.opt.window.c_str(), "%dx%d", &width, &height);
+
   std::string error;
-  if (!w.open("Patrol Mech", width, height,
-              SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
-                  (opt.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0),
-              &error)) {
+  if (!r.w.open("Patrol Mech", width, height,
+                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                    (r.opt.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0),
+                &error)) {
     std::cerr << "patrolmech: " << error << "\n";
     return 2;
   }
-  SDL_GL_SetSwapInterval(opt.vsync && opt.scenario.empty() ? 1 : 0);
+  SDL_GL_SetSwapInterval(r.opt.vsync && r.opt.scenario.empty() ? 1 : 0);
 
-  bool scripted = !opt.scenario.empty();
+  bool scripted = !r.opt.scenario.empty();
   EngineConfig config;
-  config.settingsFile = settingsFile(opt.dataDir).string();
+  config.settingsFile = settingsFile(r.opt.dataDir).string();
   config.headless = scripted;  // a scripted run opens no links, as headless runs do
   config.echoErrors = true;
-  Engine engine(config);
-  registerGame(engine, opt);
-  if (opt.renderScale) engine.extension<RenderSettings>().setScale(*opt.renderScale);
+  r.engine = std::make_unique<Engine>(config);
+  Engine& engine = *r.engine;
+  registerGame(engine, r.opt);
+  if (r.opt.renderScale) engine.extension<RenderSettings>().setScale(*r.opt.renderScale);
   if (setUp && !setUp(engine)) return 2;
-  auto game = std::make_unique<WindowGame>(engine, w, opt, scripted);
-  int input = engine.addHook(Engine::Hook::Input, [&](double) { game->pollEvents(); });
-  int draw = engine.addHook(Engine::Hook::FrameEnd, [&](double) { game->drawFrame(); });
+  r.game = std::make_unique<WindowGame>(engine, r.w, r.opt, scripted);
+  WindowGame* game = r.game.get();
+  r.input = engine.addHook(Engine::Hook::Input, [game](double) { game->pollEvents(); });
+  r.draw = engine.addHook(Engine::Hook::FrameEnd, [game](double) { game->drawFrame(); });
 
-  int code = 0;
-  if (scripted) {
-    std::unique_ptr<AudioRecorder> recorder;
-    if (!opt.audioFile.empty() && !(recorder = recordAudio(engine, opt))) return 2;
-    ScenarioRunner runner(engine, std::cout, std::cerr);
-    registerScenarioCommands(runner);
-    runner.setView([&] { return game->view(); });
-    runner.addCommand("screenshot", {1, 1, nullptr, [&](const ScenarioRunner::Args& a) {
-                                       if (!game->screenshot(a[0].text))
-                                         runner.bad("cannot write " + a[0].text);
-                                     }});
-    code = runner.runFile(opt.scenario);
-    if (recorder && !recorder->finish().empty()) {
-      std::cerr << "patrolmech: " << recorder->error() << "\n";
-      if (code == 0) code = 2;
-    }
-  } else {
-    // Sound only in play: a scenario runs at its fixed frame, faster than real time.
-    AudioMixer mixer(true);
-    applyMixOptions(engine, opt);
-    SdlAudio device(mixer);
-    int sound = engine.addHook(Engine::Hook::FrameEnd, [&](double) { mixer.update(engine); });
-    engine.loadSceneNow(0);
-    const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
-    auto clock = [&] { return static_cast<double>(SDL_GetPerformanceCounter()) / ticks; };
-    SDL_DisplayMode mode{};
-    FramePacer pacer(SDL_GetCurrentDisplayMode(0, &mode) == 0 ? mode.refresh_rate : 60);
-    FrameClock frameClock(SDL_GetPerformanceFrequency(), SDL_GetPerformanceCounter());
-    while (!game->quit()) {
-      const double now = clock();
-      const double dt = frameClock.step(SDL_GetPerformanceCounter());
-      if (dt <= 0) continue;
-      engine.runFrame(dt);
-      if (engine.app().quitRequested()) break;
-      if (double wait = pacer.waitFor(now, clock()); wait > 0) game->waitEvents(wait);
-    }
-    engine.removeHook(sound);
-    // The keys and the settings screen change these in play; they are kept with the window's.
-    opt.volume = engine.extension<MixSettings>().masterVolume();
-    opt.musicVolume = engine.extension<MixSettings>().musicVolume();
-    // A scale changed in play is kept; one never set stays the renderer's default.
-    if (const float scale = engine.extension<RenderSettings>().scale();
-        opt.renderScale || scale != RenderSettings::kDefaultScale)
-      opt.renderScale = scale;
-    if (!opt.fullscreen) {
-      int ww = 0, wh = 0;
-      SDL_GetWindowSize(w.window, &ww, &wh);
-      opt.window = std::to_string(ww) + "x" + std::to_string(wh);
-    }
-    std::string notice;
-    if (std::string e = saveWindowOptions(opt, &notice); !e.empty()) std::cerr << "patrolmech: " << e << "\n";
-    if (!notice.empty()) std::cerr << "patrolmech: " << notice << "\n";
+  if (scripted) return runScenario(r);
+
+  auto play = std::make_unique<Play>(r);
+  engine.loadSceneNow(0);
+#ifdef __EMSCRIPTEN__
+  // The browser calls each frame at its animation frame, and draws only what changed as the window
+  // does; the run stays for as long as the page.
+  pageRun = run.release();
+  emscripten_set_main_loop_arg(
+      [](void* p) {
+        if (!static_cast<Play*>(p)->step()) emscripten_cancel_main_loop();
+      },
+      play.release(), 0, 1);
+  return 0;
+#else
+  const double ticks = static_cast<double>(SDL_GetPerformanceFrequency());
+  auto clock = [&] { return static_cast<double>(SDL_GetPerformanceCounter()) / ticks; };
+  SDL_DisplayMode mode{};
+  FramePacer pacer(SDL_GetCurrentDisplayMode(0, &mode) == 0 ? mode.refresh_rate : 60);
+  for (;;) {
+    const double now = clock();
+    if (!play->step()) break;
+    if (double wait = pacer.waitFor(now, clock()); wait > 0) game->waitEvents(wait);
   }
-  engine.removeHook(input);
-  engine.removeHook(draw);
-  game.reset();  // the GL objects go while the context is current
-  return code;
+  play.reset();
+  saveWindow(r);
+  return 0;
+#endif
 }
 
 }  // namespace pm

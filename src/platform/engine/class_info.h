@@ -32,10 +32,18 @@ struct Operation {
   void call(Component& c, std::span<const Value> args) const { thunk(*this, c, args); }
 };
 
+// A class-wide handle (a static Ref field) that may name a component of the class: cleared when
+// that component is destroyed, so it never outlives the component or its engine.
+struct ClassWideField {
+  void* field;
+  void (*release)(void* field, const Component& dying);
+};
+
 struct ClassInfo {
   std::string name;
   const ClassInfo* base = nullptr;
   std::vector<Operation> operations;
+  std::vector<ClassWideField> classWide;
 
   // Looks the operation up on this class and its bases.
   const Operation* find(std::string_view op) const {
@@ -69,6 +77,17 @@ template <class T>
 class ClassBuilder {
  public:
   explicit ClassBuilder(ClassInfo& info) : info_(info) {}
+
+  // The class-wide handle `field` (a Ref to this class) lets go of a component of it that dies.
+  template <class H>
+  ClassBuilder& classWide(H& field) {
+    info_.classWide.push_back({&field, [](void* f, const auto& dying) {
+                                 H& handle = *static_cast<H*>(f);
+                                 if (handle.id() == dying.id() && handle.engine() == &dying.engine())
+                                   handle = {};
+                               }});
+    return *this;
+  }
 
   template <class R, class... A>
   ClassBuilder& op(std::string name, R (T::*fn)(A...)) {

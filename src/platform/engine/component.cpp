@@ -5,8 +5,14 @@
 namespace pm {
 
 const ClassInfo& Component::staticClassInfo() {
-  static const ClassInfo info{"Component", nullptr, {}};
+  static const ClassInfo info{"Component", nullptr, {}, {}};
   return info;
+}
+
+Component::~Component() {
+  for (const ClassInfo* k = class_; k; k = k->base) {
+    for (const ClassWideField& f : k->classWide) f.release(f.field, *this);
+  }
 }
 
 GameObject& Component::gameObject() const {

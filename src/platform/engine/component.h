@@ -9,7 +9,6 @@
 // Trigger and collision steps reach active, enabled components of the objects in contact.
 #pragma once
 
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -29,7 +28,7 @@ class Component {
   Component() = default;
   Component(const Component&) = delete;
   Component& operator=(const Component&) = delete;
-  virtual ~Component() = default;
+  virtual ~Component();  // lets go of the class-wide handles that name it (ClassBuilder::classWide)
 
   static const ClassInfo& staticClassInfo();
   virtual const ClassInfo& classInfo() const { return staticClassInfo(); }
@@ -93,14 +92,17 @@ class Component {
     uint32_t word;
     std::memcpy(&word, &step_, sizeof word);
     constexpr StepFlags ready{true, true, false, false};
-    return word == std::bit_cast<uint32_t>(ready);
+    uint32_t readyWord;  // memcpy rather than bit_cast, which the browser build's libc++ lacks
+    std::memcpy(&readyWord, &ready, sizeof readyWord);
+    return word == readyWord;
   }
   bool noFixedUpdate_ = false;
   bool enabled_ = true;
   bool awoken_ = false;
   bool startQueued_ = false;
   Engine* engine_ = nullptr;
-  GameObject* owner_ = nullptr;  // valid for the component's whole life
+  const ClassInfo* class_ = nullptr;  // its class, for the destructor, where classInfo() is the base's
+  GameObject* owner_ = nullptr;       // valid for the component's whole life
   Id self_;
   Id object_;
   uint64_t seq_ = 0;  // creation order

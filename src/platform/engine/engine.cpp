@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <stdexcept>
 
 #include "platform/engine/engine_assert.h"
 
@@ -78,6 +79,8 @@ void Engine::indexTag(GameObject& obj, int oldTag) {
 // ---- scenes
 
 void Engine::registerScene(std::string name, SceneBuilder builder) {
+  // A second scene of a name would never load by that name: a content fault, refused at once.
+  if (hasScene(name)) throw std::invalid_argument("a scene named \"" + name + "\" is already registered");
   scenes_.push_back({std::move(name), std::move(builder)});
 }
 
@@ -133,6 +136,13 @@ void Engine::buildScene(int index) {
 // ---- templates
 
 void Engine::registerTemplate(std::string name, TemplateBuilder builder) {
+  // Replacing one silently would make whichever registration ran last win.
+  if (hasTemplate(name))
+    throw std::invalid_argument("a template named \"" + name + "\" is already registered");
+  templates_.emplace(std::move(name), std::move(builder));
+}
+
+void Engine::replaceTemplate(std::string name, TemplateBuilder builder) {
   templates_[std::move(name)] = std::move(builder);
 }
 

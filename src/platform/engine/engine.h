@@ -96,8 +96,9 @@ class Engine {
 
   // ---- scenes
   using SceneBuilder = std::function<void(Engine&)>;
-  void registerScene(std::string name, SceneBuilder builder);  // build number = registration order
-  void loadScene(std::string_view name);                       // takes effect at the end of the frame
+  // Build number = registration order; a name registered twice is refused (std::invalid_argument).
+  void registerScene(std::string name, SceneBuilder builder);
+  void loadScene(std::string_view name);  // takes effect at the end of the frame
   void loadScene(int buildIndex);
   void loadSceneNow(int buildIndex);  // program start-up: build at once
   bool hasScene(std::string_view name) const;
@@ -108,7 +109,8 @@ class Engine {
 
   // ---- templates and resources
   using TemplateBuilder = std::function<GameObject&(Engine&)>;
-  void registerTemplate(std::string name, TemplateBuilder builder);
+  void registerTemplate(std::string name, TemplateBuilder builder);  // twice: std::invalid_argument
+  void replaceTemplate(std::string name, TemplateBuilder builder);   // a stand-in (tests put lighter ones in)
   bool hasTemplate(std::string_view name) const;
   Template loadResource(std::string_view name) const;  // an unknown name is a scene error
   ObjRef spawn(const Template& t, Vec3 position, Quat rotation = {});

@@ -76,6 +76,7 @@ void Engine::endBuild() {
 Component& Engine::attachComponent(GameObject& obj, std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->engine_ = this;
+  raw->class_ = &raw->classInfo();
   raw->owner_ = &obj;
   raw->object_ = obj.id_;
   raw->seq_ = nextSeq_++;

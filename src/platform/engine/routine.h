@@ -3,12 +3,12 @@
 // routine step of a frame. Routines stop when their component's object is deactivated or destroyed.
 #pragma once
 
-#include <coroutine>
 #include <exception>
 #include <memory>
 #include <optional>
 #include <utility>
 
+#include "platform/engine/coroutine_compat.h"
 #include "platform/engine/handle.h"
 
 namespace pm {

@@ -1,7 +1,11 @@
 #include "platform/engine/services.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#else
 #include <spawn.h>
 #include <sys/wait.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -141,6 +145,12 @@ bool App::openURL(std::string_view url) {
   urls_.emplace_back(url);
   transcript_.emit("url", url, {{"url", url}});
   if (openLinks_) {
+#ifdef __EMSCRIPTEN__
+    // The browser opens it in a new tab; the link goes over as a string, never as script.
+    std::string arg(url);
+    EM_ASM({ window.open(UTF8ToString($0), "_blank", "noopener"); }, arg.c_str());
+    return true;
+#else
     // Started directly, never through a shell, so the link cannot become a command.
     std::string arg(url);
     char prog[] = "xdg-open";
@@ -152,6 +162,7 @@ bool App::openURL(std::string_view url) {
     }
     while (waitpid(-1, nullptr, WNOHANG) > 0) {
     }
+#endif
   }
   return true;
 }

@@ -12,11 +12,13 @@ Settings::Settings(std::string file, Transcript& transcript, ErrorChannel& error
 void Settings::setInt(std::string_view key, int32_t value) {
   store_->setInt(key, value);
   transcript_.emit("setting", key, {{"key", key}, {"value", value}});
+  if (onWritten) onWritten();
 }
 
 void Settings::eraseAll() {
   store_->eraseAll();
   transcript_.emit("setting", "", {{"erase", true}});
+  if (onWritten) onWritten();
 }
 
 }  // namespace pm

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -23,6 +24,10 @@ class Settings {
   void eraseAll();
   std::vector<std::pair<std::string, int32_t>> all() const { return store_->all(); }
   const std::string& path() const { return store_->path(); }
+
+  // Runs after each write or erase has gone to the store: the page flushes its file system there,
+  // so a reload keeps what was just written.
+  std::function<void()> onWritten;
 
  private:
   Transcript& transcript_;

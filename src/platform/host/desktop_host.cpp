@@ -52,10 +52,15 @@ void DesktopHost::deliverDueAnswers() {
     return true;
   });
   for (const Answer& a : due) {
+#ifdef __EMSCRIPTEN__
+    // The page has one thread: the answer is posted from it, in the same step.
+    engine_.hostMessages().post({options_.facadeObject, "ReceiveRewardFromAndroid", a.text});
+#else
     std::thread host([&] {
       engine_.hostMessages().post({options_.facadeObject, "ReceiveRewardFromAndroid", a.text});
     });
     host.join();
+#endif
   }
 }
 

@@ -64,13 +64,6 @@ long milliseconds(double seconds) {
   return std::max(1L, std::lround(seconds * 1000.0));
 }
 
-void checkTimeout(double seconds, const char* what) {
-  if (!(seconds > 0) || !std::isfinite(seconds)) {
-    throw SceneError(std::string(what) + " time-out must be a positive number of seconds, got " +
-                     std::to_string(seconds));
-  }
-}
-
 }  // namespace
 
 HttpClient::HttpClient(Engine& engine) : engine_(engine) {
@@ -90,16 +83,6 @@ HttpClient::~HttpClient() {
   }
   requests_.clear();
   curl_multi_cleanup(multi_);
-}
-
-void HttpClient::setConnectTimeout(double seconds) {
-  checkTimeout(seconds, "connect");
-  connectTimeout_ = seconds;
-}
-
-void HttpClient::setRequestTimeout(double seconds) {
-  checkTimeout(seconds, "request");
-  requestTimeout_ = seconds;
 }
 
 Pending<HttpResult> HttpClient::get(std::string url, size_t maxBytes) {

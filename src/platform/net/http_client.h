@@ -6,9 +6,14 @@
 // Headless runs are repeatable: a frame that begins with requests in flight waits for them to
 // finish (or fail, or time out), so a reply arrives the same number of frames later on every run.
 // In a windowed run the frame only takes what has arrived and goes on.
+//
+// Two back ends behind this one interface: libcurl natively (http_client.cpp), the browser's fetch
+// in the web build (http_client_web.cpp), where the browser follows redirects itself.
 #pragma once
 
+#ifndef __EMSCRIPTEN__
 #include <curl/curl.h>
+#endif
 
 #include <cstddef>
 #include <cstdint>
@@ -61,13 +66,14 @@ class HttpClient : public EngineExtension {
  private:
   struct Request;
   void pump(bool untilDone);
+#ifndef __EMSCRIPTEN__
   void finish(Request& r, CURLcode code);
   std::string followRedirect(Request& r);  // "following", an error, or "" to take the reply as it is
+  CURLM* multi_ = nullptr;
+#endif
 
   Engine& engine_;
-  CURLM* multi_ = nullptr;
   int hook_ = 0;
-  uint64_t nextSeq_ = 1;
   double connectTimeout_ = 10;
   double requestTimeout_ = 30;
   std::vector<std::unique_ptr<Request>> requests_;  // in the order they were started

@@ -42,7 +42,9 @@ Pending<DecodedImage> ImageDecoder::decode(std::string bytes, std::string name, 
   {
     std::lock_guard lock(mutex_);
     jobs_.push_back(std::move(job));
+#ifndef __EMSCRIPTEN__
     if (!worker_.joinable()) worker_ = std::thread([this] { work(); });
+#endif
   }
   queued_.notify_one();
   return pending;
@@ -76,6 +78,16 @@ void ImageDecoder::work() {
 }
 
 void ImageDecoder::deliver(bool waitForAll) {
+#ifdef __EMSCRIPTEN__
+  // A page has one thread: pictures decode here, in the input step, one a frame unless all are due.
+  for (auto& job : jobs_) {
+    if (job->done) continue;
+    std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(job->bytes.data()), job->bytes.size());
+    job->result = decodeImage(bytes, job->name, job->maxSide, job->maxBytes);
+    job->started = job->done = true;
+    if (!waitForAll) break;
+  }
+#endif
   std::vector<std::shared_ptr<Job>> ready;
   {
     std::unique_lock lock(mutex_);

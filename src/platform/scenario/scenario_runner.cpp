@@ -1,9 +1,11 @@
 #include "platform/scenario/scenario_runner.h"
 
+#include <cctype>
 #include <charconv>
 #include <chrono>
 #include <climits>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -12,6 +14,7 @@
 #include <thread>
 
 #include "platform/engine/engine.h"
+#include "platform/engine/parse_number.h"
 #include "platform/render/draw_list.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -77,10 +80,7 @@ void ScenarioRunner::addExpectation(std::string name, Command command) {
 }
 
 std::optional<double> ScenarioRunner::number(std::string_view word) {
-  double v = 0;
-  auto [p, ec] = std::from_chars(word.data(), word.data() + word.size(), v);
-  if (ec != std::errc() || p != word.data() + word.size() || !std::isfinite(v)) return std::nullopt;
-  return v;
+  return parseDecimal(word);
 }
 
 std::optional<long long> ScenarioRunner::integer(std::string_view word) {
@@ -145,9 +145,22 @@ void ScenarioRunner::frames(long long n) {
   for (long long i = 0; i < n; ++i) engine_.runFrame(Engine::kHeadlessFrame);
 }
 
-void ScenarioRunner::addBuiltins() {
-  auto none = [](const Args&) { return std::string(); };
+namespace {
+std::string noCheck(const ScenarioRunner::Args&) {
+  return {};
+}
+}  // namespace
 
+void ScenarioRunner::addBuiltins() {
+  addSettingCommands();
+  addTimeCommands();
+  addObjectCommands();
+  addContactCommands();
+  addReportCommands();
+}
+
+// setting, clear-settings
+void ScenarioRunner::addSettingCommands() {
   addCommand("setting", {2, 2,
                          [](const Args& a) {
                            auto v = integer(a[1].text);
@@ -158,13 +171,17 @@ void ScenarioRunner::addBuiltins() {
                          [this](const Args& a) {
                            engine_.settings().setInt(a[0].text, static_cast<int32_t>(*integer(a[1].text)));
                          }});
-  addCommand("clear-settings", {0, 0, none, [this](const Args&) { engine_.settings().eraseAll(); }});
-  addCommand("start", {0, 0, none, [this](const Args&) {
+  addCommand("clear-settings", {0, 0, noCheck, [this](const Args&) { engine_.settings().eraseAll(); }});
+}
+
+// start, load, wait, sleep, frames
+void ScenarioRunner::addTimeCommands() {
+  addCommand("start", {0, 0, noCheck, [this](const Args&) {
                          if (engine_.sceneCount() == 0) bad("the build has no scenes");
                          engine_.loadSceneNow(0);
                          frames(1);
                        }});
-  addCommand("load", {1, 1, none, [this](const Args& a) {
+  addCommand("load", {1, 1, noCheck, [this](const Args& a) {
                         if (!engine_.hasScene(a[0].text)) bad("no scene named \"" + a[0].text + "\"");
                         engine_.loadScene(a[0].text);
                       }});
@@ -195,7 +212,11 @@ void ScenarioRunner::addBuiltins() {
                                      : "\"" + a[0].text + "\" is not a frame count";
                         },
                         [this](const Args& a) { frames(*integer(a[0].text)); }});
-  addCommand("press", {1, 1, none, [this](const Args& a) {
+}
+
+// press, call, message, set-active, place, spawn
+void ScenarioRunner::addObjectCommands() {
+  addCommand("press", {1, 1, noCheck, [this](const Args& a) {
                          ObjRef obj = firstActive(a[0].text);
                          Ref<Button> button = obj->getComponent<Button>();
                          if (!button) failed("\"" + a[0].text + "\" has no button");
@@ -203,7 +224,7 @@ void ScenarioRunner::addBuiltins() {
                            failed("button \"" + a[0].text + "\" is not interactable");
                          if (!button->click()) failed("button \"" + a[0].text + "\" did not take the click");
                        }});
-  addCommand("call", {2, 3, none, [this](const Args& a) {
+  addCommand("call", {2, 3, noCheck, [this](const Args& a) {
                         Component* target = nullptr;
                         for (Component* c : engine_.allComponents()) {
                           if (c->classInfo().isA(a[0].text) && c->gameObject().activeInHierarchy() &&
@@ -228,7 +249,7 @@ void ScenarioRunner::addBuiltins() {
                         }
                         engine_.guarded(*target, a[1].text, [&] { engine_.call(*target, a[1].text, args); });
                       }});
-  addCommand("message", {3, 3, none, [this](const Args& a) {
+  addCommand("message", {3, 3, noCheck, [this](const Args& a) {
                            engine_.hostMessages().post({a[0].text, a[1].text, a[2].text});
                          }});
   addCommand("set-active", {2, 2, [](const Args& a) { return needFlag(a[1]); },
@@ -260,6 +281,10 @@ void ScenarioRunner::addBuiltins() {
                                                              static_cast<float>(*number(a[2].text)),
                                                              static_cast<float>(*number(a[3].text))});
                        }});
+}
+
+// trigger, stay, exit, collide
+void ScenarioRunner::addContactCommands() {
   auto contact = [this](std::optional<TriggerPhase> phase) {
     return [this, phase](const Args& a) {
       ObjRef x = firstActive(a[0].text);
@@ -267,16 +292,19 @@ void ScenarioRunner::addBuiltins() {
       contacts_(*x, *y, phase, a.size() > 2 ? static_cast<float>(*number(a[2].text)) : 0.0f);
     };
   };
-  addCommand("trigger", {2, 2, none, contact(TriggerPhase::Enter)});
-  addCommand("stay", {2, 2, none, contact(TriggerPhase::Stay)});
-  addCommand("exit", {2, 2, none, contact(TriggerPhase::Exit)});
+  addCommand("trigger", {2, 2, noCheck, contact(TriggerPhase::Enter)});
+  addCommand("stay", {2, 2, noCheck, contact(TriggerPhase::Stay)});
+  addCommand("exit", {2, 2, noCheck, contact(TriggerPhase::Exit)});
   addCommand("collide", {3, 3, [](const Args& a) { return needNumbers(a, 2, 3); }, contact(std::nullopt)});
+}
 
-  addCommand("show", {1, 1, none, [this](const Args& a) { show(*first(a[0].text), a[0].text); }});
-  addCommand("show-all", {1, 1, none, [this](const Args& a) {
+// show, show-all, state, expect
+void ScenarioRunner::addReportCommands() {
+  addCommand("show", {1, 1, noCheck, [this](const Args& a) { show(*first(a[0].text), a[0].text); }});
+  addCommand("show-all", {1, 1, noCheck, [this](const Args& a) {
                             for (const ObjRef& g : matches(a[0].text)) show(*g, a[0].text);
                           }});
-  addCommand("state", {0, 0, none, [this](const Args&) {
+  addCommand("state", {0, 0, noCheck, [this](const Args&) {
                          nlohmann::json settings = nlohmann::json::object();
                          for (auto& [k, v] : engine_.settings().all()) settings[k] = v;
                          engine_.transcript().emit("state", "",

@@ -77,7 +77,12 @@ class ScenarioRunner {
   struct Failed {
     std::string message;
   };
-  void addBuiltins();
+  void addBuiltins();  // the five below
+  void addSettingCommands();
+  void addTimeCommands();
+  void addObjectCommands();
+  void addContactCommands();
+  void addReportCommands();
   void addExpectations();
   void addScreenCommands();  // tap, click, expect drawn / tappable (scenario_screen.cpp)
   struct TapTarget {

@@ -35,7 +35,10 @@ bool meansUnusableTable(int rc) {
 }
 
 std::string inQuotes(std::string_view text) {
-  return "'" + std::string(text) + "'";
+  std::string quoted = "'";  // built by appends: GCC 12 misreads "'" + string as overlapping
+  quoted.append(text);
+  quoted += '\'';
+  return quoted;
 }
 
 bool pathTaken(const std::string& p) {

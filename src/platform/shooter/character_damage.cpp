@@ -1,6 +1,7 @@
 #include "platform/shooter/character_damage.h"
 
 #include "platform/engine/engine.h"
+#include "platform/shooter/shooter_events.h"
 
 namespace pm {
 
@@ -18,7 +19,7 @@ void CharacterDamage::ApplyDamage(float amount) {
 void CharacterDamage::Die() {
   if (dead) return;
   dead = true;
-  if (onKill) engine().guarded(*this, "kill hook", [&] { onKill(*this); });
+  engine().extension<ShooterEvents>().killed.emitFrom(*this, "killed", *this);
   GameObject& self = gameObject();
   if (!Ragdoll.empty()) engine().spawn(Ragdoll, self.position(), self.rotation());
   self.setActive(false);

@@ -1,8 +1,6 @@
-// The shooter kit's character damage: hit points, and at zero a rag-doll death. The game hooks
-// the death through `onKill`: before the kit's own handling it counts the kill for the mission.
+// The shooter kit's character damage: hit points, and at zero a rag-doll death. The death is
+// announced on ShooterEvents::killed before the kit's own handling (the game counts the kill).
 #pragma once
-
-#include <functional>
 
 #include "platform/engine/engine_fwd.h"
 
@@ -17,9 +15,6 @@ class CharacterDamage : public Component {
 
   void ApplyDamage(float amount);
   void Die();
-
-  // Filled by the game when it registers; runs guarded, once per death, before the rag-doll.
-  static inline std::function<void(CharacterDamage&)> onKill;
 };
 
 }  // namespace pm

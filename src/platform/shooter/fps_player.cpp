@@ -7,14 +7,11 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/shooter/aim.h"
 #include "platform/shooter/input_control.h"
+#include "platform/shooter/shooter_events.h"
 
 namespace pm {
 
 PM_DEFINE_COMPONENT(FPSPlayer, ::pm::Component, [](auto& c) { c.op("delay", &FPSPlayer::delay); })
-
-void FPSPlayer::Start() {
-  if (onStart) onStart(*this);
-}
 
 void FPSPlayer::FixedUpdate() {
   Ref<Rigidbody> body = getComponent<Rigidbody>();
@@ -54,7 +51,7 @@ void FPSPlayer::OnTriggerEnter(const Contact& contact) {
 }
 
 void FPSPlayer::delay() {
-  if (onGoal) onGoal(*this);
+  engine().extension<ShooterEvents>().goalReached.emitFrom(*this, "delay", *this);
 }
 
 }  // namespace pm

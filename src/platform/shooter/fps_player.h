@@ -1,17 +1,13 @@
 // The shooter kit's player: the robot's body, which walks along its facing with "Vertical",
-// strafes with "Horizontal", turns with "MouseX" (helped by its Aim on touch) and jumps with "Jump" (or its
-// input control's jump button) from standing. The game adds the police-station goal: reaching the trigger
-// tagged "L1_Complete" completes the mission 2 s later, through the hooks it fills in when it registers (the
-// kit knows no mission).
+// strafes with "Horizontal", turns with "MouseX" (helped by its Aim on touch) and jumps with
+// "Jump" (or its input control's jump button) from standing. The game adds the police-station
+// goal: reaching the trigger tagged "L1_Complete" announces ShooterEvents::goalReached 2 s later,
+// and the game completes the mission (the kit knows no mission).
 #pragma once
-
-#include <functional>
 
 #include "platform/engine/engine_fwd.h"
 
 namespace pm {
-
-class LevelManagers;
 
 class FPSPlayer : public Component {
   PM_COMPONENT(FPSPlayer)
@@ -19,17 +15,10 @@ class FPSPlayer : public Component {
   float walkSpeed = 6;    // units per second
   float turnSpeed = 120;  // degrees per second at full "MouseX"
   float jumpSpeed = 5;    // units per second upwards at take-off
-  Ref<LevelManagers> lms;
 
-  void Start() override;
   void FixedUpdate() override;
   void OnTriggerEnter(const Contact& contact) override;
   void delay();
-
-  // Filled by the game when it registers: onStart finds the mission controller for `lms`,
-  // onGoal completes the mission.
-  static inline std::function<void(FPSPlayer&)> onStart;
-  static inline std::function<void(FPSPlayer&)> onGoal;
 
  private:
   int standingSteps_ = 0;  // steps in a row without vertical motion

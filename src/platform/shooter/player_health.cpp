@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/shooter/shooter_events.h"
+
 namespace pm {
 
 PM_DEFINE_COMPONENT(PlayerHealth, ::pm::Component, [](auto& c) {
@@ -17,7 +19,7 @@ float PlayerHealth::fraction() const {
 void PlayerHealth::TakeDamage(float amount) {
   if (!std::isfinite(amount) || amount <= 0 || down() || !gameObject().activeInHierarchy()) return;
   health = std::max(0.0f, health - amount);
-  if (down() && onHealthZero) onHealthZero(*this);
+  if (down()) engine().extension<ShooterEvents>().healthZero.emitFrom(*this, "TakeDamage", *this);
 }
 
 void PlayerHealth::Restore() {

@@ -1,9 +1,7 @@
 // The shooter kit's player health: the robot's hit points, which enemy attacks take away and a
-// revive gives back in full. The kit names no game code: when the health reaches zero it runs the
-// hook `onHealthZero`, which the game fills when it registers (the mission fails).
+// revive gives back in full. The kit names no game code: when the health reaches zero it announces
+// ShooterEvents::healthZero (the game fails the mission).
 #pragma once
-
-#include <functional>
 
 #include "platform/engine/engine.h"
 
@@ -21,9 +19,6 @@ class PlayerHealth : public Component {
   // an amount that is not a positive number.
   void TakeDamage(float amount);
   void Restore();
-
-  // Runs once per fall to zero (again only after a Restore), right after the hit that did it.
-  static inline std::function<void(PlayerHealth&)> onHealthZero;
 };
 
 }  // namespace pm

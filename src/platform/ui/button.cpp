@@ -23,14 +23,37 @@ void Button::removeAllListeners() {
 
 void Button::bind(Ref<Component> target, std::string operation, Value arg) {
   onClick_.push_back({target, std::move(operation), std::move(arg)});
+  checkBinding(onClick_.back());
 }
 
 void Button::bindDown(Ref<Component> target, std::string operation, Value arg) {
   onDown_.push_back({target, std::move(operation), std::move(arg)});
+  checkBinding(onDown_.back());
 }
 
 void Button::bindUp(Ref<Component> target, std::string operation, Value arg) {
   onUp_.push_back({target, std::move(operation), std::move(arg)});
+  checkBinding(onUp_.back());
+}
+
+// A misspelt operation is reported when the scene is built, not when a player first clicks; the
+// binding stays, so a click still reports it too.
+void Button::checkBinding(const Binding& b) {
+  Component* target = b.target.get();
+  if (!target) return;  // bound ahead of its target, or to none: the click says so
+  const Operation* op = target->classInfo().find(b.operation);
+  size_t args = std::holds_alternative<std::monostate>(b.arg) ? 0 : 1;
+  std::string problem;
+  if (!op) {
+    problem = "which " + target->classInfo().name + " does not have";
+  } else if (op->arity != args) {
+    problem = "which takes " + std::to_string(op->arity) + " argument(s), bound with " + std::to_string(args);
+  } else {
+    return;
+  }
+  engine().reportStepError(*this, "bind",
+                           SceneError("button \"" + gameObject().name() + "\" is bound to operation \"" +
+                                      b.operation + "\", " + problem));
 }
 
 bool Button::accepts() const {

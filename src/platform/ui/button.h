@@ -26,7 +26,8 @@ class Button : public Component {
   void removeListener(int token);
   void removeAllListeners();
 
-  // Persistent bindings: call `operation` of `target` with `arg` (no argument when empty).
+  // Persistent bindings: call `operation` of `target` with `arg` (no argument when empty). An
+  // operation the target lacks, or one taking another number of arguments, is a scene error here.
   void bind(Ref<Component> target, std::string operation, Value arg = {});
   void bindDown(Ref<Component> target, std::string operation, Value arg = {});
   void bindUp(Ref<Component> target, std::string operation, Value arg = {});
@@ -54,6 +55,7 @@ class Button : public Component {
   };
   bool fire(std::string_view event, const std::vector<Binding>& bindings, bool withListeners);
   void callBinding(const Binding& b);
+  void checkBinding(const Binding& b);
 
   std::vector<Binding> onClick_, onDown_, onUp_;
   std::vector<Listener> listeners_;

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "support/recorder.h"
 
 namespace pm::test {
@@ -200,6 +202,45 @@ TEST_F(Lifecycle, ReparentingUnderAnInactiveParentDeactivates) {
   EXPECT_NEAR(g.position().x, 1, 1e-5) << "the world position is kept";
   EXPECT_NEAR(g.localPosition().x, -9, 1e-5);
   EXPECT_THROW(off.setParent(g.ref()), SceneError) << "no cycles";
+}
+
+// A class-wide handle lets go of the component it names when that one dies, in a frame's
+// destruction or with its engine, and of nothing else: not of another of its class, not of one
+// that happens to have the same id in another engine. A derived class's death counts too.
+class Single : public Component {
+  PM_COMPONENT(Single)
+ public:
+  static inline Ref<Single> current;
+};
+PM_DEFINE_COMPONENT(Single, ::pm::Component, [](auto& c) { c.classWide(Single::current); })
+class DerivedSingle : public Single {
+  PM_COMPONENT(DerivedSingle)
+};
+PM_DEFINE_COMPONENT(DerivedSingle, Single, [](auto&) {})
+
+TEST(ClassWide, AHandleLetsGoOnlyOfTheComponentItNamesWhenThatOneDies) {
+  Engine engine;
+  Single& first = engine.createObject("First").addComponent<Single>();
+  Single& second = engine.createObject("Second").addComponent<Single>();
+  Single::current = first.self<Single>();
+  engine.destroy(second.object());
+  engine.runFrame();
+  EXPECT_EQ(Single::current.get(), &first);
+  {
+    Engine other;  // its first component has the same id as `first`
+    Single& twin = other.createObject("First").addComponent<Single>();
+    ASSERT_EQ(twin.id(), first.id());
+  }
+  EXPECT_EQ(Single::current.get(), &first) << "another engine's twin";
+  engine.destroy(first.object());
+  engine.runFrame();
+  EXPECT_FALSE(Single::current);
+  EXPECT_EQ(Single::current.id(), Id{}) << "emptied, not left naming the dead";
+
+  auto scoped = std::make_unique<Engine>();
+  Single::current = scoped->createObject("Last").addComponent<DerivedSingle>().self<Single>();
+  scoped.reset();
+  EXPECT_EQ(Single::current.engine(), nullptr) << "it must not outlive its engine";
 }
 
 }  // namespace

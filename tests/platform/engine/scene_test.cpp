@@ -71,6 +71,23 @@ TEST_F(Scenes, LoadTakesEffectAtTheEndOfTheFrameAndSurvivorsKeepTheirRoutines) {
   EXPECT_EQ(engine.transcript().count("scene", "Second"), 1);
 }
 
+// One name, one scene and one template: a second registration is refused and the first stays.
+TEST_F(Scenes, ASceneOrTemplateNameRegisteredTwiceIsRefused) {
+  EXPECT_THAT([&] { engine.registerScene("Second", [](Engine&) {}); },
+              ::testing::ThrowsMessage<std::invalid_argument>(
+                  ::testing::HasSubstr("\"Second\" is already registered")));
+  EXPECT_THAT(
+      [&] {
+        engine.registerTemplate("Bullet", [](Engine& e) -> GameObject& { return e.createObject("Other"); });
+      },
+      ::testing::ThrowsMessage<std::invalid_argument>(
+          ::testing::HasSubstr("\"Bullet\" is already registered")));
+  EXPECT_EQ(engine.sceneCount(), 2);
+  engine.spawn(Template{"Bullet"}, {});
+  EXPECT_TRUE(engine.find("Bullet/Trail")) << "the first template still builds";
+  EXPECT_FALSE(engine.find("Other"));
+}
+
 TEST_F(Scenes, LoadingAnUnknownSceneIsASceneError) {
   EXPECT_THROW(engine.loadScene("Nowhere"), SceneError);
   EXPECT_THROW(engine.loadScene(7), SceneError);

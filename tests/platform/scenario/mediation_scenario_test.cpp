@@ -23,6 +23,7 @@ class MediationScenario : public ::testing::Test {
  protected:
   MediationScenario() {
     reset();
+    registerGameContent(engine);  // the rewards the button pays
     engine.extension<MediationLink>().install(std::make_unique<DesktopMediation>(engine));
     engine.registerScene("Ads", [](Engine& e) {
       e.createObject("AdsSetting").addComponent<S_AdsSetting>();

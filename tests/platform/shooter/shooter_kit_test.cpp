@@ -1,3 +1,4 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -18,11 +19,14 @@
 #include "platform/shooter/fps_player.h"
 #include "platform/shooter/health_hud.h"
 #include "platform/shooter/player_health.h"
+#include "platform/shooter/shooter_events.h"
 #include "platform/shooter/weapons.h"
 #include "platform/vehicle/car_controller.h"
 
 namespace pm::test {
 namespace {
+
+using ::testing::HasSubstr;
 
 // A square of ground `side` units wide whose top is at y = 0.
 void flatGround(Engine& engine, float side) {
@@ -78,38 +82,38 @@ TEST(ShooterKit, HitscanShotsDamageTheCharacterTheyHitUntilItDies) {
   EXPECT_FALSE(gun->Fire()) << "nothing left to hit";
 }
 
-// The kit knows no mission: a death runs whatever the game put in the hook slot, once, while the
-// character still stands; without a hook, or with one that fails, the kit's own death goes on.
-TEST(ShooterKit, ADeathRunsTheGamesKillHookOnceAndTheKitsOwnDeathRegardless) {
-  struct Slot {
-    std::function<void(CharacterDamage&)> saved = CharacterDamage::onKill;
-    ~Slot() { CharacterDamage::onKill = saved; }
-  } slot;
+// The kit knows no mission: a death announces itself, once, while the character still stands;
+// without a handler, or with one that fails, the kit's own death goes on.
+TEST(ShooterKit, ADeathIsAnnouncedOnceAndTheKitsOwnDeathGoesOnRegardless) {
   struct Case {
     const char* name;
-    bool hooked, throws;
+    bool connected, throws;
     int errors;
   };
-  for (const Case& c : {Case{"no hook", false, false, 0}, Case{"hook", true, false, 0},
-                        Case{"failing hook", true, true, 1}}) {
+  for (const Case& c : {Case{"no handler", false, false, 0}, Case{"handler", true, false, 0},
+                        Case{"failing handler", true, true, 1}}) {
     SCOPED_TRACE(c.name);
     Engine engine;
     engine.registerTemplate("Ragdoll", [](Engine& e) -> GameObject& { return e.createObject("Ragdoll"); });
-    std::vector<bool> seen;  // whether the character was still active when the hook ran
-    CharacterDamage::onKill = nullptr;
-    if (c.hooked) {
-      CharacterDamage::onKill = [&seen, throws = c.throws](CharacterDamage& dead) {
-        seen.push_back(dead.gameObject().activeSelf());
-        if (throws) throw SceneError("no mission to count for");
-      };
+    std::vector<bool> seen;  // whether the character was still active when the handler ran
+    Connection connection;
+    if (c.connected) {
+      connection =
+          engine.extension<ShooterEvents>().killed.connect([&seen, throws = c.throws](CharacterDamage& dead) {
+            seen.push_back(dead.gameObject().activeSelf());
+            if (throws) throw SceneError("no mission to count for");
+          });
     }
     CharacterDamage& enemy = engine.createObject("Enemy").addComponent<CharacterDamage>();
     enemy.Ragdoll = Template{"Ragdoll"};
     enemy.ApplyDamage(150);
     enemy.ApplyDamage(150);
     enemy.Die();
-    EXPECT_EQ(seen, c.hooked ? std::vector<bool>{true} : std::vector<bool>{});
+    EXPECT_EQ(seen, c.connected ? std::vector<bool>{true} : std::vector<bool>{});
     EXPECT_EQ(engine.errors().sceneErrorCount(), c.errors);
+    if (c.throws) {
+      EXPECT_THAT(engine.errors().lines().back(), HasSubstr("Enemy/CharacterDamage.killed"));
+    }
     EXPECT_FALSE(enemy.gameObject().activeSelf());
     EXPECT_TRUE(engine.find("Ragdoll")) << "the rag-doll takes the character's place";
   }
@@ -286,10 +290,10 @@ TEST(ShooterKit, PlayerHealthRunsItsZeroHookOncePerFallAndTheHudShowsEveryHit) {
     flash->speaker = hud.addComponent<AudioSource>().self<AudioSource>();
   });
   int zero = 0;
-  PlayerHealth::onHealthZero = [&](PlayerHealth& h) {
+  Connection atZero = engine.extension<ShooterEvents>().healthZero.connect([&](PlayerHealth& h) {
     EXPECT_EQ(&h, health);
     ++zero;
-  };
+  });
   engine.runFrame();
   for (float bad : {0.0f, -5.0f, std::nanf(""), std::numeric_limits<float>::infinity()})
     health->TakeDamage(bad);
@@ -314,7 +318,6 @@ TEST(ShooterKit, PlayerHealthRunsItsZeroHookOncePerFallAndTheHudShowsEveryHit) {
   EXPECT_EQ(bar->getComponent<AudioSource>()->played().size(), 2u) << "a revive is no hit";
   health->TakeDamage(100);
   EXPECT_EQ(zero, 2) << "each fall to zero after a revive fails again";
-  PlayerHealth::onHealthZero = nullptr;
 }
 
 TEST(ShooterKit, TheBodyTakesThePlayersPoseAndSwingsItsLegsOnlyWhileWalking) {

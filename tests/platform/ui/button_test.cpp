@@ -132,6 +132,37 @@ TEST_F(ButtonTest, PressAndReleaseRunOnlyTheirOwnBindings) {
   EXPECT_THAT(calls, ElementsAre("Say:up"));
 }
 
+// A typo in a scene builder fails when the scene is built: the error names the button and the
+// operation.
+TEST_F(ButtonTest, ABindingToAnOperationTheTargetLacksIsASceneErrorWhenBound) {
+  struct Case {
+    const char* why;
+    const char* event;  // which of the button's bindings
+    const char* operation;
+    Value arg;
+    const char* message;  // empty: no error
+  };
+  const Case cases[] = {
+      {"fits", "click", "Say", std::string("hi"), ""},
+      {"misspelt", "click", "Pnig", {}, "is bound to operation \"Pnig\", which ClickTarget does not have"},
+      {"an argument too many", "down", "Ping", std::string("x"), "takes 0 argument(s), bound with 1"},
+      {"its argument missing", "up", "Say", {}, "takes 1 argument(s), bound with 0"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    int before = engine.errors().sceneErrorCount();
+    const std::string event = c.event;
+    if (event == "click") button.bind(target.self<ClickTarget>(), c.operation, c.arg);
+    if (event == "down") button.bindDown(target.self<ClickTarget>(), c.operation, c.arg);
+    if (event == "up") button.bindUp(target.self<ClickTarget>(), c.operation, c.arg);
+    EXPECT_EQ(engine.errors().sceneErrorCount(), before + (*c.message ? 1 : 0));
+    if (*c.message) {
+      EXPECT_THAT(lastError(), HasSubstr("OK/Button.bind: button \"OK\""));
+      EXPECT_THAT(lastError(), HasSubstr(c.message));
+    }
+  }
+}
+
 TEST_F(ButtonTest, ABindingToAnAbsentTargetOrOperationIsASceneErrorAtClickTime) {
   ClickTarget& doomed = engine.createObject("Doomed").addComponent<ClickTarget>(calls);
   ClickTarget& detached = engine.createObject("Detached").addComponent<ClickTarget>(calls);
@@ -155,13 +186,14 @@ TEST_F(ButtonTest, ABindingToAnAbsentTargetOrOperationIsASceneErrorAtClickTime) 
   engine.destroy(doomed);
   engine.destroy(detached.object());
   engine.runFrame();  // the destructions finish; the handles stay absent
-  EXPECT_EQ(engine.errors().sceneErrorCount(), 0) << "binding never fails; clicking does";
+  EXPECT_EQ(engine.errors().sceneErrorCount(), 1)
+      << "of these only the unknown operation shows before a click";
 
   EXPECT_TRUE(button.click());
-  EXPECT_EQ(engine.errors().sceneErrorCount(), static_cast<int>(cases.size()));
+  EXPECT_EQ(engine.errors().sceneErrorCount(), 1 + static_cast<int>(cases.size()));
   for (size_t i = 0; i < cases.size(); ++i) {
     SCOPED_TRACE(cases[i].why);
-    EXPECT_THAT(engine.errors().lines()[i], HasSubstr(cases[i].message));
+    EXPECT_THAT(engine.errors().lines()[i + 1], HasSubstr(cases[i].message));
     EXPECT_EQ(calls.at(i), std::string("Say:") + cases[i].why) << "the next binding still runs";
   }
 }

@@ -111,8 +111,13 @@ size_t GlShadowMap::render(const DrawList& list, const std::vector<DrawBatch>& c
 void GlShadowMap::awaitDrawn() {
   if (!drawn_) return;
   auto fence = static_cast<GLsync>(drawn_);
+#ifdef __EMSCRIPTEN__
+  // WebGL refuses any wait above its tiny maximum; the browser orders the draws itself.
+  glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, 0);
+#else
   // A second at most: past that the draws wait for the map in the driver's own way.
   glClientWaitSync(fence, GL_SYNC_FLUSH_COMMANDS_BIT, 1000000000ull);
+#endif
   glDeleteSync(fence);
   drawn_ = nullptr;
 }
