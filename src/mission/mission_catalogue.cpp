@@ -7,11 +7,11 @@ namespace pm {
 namespace {
 // Where a mission's robots stand, the first `robots` of them: on the street ahead and across the
 // crossings 40 and 80 m on, on the cross streets and the parallel streets either side, so a
-// larger fight spreads over several blocks. Each stands 4 m off its road's middle, clear of the
-// pavements the walkers go round.
+// larger fight spreads over several blocks. Each stands 2 m off its road's middle, clear of the
+// pavements and crossings the walkers use.
 std::vector<EnemySpot> spread(int robots) {
-  static const Vec3 spots[] = {{-4, 0, 25}, {4, 0, 60},  {25, 0, 44},  {-28, 0, 36}, {44, 0, 20},
-                               {-4, 0, 95}, {30, 0, 84}, {-30, 0, 76}, {36, 0, 60},  {-44, 0, 50}};
+  static const Vec3 spots[] = {{-2, 0, 25}, {2, 0, 60},  {25, 0, 42},  {-28, 0, 38}, {42, 0, 20},
+                               {-2, 0, 95}, {30, 0, 82}, {-30, 0, 78}, {38, 0, 60},  {-42, 0, 50}};
   std::vector<EnemySpot> out;
   for (int k = 0; k < robots && k < 10; ++k) out.push_back({spots[k] + Vec3{0, -1.2f, 0}});
   return out;

@@ -156,8 +156,9 @@ void EnemyAI::interrupt() {
   nextAttack_ = engine().time() + cooldown;
 }
 
+// Switched off mid wind-up (its robot killed, or the mission over): the chest closes again.
 void EnemyAI::OnDisable() {
-  windingUntil_ = -1;
+  if (windingUp()) endWindUp();
 }
 
 void EnemyAI::attack(GameObject& player, Vec3 target, bool melee) {

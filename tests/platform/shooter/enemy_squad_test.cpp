@@ -91,6 +91,10 @@ TEST(EnemySquad, AStaggerBreaksOffAWindUp) {
   EXPECT_FALSE(ai.getComponent<Armour>()->isOpen());
   for (int f = 0; f < 60 * 2; ++f) s.engine.runFrame();
   EXPECT_EQ(ai.attacks, 0) << "the shot was not fired";
+  for (int f = 0; f < 60 && !ai.windingUp(); ++f) s.engine.runFrame();
+  ASSERT_TRUE(ai.windingUp());
+  ai.setEnabled(false);
+  EXPECT_FALSE(ai.getComponent<Armour>()->isOpen()) << "switched off, it closes its chest";
 }
 
 TEST(EnemySquad, TheyCloseInFromAfarAndBackOffWhenTooNear) {
