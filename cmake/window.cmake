@@ -68,6 +68,18 @@ add_test(NAME window.ui_skin_phone
                  restyled HUD/carUI/PoliceLights hud.png lights_off.png
                  restyled HUD/carUI/ControlScheme lights_off.png tilt.png)
 set_tests_properties(window.ui_skin_phone PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0;PM_WINDOW=1560x720" TIMEOUT 300)
+# Each screen at a landscape phone's 1280x720 and letterboxed in a portrait 720x1280 window: the
+# buttons a player can reach stay on the screen and apart.
+set(PM_FIT_SHOTS main_menu.png settings.png help.png robot_selection.png level_selection.png objective.png
+    car_hud.png robot_hud.png pause.png pause_settings.png failed.png campaign_complete.png complete.png)
+foreach(size 1280x720 720x1280)
+  add_test(NAME window.screens_fit_${size}
+           COMMAND ${CMAKE_SOURCE_DIR}/tests/window/windowed_run.sh $<TARGET_FILE:patrolmech>
+                   $<TARGET_FILE:patrolmech_shot_check> ${CMAKE_SOURCE_DIR}/tests/window/screens_fit.scn
+                   ${CMAKE_BINARY_DIR}/window-data/screens_fit_${size} fits ${PM_FIT_SHOTS})
+  set_tests_properties(window.screens_fit_${size}
+                       PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=0;PM_WINDOW=${size}" TIMEOUT 300)
+endforeach()
 # Mesa keeps driver allocations until exit, which LeakSanitizer would report as ours.
 list(TRANSFORM PM_WINDOW_TAP_SCENARIOS PREPEND window. OUTPUT_VARIABLE PM_WINDOW_TAP_TESTS)
 set_tests_properties(window.menus_to_mission1 window.mission2_gun ${PM_WINDOW_TAP_TESTS}

@@ -54,6 +54,7 @@ void applyMixOptions(Engine& engine, const Options& options) {
   auto& mix = engine.extension<MixSettings>();
   mix.setMasterVolume(options.volume);
   mix.setMusicVolume(options.musicVolume);
+  mix.setMuted(options.mute);
 }
 
 std::unique_ptr<AudioRecorder> recordAudio(Engine& engine, const Options& options) {

@@ -15,7 +15,7 @@ namespace pm {
 void registerGame(Engine& engine, const Options& options);
 void registerScenarioCommands(ScenarioRunner& runner);
 
-// The options' volume and music volume as the engine's MixSettings, which every mixer follows.
+// The options' volume, music volume and mute as the engine's MixSettings, which every mixer follows.
 void applyMixOptions(Engine& engine, const Options& options);
 // For --audio-file: records the run's sound; null (and the reason on standard error) when the
 // file cannot be written.

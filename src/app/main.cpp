@@ -7,6 +7,7 @@
 #include "app/game.h"
 #include "app/game_files.h"
 #include "app/options.h"
+#include "app/player_settings.h"
 #include "platform/audio/audio_recorder.h"
 #include "platform/engine/engine.h"
 #include "platform/scenario/scenario_runner.h"
@@ -84,6 +85,7 @@ int main(int argc, char** argv) {
     recorder = pm::recordAudio(engine, opt);
     if (!recorder) return 2;
   }
+  pm::connectPlayerSettings(engine, parsed.options, true, nullptr);
   pm::ScenarioRunner runner(engine, std::cout, std::cerr);
   pm::registerScenarioCommands(runner);
   int code = runner.runFile(opt.scenario);

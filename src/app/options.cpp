@@ -1,6 +1,7 @@
 #include "app/options.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 
 #include "ads/channel/channels.h"
 #include "app/config_write.h"
+#include "game/player_prefs.h"
 #include "platform/engine/parse_number.h"
 
 namespace pm {
@@ -59,6 +61,12 @@ const std::vector<OptionInfo>& optionTable() {
        "the 3D scene's resolution against the window's, per side (default 1.0), stretched over the "
        "window with filtering; the labels and buttons always draw at the window's own"},
       {"music-volume", "0-100", K::Value, "the music's volume against its usual level (default 100)"},
+      {"mute", "", K::Switch, "start with the sound muted"},
+      {"control-scheme", "buttons|tilt|wheel", K::Value,
+       "how the car steers by touch: the left and right buttons (default), the device's tilt, or a wheel"},
+      {"tilt-sensitivity", "50-200", K::Value, "how far the car steers for a tilt, in percent (default 100)"},
+      {"look-sensitivity", "50-200", K::Value,
+       "how fast the robot turns for a drag, in percent (default 100)"},
       {"audio-file", "FILE.wav", K::Value,
        "with --scenario (headless or drawn): mix the run's sound at its fixed frame into a 16-bit stereo WAV "
        "file instead of a device"},
@@ -201,6 +209,7 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
   std::filesystem::path config =
       explicitConfig ? std::filesystem::path(values["config"]) : defaultConfigFile();
   r.options.configFile = config.string();
+  r.options.configGiven = explicitConfig;
   if (!config.empty()) {
     r.error = readConfig(config, explicitConfig, values, r.warning);
     if (!r.error.empty()) return r;
@@ -276,13 +285,32 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
     }
     o.renderScale = static_cast<float>(scale);
   }
-  for (const char* key : {"fullscreen", "debug-paths"}) {
+  for (const char* key : {"fullscreen", "debug-paths", "mute"}) {
     if (auto v = take(key)) {
       if (*v != "on" && *v != "off") {
         r.error = std::string(key) + " takes on or off, not \"" + *v + "\"";
         return r;
       }
-      (std::string(key) == "fullscreen" ? o.fullscreen : o.debugPaths) = *v == "on";
+      (std::string(key) == "fullscreen" ? o.fullscreen
+       : std::string(key) == "mute"     ? o.mute
+                                        : o.debugPaths) = *v == "on";
+    }
+  }
+  if (auto v = take("control-scheme")) {
+    o.controlScheme = schemeFromName(v->c_str());
+    if (o.controlScheme < 0) {
+      r.error = "--control-scheme takes buttons, tilt or wheel, not \"" + *v + "\"";
+      return r;
+    }
+  }
+  for (const char* key : {"tilt-sensitivity", "look-sensitivity"}) {
+    if (auto v = take(key)) {
+      int n = -1;
+      if (!wholeNumber(*v, PlayerPrefs::kSensitivityMin, PlayerPrefs::kSensitivityMax, n)) {
+        r.error = "--" + std::string(key) + " takes a whole number from 50 to 200, not \"" + *v + "\"";
+        return r;
+      }
+      (std::string(key) == "tilt-sensitivity" ? o.tiltSensitivity : o.lookSensitivity) = n;
     }
   }
   if (auto v = take("font")) o.font = *v;
@@ -324,7 +352,11 @@ std::string keepAside(const std::filesystem::path& file, const std::string& text
 }
 }  // namespace
 
-std::string saveWindowOptions(const Options& o, std::string* notice) {
+namespace {
+// Reads the configuration file (keeping one that is not a JSON object aside), lets `fill` set its
+// keys, and replaces it whole.
+template <class Fill>
+std::string updateConfig(const Options& o, std::string* notice, Fill fill) {
   if (o.configFile.empty()) return "no place for a configuration file (no HOME)";
   std::filesystem::path file(o.configFile);
   nlohmann::json j = nlohmann::json::object();
@@ -344,17 +376,40 @@ std::string saveWindowOptions(const Options& o, std::string* notice) {
       j = nlohmann::json::object();
     }
   }
-  if (!o.window.empty()) j["window"] = o.window;
-  j["fullscreen"] = o.fullscreen ? "on" : "off";
-  j["vsync"] = o.vsync ? "on" : "off";
-  j["volume"] = std::to_string(o.volume);
-  j["music-volume"] = std::to_string(o.musicVolume);
-  if (o.renderScale) {
-    char scale[16];
-    std::snprintf(scale, sizeof scale, "%.2f", static_cast<double>(*o.renderScale));
-    j["render-scale"] = scale;
-  }
+  fill(j);
   return replaceFileAtomically(file.string(), j.dump(2) + "\n", j.contains("mediation-client-key"));
+}
+
+void putRenderScale(nlohmann::json& j, const Options& o) {
+  if (!o.renderScale) return;
+  char scale[16];
+  std::snprintf(scale, sizeof scale, "%.2f", static_cast<double>(*o.renderScale));
+  j["render-scale"] = scale;
+}
+}  // namespace
+
+std::string saveWindowOptions(const Options& o, std::string* notice) {
+  return updateConfig(o, notice, [&](nlohmann::json& j) {
+    if (!o.window.empty()) j["window"] = o.window;
+    j["fullscreen"] = o.fullscreen ? "on" : "off";
+    j["vsync"] = o.vsync ? "on" : "off";
+    j["volume"] = std::to_string(o.volume);
+    j["music-volume"] = std::to_string(o.musicVolume);
+    putRenderScale(j, o);
+  });
+}
+
+std::string savePlayerSettings(const Options& o, std::string* notice) {
+  return updateConfig(o, notice, [&](nlohmann::json& j) {
+    j["volume"] = std::to_string(o.volume);
+    j["music-volume"] = std::to_string(o.musicVolume);
+    j["mute"] = o.mute ? "on" : "off";
+    j["control-scheme"] = schemeName(o.controlScheme);
+    j["tilt-sensitivity"] = std::to_string(o.tiltSensitivity);
+    j["look-sensitivity"] = std::to_string(o.lookSensitivity);
+    j["detail"] = o.lowDetail ? "low" : "high";
+    putRenderScale(j, o);
+  });
 }
 
 }  // namespace pm

@@ -47,11 +47,16 @@ struct Options {
   // The 3D scene's resolution per side, 0.5 to 1; none: the renderer's default. Kept on the way
   // out once set, so a settings screen's choice lasts.
   std::optional<float> renderScale;
-  int musicVolume = 100;    // 0 to 100, against the music's usual level
-  std::string audioFile;    // with a scenario: its sound into this WAV file
-  bool debugPaths = false;  // draw the traffic's waypoint curves
-  std::string font;         // the labels' font file; empty: the usual places
-  std::string configFile;   // the configuration read, or where one would go
+  int musicVolume = 100;  // 0 to 100, against the music's usual level
+  bool mute = false;
+  int controlScheme = 0;      // the car's steering: 0 buttons, 1 tilt, 2 wheel
+  int tiltSensitivity = 100;  // percent
+  int lookSensitivity = 100;  // percent
+  std::string audioFile;      // with a scenario: its sound into this WAV file
+  bool debugPaths = false;    // draw the traffic's waypoint curves
+  std::string font;           // the labels' font file; empty: the usual places
+  std::string configFile;     // the configuration read, or where one would go
+  bool configGiven = false;   // named by --config rather than found in the usual place
 };
 
 struct OptionsResult {
@@ -70,6 +75,9 @@ OptionsResult parseOptions(const std::vector<std::string>& args);
 // its other settings as they were. An empty file is written afresh; one that is not a JSON object
 // is first kept beside it as FILE.bad, and `notice` (when given) says so. Returns an error or "".
 std::string saveWindowOptions(const Options& options, std::string* notice = nullptr);
+// Keeps the settings screen's options (volume, music volume, mute, control scheme, sensitivities,
+// detail, render scale) the same way, at once when one changes.
+std::string savePlayerSettings(const Options& options, std::string* notice = nullptr);
 std::string usage();
 // The manual page's options, in roff (man macros): one tagged paragraph per row of the table.
 std::string manPageOptions();

@@ -1,5 +1,6 @@
 #include "avatar/control_changebtn.h"
 
+#include "game/player_prefs.h"
 #include "platform/engine/engine.h"
 
 namespace pm {
@@ -17,35 +18,33 @@ void ControlChangebtn::setUp() {
   if (setUp_) return;
   setUp_ = true;
   mobctl = engine().findObjectOfType<MobileControls>();
-  index = 0;
-  mobctl->ChangeController(0);
+  show(engine().extension<PlayerPrefs>().scheme, false);
+}
+
+void ControlChangebtn::Update() {
+  setUp();
+  int chosen = engine().extension<PlayerPrefs>().scheme;
+  if (chosen != index) show(chosen, true);
+}
+
+// The scheme in force and its icon: tilt shows the steering icon, the wheel the left-right icon,
+// the buttons the tilt icon. Back to the buttons, the left and right buttons come back on.
+void ControlChangebtn::show(int scheme, bool change) {
+  index = scheme < 0 || scheme > 2 ? 0 : scheme;
+  mobctl->ChangeController(index);
+  SteeringButton->setActive(index == 1);
+  LeftRightButton->setActive(index == 2);
+  MobileTiltButton->setActive(index == 0);
+  if (index == 0 && change) {
+    LeftMove->setActive(true);
+    RightMove->setActive(true);
+  }
 }
 
 void ControlChangebtn::ChangeControl() {
   setUp();
-  if (index < 0 || index > 2) index = 0;
-  mobctl->ChangeController(index);
-  index = index + 1;
-  if (index == 1) {
-    SteeringButton->setActive(true);
-    LeftRightButton->setActive(false);
-    MobileTiltButton->setActive(false);
-    mobctl->ChangeController(1);
-  }
-  if (index == 2) {
-    SteeringButton->setActive(false);
-    LeftRightButton->setActive(true);
-    MobileTiltButton->setActive(false);
-    mobctl->ChangeController(2);
-  }
-  if (index == 3) {
-    index = 0;
-    LeftMove->setActive(true);
-    RightMove->setActive(true);
-    LeftRightButton->setActive(false);
-    MobileTiltButton->setActive(true);
-    mobctl->ChangeController(0);
-  }
+  show((index + 1) % 3, true);
+  engine().extension<PlayerPrefs>().setScheme(index);
 }
 
 }  // namespace pm

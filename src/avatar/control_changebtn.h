@@ -1,5 +1,7 @@
 // The control-scheme button of the car's HUD: each press moves the steering on to the next
-// scheme (tilt, steering wheel, buttons, tilt...) and shows that scheme's icon.
+// scheme (tilt, steering wheel, buttons, tilt...) and shows that scheme's icon. The scheme is the
+// player's setting: a mission starts with the one chosen last, and the settings screen changes it
+// here at once.
 #pragma once
 
 #include "platform/engine/engine_fwd.h"
@@ -18,10 +20,12 @@ class ControlChangebtn : public Component {
   int index = 0;
 
   void Start() override;
+  void Update() override;
   void ChangeControl();
 
  private:
   void setUp();
+  void show(int scheme, bool change);
   bool setUp_ = false;
 };
 

@@ -10,4 +10,8 @@ inline constexpr const char* UnlockLevels =
 inline constexpr const char* Color = "Color";        // the chosen robot skin, 0..3
 inline constexpr const char* RemoveAd = "removead";  // 1: no interstitials, videos or banners
 
+// The game's own keys, beside the four above.
+inline constexpr const char* CampaignDone = "CampaignDone";  // 1 once mission 10 has been won
+inline constexpr const char* MissionsWon = "MissionsWon";    // bit N-1 set once mission N has been won
+
 }  // namespace pm::keys

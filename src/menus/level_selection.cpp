@@ -1,6 +1,7 @@
 #include "menus/level_selection.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "ads/channel/ad_empty.h"
 #include "game/progress_keys.h"
@@ -57,15 +58,17 @@ void LevelSelection::UnlockLevels() {
   unlockUpTo(engine().settings().getInt(keys::UnlockLevels));
 }
 
-// Every mission below the highest open one has been played through; the first locked one is the
-// one a video would open next. Only the buttons' looks change.
+// A check on the missions won (a video's unlock plays nothing through); the first locked one is
+// the one a video would open next. Only the buttons' looks change.
 void LevelSelection::markProgress(int unlocked) {
+  const auto won = static_cast<uint32_t>(engine().settings().getInt(keys::MissionsWon));
   for (size_t i = 0; i < Level.size(); ++i) {
     if (!Level[i]) continue;
     Ref<UiStyle> style = Level[i]->getComponent<UiStyle>();
     if (!style) continue;
     const int n = static_cast<int>(i) + 1;
-    style->icon = n < unlocked ? UiIcon::Check : n == unlocked + 1 ? UiIcon::Play : UiIcon::None;
+    const bool wonIt = n <= 32 && ((won >> (n - 1)) & 1u) != 0;
+    style->icon = wonIt ? UiIcon::Check : n == unlocked + 1 ? UiIcon::Play : UiIcon::None;
   }
 }
 

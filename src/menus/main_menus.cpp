@@ -16,6 +16,7 @@ PM_DEFINE_COMPONENT(MainMenus, ::pm::Component, [](auto& c) {
   c.op("ClearDataNo", &MainMenus::ClearDataNo);
   c.op("ClearDataDone", &MainMenus::ClearDataDone);
   c.op("HideClearNotice", &MainMenus::HideClearNotice);
+  c.op("HideNotice", &MainMenus::HideNotice);
 })
 
 void MainMenus::Start() {
@@ -30,6 +31,21 @@ void MainMenus::onPlay() {
 
 void MainMenus::onExit() {
   ExitDialouge->setActive(true);
+}
+
+void MainMenus::onRateus() {
+  if (!Notice) return;
+  Notice->setActive(true);
+  CancelInvoke("HideNotice");
+  Invoke("HideNotice", kNoticeSeconds);
+}
+
+void MainMenus::onMoreApp() {
+  onRateus();
+}
+
+void MainMenus::HideNotice() {
+  if (Notice) Notice->setActive(false);
 }
 
 void MainMenus::Yes() {

@@ -2,7 +2,8 @@
 // exit asks for confirmation in a dialog whose yes button is the only way the game quits. Opening
 // the menu resumes time and keeps the display awake from then on. Clearing the stored data asks
 // first, in a dialog whose safe answer is No; its Yes erases (through the scene's binding) and a
-// short notice says so.
+// short notice says so. Rating the game and the store's other apps need a store app this host has
+// not: those buttons say so for a moment rather than doing nothing.
 #pragma once
 
 #include "platform/engine/engine_fwd.h"
@@ -18,6 +19,7 @@ class MainMenus : public Component {
 
   ObjRef ExitDialouge;
   ObjRef ClearDataDialog, ClearDataNotice;
+  ObjRef Notice;  // "not available on this device", shown for kNoticeSeconds
 
   void Start() override;
 
@@ -29,8 +31,9 @@ class MainMenus : public Component {
   void ClearDataNo();
   void ClearDataDone();
   void HideClearNotice();
-  void onRateus() {}
-  void onMoreApp() {}
+  void onRateus();
+  void onMoreApp();
+  void HideNotice();
 };
 
 }  // namespace pm

@@ -21,7 +21,8 @@ class RobotSelection;
 class HlsClass : public Component {
   PM_COMPONENT(HlsClass)
  public:
-  static constexpr const char* kDialogText = "观看广告可以\n使用本皮肤一次";
+  // A paid skin stays the player's once the reward comes, so the dialog says it unlocks.
+  static constexpr const char* kDialogText = "观看广告可以\n永久解锁本皮肤";
 
   std::vector<Ref<RobotSelection>> robotSelectionObj;
 

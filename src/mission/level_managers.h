@@ -46,6 +46,10 @@ class LevelManagers : public Component {
   ObjRef CarSoundon;  // carries the player car's police lights
   int value1 = 0;     // police-lights button: 0 when the next press turns them off
   ObjRef LevelCompleteDialouge, Pause_Dialouge_Box, Levelfield, Rate_us_Dialouge;
+  Ref<Text> Reason;         // the failed panel's line saying why
+  Ref<Text> Result;         // the complete panel's time left and kills
+  ObjRef CampaignComplete;  // shown once, before the complete panel, when mission 10 is first won
+  Ref<Text> CampaignStats;  // its kills and time
 
   // Countdown and revive.
   ObjRef RewardedTimerVideoDialogue, NoVideoAvailableDialogue;
@@ -56,6 +60,8 @@ class LevelManagers : public Component {
 
   void Awake() override;
   void Start() override;
+  // Keeps the complete panel's result line in step with the countdown it reads.
+  void Update() override;
 
   void setEnemyGroup(int mission, ObjRef group);
 
@@ -90,6 +96,12 @@ class LevelManagers : public Component {
   void NoVideoShown();
   // The robot form's health ran out: the mission fails exactly as when its time is up.
   void RobotHealthOut();
+  // Leaves the campaign-complete screen for the usual complete panel.
+  void CampaignContinue();
+
+  enum class FailReason { TimeUp, Destroyed };
+  FailReason failReason() const { return failReason_; }
+  static const char* reasonText(FailReason r);
 
   // Test fixtures start each run afresh, as a new launch of the app would.
   static void ResetClassState();
@@ -117,6 +129,12 @@ class LevelManagers : public Component {
   bool leaving_ = false;
   Outcome outcome_ = Outcome::None;
   bool wonWhileFailed_ = false;
+  bool destroyed_ = false;  // the failure on its way came from the robot's health
+  FailReason failReason_ = FailReason::TimeUp;
+  double playStart_ = 0;  // game time when OK started the mission
+
+  void showCompletePanel();
+  void showResult();
 };
 
 }  // namespace pm

@@ -1,5 +1,8 @@
 // Mission progress and outcomes: kills, completion, pause, the end panels and the ways out.
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <string>
 
 #include "ads/channel/ad_empty.h"
 #include "game/progress_keys.h"
@@ -55,14 +58,67 @@ void LevelManagers::onComplete() {
   // Replaying an earlier mission must not lock again what was already unlocked.
   Settings& s = engine().settings();
   s.setInt(keys::UnlockLevels, std::max(s.getInt(keys::UnlockLevels), uservalue + 1));
+  if (missions(engine()).has(uservalue) && uservalue <= 31) {
+    const int won =
+        static_cast<int>(static_cast<uint32_t>(s.getInt(keys::MissionsWon)) | (1u << (uservalue - 1)));
+    if (won != s.getInt(keys::MissionsWon)) s.setInt(keys::MissionsWon, won);
+  }
   Invoke("CompleteTimescaledelay", 2);
+}
+
+namespace {
+std::string clock(double seconds) {
+  int s = std::max(0, static_cast<int>(std::lround(seconds)));
+  std::string ss = std::to_string(s % 60);
+  return std::to_string(s / 60) + ":" + (ss.size() < 2 ? "0" : "") + ss;
+}
+}  // namespace
+
+const char* LevelManagers::reasonText(FailReason r) {
+  return r == FailReason::Destroyed ? "你的机器人被摧毁了" : "时间到了";
+}
+
+// The complete panel with what the mission came to; the first win of the last mission shows the
+// campaign's ending over it first.
+void LevelManagers::showResult() {
+  if (!Result) return;
+  Ref<Timer> countdown = engine().findObjectOfType<Timer>();
+  std::string text =
+      "剩余时间 " + (countdown ? countdown->label() : std::string()) + "    击毁 " + std::to_string(Count);
+  if (Result->text() != text) Result->setText(text);
+}
+
+// The countdown may still tick in the frame that freezes time, after this runs: Update follows it.
+void LevelManagers::Update() {
+  if (LevelCompleteDialouge && LevelCompleteDialouge->activeSelf()) showResult();
+}
+
+void LevelManagers::showCompletePanel() {
+  showResult();
+  Settings& s = engine().settings();
+  const bool last = uservalue == missions(engine()).count();
+  if (last && CampaignComplete && s.getInt(keys::CampaignDone) == 0) {
+    s.setInt(keys::CampaignDone, 1);
+    if (CampaignStats)
+      CampaignStats->setText("最后一关: 击毁 " + std::to_string(Count) + "    用时 " +
+                             clock(engine().time() - playStart_));
+    CampaignComplete->setActive(true);
+    return;
+  }
+  LevelCompleteDialouge->setActive(true);
+}
+
+void LevelManagers::CampaignContinue() {
+  if (!CampaignComplete->activeSelf()) return;
+  CampaignComplete->setActive(false);
+  LevelCompleteDialouge->setActive(true);
 }
 
 void LevelManagers::CompleteTimescaledelay() {
   if (leaving_) return;
   holds_ |= kComplete;
   log("冻结时间");
-  LevelCompleteDialouge->setActive(true);
+  showCompletePanel();
   engine().setTimeScale(0);
 }
 
@@ -137,13 +193,14 @@ void LevelManagers::levelcomoletedilaouge() {
   setLights(false);
   engine().setTimeScale(0);
   Rate_us_Dialouge->setActive(false);
-  LevelCompleteDialouge->setActive(true);
+  showCompletePanel();
 }
 
 void LevelManagers::LevelField() {
   if (outcome_ == Outcome::Complete) return;
   outcome_ = Outcome::Failed;
   setLights(false);
+  if (Reason) Reason->setText(reasonText(failReason_));
   Levelfield->setActive(true);
   Invoke("fieldDelay", 1.5);
 }

@@ -1,4 +1,6 @@
 // Time-up, the revive and the no-video dialog.
+#include <utility>
+
 #include "mission/level_managers.h"
 #include "mission/mission_catalogue.h"
 #include "mission/timer.h"
@@ -16,9 +18,12 @@ Ref<Timer> countdownOn(ObjRef levelss) {
 }  // namespace
 
 void LevelManagers::RewardedVideoDialogueShow(std::string check) {
+  const bool destroyed = std::exchange(destroyed_, false);
   // Time-up or the robot's death while the complete panel is on its way: the mission is won, and
   // freezing now would hold that panel back for good.
   if (leaving_ || outcome_ == Outcome::Complete) return;
+  // A failure already shown keeps its reason (the revive's time-out shows the same panel again).
+  if (outcome_ != Outcome::Failed) failReason_ = destroyed ? FailReason::Destroyed : FailReason::TimeUp;
   Levelss = engine().findWithTag("LevelL");
   if (check == "Time") {
     RewardedTimerVideoDialogue->setActive(false);
@@ -71,6 +76,7 @@ void LevelManagers::AfterTimerWatchVideo() {
 }
 
 void LevelManagers::RobotHealthOut() {
+  destroyed_ = true;
   RewardedVideoDialogueShow("Time");
 }
 

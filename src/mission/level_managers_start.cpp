@@ -38,6 +38,7 @@ PM_DEFINE_COMPONENT(LevelManagers, ::pm::Component, [](auto& c) {
   c.op("OkButtonNoVideoAvailable", &LevelManagers::OkButtonNoVideoAvailable);
   c.op("NoVideoShown", &LevelManagers::NoVideoShown);
   c.op("RobotHealthOut", &LevelManagers::RobotHealthOut);
+  c.op("CampaignContinue", &LevelManagers::CampaignContinue);
 })
 
 int LevelManagers::Count = 0;
@@ -110,6 +111,7 @@ void LevelManagers::onObjOK() {
   txt_sound->gameObject().setActive(false);
   Objective->setActive(false);
   holds_ &= ~kObjective;
+  playStart_ = engine().time();
   resumeTime();
   Invoke("CarFps", 5);
   Invoke("fade", 2);

@@ -167,7 +167,7 @@ TEST_F(SkinSelection, SkinZeroIsFreeAndStoredAtOnce) {
 TEST_F(SkinSelection, PaidSkinIsAppliedOnlyAfterTheReward) {
   buttons().changeTexture(2);
   ASSERT_TRUE(dialog()->activeSelf());
-  EXPECT_EQ(AdEmpty::Instance->DialogText()->text(), "观看广告可以\n使用本皮肤一次");
+  EXPECT_EQ(AdEmpty::Instance->DialogText()->text(), "观看广告可以\n永久解锁本皮肤");
   EXPECT_EQ(tex("Car"), "scene") << "nothing before the reward";
   AdEmpty::Instance->Btn_Yes();
   EXPECT_EQ(host->count("ADShowReward"), 1);

@@ -222,8 +222,9 @@ TEST_F(RobotForm, EveryMissionIsWonOnTheFirstTryByAPlayerWhoFights) {
     float offset = 0, dodge = 1;
     double dodgeUntil = 0, stepUntil = 0;
     const double began = engine.time();
-    for (int frame = 0; frame < 60 * 180 && !named("LevelCompleteDialouge") && !named("Levelfield");
-         ++frame) {
+    // Mission 10's first win shows the campaign's ending in place of the complete panel.
+    auto won = [&] { return named("LevelCompleteDialouge") || named("CampaignComplete"); };
+    for (int frame = 0; frame < 60 * 180 && !won() && !named("Levelfield"); ++frame) {
       ObjRef target;
       for (const ObjRef& e : activeEnemies(n)) {
         if (!target ||
@@ -276,7 +277,7 @@ TEST_F(RobotForm, EveryMissionIsWonOnTheFirstTryByAPlayerWhoFights) {
     in.setAxis("MouseX", 0);
     in.setAxis("Vertical", 0);
     in.setAxis("Horizontal", 0);
-    EXPECT_TRUE(named("LevelCompleteDialouge")) << LevelManagers::Count << " of " << n << " down";
+    EXPECT_TRUE(won()) << LevelManagers::Count << " of " << n << " down";
     EXPECT_FALSE(named("Levelfield"));
     EXPECT_GT(lowest, 0);
     EXPECT_EQ(engine.errors().sceneErrorCount(), 0) << engine.errors().lines().front();

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "game/hint_guide.h"
 #include "mission/level_managers.h"
 #include "platform/host/host_link.h"
 #include "platform/host/recording_host.h"
@@ -106,6 +107,14 @@ const Screen kScreens[] = {
        g.play(2), g.press("Objective/OK"), g.any("LevelCompleteDialouge").setActive(true), g.seconds(2.5);
      }},
     {"failed", [](Game& g) { g.play(2), g.press("Objective/OK"), g.mission().LevelField(), g.seconds(0.1); }},
+    {"settings", [](Game& g) { g.open("MainMenu"), g.press("MainMenus/Settings"); }},
+    {"pause settings",
+     [](Game& g) {
+       g.play(2), g.press("Objective/OK"), g.seconds(2.5), g.press("carUI/Pause"),
+           g.press("Pause_Dialouge_Box/Settings");
+     }},
+    {"campaign complete",
+     [](Game& g) { g.play(10), g.press("Objective/OK"), g.mission().RobotKillCount(10), g.seconds(2.5); }},
 };
 
 struct Size {
@@ -205,6 +214,49 @@ TEST(ScreenLayout, NothingCoversTheMissionTimer) {
   }
 }
 
+const UiItem* drawnAs(const std::vector<UiItem>& items, const GameObject& g);
+
+// A hint lies over the HUD without taking its taps, so the layout's overlap check cannot see it
+// hiding a button: each hint, shown in the form it teaches, keeps clear of every button but its
+// own skip.
+TEST(ScreenLayout, NoHintCoversAButton) {
+  struct Form {
+    int mission;
+    bool robot;
+    std::vector<const char*> hints;
+  };
+  const Form forms[] = {{1, false, {"Drive", "GoalArrow"}},
+                        {2, false, {"FormSwitch"}},
+                        {2, true, {"Walk", "Look", "Fire", "Missile"}}};
+  for (const Form& f : forms) {
+    Game game;
+    game.play(f.mission);
+    game.press("Objective/OK");
+    game.seconds(2.5);
+    if (f.robot) game.any("robotUI").setActive(true), game.any("carUI").setActive(false);
+    game.engine.findObjectOfType<HintGuide>()->setEnabled(false);  // shown by hand below
+    for (const ObjRef& h : game.any("Hints").children()) h->setActive(false);
+    for (const char* name : f.hints) {
+      GameObject& hint = *game.any("Hints").find(name);
+      hint.setActive(true);
+      for (Size z : {Size{1280, 720}, Size{1560, 720}, Size{854, 480}}) {
+        SCOPED_TRACE(std::string(name) + " at " + std::to_string(z.w) + "x" + std::to_string(z.h));
+        auto items = layoutUi(game.engine, z.w, z.h);
+        const UiItem* back = drawnAs(items, *hint.find("Back"));
+        ASSERT_TRUE(back) << "the hint is not drawn";
+        int buttons = 0;
+        for (const UiItem& it : items) {
+          if (it.kind != UiItem::Kind::Button || !it.object || it.object->parent().get() == &hint) continue;
+          ++buttons;
+          EXPECT_FALSE(overlap(back->rect, it.rect)) << nameOf(it) << " is under the hint";
+        }
+        EXPECT_GE(buttons, 4);
+      }
+      hint.setActive(false);
+    }
+  }
+}
+
 TEST(ScreenLayout, APhonesSidesAreLeftClear) {
   EXPECT_GT(uiSafeArea(1560, 720).x, 20) << "19.5:9 keeps clear of the notch";
   EXPECT_EQ(uiSafeArea(1280, 720).x, 0);
@@ -218,6 +270,49 @@ const UiItem* drawnAs(const std::vector<UiItem>& items, const GameObject& g) {
     if (it.object.get() == &g) return &it;
   }
   return nullptr;
+}
+
+// A tile shows its number and a check for a mission won: one opened by a video, or the last one
+// open and not yet won, shows none; the next locked one the play sign, the others their lock.
+TEST(ScreenState, LevelTilesCheckOnlyTheMissionsWon) {
+  struct Case {
+    int unlocked;
+    int won;  // bit n-1: mission n
+    std::vector<int> checked;
+  };
+  for (const Case& c : {Case{2, 0, {}}, Case{3, 0b001, {1}}, Case{5, 0b10101, {1, 3, 5}}, Case{11, 0, {}}}) {
+    SCOPED_TRACE(std::to_string(c.unlocked) + " open, won " + std::to_string(c.won));
+    Game game;
+    game.engine.settings().setInt("UnlockLevels", c.unlocked);
+    game.engine.settings().setInt("MissionsWon", c.won);
+    game.open("LevelSelections");
+    auto items = layoutUi(game.engine, 1280, 720);
+    for (int n = 1; n <= 10; ++n) {
+      const UiItem* tile = drawnAs(items, game.named("Level" + std::to_string(n)));
+      ASSERT_TRUE(tile);
+      bool checked = std::find(c.checked.begin(), c.checked.end(), n) != c.checked.end();
+      UiIcon want = checked               ? UiIcon::Check
+                    : n == c.unlocked + 1 ? UiIcon::Play
+                    : n > c.unlocked      ? UiIcon::Lock
+                                          : UiIcon::None;
+      EXPECT_EQ(tile->icon, want) << "mission " << n;
+      EXPECT_EQ(tile->text, std::to_string(n));
+    }
+  }
+}
+
+// Winning a mission is what puts its check on: mission 1 at the station.
+TEST(ScreenState, WinningAMissionChecksItsTile) {
+  Game game;
+  game.play(1);
+  game.press("Objective/OK");
+  game.seconds(1);
+  game.mission().onComplete();
+  EXPECT_EQ(game.engine.settings().getInt("MissionsWon"), 1);
+  game.open("LevelSelections");
+  auto items = layoutUi(game.engine, 1280, 720);
+  EXPECT_EQ(drawnAs(items, game.named("Level1"))->icon, UiIcon::Check);
+  EXPECT_EQ(drawnAs(items, game.named("Level2"))->icon, UiIcon::None);
 }
 
 TEST(ScreenState, TheLightsButtonShowsWhetherTheLightsAreOn) {
@@ -341,6 +436,7 @@ TEST(ScreenLook, ASkinPaintsTheCarsBodyButNotItsGlassLampsOrTyres) {
 TEST(ScreenState, TheLevelGridMarksPlayedAndNextLevelsAndALockedPressSaysSo) {
   Game game;
   game.engine.settings().setInt("UnlockLevels", 3);
+  game.engine.settings().setInt("MissionsWon", 0b11);  // missions 1 and 2 won
   game.open("LevelSelections");
   auto items = layoutUi(game.engine, 1280, 720);
   const UiIcon expected[] = {UiIcon::Check, UiIcon::Check, UiIcon::None, UiIcon::Play, UiIcon::Lock};

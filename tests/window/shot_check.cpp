@@ -11,6 +11,9 @@
 //   world NAME A.png                A.png.json lists a 3D item drawn under an object named NAME
 //   restyled PATH A.png B.png       the UI element PATH, listed in both, looks different inside its
 //                                   rectangle (a switch turned on or off, an icon swapped)
+//   fits A.png ...                  the buttons a player can reach (those drawn over the last modal
+//                                   shade, or all without one) lie inside the screen and none
+//                                   overlaps another
 // Every check prints what it measured; the exit status is 1 when any failed.
 #include <stb/stb_image.h>
 
@@ -246,8 +249,51 @@ void restyled(const std::string& path, const std::string& aFile, const std::stri
                   " px changed (want >= 2%)");
 }
 
+void fits(const std::string& file) {
+  std::ifstream in(file + ".json");
+  nlohmann::json all = nlohmann::json::parse(in, nullptr, false);
+  if (!all.is_object() || !all["ui"].is_array() || !all["size"].is_array()) {
+    verdict(false, file + ".json: no size and UI items");
+    return;
+  }
+  const double w = all["size"][0], h = all["size"][1];
+  struct Rect {
+    std::string path;
+    double x, y, w, h;
+  };
+  std::vector<Rect> buttons;
+  for (const auto& e : all["ui"]) {
+    if (e.value("kind", std::string()) == "shade") buttons.clear();  // what lies beneath is out of reach
+    if (e.value("kind", std::string()) != "button") continue;
+    const auto& r = e["rect"];
+    buttons.push_back({e.value("path", std::string()), r[0], r[1], r[2], r[3]});
+  }
+  int outside = 0, overlaps = 0;
+  for (size_t i = 0; i < buttons.size(); ++i) {
+    const Rect& a = buttons[i];
+    if (a.x < -0.5 || a.y < -0.5 || a.x + a.w > w + 0.5 || a.y + a.h > h + 0.5) {
+      ++outside;
+      std::printf("  %s leaves the %gx%g screen\n", a.path.c_str(), w, h);
+    }
+    for (size_t j = i + 1; j < buttons.size(); ++j) {
+      const Rect& b = buttons[j];
+      // A button on a button (a tile's badge) is part of it.
+      if (b.path.rfind(a.path + "/", 0) == 0 || a.path.rfind(b.path + "/", 0) == 0) continue;
+      double ox = std::min(a.x + a.w, b.x + b.w) - std::max(a.x, b.x);
+      double oy = std::min(a.y + a.h, b.y + b.h) - std::max(a.y, b.y);
+      if (ox > 1 && oy > 1) {
+        ++overlaps;
+        std::printf("  %s overlaps %s\n", a.path.c_str(), b.path.c_str());
+      }
+    }
+  }
+  verdict(!buttons.empty() && outside == 0 && overlaps == 0,
+          file + ": " + std::to_string(buttons.size()) + " reachable buttons, " + std::to_string(outside) +
+              " off the screen, " + std::to_string(overlaps) + " overlapping");
+}
+
 bool isCheck(const std::string& w) {
-  return w == "pictures" || w == "drawn" || w == "red" || w == "world" || w == "restyled";
+  return w == "pictures" || w == "drawn" || w == "red" || w == "world" || w == "restyled" || w == "fits";
 }
 
 }  // namespace
@@ -258,7 +304,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr,
                  "usage: %s pictures A.png ... | drawn PATH WITH.png WITHOUT.png | red LIT.png OTHER.png | "
                  "world NAME A.png | "
-                 "restyled PATH A.png B.png ...\n",
+                 "restyled PATH A.png B.png | fits A.png ...\n",
                  argv[0]);
     return 2;
   }
@@ -276,6 +322,8 @@ int main(int argc, char** argv) {
       world(files[0], files[1]);
     } else if (check == "restyled" && files.size() == 3) {
       restyled(files[0], files[1], files[2]);
+    } else if (check == "fits" && !files.empty()) {
+      for (const std::string& f : files) fits(f);
     } else {
       std::fprintf(stderr, "%s: wrong arguments for %s\n", argv[0], check.c_str());
       return 2;

@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include "game/player_prefs.h"
 #include "platform/input/input_state.h"
 #include "platform/input/touch_controls.h"
 #include "platform/ui/image.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/ui_toggle.h"
 #include "platform/vehicle/mobile_controls.h"
 #include "platform/vehicle/wheel_touch.h"
+#include "scenes/common/settings_screen.h"
 
 namespace pm::test {
 namespace {
@@ -30,12 +32,18 @@ class WindowInputTest : public ::testing::Test {
     a.quit = [this] { quit = true; };
     a.changeVolume = [this](int step) { volume += step; };
     a.toggleMute = [] {};
-    a.windowSize = [](int& w, int& h) {
-      w = 1280;
-      h = 720;
+    a.windowSize = [this](int& w, int& h) {
+      w = static_cast<int>(windowW);
+      h = static_cast<int>(windowH);
     };
+    a.frame = [this] { return uiLandscapeFrame(windowW, windowH); };
     input = std::make_unique<WindowInput>(
-        engine, [this] { return layoutUi(engine, 1280, 720); }, a, false);
+        engine,
+        [this] {
+          UiRect f = uiLandscapeFrame(windowW, windowH);
+          return layoutUi(engine, static_cast<int>(f.w), static_cast<int>(f.h));
+        },
+        a, false);
   }
 
   struct Counts {
@@ -80,6 +88,7 @@ class WindowInputTest : public ::testing::Test {
     SDL_PushEvent(&e);
   }
 
+  float windowW = 1280, windowH = 720;
   Engine engine;
   std::unique_ptr<WindowInput> input;
   bool quit = false;
@@ -106,6 +115,33 @@ TEST_F(WindowInputTest, AClickIsAPressAndAReleaseOnTheSameButton) {
   EXPECT_EQ(quitButton.clicks, 0);
 }
 
+// A portrait window letterboxes the landscape frame: a click lands on what is drawn under it, moved
+// down by the bar above the frame, and a click on a bar reaches nothing.
+TEST_F(WindowInputTest, APortraitWindowsClicksLandInTheLetterboxedFrame) {
+  windowW = 720;
+  windowH = 1280;
+  const UiRect f = uiLandscapeFrame(windowW, windowH);
+  ASSERT_EQ(f.w, 720);
+  ASSERT_EQ(f.h, 405);
+  ASSERT_EQ(f.y, 437);
+  Counts top, bottom;
+  GameObject& menu = engine.createObject("Menu");
+  GameObject& t = button(menu.ref(), "Top", top, 0.5f, 0.1f);
+  GameObject& b = button(menu.ref(), "Bottom", bottom, 0.5f, 0.9f);
+  auto items = layoutUi(engine, 720, 405);
+  for (const GameObject* g : {&t, &b}) {
+    UiRect r = rectOf(items, *g);
+    mouse(SDL_MOUSEBUTTONDOWN, r.x + r.w / 2, f.y + r.y + r.h / 2);
+    mouse(SDL_MOUSEBUTTONUP, r.x + r.w / 2, f.y + r.y + r.h / 2);
+  }
+  // On the bar above the frame: nothing.
+  mouse(SDL_MOUSEBUTTONDOWN, 360, 20);
+  mouse(SDL_MOUSEBUTTONUP, 360, 20);
+  input->poll();
+  EXPECT_EQ(top.clicks, 1);
+  EXPECT_EQ(bottom.clicks, 1);
+}
+
 TEST_F(WindowInputTest, KeyboardFocusWalksTheReachableButtonsAndEnterClicks) {
   Counts a, b, hidden;
   GameObject& menu = engine.createObject("Menu");
@@ -126,6 +162,38 @@ TEST_F(WindowInputTest, KeyboardFocusWalksTheReachableButtonsAndEnterClicks) {
   EXPECT_EQ(a.clicks, 1);
   EXPECT_EQ(b.clicks, 2);
   EXPECT_EQ(hidden.clicks, 0) << "a button that takes no clicks takes no focus";
+}
+
+// Every control of the settings screen is reached by Tab and pressed by Enter, in the order the
+// rows read, and nothing beneath the screen takes the focus while it is open.
+TEST_F(WindowInputTest, EveryControlOfTheSettingsScreenIsReachedByTabAndEnter) {
+  Counts beneath;
+  GameObject& menu = engine.createObject("Menu");
+  button(menu.ref(), "Play", beneath, 0.5f, 0.5f);
+  SettingsPanel& settings = ui::settingsScreen(engine, menu, menu.ref());
+  settings.Open();
+  engine.runFrame();
+  const PlayerPrefs& p = engine.extension<PlayerPrefs>();
+  auto state = [&] {
+    return std::vector<int>{p.volume,          p.musicVolume,     p.muted,     p.scheme,
+                            p.tiltSensitivity, p.lookSensitivity, p.lowDetail, p.renderScale};
+  };
+  // Down then up on each of the five steppers, the three switches once, then Close.
+  const int controls = 14;
+  for (int i = 0; i < controls; ++i) {
+    SCOPED_TRACE("control " + std::to_string(i + 1));
+    ASSERT_TRUE(settings.panel->activeSelf());
+    auto before = state();
+    key(SDLK_TAB);
+    key(SDLK_RETURN);
+    input->poll();
+    engine.runFrame();
+    if (i + 1 < controls) {
+      EXPECT_NE(state(), before) << "Enter changed a setting";
+    }
+  }
+  EXPECT_FALSE(settings.panel->activeSelf()) << "the last is Close";
+  EXPECT_EQ(beneath.clicks, 0);
 }
 
 TEST_F(WindowInputTest, EscapeBacksOutOfTheOpenDialogueBeforePausing) {

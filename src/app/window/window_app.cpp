@@ -12,9 +12,11 @@
 
 #include "app/frame_clock.h"
 #include "app/game.h"
+#include "app/player_settings.h"
 #include "app/window/frame_pacer.h"
 #include "app/window/gl_window.h"
 #include "app/window/window_input.h"
+#include "game/player_prefs.h"
 #include "platform/audio/mix_settings.h"
 #include "platform/audio/mixer.h"
 #include "platform/audio/sdl/sdl_audio.h"
@@ -83,7 +85,9 @@ class WindowGame {
   // Next to the picture, FILE.json says where each UI element was drawn, so a test can look there.
   bool screenshot(const std::string& file) {
     DrawList list = render();
-    if (!writePng(file, gl_.readPixels(list.width, list.height), list.width, list.height)) return false;
+    int w = list.targetWidth > 0 ? list.targetWidth : list.width;
+    int h = list.targetHeight > 0 ? list.targetHeight : list.height;
+    if (!writePng(file, gl_.readPixels(w, h), w, h)) return false;
     std::ofstream(file + ".json") << drawListJson(list).dump(1) << "\n";
     return true;
   }
@@ -107,17 +111,31 @@ class WindowGame {
   // What the scenario's taps and `expect drawn` see: this window's frame.
   ScenarioRunner::View view() const {
     ScenarioRunner::View v;
-    SDL_GL_GetDrawableSize(w_.window, &v.width, &v.height);
+    UiRect f = framePixels();
+    v.width = static_cast<int>(f.w);
+    v.height = static_cast<int>(f.h);
     v.uiScale = pixelsPerUnit();
     return v;
   }
 
  private:
-  // The UI in window units, which is what clicks and touches come in.
-  std::vector<UiItem> layout() const {
+  // Where the game's landscape frame sits in the window, in window units (clicks and touches
+  // come in those), and in the drawable's pixels.
+  UiRect frame() const {
     int width = 0, height = 0;
     SDL_GetWindowSize(w_.window, &width, &height);
-    return layoutUi(engine_, width, height);
+    return uiLandscapeFrame(static_cast<float>(width), static_cast<float>(height));
+  }
+  UiRect framePixels() const {
+    int width = 0, height = 0;
+    SDL_GL_GetDrawableSize(w_.window, &width, &height);
+    return uiLandscapeFrame(static_cast<float>(width), static_cast<float>(height));
+  }
+
+  // The UI in the frame's units; input moves its points into the frame first.
+  std::vector<UiItem> layout() const {
+    UiRect f = frame();
+    return layoutUi(engine_, static_cast<int>(f.w), static_cast<int>(f.h));
   }
 
   // On a high-density display the drawable has more pixels than the window has units; the UI is
@@ -134,7 +152,14 @@ class WindowGame {
     int width = 0, height = 0;
     SDL_GL_GetDrawableSize(w_.window, &width, &height);
     if (options_.debugPaths) drawPaths();
-    DrawList list = buildDrawList(engine_, width, height, pixelsPerUnit());
+    UiRect f = framePixels();
+    DrawList list = buildDrawList(engine_, static_cast<int>(f.w), static_cast<int>(f.h), pixelsPerUnit());
+    if (f.h < static_cast<float>(height)) {
+      list.targetWidth = width;
+      list.targetHeight = height;
+      list.originX = static_cast<int>(f.x);
+      list.originY = static_cast<int>(f.y);
+    }
     for (UiItem& it : list.ui) it.focused = it.button && it.button.get() == input_.focused().get();
     if (auto* lines = engine_.findExtension<DebugDraw>()) lines->clear();
     return list;
@@ -169,21 +194,30 @@ class WindowGame {
     WindowInput::Actions a;
     a.screenshot = [this] { screenshotDue_ = true; };
     a.quit = [this] { quit_ = true; };
+    a.frame = [this] { return frame(); };
     a.windowSize = [this](int& width, int& height) { SDL_GetWindowSize(w_.window, &width, &height); };
     a.exposed = [this] { gate_.invalidate(); };
     a.toggleFullscreen = [this] {
       options_.fullscreen = !options_.fullscreen;
       SDL_SetWindowFullscreen(w_.window, options_.fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     };
+    // The keys change the same settings as the settings screen, so the screen shows them.
     a.changeVolume = [this](int step) {
-      auto& mix = engine_.extension<MixSettings>();
-      mix.setMasterVolume(mix.masterVolume() + step);
+      PlayerPrefs& p = engine_.extension<PlayerPrefs>();
+      p.setVolume(p.volume + step);
     };
     a.toggleMute = [this] {
-      auto& mix = engine_.extension<MixSettings>();
-      mix.setMuted(!mix.muted());
+      PlayerPrefs& p = engine_.extension<PlayerPrefs>();
+      p.setMuted(!p.muted);
     };
     return a;
+  }
+
+ public:
+  // A settings change the engine's own settings do not carry: the renderer's detail.
+  void apply(const Options& o) {
+    gl_.setDetail(o.lowDetail ? GlDetail::Low : GlDetail::High);
+    gate_.invalidate();
   }
 
  private:
@@ -359,6 +393,7 @@ int runWindowed(const Options& options, const std::function<bool(Engine&)>& setU
   if (setUp && !setUp(engine)) return 2;
   r.game = std::make_unique<WindowGame>(engine, r.w, r.opt, scripted);
   WindowGame* game = r.game.get();
+  connectPlayerSettings(engine, r.opt, scripted, [game](const Options& o) { game->apply(o); });
   r.input = engine.addHook(Engine::Hook::Input, [game](double) { game->pollEvents(); });
   r.draw = engine.addHook(Engine::Hook::FrameEnd, [game](double) { game->drawFrame(); });
 

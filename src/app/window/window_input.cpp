@@ -114,26 +114,28 @@ void WindowInput::handle(const SDL_Event& ev, float& mouseX, float& mouseY) {
     case SDL_MOUSEBUTTONDOWN:
       if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT) {
         focused_ = {};
-        pointerDown(kMouse, static_cast<float>(ev.button.x), static_cast<float>(ev.button.y));
+        UiRect f = actions_.frame();
+        pointerDown(kMouse, static_cast<float>(ev.button.x) - f.x, static_cast<float>(ev.button.y) - f.y);
       }
       break;
     case SDL_MOUSEBUTTONUP:
       if (ev.button.which != SDL_TOUCH_MOUSEID && ev.button.button == SDL_BUTTON_LEFT) {
-        pointerUp(kMouse, static_cast<float>(ev.button.x), static_cast<float>(ev.button.y));
+        UiRect f = actions_.frame();
+        pointerUp(kMouse, static_cast<float>(ev.button.x) - f.x, static_cast<float>(ev.button.y) - f.y);
       }
       break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {
-      // Fingers come in 0..1 of the window; the layout is in window units.
-      int w = 0, h = 0;
-      actions_.windowSize(w, h);
-      float x = ev.tfinger.x * static_cast<float>(w), y = ev.tfinger.y * static_cast<float>(h);
+      // Fingers come in 0..1 of the window; the layout is in the frame's window units.
+      UiRect f = actions_.frame();
+      int ww = 0, wh = 0;
+      actions_.windowSize(ww, wh);
+      float x = ev.tfinger.x * static_cast<float>(ww) - f.x, y = ev.tfinger.y * static_cast<float>(wh) - f.y;
       if (ev.type == SDL_FINGERDOWN) {
         engine_.extension<InputState>().setPointer(InputState::Pointer::Touch);
         focused_ = {};
-        if (!pointerDown(ev.tfinger.fingerId, x, y))
-          touchDown(ev.tfinger.fingerId, x, y, static_cast<float>(w));
+        if (!pointerDown(ev.tfinger.fingerId, x, y)) touchDown(ev.tfinger.fingerId, x, y, f.w);
       } else if (ev.type == SDL_FINGERMOTION) {
         if (Ref<TouchControls> t = touchControls()) t->sticks.move(ev.tfinger.fingerId, x, y);
       } else {

@@ -25,8 +25,10 @@ class WindowInput {
     std::function<void()> screenshot, toggleFullscreen, quit;
     std::function<void(int)> changeVolume;  // by this many points
     std::function<void()> toggleMute;
-    // The window's size in the layout's units, which touches are scaled to.
-    std::function<void(int& width, int& height)> windowSize;
+    // Where the game's frame sits in the window, in window units: clicks and touches are moved
+    // into it, and the layout is in its units.
+    std::function<UiRect()> frame;
+    std::function<void(int& width, int& height)> windowSize;  // window units
     // The window's picture was lost or resized (optional).
     std::function<void()> exposed;
   };

@@ -45,6 +45,13 @@ bool clip(float& x0, float& y0, float& x1, float& y1, float h) {
 }
 }  // namespace
 
+// Degrees clockwise from north (+z) of where the object faces.
+static float headingOf(const GameObject& g) {
+  Vec3 f = g.forward();
+  float deg = std::atan2(f.x, f.z) * 180.0f / 3.14159265f;
+  return deg < 0 ? deg + 360 : deg;
+}
+
 void Minimap::layout(const UiView& view, std::vector<UiItem>& out) const {
   UiItem item;
   item.kind = UiItem::Kind::Minimap;
@@ -83,7 +90,7 @@ void Minimap::layout(const UiView& view, std::vector<UiItem>& out) const {
     }
   }
   if (goalOnMap) item.arrow = -1;
-  item.dots.push_back({cx, cy, {0.2f, 0.6f, 1, 1}});
+  item.heading = t ? headingOf(*t) : 0;
   out.push_back(std::move(item));
 }
 
@@ -92,10 +99,7 @@ float Compass::heading() const {
   if (followView) {
     if (const Camera* view = frameCamera(engine())) t = &view->gameObject();
   }
-  if (!t) return 0;
-  Vec3 f = t->forward();
-  float deg = std::atan2(f.x, f.z) * 180.0f / 3.14159265f;
-  return deg < 0 ? deg + 360 : deg;
+  return t ? headingOf(*t) : 0;
 }
 
 void Compass::layout(const UiView& view, std::vector<UiItem>& out) const {

@@ -22,8 +22,8 @@ class Minimap : public UiWidget {
   float zoom = 60;                 // world units across the map
   std::vector<MinimapRoad> roads;  // drawn where they cross the map
 
-  // Top left, under the control-scheme button: the map, its blips around the target and the
-  // target itself in the middle.
+  // Top left, under the control-scheme button: the map, north up, its blips around the target and
+  // the target itself in the middle as an arrow turned to its heading.
   void layout(const UiView& view, std::vector<UiItem>& out) const override;
 };
 

@@ -78,7 +78,10 @@ struct DrawSun {
 
 struct DrawList {
   int width = 0, height = 0;  // the framebuffer, pixels
-  float uiScale = 1;          // pixels per UI unit
+  // A landscape frame letterboxed in a taller framebuffer: that framebuffer's size and where the
+  // frame's top left corner sits in it, pixels. A zero size: the frame is the whole framebuffer.
+  int targetWidth = 0, targetHeight = 0, originX = 0, originY = 0;
+  float uiScale = 1;  // pixels per UI unit
   DrawCamera camera;
   DrawSun sun;
   std::vector<DrawLight> lights;

@@ -22,13 +22,16 @@ const char* meshName(MeshShape s) {
 
 nlohmann::json drawListJson(const DrawList& list) {
   const float k = list.uiScale;
+  // Rectangles are in the framebuffer's pixels, a letterboxed frame's moved to where it sits.
+  const float ox = static_cast<float>(list.originX), oy = static_cast<float>(list.originY);
+  const bool boxed = list.targetWidth > 0 && list.targetHeight > 0;
   nlohmann::json ui = nlohmann::json::array();
   for (const UiItem& it : list.ui) {
     ui.push_back({{"path", it.object ? objectPath(*it.object) : std::string()},
                   {"kind", uiKindName(it.kind)},
                   {"layer", uiLayerName(it.layer)},
                   {"text", it.text},
-                  {"rect", {it.rect.x * k, it.rect.y * k, it.rect.w * k, it.rect.h * k}}});
+                  {"rect", {it.rect.x * k + ox, it.rect.y * k + oy, it.rect.w * k, it.rect.h * k}}});
   }
   nlohmann::json items = nlohmann::json::array();
   for (const DrawItem& it : list.items) {
@@ -39,12 +42,13 @@ nlohmann::json drawListJson(const DrawList& list) {
          {"material", it.material.name},
          {"color", {it.material.color.r, it.material.color.g, it.material.color.b, it.material.color.a}},
          {"position", {at.x, at.y, at.z}},
-         {"rect", {it.screen.x, it.screen.y, it.screen.w, it.screen.h}},
+         {"rect", {it.screen.x + ox, it.screen.y + oy, it.screen.w, it.screen.h}},
          {"pixels", it.pixels},
          {"occluded", it.occluded}});
   }
   const DrawCamera& c = list.camera;
-  return {{"size", {list.width, list.height}},
+  return {{"size", {boxed ? list.targetWidth : list.width, boxed ? list.targetHeight : list.height}},
+          {"frame", {ox, oy, list.width, list.height}},
           {"camera",
            {{"path", c.object ? objectPath(*c.object) : std::string()},
             {"position", {c.eye.x, c.eye.y, c.eye.z}},

@@ -18,7 +18,7 @@ void FPSPlayer::FixedUpdate() {
   if (!body || body->isKinematic()) return;
   const InputState& in = engine().extension<InputState>();
   GameObject& self = gameObject();
-  float turn = in.axis("MouseX") * turnSpeed * static_cast<float>(engine().deltaTime());
+  float turn = in.axis("MouseX") * turnSpeed * lookGain * static_cast<float>(engine().deltaTime());
   if (Ref<Aim> aim = getComponent<Aim>()) {
     bool moving = turn != 0 || in.axis("Vertical") != 0 || in.axis("Horizontal") != 0;
     turn = aim->steer(turn, moving);

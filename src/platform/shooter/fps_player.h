@@ -14,6 +14,7 @@ class FPSPlayer : public Component {
  public:
   float walkSpeed = 6;    // units per second
   float turnSpeed = 120;  // degrees per second at full "MouseX"
+  float lookGain = 1;     // the player's look sensitivity on top of it
   float jumpSpeed = 5;    // units per second upwards at take-off
 
   void FixedUpdate() override;

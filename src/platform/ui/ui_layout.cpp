@@ -59,6 +59,12 @@ UiRect uiSafeArea(float width, float height) {
   return {side, 0, width - 2 * side, height};
 }
 
+UiRect uiLandscapeFrame(float width, float height) {
+  if (height <= width) return {0, 0, width, height};
+  float h = std::floor(width * 9 / 16);
+  return {0, std::floor((height - h) / 2), width, h};
+}
+
 namespace {
 constexpr float kMargin = kUiSafeMargin, kButtonW = 240, kButtonH = 52, kGap = 10, kBarW = 180, kBarH = 14,
                 kLineH = 22;

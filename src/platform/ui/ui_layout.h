@@ -52,7 +52,8 @@ struct UiItem {
   UiRole role = UiRole::Auto;
   int lit = -1;                    // a switch: 1 on, 0 off; -1 no switch
   std::shared_ptr<Sprite> sprite;  // an image's picture, drawn instead of the plain colour
-  float heading = 0;               // the compass's heading, degrees clockwise from north
+  float heading = 0;               // the compass's heading, degrees clockwise from north; the
+                                   // minimap's target, drawn as an arrow in its middle
   float turn = 0;                  // an icon's turn about its centre, degrees clockwise (the wheel's)
   std::vector<UiDot> dots;         // what the minimap shows
   struct Line {
@@ -82,6 +83,10 @@ constexpr float kUiSafeMargin = 16;
 // The part of a width x height screen that a phone leaves clear: a screen wider than 16:9 is a
 // phone's, whose notch or rounded corners take some of each side.
 UiRect uiSafeArea(float width, float height);
+
+// The game is landscape: on a window taller than it is wide it draws a 16:9 frame across the
+// window's width, in the middle, with bars above and below. Otherwise the frame is the window.
+UiRect uiLandscapeFrame(float width, float height);
 
 // A UI element that a package lays out its own way (the minimap, the compass). The layout calls
 // it once per frame while it is visible, after the elements of its layer; it appends its items.

@@ -35,7 +35,7 @@ float MobileControls::steering() const {
       s = (right_.on() ? 1.0f : 0.0f) - (left_.on() ? 1.0f : 0.0f);
       break;
     case 1:
-      s = tiltSteer(in.axis("Tilt"));
+      s = tiltSteer(in.axis("Tilt") * tiltGain);
       break;
     case 2:
       s = in.axis("Wheel");

@@ -19,6 +19,8 @@ class MobileControls : public Component {
   // Past the dead zone, how fast steering grows with tilt: 1 reaches full lock at full tilt, 2 at
   // half of the way past the dead zone.
   float tiltSensitivity = 1.6f;
+  // The player's tilt sensitivity: the same angle reads as this much more tilt.
+  float tiltGain = 1;
 
   // Changes the controller to scheme n (0 buttons, 1 tilt, 2 wheel); any other number does nothing.
   void ChangeController(int n);

@@ -13,15 +13,9 @@ namespace pm {
 
 namespace {
 GameObject& loadingPanel(Engine& e, ObjRef parent, const char* name) {
-  // Over the whole screen it is shown over, taking every click until the load.
-  GameObject& panel = ui::panel(e, parent, name, false);
-  panel.addComponent<UiPlacement>().at(0, 0, 0, 0);
-  panel.addComponent<UiCanvas>().in(UiLayer::Facade, true);
-  GameObject& bar = e.createObject("Bar", panel.ref());
-  bar.addComponent<Image>().setFillAmount(0);
-  bar.addComponent<LoadingBarFill>().span = 2;  // the gate: 1 s before the load, 1 s after
-  ui::label(e, panel.ref(), "Text", "加载中...");
-  return panel;
+  // Over the whole screen it is shown over, taking every click until the load; the bar spans the
+  // gate: 1 s before the load, 1 s after.
+  return loadingScreen(e, parent, name, "Bar", 2, UiLayer::Facade);
 }
 }  // namespace
 

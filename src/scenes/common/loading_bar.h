@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/engine/engine_fwd.h"
+#include "platform/ui/ui_canvas.h"
 
 namespace pm {
 
@@ -15,5 +16,11 @@ class LoadingBarFill : public Component {
   void OnEnable() override;
   void Update() override;
 };
+
+// A loading screen over the whole screen, modal, hidden: the game's title over the police car's
+// lamp colours, and under it a bar `barName` filling over `span` seconds in the middle, on its
+// track, with "加载中...".
+GameObject& loadingScreen(Engine& e, ObjRef parent, const char* name, const char* barName, double span,
+                          UiLayer layer);
 
 }  // namespace pm

@@ -10,6 +10,7 @@
 #include "avatar/missile.h"
 #include "avatar/robot_convert.h"
 #include "avatar/weapon_rows.h"
+#include "game/prefs_follower.h"
 #include "mission/anim_func.h"
 #include "mission/game_over.h"
 #include "mission/hit_mark_color.h"
@@ -33,6 +34,7 @@
 #include "platform/vehicle/mobile_controls.h"
 #include "platform/vehicle/steering_view.h"
 #include "platform/vehicle/wheel_touch.h"
+#include "scenes/common/settings_screen.h"
 #include "scenes/common/ui_parts.h"
 #include "scenes/gameplay/gameplay_parts.h"
 #include "traffic/police_lights.h"
@@ -342,11 +344,24 @@ void buildHud(Engine& e, Built& b, const Sounds& sounds) {
   GameObject& complete = panel(e, "LevelCompleteDialouge", hud.ref());
   dialogue(complete);
   heading(e, complete.ref(), "任务完成");
+  lm.Result = label(e, "Result", complete.ref(), "").getComponent<Text>();
   style(bound(e, "Restart", complete.ref(), lm, "Restart", "重新开始"), UiIcon::Restart, UiRole::Secondary);
   style(bound(e, "Next", complete.ref(), lm, "Next", "下一关"), UiIcon::Next);
   style(bound(e, "MainMenu", complete.ref(), lm, "MainMenu", "主页"), UiIcon::Home, UiRole::Secondary);
   complete.addComponent<S_AdsOnEnable>().Select_Ad = S_AdsOnEnable::Interstitial_Ads::Show;
   lm.LevelCompleteDialouge = complete.ref();
+
+  // The campaign's ending: the city at dusk behind a warm veil, the last mission's figures and a
+  // thank-you; its one way on is the usual complete panel.
+  GameObject& ending = panel(e, "CampaignComplete", hud.ref());
+  ending.getComponent<Image>()->color = {0.32f, 0.14f, 0.22f, 0.72f};
+  pin(ending, 0.5f, 0.5f, 760, 360);
+  heading(e, ending.ref(), "全部任务完成!").getComponent<Text>()->color = {1, 0.82f, 0.45f, 1};
+  label(e, "Story", ending.ref(), "城市的街道又恢复了平静。");
+  lm.CampaignStats = label(e, "Stats", ending.ref(), "").getComponent<Text>();
+  label(e, "Thanks", ending.ref(), "感谢你的游玩, 警官!");
+  style(bound(e, "Continue", ending.ref(), lm, "CampaignContinue", "继续"), UiIcon::Next);
+  lm.CampaignComplete = ending.ref();
 
   GameObject& pause = panel(e, "Pause_Dialouge_Box", hud.ref());
   dialogue(pause);
@@ -356,10 +371,17 @@ void buildHud(Engine& e, Built& b, const Sounds& sounds) {
   style(bound(e, "MainMenu", pause.ref(), lm, "MainMenu", "主页"), UiIcon::Home, UiRole::Secondary);
   pause.addComponent<S_AdsOnEnable>().Select_Ad = S_AdsOnEnable::Interstitial_Ads::Show;
   lm.Pause_Dialouge_Box = pause.ref();
+  // The settings open over the pause panel (made after it, so drawn over it) and close back to it.
+  Button& openSettings = button(e, "Settings", pause.ref(), "设置");
+  style(openSettings, UiIcon::None, UiRole::Secondary);
+  SettingsPanel& settings = ui::settingsScreen(e, hud, hud.ref());
+  openSettings.bind(settings.self<Component>(), "Open");
+  hud.addComponent<PrefsFollower>();
 
   GameObject& failed = panel(e, "Levelfield", hud.ref());
   dialogue(failed);
   heading(e, failed.ref(), "任务失败").getComponent<Text>()->color = {1, 0.45f, 0.4f, 1};
+  lm.Reason = label(e, "Reason", failed.ref(), "").getComponent<Text>();
   style(bound(e, "Restart", failed.ref(), lm, "Restart", "重新开始"), UiIcon::Restart, UiRole::Secondary);
   style(bound(e, "MainMenu", failed.ref(), lm, "MainMenu", "主页"), UiIcon::Home, UiRole::Secondary);
   GameObject& revive = e.createObject("Revive", failed.ref());

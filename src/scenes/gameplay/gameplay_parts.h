@@ -70,6 +70,8 @@ void buildAvatar(Engine& engine, Built& b, const Sounds& sounds);
 GameObject& policeCar(Engine& engine, const Sounds& sounds, Vec3 at);
 void buildHud(Engine& engine, Built& b, const Sounds& sounds);
 void buildMissions(Engine& engine, Built& b);
+// The first-play hints over the HUD (after the HUD, whose buttons they point at).
+void buildHints(Engine& engine, Built& b);
 // Lamp posts, trees and small street furniture on the pavements (City/Props), after the missions:
 // the view from their start points stays open.
 void buildCityProps(Engine& engine, Built& b);

@@ -20,6 +20,7 @@ void registerGameplayScene(Engine& engine) {
     gameplay::buildCity(e, b);
     gameplay::buildAvatar(e, b, *sounds);
     gameplay::buildHud(e, b, *sounds);
+    gameplay::buildHints(e, b);
     gameplay::buildMissions(e, b);
     gameplay::buildTraffic(e, b);
     gameplay::buildCityProps(e, b);

@@ -91,14 +91,10 @@ void buildLevelSelection(Engine& e, const Assets& a) {
       .with(UiIcon::Back, UiRole::Secondary);
 
   // A mission starts one second after its press; the banner goes away for it.
-  GameObject& loading = ui::panel(e, root.ref(), "Loading", false);
-  loading.addComponent<UiPlacement>().at(0, 0, 0, 0);
-  loading.addComponent<UiCanvas>().in(UiLayer::Panels, true);
-  GameObject& line = e.createObject("LoadingLine", loading.ref());
-  ls.LoadingLine = line.addComponent<Image>().self<Image>();
+  GameObject& loading = loadingScreen(e, root.ref(), "Loading", "LoadingLine", 1, UiLayer::Panels);
+  GameObject& line = *loading.find("LoadingLine");
+  ls.LoadingLine = line.getComponent<Image>();
   line.addComponent<Animation>().clips = {"LoadingBar"};
-  line.addComponent<LoadingBarFill>().span = 1;
-  ui::label(e, loading.ref(), "Text", "加载中...");
   loading.addComponent<S_AdsOnEnable>().Select_Banner = S_AdsOnEnable::Banner_Ad::Hide;
   ls.Loading = loading.ref();
 

@@ -12,11 +12,13 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/image.h"
 #include "platform/ui/ui_canvas.h"
+#include "platform/ui/ui_glyph.h"
 #include "platform/ui/ui_placement.h"
 #include "platform/ui/ui_style.h"
 #include "platform/ui/ui_toggle.h"
 #include "promo/s_more_games.h"
 #include "scenes/common/ad_facade.h"
+#include "scenes/common/settings_screen.h"
 #include "scenes/common/ui_parts.h"
 #include "scenes/menus/menu_backdrop.h"
 #include "scenes/menus/menu_parts.h"
@@ -78,20 +80,38 @@ void buildMainMenu(Engine& e, const Assets& a) {
   Button& moreButton = more.addComponent<Button>();
   e.createObject("Promotion").addComponent<S_MoreGames>().Promotion_Button = moreButton.self<Button>();
 
-  // How to play, one line per control, opened from the menu.
+  // How to play: the missions' goal, the transformation and what it costs, the touch controls with
+  // drawings of their buttons, then keyboard and controller.
   GameObject& help = ui::panel(e, root.ref(), "HelpPanel", false, {0.08f, 0.1f, 0.16f, 0.95f});
-  help.addComponent<UiPlacement>().at(0.5f, 0.5f, 900, 640);
+  help.addComponent<UiPlacement>().at(0.5f, 0.5f, 900, 660);
   help.addComponent<UiCanvas>().in(UiLayer::Panels, true);
+  ui::label(e, help.ref(), "Title", "怎么玩").addComponent<UiStyle>().role = UiRole::Title;
   const char* lines[] = {
-      "驾驶: 方向键 / WASD, 空格手刹; 手柄左摇杆, RT 油门, LT 刹车",
-      "机器人: WASD 行走, 鼠标瞄准, 左键或 F 开火, 右键或 Q 导弹, E 跳",
-      "手柄: 右摇杆瞄准, RB 开火, X 导弹, A 跳",
-      "T / 手柄 B: 变形    L / 手柄 Y: 警灯    C / 手柄 Back: 操控方式",
-      "Esc / 手柄 Start: 暂停    F11: 全屏    + / -: 音量    M: 静音    F12: 截图",
-      "菜单: 鼠标或触摸点按; Tab / 手柄方向键选择, 回车 / 手柄 A 确认",
+      "目标: 倒计时结束前完成任务。第 1 关开车到警察局, 之后第 N 关击毁 N 个敌方机器人",
+      "变形: 点 变形 在警车和机器人之间切换, 每次变形要看一段广告; 失败时也可看视频复活",
+      "警车: 按住 油门 前进, 刹车 减速和倒车; 左 / 右、倾斜手机或方向盘转向 (点 操控 切换)",
+      "机器人: 左半屏按住拖动行走, 右半屏拖动转身瞄准; 开火 连射, 导弹 威力大但要装填, 跳",
+      "键盘: 方向键 / WASD, 空格手刹, T 变形, F 开火, Q 导弹, E 跳, L 警灯, C 操控, Esc 暂停",
+      "手柄: 左摇杆移动, 右摇杆瞄准, RT / LT 油门刹车, RB 开火, X 导弹, A 跳, B 变形, Start 暂停",
   };
   for (size_t i = 0; i < std::size(lines); ++i)
     ui::label(e, help.ref(), "Line" + std::to_string(i + 1), lines[i]);
+  struct Glyph {
+    const char* name;
+    UiIcon icon;
+    const char* caption;
+  };
+  const Glyph glyphs[] = {{"FormSwitch", UiIcon::FormSwitch, "变形"},   {"Lights", UiIcon::Lights, "警灯"},
+                          {"LeftRight", UiIcon::LeftRight, "左右转向"}, {"Tilt", UiIcon::Tilt, "倾斜转向"},
+                          {"Wheel", UiIcon::Wheel, "方向盘"},           {"Gun", UiIcon::Gun, "开火"},
+                          {"Missile", UiIcon::Missile, "导弹"},         {"Pause", UiIcon::Pause, "暂停"}};
+  for (size_t i = 0; i < std::size(glyphs); ++i) {
+    UiGlyph& g = e.createObject(glyphs[i].name, help.ref()).addComponent<UiGlyph>();
+    g.icon = glyphs[i].icon;
+    g.caption = glyphs[i].caption;
+    g.x = (static_cast<float>(i) - 3.5f) * 100;
+    g.y = 120;
+  }
   UiToggle& helpToggle = root.addComponent<UiToggle>();
   helpToggle.target = help.ref();
   clickButton(e, help.ref(), "Close", "关闭", click, helpToggle.self<Component>(), "Hide")
@@ -102,6 +122,21 @@ void buildMainMenu(Engine& e, const Assets& a) {
       .gameObject()
       .addComponent<UiStyle>()
       .role = UiRole::Secondary;
+  SettingsPanel& settings = ui::settingsScreen(e, root, root.ref(), click.source, click.op.c_str());
+  clickButton(e, root.ref(), "Settings", "设置", click, settings.self<Component>(), "Open")
+      .gameObject()
+      .addComponent<UiStyle>()
+      .role = UiRole::Secondary;
+
+  // A toast along the bottom, over the menu but not in the way of its buttons' taps.
+  GameObject& unavailable = e.createObject("Notice", root.ref(), false);
+  unavailable.addComponent<UiPlacement>().at(0.5f, 1, 420, 48, 0, -40);
+  unavailable.addComponent<UiCanvas>().in(UiLayer::Panels);
+  GameObject& noticeBack = e.createObject("Back", unavailable.ref());
+  noticeBack.addComponent<Image>().color = {0.05f, 0.07f, 0.12f, 0.85f};
+  noticeBack.addComponent<UiPlacement>().at(0.5f, 0.5f, 0, 0);
+  ui::label(e, unavailable.ref(), "Text", "此设备上不可用").addComponent<UiPlacement>().at(0.5f, 0.5f, 0, 0);
+  menu.Notice = unavailable.ref();
 
   GameObject& dialog = ui::panel(e, root.ref(), "ExitDialouge", false, {0, 0, 0, 0.8f});
   dialog.addComponent<UiPlacement>().at(0.5f, 0.5f, 520, 240);

@@ -36,12 +36,21 @@ TEST(MinimapWidget, ShowsTheBlipsAroundItsTargetInTheHud) {
   ASSERT_TRUE(m && compass);
   EXPECT_EQ(m->layer, UiLayer::Hud);
   EXPECT_GE(compass->rect.x, m->rect.x + m->rect.w) << "the compass sits beside the map";
-  ASSERT_EQ(m->dots.size(), 2u) << "the blip in range and the target itself";
+  ASSERT_EQ(m->dots.size(), 1u) << "the blip in range; the target is the arrow in the middle";
   const UiDot& ahead = m->dots[0];
   EXPECT_EQ(ahead.color, Color::red());
   EXPECT_FLOAT_EQ(ahead.x, m->rect.x + m->rect.w / 2);
   EXPECT_NEAR(ahead.y, m->rect.y + m->rect.h / 2 - 10 * m->rect.h / 60, 1e-3);
-  EXPECT_FLOAT_EQ(m->dots[1].y, m->rect.y + m->rect.h / 2) << "the target in the middle";
+
+  // The target's arrow turns with it: clockwise from north, as the compass reads.
+  for (float yaw : {0.0f, 90.0f, 200.0f}) {
+    car.setRotation(Quat::euler(0, yaw, 0));
+    for (const UiItem& it : layoutUi(engine, 1280, 720)) {
+      if (it.kind == UiItem::Kind::Minimap || it.kind == UiItem::Kind::Compass) {
+        EXPECT_NEAR(it.heading, yaw, 0.01f) << uiKindName(it.kind) << ", yaw " << yaw;
+      }
+    }
+  }
 }
 
 }  // namespace

@@ -68,6 +68,12 @@ void main() { c = vec4(col, 1.0); gl_Position = viewProj * vec4(pos, 1.0); })";
 
 }  // namespace
 
+void GlRenderer::setDetail(GlDetail detail) {
+  if (detail == detail_) return;
+  detail_ = detail;
+  shadow_ = std::make_unique<GlShadowMap>(detail == GlDetail::Low ? 0 : kShadowMapSize);
+}
+
 GlRenderer::GlRenderer(std::string_view fontSetting, GlDetail detail)
     : detail_(detail), shadow_(std::make_unique<GlShadowMap>(detail == GlDetail::Low ? 0 : kShadowMapSize)) {
   text_ = GlText::open(fontSetting, 32, &fontError_);
@@ -132,6 +138,13 @@ void GlRenderer::draw(const DrawList& list) {
   lastShadowVertices_ = 0;
   if (shadow_->on() && list.sun.shadows)
     lastShadowVertices_ = shadow_->render(list, batchShadowCasters(list), *meshes_);
+  // A letterboxed frame: black bars first, over the whole framebuffer.
+  const bool boxed = list.targetWidth > 0 && list.targetHeight > 0;
+  if (boxed) {
+    glViewport(0, 0, list.targetWidth, list.targetHeight);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
   // Below full scale the 3D scene goes into a smaller target, stretched over the screen with
   // filtering; the rasteriser's work follows the pixel count. The UI stays sharp at full size.
   const int sceneW = scaledSide(list.width), sceneH = scaledSide(list.height);
@@ -139,15 +152,18 @@ void GlRenderer::draw(const DrawList& list) {
   if (scaled) {
     bindSceneTarget(sceneW, sceneH);
   } else {
-    glViewport(0, 0, list.width, list.height);
+    frameViewport(list);
+    // The clear below stays inside the frame, off the bars.
+    if (boxed) glEnable(GL_SCISSOR_TEST);
   }
   glClearColor(0.847f, 0.914f, 0.969f, 1);  // the horizon's haze
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glDisable(GL_SCISSOR_TEST);
   std::vector<DrawBatch> batches = batchScene(list, detail_ == GlDetail::Low);
   lastDrawCalls_ = batches.size();
   drawScene(list, batches);
   drawDebugLines(list);
-  if (scaled) upscaleScene(list.width, list.height);
+  if (scaled) upscaleScene(list);
   drawUi(list.ui, static_cast<float>(list.width) / list.uiScale,
          static_cast<float>(list.height) / list.uiScale);
   // Handed over now, a software rasteriser draws the frame on its threads while the caller goes on.
@@ -161,6 +177,14 @@ void GlRenderer::setRenderScale(float scale) {
 int GlRenderer::scaledSide(int side) const {
   if (renderScale_ >= 1.0f) return side;
   return std::max(1, static_cast<int>(std::lround(static_cast<float>(side) * renderScale_)));
+}
+
+// The frame's place in the window's framebuffer: all of it, or a letterboxed band (GL counts rows
+// from the bottom).
+void GlRenderer::frameViewport(const DrawList& list) {
+  const int fbHeight = list.targetHeight > 0 ? list.targetHeight : list.height;
+  glViewport(list.originX, fbHeight - list.originY - list.height, list.width, list.height);
+  glScissor(list.originX, fbHeight - list.originY - list.height, list.width, list.height);
 }
 
 // The scene's own colour and depth at the scaled size, made (or remade) when the size changes.
@@ -192,10 +216,10 @@ void GlRenderer::bindSceneTarget(int width, int height) {
 
 // The scaled scene stretched over the screen, filtered. A textured quad rather than a blit: the
 // software rasteriser queues it behind the scene, where a blit would wait for the scene.
-void GlRenderer::upscaleScene(int width, int height) {
+void GlRenderer::upscaleScene(const DrawList& list) {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  glViewport(0, 0, width, height);
-  const float w = static_cast<float>(width), h = static_cast<float>(height);
+  frameViewport(list);
+  const float w = static_cast<float>(list.width), h = static_cast<float>(list.height);
   // The target's rows run bottom to top.
   const float v[] = {0, 0, 0, 1, w, 0, 1, 1, w, h, 1, 0, 0, 0, 0, 1, w, h, 1, 0, 0, h, 0, 0};
   glDisable(GL_BLEND);

@@ -36,6 +36,8 @@ class GlRenderer {
   explicit GlRenderer(std::string_view fontSetting = {}, GlDetail detail = GlDetail::High);
   ~GlRenderer();
   const std::string& fontError() const { return fontError_; }
+  // From the next frame on; the shadow map is made or dropped with it.
+  void setDetail(GlDetail detail);
   GlRenderer(const GlRenderer&) = delete;
   GlRenderer& operator=(const GlRenderer&) = delete;
 
@@ -59,7 +61,8 @@ class GlRenderer {
   const GlSceneProgram& sceneProgram(Surface surface, int lights, bool textured, bool flatFaces);
   int scaledSide(int side) const;
   void bindSceneTarget(int width, int height);
-  void upscaleScene(int width, int height);
+  void upscaleScene(const DrawList& list);
+  void frameViewport(const DrawList& list);
   void drawSky(const DrawList& list);
   void drawScene(const DrawList& list, const std::vector<DrawBatch>& batches);
   void drawDebugLines(const DrawList& list);

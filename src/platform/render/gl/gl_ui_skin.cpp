@@ -374,6 +374,14 @@ void GlRenderer::minimapItem(const UiItem& it) {
     disc(d.x, d.y, 4 * skin_ + 1, {0, 0, 0, 0.6f});
     disc(d.x, d.y, 4 * skin_, d.color);
   }
+  {
+    // The player in the middle: an arrow along its heading, over a dark rim so it reads on a road.
+    float a = it.heading * kPi / 180, dx = std::sin(a), dy = -std::cos(a), px = -dy, py = dx;
+    float cx = r.x + r.w / 2, cy = r.y + r.h / 2, len = 9 * skin_, wd = 6 * skin_;
+    disc(cx, cy, len + 2 * skin_, {0, 0, 0, 0.45f});
+    tri(cx + dx * len, cy + dy * len, cx - dx * len * 0.7f + px * wd, cy - dy * len * 0.7f + py * wd,
+        cx - dx * len * 0.7f - px * wd, cy - dy * len * 0.7f - py * wd, hex(0x3399FF));
+  }
   if (it.arrow >= 0) {
     // The goal lies off the map: an arrow on the edge, pointing at it.
     float a = it.arrow * kPi / 180, dx = std::sin(a), dy = -std::cos(a);

@@ -1,0 +1,20 @@
+#include "game/prefs_follower.h"
+
+#include "game/player_prefs.h"
+#include "platform/engine/engine.h"
+#include "platform/shooter/fps_player.h"
+#include "platform/vehicle/mobile_controls.h"
+
+namespace pm {
+
+PM_DEFINE_COMPONENT(PrefsFollower, ::pm::Component, [](auto&) {})
+
+void PrefsFollower::Update() {
+  const PlayerPrefs& p = engine().extension<PlayerPrefs>();
+  for (const Ref<MobileControls>& c : engine().findObjectsOfType<MobileControls>())
+    c->tiltGain = static_cast<float>(p.tiltSensitivity) / 100.0f;
+  for (const Ref<FPSPlayer>& f : engine().findObjectsOfType<FPSPlayer>())
+    f->lookGain = static_cast<float>(p.lookSensitivity) / 100.0f;
+}
+
+}  // namespace pm

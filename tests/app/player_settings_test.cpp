@@ -1,0 +1,130 @@
+// The settings screen's values against the configuration file: a change is applied at once and
+// kept, the next start reads it back, and bad values are refused with a reason.
+#include "app/player_settings.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "game/player_prefs.h"
+#include "platform/audio/mix_settings.h"
+#include "platform/engine/engine.h"
+#include "platform/render/render_settings.h"
+
+namespace pm::test {
+namespace {
+
+class PlayerSettingsTest : public ::testing::Test {
+ protected:
+  std::filesystem::path config =
+      std::filesystem::temp_directory_path() /
+      ("pm-player-settings-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+       ".json");
+  void SetUp() override { std::ofstream(config) << R"({"channel": "OPPO", "window": "800x600"})"; }
+  void TearDown() override { std::filesystem::remove(config); }
+  OptionsResult parse(std::vector<std::string> args = {}) {
+    args.insert(args.end(), {"--config", config.string()});
+    return parseOptions(args);
+  }
+  nlohmann::json file() {
+    std::ifstream in(config);
+    return nlohmann::json::parse(in, nullptr, false);
+  }
+};
+
+TEST_F(PlayerSettingsTest, AChangeAppliesAtOnceAndSurvivesARestart) {
+  OptionsResult r = parse();
+  ASSERT_EQ(r.error, "");
+  Engine engine;
+  int applied = 0;
+  connectPlayerSettings(engine, r.options, false, [&](const Options&) { ++applied; });
+  const MixSettings& mix = engine.extension<MixSettings>();
+  PlayerPrefs& p = engine.extension<PlayerPrefs>();
+  p.setVolume(70);
+  EXPECT_EQ(mix.masterVolume(), 70) << "every mixer follows the engine's mix";
+  p.setMusicVolume(40);
+  EXPECT_EQ(mix.musicVolume(), 40);
+  p.setMuted(true);
+  EXPECT_TRUE(mix.muted());
+  p.setScheme(2);
+  p.setTiltSensitivity(150);
+  p.setLookSensitivity(75);
+  p.setLowDetail(true);
+  p.setRenderScale(60);
+  EXPECT_FLOAT_EQ(engine.extension<RenderSettings>().scale(), 0.6f);
+  p.setVolume(70);  // no change: nothing to apply or write
+  EXPECT_EQ(applied, 8);
+
+  nlohmann::json j = file();
+  EXPECT_EQ(j["channel"], "OPPO") << "the file's other settings stay";
+  EXPECT_EQ(j["window"], "800x600");
+  EXPECT_EQ(j["volume"], "70");
+  EXPECT_EQ(j["render-scale"], "0.60");
+
+  OptionsResult again = parse();
+  ASSERT_EQ(again.error, "");
+  const Options& o = again.options;
+  EXPECT_EQ(o.volume, 70);
+  EXPECT_EQ(o.musicVolume, 40);
+  EXPECT_TRUE(o.mute);
+  EXPECT_EQ(o.controlScheme, 2);
+  EXPECT_EQ(o.tiltSensitivity, 150);
+  EXPECT_EQ(o.lookSensitivity, 75);
+  EXPECT_TRUE(o.lowDetail);
+  ASSERT_TRUE(o.renderScale);
+  EXPECT_FLOAT_EQ(*o.renderScale, 0.6f);
+  Engine next;
+  Options copy = o;
+  connectPlayerSettings(next, copy, false, nullptr);
+  EXPECT_EQ(next.extension<PlayerPrefs>().scheme, 2) << "the screen starts from the file";
+  EXPECT_EQ(next.extension<PlayerPrefs>().renderScale, 60);
+}
+
+// Test runs never write a player's file: a scenario keeps its settings in the file only when
+// --config named it.
+TEST_F(PlayerSettingsTest, AScenarioRunWritesOnlyAFileItWasGiven) {
+  for (bool given : {false, true}) {
+    SetUp();
+    OptionsResult r = parse();
+    r.options.configGiven = given;
+    Engine engine;
+    connectPlayerSettings(engine, r.options, true, nullptr);
+    engine.extension<PlayerPrefs>().setVolume(20);
+    EXPECT_EQ(file().contains("volume"), given) << (given ? "given" : "the usual place");
+  }
+}
+
+TEST_F(PlayerSettingsTest, ValuesOutOfRangeAreRefused) {
+  struct Case {
+    const char* option;
+    const char* value;
+  };
+  for (Case c :
+       {Case{"--control-scheme", "joystick"}, Case{"--tilt-sensitivity", "20"},
+        Case{"--look-sensitivity", "201"}, Case{"--render-scale", "0.4"}, Case{"--render-scale", "1x"}}) {
+    SCOPED_TRACE(std::string(c.option) + " " + c.value);
+    OptionsResult r = parse({c.option, c.value});
+    EXPECT_NE(r.error.find(std::string(c.option).substr(2)), std::string::npos) << r.error;
+  }
+  std::ofstream(config) << R"({"mute": "maybe"})";
+  EXPECT_NE(parse().error.find("mute"), std::string::npos) << "in the file too";
+}
+
+TEST(PlayerPrefs, SettersClampToTheScreensRanges) {
+  Engine engine;
+  PlayerPrefs& p = engine.extension<PlayerPrefs>();
+  p.setVolume(130);
+  p.setTiltSensitivity(10);
+  p.setRenderScale(200);
+  p.setScheme(5);
+  EXPECT_EQ(p.volume, 100);
+  EXPECT_EQ(p.tiltSensitivity, PlayerPrefs::kSensitivityMin);
+  EXPECT_EQ(p.renderScale, PlayerPrefs::kRenderScaleMax);
+  EXPECT_EQ(p.scheme, 2);
+}
+
+}  // namespace
+}  // namespace pm::test
