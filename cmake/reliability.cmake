@@ -21,6 +21,9 @@ add_test(NAME durability.kill_writer
          COMMAND ${CMAKE_SOURCE_DIR}/tests/reliability/durability.sh $<TARGET_FILE:patrolmech-settings-writer>
                  ${CMAKE_BINARY_DIR}/reliability-data/durability 200)
 set_tests_properties(durability.kill_writer PROPERTIES TIMEOUT 300)
+add_test(NAME durability.full_disk_repair
+         COMMAND ${CMAKE_SOURCE_DIR}/tests/reliability/full_disk_repair.sh $<TARGET_FILE:patrolmech-settings-writer>)
+set_tests_properties(durability.full_disk_repair PROPERTIES SKIP_RETURN_CODE 77 TIMEOUT 120)
 
 if(TARGET patrolmech-soak)
   add_test(NAME soak.minute COMMAND ${CMAKE_SOURCE_DIR}/scripts/soak 60 1 $<TARGET_FILE:patrolmech-soak>)

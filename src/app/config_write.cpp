@@ -5,9 +5,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+
+#include "platform/settings/data_dir.h"
 
 namespace pm {
 namespace fs = std::filesystem;
@@ -61,8 +64,7 @@ std::string replaceFileAtomically(const std::string& file, const std::string& te
     mode &= ~mask;
   }
 
-  std::error_code ec;
-  if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
+  if (target.has_parent_path()) createPrivateFolders(target.parent_path());
   // Beside the target, so the rename stays on one file system.
   std::string tmp = target.string() + ".tmp-XXXXXX";
   const int fd = ::mkstemp(tmp.data());
@@ -85,6 +87,21 @@ std::string replaceFileAtomically(const std::string& file, const std::string& te
     ::close(dir);
   }
   return "";
+}
+
+void removeStaleTemporaries(const std::string& file) {
+  const fs::path target = followLinks(file);
+  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  const std::string prefix = target.filename().string() + ".tmp-";
+  const auto cutoff = fs::file_time_type::clock::now() - std::chrono::minutes(1);
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(folder, ec)) {
+    const std::string name = entry.path().filename().string();
+    std::error_code ignored;
+    if (name.size() == prefix.size() + 6 && name.starts_with(prefix) && entry.is_regular_file(ignored) &&
+        entry.last_write_time(ignored) < cutoff)
+      fs::remove(entry.path(), ignored);
+  }
 }
 
 }  // namespace pm

@@ -12,3 +12,11 @@ namespace pm {
 std::string replaceFileAtomically(const std::string& file, const std::string& text, bool secret);
 
 }  // namespace pm
+
+namespace pm {
+
+// Removes what a save killed half-way left beside `file` ("<file>.tmp-XXXXXX", private, perhaps
+// holding the client key); a temporary younger than a minute may be another instance's save.
+void removeStaleTemporaries(const std::string& file);
+
+}  // namespace pm

@@ -1,9 +1,11 @@
 // The Patrol Mech program.
 #include <iostream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/config_write.h"
 #include "app/game.h"
 #include "app/game_files.h"
 #include "app/options.h"
@@ -50,8 +52,10 @@ int main(int argc, char** argv) {
     std::cerr << "patrolmech: " << parsed.error << "\n" << pm::usage();
     return 2;
   }
-  if (!parsed.warning.empty()) std::cerr << "patrolmech: " << parsed.warning << "\n";
+  std::istringstream warnings(parsed.warning);
+  for (std::string line; std::getline(warnings, line);) std::cerr << "patrolmech: " << line << "\n";
   const pm::Options& opt = parsed.options;
+  if (!opt.configFile.empty()) pm::removeStaleTemporaries(opt.configFile);
   if (opt.help) {
     std::cout << pm::usage();
     return 0;

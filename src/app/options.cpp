@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <sstream>
 #include <string_view>
 
@@ -147,34 +148,70 @@ bool jsonObject(const nlohmann::json& j) {
   return !j.is_discarded() && j.is_object();
 }
 
-// Adds the file's values for options the command line did not give. A file that holds nothing
-// usable (empty, or not JSON at all) gives no values and a warning: a damaged file must not keep
-// the game from starting. Returns an error or "".
+// A value as messages show it: at most 80 characters, control and non-ASCII bytes escaped, so a
+// file of any content gives one readable line.
+std::string shownValue(std::string_view text) {
+  constexpr size_t kShown = 80;
+  std::string out;
+  for (size_t i = 0; i < text.size() && i < kShown; ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += static_cast<char>(c);
+    } else if (c < 0x20 || c >= 0x7f) {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02x", c);
+      out += hex;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  if (text.size() > kShown) out += "...";
+  return out;
+}
+
+// Adds the file's values for options the command line did not give. What the file holds that
+// this version cannot use (the whole file when it is not a small JSON object; else a key it does
+// not know, or a value that is not text) is skipped with one message each: a damaged or newer
+// file must not keep the game from starting. Returns an error (only a missing --config FILE) or "".
 std::string readConfig(const std::filesystem::path& file, bool required,
-                       std::map<std::string, std::string>& values, std::string& warning) {
+                       std::map<std::string, std::string>& values, std::set<std::string>& fromFile,
+                       std::vector<std::string>& warnings) {
   std::error_code ec;
   if (!std::filesystem::exists(file, ec))
     return required ? "configuration file " + file.string() + " not found" : "";
   std::string text;
-  if (std::string error = readSmallFile(file, text); !error.empty()) return error;
+  if (std::string error = readSmallFile(file, text); !error.empty()) {
+    warnings.push_back(error + "; ignored it and started with the defaults");
+    return "";
+  }
   if (blank(text)) {
-    warning = "configuration file " + file.string() + " is empty; ignored it";
+    warnings.push_back("configuration file " + file.string() + " is empty; ignored it");
     return "";
   }
   nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
   if (!jsonObject(j)) {
-    warning = "configuration file " + file.string() +
-              " is not a JSON object; ignored it and started with the defaults (the next save keeps it as " +
-              file.string() + ".bad)";
+    warnings.push_back(
+        "configuration file " + file.string() +
+        " is not a JSON object; ignored it and started with the defaults (the next save keeps it as " +
+        file.string() + ".bad)");
     return "";
   }
+  const auto skip = [&](const std::string& key, const std::string& why) {
+    warnings.push_back("configuration file " + file.string() + ": skipped \"" + shownValue(key) +
+                       "\": " + why);
+  };
   for (auto& [key, value] : j.items()) {
     const OptionInfo* known = findOption("--" + key);
     if (!known || known->kind == OptionKind::Flag || key == "config") {
-      return "configuration file " + file.string() + ": unknown setting \"" + key + "\"";
+      skip(key, "not a setting this version knows");
+    } else if (!value.is_string()) {
+      skip(key, "its value must be text");
+    } else if (value.get_ref<const std::string&>().find('\0') != std::string::npos) {
+      skip(key, "its value holds a NUL character");  // a cut value could name another file or server
+    } else if (values.emplace(key, value.get<std::string>()).second) {  // the command line wins
+      fromFile.insert(key);
     }
-    if (!value.is_string()) return "configuration file " + file.string() + ": \"" + key + "\" must be text";
-    values.emplace(key, value.get<std::string>());  // the command line wins
   }
   return "";
 }
@@ -210,10 +247,21 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
       explicitConfig ? std::filesystem::path(values["config"]) : defaultConfigFile();
   r.options.configFile = config.string();
   r.options.configGiven = explicitConfig;
+  std::set<std::string> fromFile;
+  std::vector<std::string> warnings;
   if (!config.empty()) {
-    r.error = readConfig(config, explicitConfig, values, r.warning);
+    r.error = readConfig(config, explicitConfig, values, fromFile, warnings);
     if (!r.error.empty()) return r;
   }
+  // A value from the command line that cannot be used is an error; one from the file is skipped.
+  const auto refuse = [&](const std::string& key, const std::string& message) {
+    if (!fromFile.count(key)) {
+      r.error = message;
+      return true;
+    }
+    warnings.push_back("configuration file " + config.string() + ": skipped \"" + key + "\": " + message);
+    return false;
+  };
 
   Options& o = r.options;
   auto take = [&](const char* key) -> std::optional<std::string> {
@@ -222,32 +270,34 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
   };
   if (auto v = take("scenario")) o.scenario = *v;
   if (auto v = take("data-dir")) o.dataDir = *v;
+  const auto quoted = [](const std::string& v) {
+    std::string out = "\"";  // built by appends: GCC 12 misreads "\"" + string as overlapping
+    out.append(shownValue(v)).append("\"");
+    return out;
+  };
   if (auto v = take("channel")) {
     if (*v == "none") {
       o.channel.reset();
     } else if (channelNamed(*v)) {
       o.channel = *v;
-    } else {
-      r.error = "--channel takes ";
-      r.error.append(channelList(false)).append(" or none, not \"").append(*v).append("\"");
+    } else if (refuse("channel", "--channel takes " + channelList(false) + " or none, not " + quoted(*v))) {
       return r;
     }
   }
   if (auto v = take("promo-base")) {
     if (v->rfind("http://", 0) != 0 && v->rfind("https://", 0) != 0) {
-      r.error = "--promo-base must be an http or https address, not \"" + *v + "\"";
-      return r;
+      if (refuse("promo-base", "--promo-base must be an http or https address, not " + quoted(*v))) return r;
+    } else {
+      while (!v->empty() && v->back() == '/') v->pop_back();
+      o.promoBase = *v;
     }
-    while (!v->empty() && v->back() == '/') v->pop_back();
-    o.promoBase = *v;
   }
   if (auto v = take("promo-platform")) o.promoPlatform = *v;
   if (auto v = take("host")) {
-    if (*v != "desktop" && *v != "jni") {
-      r.error = "--host takes desktop or jni, not \"" + *v + "\"";
+    if (*v == "desktop" || *v == "jni")
+      o.host = *v;
+    else if (refuse("host", "--host takes desktop or jni, not " + quoted(*v)))
       return r;
-    }
-    o.host = *v;
   }
   if (auto v = take("host-classpath")) o.hostClasspath = *v;
   if (auto v = take("host-class")) o.hostClass = *v;
@@ -256,81 +306,68 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
   if (auto v = take("window")) {
     int w = 0, h = 0;
     const size_t x = v->find('x');
-    if (x == std::string::npos || !wholeNumber(std::string_view(*v).substr(0, x), 64, 16384, w) ||
-        !wholeNumber(std::string_view(*v).substr(x + 1), 64, 16384, h)) {
-      r.error = "--window takes WIDTHxHEIGHT (64 to 16384 each), not \"" + *v + "\"";
+    if (x != std::string::npos && wholeNumber(std::string_view(*v).substr(0, x), 64, 16384, w) &&
+        wholeNumber(std::string_view(*v).substr(x + 1), 64, 16384, h))
+      o.window = *v;
+    else if (refuse("window", "--window takes WIDTHxHEIGHT (64 to 16384 each), not " + quoted(*v)))
       return r;
-    }
-    o.window = *v;
-  }
-  if (auto v = take("vsync")) {
-    if (*v != "on" && *v != "off") {
-      r.error = "--vsync takes on or off, not \"" + *v + "\"";
-      return r;
-    }
-    o.vsync = *v == "on";
   }
   if (auto v = take("detail")) {
-    if (*v != "high" && *v != "low") {
-      r.error = "--detail takes high or low, not \"" + *v + "\"";
+    if (*v == "high" || *v == "low")
+      o.lowDetail = *v == "low";
+    else if (refuse("detail", "--detail takes high or low, not " + quoted(*v)))
       return r;
-    }
-    o.lowDetail = *v == "low";
   }
   if (auto v = take("render-scale")) {
-    double scale = 0;
-    if (!decimalNumber(*v, 0.5, 1.0, scale)) {
-      r.error = "--render-scale takes a number from 0.5 to 1.0, not \"" + *v + "\"";
+    if (double scale = 0; decimalNumber(*v, 0.5, 1.0, scale))
+      o.renderScale = static_cast<float>(scale);
+    else if (refuse("render-scale", "--render-scale takes a number from 0.5 to 1.0, not " + quoted(*v)))
       return r;
-    }
-    o.renderScale = static_cast<float>(scale);
   }
-  for (const char* key : {"fullscreen", "debug-paths", "mute"}) {
+  for (const char* key : {"vsync", "fullscreen", "debug-paths", "mute"}) {
     if (auto v = take(key)) {
-      if (*v != "on" && *v != "off") {
-        r.error = std::string(key) + " takes on or off, not \"" + *v + "\"";
+      const std::string name = key;
+      if (*v == "on" || *v == "off")
+        (name == "vsync"        ? o.vsync
+         : name == "fullscreen" ? o.fullscreen
+         : name == "mute"       ? o.mute
+                                : o.debugPaths) = *v == "on";
+      else if (refuse(name, "--" + name + " takes on or off, not " + quoted(*v)))
         return r;
-      }
-      (std::string(key) == "fullscreen" ? o.fullscreen
-       : std::string(key) == "mute"     ? o.mute
-                                        : o.debugPaths) = *v == "on";
     }
   }
   if (auto v = take("control-scheme")) {
-    o.controlScheme = schemeFromName(v->c_str());
-    if (o.controlScheme < 0) {
-      r.error = "--control-scheme takes buttons, tilt or wheel, not \"" + *v + "\"";
+    if (int scheme = schemeFromName(v->c_str()); scheme >= 0)
+      o.controlScheme = scheme;
+    else if (refuse("control-scheme", "--control-scheme takes buttons, tilt or wheel, not " + quoted(*v)))
       return r;
-    }
   }
   for (const char* key : {"tilt-sensitivity", "look-sensitivity"}) {
     if (auto v = take(key)) {
-      int n = -1;
-      if (!wholeNumber(*v, PlayerPrefs::kSensitivityMin, PlayerPrefs::kSensitivityMax, n)) {
-        r.error = "--" + std::string(key) + " takes a whole number from 50 to 200, not \"" + *v + "\"";
+      const std::string name = key;
+      if (int n = -1; wholeNumber(*v, PlayerPrefs::kSensitivityMin, PlayerPrefs::kSensitivityMax, n))
+        (name == "tilt-sensitivity" ? o.tiltSensitivity : o.lookSensitivity) = n;
+      else if (refuse(name, "--" + name + " takes a whole number from 50 to 200, not " + quoted(*v)))
         return r;
-      }
-      (std::string(key) == "tilt-sensitivity" ? o.tiltSensitivity : o.lookSensitivity) = n;
     }
   }
   if (auto v = take("font")) o.font = *v;
   for (const char* key : {"volume", "music-volume"}) {
     if (auto v = take(key)) {
-      int n = -1;
-      if (!wholeNumber(*v, 0, 100, n)) {
-        r.error = "--" + std::string(key) + " takes a whole number from 0 to 100, not \"" + *v + "\"";
+      const std::string name = key;
+      if (int n = -1; wholeNumber(*v, 0, 100, n))
+        (name == "volume" ? o.volume : o.musicVolume) = n;
+      else if (refuse(name, "--" + name + " takes a whole number from 0 to 100, not " + quoted(*v)))
         return r;
-      }
-      (std::string(key) == "volume" ? o.volume : o.musicVolume) = n;
     }
   }
   if (auto v = take("audio-file")) {
-    if (o.scenario.empty()) {
-      r.error = "--audio-file needs --scenario FILE";
+    if (!o.scenario.empty())
+      o.audioFile = *v;
+    else if (refuse("audio-file", "--audio-file needs --scenario FILE"))
       return r;
-    }
-    o.audioFile = *v;
   }
+  for (const std::string& w : warnings) r.warning += (r.warning.empty() ? "" : "\n") + w;
   return r;
 }
 

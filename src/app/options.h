@@ -62,8 +62,8 @@ struct Options {
 struct OptionsResult {
   Options options;
   std::string error;  // empty when the command line and the configuration were understood
-  // A configuration file that was empty or unreadable as JSON and so gave nothing: the game
-  // starts with the defaults and says this once.
+  // What the configuration file held that could not be used (the whole file, or a setting), one
+  // line each: the game starts without it and says so.
   std::string warning;
 };
 

@@ -62,12 +62,19 @@ void S_MoreGames::OnDestroy() {
   if (Button* b = Promotion_Button.get(); b && listener_) b->removeListener(listener_);
 }
 
+// The log line is the game's own, and the facade may have switched the log off; whoever runs the
+// promotion server still learns why nothing showed.
+void S_MoreGames::refuse(const std::string& line) {
+  log(line);
+  engine().errors().problem("cross-promotion: " + line);
+}
+
 Routine S_MoreGames::FetchJson() {
   HttpResult reply = co_await engine().extension<HttpClient>().get(
       url + pathPart(UserId) + "/" + pathPart(engine().app().packageIdentifier()) + "/" + pathPart(Platform),
       kCampaignMaxBytes);
   if (!reply.ok()) {
-    log("ERROR: " + reply.error);
+    refuse("ERROR: " + reply.error);
     co_return;
   }
   DeserializeJson(reply.text());
@@ -83,7 +90,7 @@ void S_MoreGames::DeserializeJson(std::string dataAsJson) {
   }
   campaignid = std::to_string(data->campaign_id);
   if (!data->icon) {
-    log("ERROR, in fetching icon" + data->message);
+    refuse("ERROR, in fetching icon" + data->message);
     return;
   }
   StartCoroutine(DownloadImageFromServer(*data->icon));
@@ -93,14 +100,14 @@ void S_MoreGames::DeserializeJson(std::string dataAsJson) {
 Routine S_MoreGames::DownloadImageFromServer(std::string downloadUrl) {
   HttpResult reply = co_await engine().extension<HttpClient>().get(downloadUrl, kIconMaxBytes);
   if (!reply.ok()) {
-    log("ERROR icon : " + reply.error);
+    refuse("ERROR icon : " + reply.error);
     co_return;
   }
   // Off the main thread: even a picture within the limits takes a while to inflate.
   DecodedImage picture =
       co_await engine().extension<ImageDecoder>().decode(std::move(reply.body), downloadUrl);
   if (!picture.texture) {
-    log("ERROR icon : " + picture.error);
+    refuse("ERROR icon : " + picture.error);
     co_return;
   }
   downloadedImage = picture.texture;

@@ -45,6 +45,7 @@ class S_MoreGames : public Component {
   static constexpr size_t kIconMaxBytes = size_t{8} << 20;
 
  private:
+  void refuse(const std::string& line);  // the log line, and the error channel
   int listener_ = 0;
 };
 

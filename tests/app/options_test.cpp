@@ -5,9 +5,12 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "app/config_write.h"
 
 namespace pm::test {
 namespace {
@@ -85,17 +88,12 @@ TEST_F(OptionsTest, BadInputGetsAClearMessage) {
       {{"--promo-base", "ftp://x"}, "http or https"},
       {{"--detail", "medium"}, "high or low"},
       {{"--config", "/nonexistent/pm.json"}, "not found"},
-      {{"--config", config(R"({"colour": "red"})")}, "unknown setting"},
-      {{"--config", config(R"({"channel": 3})")}, "must be text"},
-      {{"--config", "/dev/zero"}, "not a regular file"},
-      {{"--config", dir.string()}, "not a regular file"},
       // Digits past the int range must not wrap into the accepted range.
       {{"--window", "4294967360x720"}, "64 to 16384"},
       {{"--window", "1280x4294967360"}, "64 to 16384"},
       {{"--window", "1280x720x"}, "64 to 16384"},
       {{"--volume", "4294967346"}, "0 to 100"},
       {{"--volume", "50%"}, "0 to 100"},
-      {{"--config", config(R"({"version": "on"})")}, "unknown setting"},  // command-line only
       {{"--versions"}, "unknown option"},
   };
   for (const Case& c : cases) {
@@ -126,6 +124,45 @@ TEST_F(OptionsTest, AConfigurationThatGivesNothingStartsTheGameWithTheDefaults) 
     EXPECT_EQ(r.options.channel, "VIVO");
   }
   EXPECT_EQ(parseOptions({"--config", config("{}")}).warning, "");
+}
+
+// A newer version's keys, a value of the wrong type or a file that cannot be read never keep a
+// desktop launch from opening its window: each is skipped with a message and the rest is used.
+TEST_F(OptionsTest, AConfigurationProblemIsSkippedAndTheRestStillCounts) {
+  const std::string fifo = (dir / "fifo.json").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string big = config("{\"channel\": \"" + std::string(2 << 20, 'x') + "\"}");
+  struct Case {
+    std::string file;
+    std::vector<std::string> says;
+    bool keepsOppo = true;  // the file's good setting still counts
+  };
+  const std::vector<Case> cases = {
+      {config(R"({"channel": "OPPO", "colour": "red", "render-depth": "9"})"),
+       {"\"colour\"", "\"render-depth\"", "knows"}},
+      {config(R"({"channel": "OPPO", "volume": 30})"), {"\"volume\"", "must be text"}},
+      {config(R"({"channel": "OPPO", "version": "on"})"), {"\"version\""}},  // command-line only
+      {config(R"({"channel": "OPPO", "volume": "loud"})"), {"0 to 100", "\"loud\""}},
+      {config(R"({"channel": "OPPO", "font": "a\u0000b"})"), {"\"font\"", "NUL"}},
+      {config("{\"channel\": \"OPPO\", \"detail\": \"" + std::string(200, 'q') + "\\n\\u001b[2J\"}"),
+       {std::string(80, 'q') + "...", "high or low"}},
+      {config(R"({"channel": "OPPO", "host": "x\u001b[31m"})"), {"x\\x1b[31m"}},
+      {big, {"larger than 1 MiB"}, false},
+      {fifo, {"not a regular file"}, false},
+      {dir.string(), {"not a regular file"}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    auto r = parseOptions({"--config", c.file});
+    EXPECT_EQ(r.error, "");
+    for (const std::string& said : c.says) EXPECT_NE(r.warning.find(said), std::string::npos) << r.warning;
+    EXPECT_EQ(r.warning.find('\x1b'), std::string::npos) << "control bytes are escaped";
+    EXPECT_LT(r.warning.size(), 600u) << "values are cut";
+    EXPECT_EQ(r.options.channel, c.keepsOppo ? "OPPO" : "VIVO");
+    EXPECT_EQ(r.options.font, "") << "a value with a NUL is refused, not cut";
+  }
+  // From the command line, the same bad value is still an error.
+  EXPECT_NE(parseOptions({"--config", config(R"({"volume": "loud"})"), "--volume", "loud"}).error, "");
 }
 
 TEST_F(OptionsTest, TheDefaultConfigurationLeftEmptyIsIgnored) {
@@ -171,6 +208,33 @@ TEST_F(OptionsTest, AFailedWriteKeepsTheOldConfiguration) {
   EXPECT_EQ(parseOptions({"--config", o.configFile}).error, "") << "the next start still reads it";
   for (const auto& entry : std::filesystem::directory_iterator(dir))
     EXPECT_EQ(entry.path().string().find(".tmp"), std::string::npos) << "left behind: " << entry.path();
+}
+
+// A save killed between writing its temporary and renaming it leaves a private copy of the
+// configuration (the client key with it); the next start removes it, not another instance's.
+TEST_F(OptionsTest, TemporariesOfAKilledSaveAreRemovedAndFoldersArePrivate) {
+  namespace fs = std::filesystem;
+  const fs::path file = dir / "config.json";
+  std::ofstream(file) << "{}";
+  const auto make = [&](const std::string& name, std::chrono::minutes age) {
+    std::ofstream(dir / name) << R"({"mediation-client-key": "k"})";
+    fs::last_write_time(dir / name, fs::file_time_type::clock::now() - age);
+    return dir / name;
+  };
+  const fs::path stale = make("config.json.tmp-a1B2c3", std::chrono::minutes(30));
+  const fs::path fresh = make("config.json.tmp-d4E5f6", std::chrono::minutes(0));
+  const fs::path other = make("other.json.tmp-a1B2c3", std::chrono::minutes(30));
+  const fs::path longer = make("config.json.tmp-a1B2c3-notes", std::chrono::minutes(30));
+  removeStaleTemporaries(file.string());
+  EXPECT_FALSE(fs::exists(stale));
+  for (const fs::path& kept : {fresh, other, longer, file}) EXPECT_TRUE(fs::exists(kept)) << kept;
+
+  const mode_t old = umask(0);
+  const std::string error = replaceFileAtomically((dir / "a" / "b" / "config.json").string(), "{}", true);
+  umask(old);
+  EXPECT_EQ(error, "");
+  for (const fs::path& folder : {dir / "a", dir / "a" / "b"})
+    EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all) << folder;
 }
 
 TEST_F(OptionsTest, RewritingKeepsTheLinkAndTheTargetsMode) {

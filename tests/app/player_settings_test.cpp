@@ -109,8 +109,12 @@ TEST_F(PlayerSettingsTest, ValuesOutOfRangeAreRefused) {
     OptionsResult r = parse({c.option, c.value});
     EXPECT_NE(r.error.find(std::string(c.option).substr(2)), std::string::npos) << r.error;
   }
+  // In the configuration file the same value is skipped with a word, and the game still starts.
   std::ofstream(config) << R"({"mute": "maybe"})";
-  EXPECT_NE(parse().error.find("mute"), std::string::npos) << "in the file too";
+  OptionsResult fromFile = parse();
+  EXPECT_TRUE(fromFile.error.empty()) << fromFile.error;
+  EXPECT_NE(fromFile.warning.find("mute"), std::string::npos) << fromFile.warning;
+  EXPECT_FALSE(fromFile.options.mute);
 }
 
 TEST(PlayerPrefs, SettersClampToTheScreensRanges) {

@@ -35,7 +35,6 @@ printf '# nothing to run\n' > "$work/empty.scn"
 expect 2 "no commands" -- --headless --data-dir "$work/data" --scenario "$work/empty.scn"
 expect 2 "not a regular file" -- --headless --data-dir "$work/data" --scenario "$work"
 expect 2 "not a regular file" -- --headless --data-dir "$work/data" --scenario /dev/zero
-expect 2 "not a regular file" -- --headless --config /dev/zero --scenario "$work/pass.scn"
 expect 2 'unknown option "--bogus"' -- --bogus
 expect 2 "--volume" -- --headless --volume loud --scenario "$work/pass.scn"
 expect 2 "--headless" -- --headless
@@ -52,6 +51,15 @@ mkdir -p "$work/config/patrolmech"
   expect 0 "is empty; ignored it" -- --headless --data-dir "$work/data" --scenario "$work/pass.scn"
   printf '{"volume": "4' > "$work/config/patrolmech/config.json"
   expect 0 "is not a JSON object; ignored it" -- --headless --data-dir "$work/data" --scenario "$work/pass.scn"
+  # A newer version's setting or a value of the wrong type is skipped, named, and the game starts.
+  printf '{"volume": 40, "render-depth": "9"}' > "$work/config/patrolmech/config.json"
+  expect 0 'skipped "render-depth"' -- --headless --data-dir "$work/data" --scenario "$work/pass.scn"
+  expect 0 'skipped "volume"' -- --headless --data-dir "$work/data" --scenario "$work/pass.scn"
+  exit $failed
+) || failed=1
+# Nor does a configuration that cannot be read as a file at all.
+(
+  expect 0 "not a regular file" -- --headless --config /dev/zero --data-dir "$work/data" --scenario "$work/pass.scn"
   exit $failed
 ) || failed=1
 

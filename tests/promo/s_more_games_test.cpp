@@ -218,11 +218,10 @@ TEST_F(PromoMoreGamesTest, EveryFailureLeavesTheButtonHiddenWithoutAnImpression)
     EXPECT_EQ(server.hits(kImpression), impressionsBefore);
     EXPECT_FALSE(promo().downloadedImage);
     EXPECT_EQ(logLines(), c.log);
-    if (c.problem.empty()) {
-      EXPECT_THAT(engine->errors().lines(), IsEmpty());
-    } else {
-      EXPECT_THAT(engine->errors().lines(), ElementsAre(HasSubstr(c.problem)));
-    }
+    // The log may be switched off (the channel facade does so): every refusal is on the error
+    // channel as well.
+    EXPECT_THAT(engine->errors().lines(),
+                ElementsAre(HasSubstr(c.problem.empty() ? "cross-promotion: " + c.log.at(0) : c.problem)));
     EXPECT_EQ(engine->errors().sceneErrorCount(), 0);
   }
 }

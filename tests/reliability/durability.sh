@@ -27,7 +27,7 @@ if ls "$dir" | grep -q damaged; then echo "a store was set aside as damaged" >&2
 if [ "$progressed" -lt $((kills / 2)) ]; then echo "only $progressed of $kills runs wrote anything" >&2; exit 1; fi
 echo "durability: $kills kills, $progressed with progress, last step $last"
 
-"$writer" locked "$file"
-"$writer" check "$file" "$last" >/dev/null
+"$writer" locked "$file"  # its failed write is retried and lands: one step further
+last=$("$writer" check "$file" "$last")
 "$writer" full "$file"  # checks for itself: its filler keys are not part of the sequence
-echo "durability: locked file and full disk reported, nothing earlier lost"
+echo "durability: locked file retried and saved, full disk reported, nothing earlier lost"

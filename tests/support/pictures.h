@@ -52,10 +52,10 @@ inline std::string bmpBytes(int w, int h) {
   return out;
 }
 
-// A zlib bomb: a PNG whose header says w x h RGBA but whose data stream inflates to about
-// `inflated` zero bytes, at some 160 to 1 (fixed-Huffman matches of 258 bytes at distance 1).
-// Chunk checksums are left zero; the decoder does not read them.
-inline std::string zlibBombPng(uint32_t w, uint32_t h, size_t inflated) {
+// A zlib bomb: a PNG whose header says w x h RGBA (of `bitDepth` 8 or 16) but whose data stream
+// inflates to about `inflated` zero bytes, at some 160 to 1 (fixed-Huffman matches of 258 bytes at
+// distance 1). Chunk checksums are left zero; the decoder does not read them.
+inline std::string zlibBombPng(uint32_t w, uint32_t h, size_t inflated, char bitDepth = 8) {
   std::string bits;  // deflate writes its codes least significant bit first
   uint32_t acc = 0;
   int used = 0;
@@ -92,7 +92,7 @@ inline std::string zlibBombPng(uint32_t w, uint32_t h, size_t inflated) {
   auto chunk = [&](const char* type, const std::string& data) {
     return be32(static_cast<uint32_t>(data.size())) + type + data + std::string(4, '\0');
   };
-  const std::string ihdr = be32(w) + be32(h) + std::string("\x08\x06\x00\x00\x00", 5);  // 8-bit RGBA
+  const std::string ihdr = be32(w) + be32(h) + bitDepth + std::string("\x06\x00\x00\x00", 4);  // RGBA
   return std::string("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", ihdr) + chunk("IDAT", stream) +
          chunk("IEND", "");
 }

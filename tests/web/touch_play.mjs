@@ -50,8 +50,11 @@ async function tap(p) {
 const scene = (name) => until('scene ' + name, async () => (await probe('')).scene === name);
 
 try {
+  const started = Date.now();
   await page.goto(`http://127.0.0.1:${server.address().port}/index.html`);
   await scene('MainMenu');
+  // The main menu is up once the page has loaded, the store is read and the first frame has run.
+  console.log(`the main menu is up ${((Date.now() - started) / 1000).toFixed(1)} s after the page was asked for`);
   await tap('MainMenus/Play');
   await scene('RobotSelection');
   await tap('HlsClass/Next');

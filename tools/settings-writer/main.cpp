@@ -5,7 +5,10 @@
 //   patrolmech-settings-writer write FILE       continue the sequence until killed
 //   patrolmech-settings-writer check FILE PREV  verify the store; print the last completed step
 //   patrolmech-settings-writer full FILE        writes with the file size capped (a full disk)
-//   patrolmech-settings-writer locked FILE      writes while another connection holds the lock
+//   patrolmech-settings-writer locked FILE      a write while another connection holds the lock, retried
+//   patrolmech-settings-writer damage FILE      hits the key index of a store that `init` wrote
+//   patrolmech-settings-writer repair-full FILE FILLER  opens a damaged store on a full disk, plays
+//                                               on its rows, removes FILLER and sees the repair land
 //
 // Step n writes kProgressKeys[n % size] = n, so the store must hold, for one n, exactly the values
 // of steps up to n. Exit codes: 0 fine, 1 the store is not as it must be, 2 bad command line.
@@ -18,6 +21,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -135,7 +139,8 @@ int full(const std::string& file) {
   return verify(*engine, lastStep(engine->settings()), stored);
 }
 
-// Another connection holding the write lock makes every write fail, as a read-only directory would.
+// Another connection holding the write lock makes writes fail, as a full disk would; the failed
+// write is kept and lands on the engine's own retry once the lock is gone.
 int locked(const std::string& file) {
   int32_t last = -1;
   {
@@ -147,17 +152,69 @@ int locked(const std::string& file) {
       return fail("cannot take the lock");
     const char* key = kProgressKeys[(last + 1) % kProgressKeys.size()];
     engine->settings().setInt(key, last + 1);
-    engine->settings().setInt("Volume", 1);
+    engine->runFrame(3.0);  // a retry while it is still locked fails quietly
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
-    if (engine->errors().lines().size() != 2) return fail("expected two reported failures");
-    std::cerr << "settings-writer: reported as expected: " << engine->errors().lines().front() << "\n";
-    if (engine->settings().getInt(key) != last + 1 || engine->settings().getInt("Volume") != 1)
-      return fail("the failed writes do not read back in the run");
-    engine->runFrame();  // the game goes on
+    const auto& said = engine->errors().lines();
+    if (said.size() != 1) return fail("expected one reported failure");
+    std::cerr << "settings-writer: reported as expected: " << said.front() << "\n";
+    if (engine->settings().getInt(key) != last + 1)
+      return fail("the failed write does not read back in the run");
+    engine->runFrame(3.0);
+    if (said.size() != 2 || said.back().find("saved 1 pending") == std::string::npos)
+      return fail("the retry did not save the pending write");
+    std::cerr << "settings-writer: " << said.back() << "\n";
   }
   auto engine = openEngine(file);
-  return verify(*engine, last);
+  return verify(*engine, last + 1);
+}
+
+// Overwrites the start of the key index's root page: every row still reads, the integrity check
+// fails, and the store must be repaired.
+int damage(const std::string& file) {
+  sqlite3* db = nullptr;
+  sqlite3_stmt* q = nullptr;
+  long root = 0, pageSize = 0;
+  if (sqlite3_open(file.c_str(), &db) == SQLITE_OK &&
+      sqlite3_prepare_v2(db,
+                         "SELECT rootpage, (SELECT page_size FROM pragma_page_size) FROM sqlite_master "
+                         "WHERE type = 'index' AND tbl_name = 'settings'",
+                         -1, &q, nullptr) == SQLITE_OK &&
+      sqlite3_step(q) == SQLITE_ROW) {
+    root = sqlite3_column_int(q, 0);
+    pageSize = sqlite3_column_int(q, 1);
+  }
+  sqlite3_finalize(q);
+  sqlite3_close(db);
+  if (root < 2 || pageSize <= 0) return fail("no key index to damage");
+  std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+  f.seekp((root - 1) * pageSize);
+  f.write(std::string(16, '\xee').data(), 16);
+  return f ? 0 : fail("cannot write " + file);
+}
+
+// A damaged store on a full disk: its rows are played on from memory and nothing moves; once
+// FILLER is gone the engine's retry writes the repaired store.
+int repairFull(const std::string& file, const std::string& filler) {
+  {
+    auto engine = openEngine(file);
+    const auto& said = engine->errors().lines();
+    if (said.size() != 1 || said[0].find("cannot be written") == std::string::npos)
+      return fail("expected the repair to wait for room, got: " + (said.empty() ? "nothing" : said[0]));
+    std::cerr << "settings-writer: reported as expected: " << said[0] << "\n";
+    std::map<std::string, int32_t> have;
+    for (const auto& [key, value] : engine->settings().all()) have[key] = value;
+    if (have != kFixed) return fail("the rows that read are not played on");
+    engine->runFrame(3.0);  // still full: the retry waits quietly
+    if (said.size() != 1) return fail("a retry on a full disk said more: " + said.back());
+    std::filesystem::remove(filler);
+    engine->runFrame(3.0);
+    if (said.size() != 2 || said.back().find("repaired") == std::string::npos)
+      return fail("the repair did not land once there was room");
+    std::cerr << "settings-writer: " << said.back() << "\n";
+  }
+  auto engine = openEngine(file);
+  return verify(*engine, -1);
 }
 
 }  // namespace
@@ -169,6 +226,9 @@ int main(int argc, char** argv) {
   if (args.size() == 3 && args[0] == "check") return check(args[1], std::atoi(args[2].c_str()));
   if (args.size() == 2 && args[0] == "full") return full(args[1]);
   if (args.size() == 2 && args[0] == "locked") return locked(args[1]);
-  std::cerr << "usage: patrolmech-settings-writer init|write|full|locked FILE | check FILE PREVIOUS\n";
+  if (args.size() == 2 && args[0] == "damage") return damage(args[1]);
+  if (args.size() == 3 && args[0] == "repair-full") return repairFull(args[1], args[2]);
+  std::cerr << "usage: patrolmech-settings-writer init|write|full|locked|damage FILE | check FILE PREVIOUS | "
+               "repair-full FILE FILLER\n";
   return 2;
 }

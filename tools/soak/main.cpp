@@ -134,6 +134,7 @@ int main(int argc, char** argv) {
   const long rssStart = residentKb();
   long rssAfter10 = 0;
   const auto begin = std::chrono::steady_clock::now();
+  double nextProgress = 60;
   auto elapsed = [&begin] {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
   };
@@ -186,6 +187,13 @@ int main(int argc, char** argv) {
     for (int i = 0; i < n; ++i) engine.runFrame();
     frames += n;
     if (rssAfter10 == 0 && elapsed() >= std::min(10.0, seconds / 2)) rssAfter10 = residentKb();
+    // A figure a minute, so a long run that is stopped early still says how it went.
+    if (elapsed() >= nextProgress) {
+      std::cout << "soak: at " << static_cast<long>(elapsed()) << " s, " << frames << " frames, "
+                << engine.errors().sceneErrorCount() << " scene errors, rss " << residentKb() << " kB"
+                << std::endl;  // the campaign server's counts come back only when it stops
+      nextProgress += 60;
+    }
   }
   engine.removeHook(physicsHook);
   engine.transcript().removeSink(errorSink);

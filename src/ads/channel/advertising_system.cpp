@@ -14,8 +14,10 @@ bool AdvertisingSystem::HostCall(Engine& engine, std::optional<std::string_view>
   try {
     engine.extension<HostLink>().activity().call(method, arg);
     return true;
-  } catch (const std::exception&) {
-    return false;  // the host's failures leave no trace beyond the log line
+  } catch (const std::exception& e) {
+    // The game goes on as if nothing was shown; the error channel says why, whatever the log says.
+    engine.errors().problem("host: " + std::string(method) + " failed: " + e.what());
+    return false;
   }
 }
 

@@ -21,6 +21,7 @@ void Engine::runFrame(double realDelta) {
     runPhysics();
     runUpdates();
     runScheduler();
+    settings_->retryPending(realTime_);
     flushDestroyed();
     if (pendingLoad_) applySceneLoad();
     runHooks(Hook::FrameEnd, realDelta_);
@@ -32,7 +33,12 @@ void Engine::runFrame(double realDelta) {
 void Engine::deliverHostMessages() {
   if (hostMessages_.startedDropping())
     errors_.problem("host messages: the queue is full (" + std::to_string(HostMessageQueue::kCapacity) +
-                    " waiting); dropping messages until it drains");
+                    " messages or " + std::to_string(HostMessageQueue::kMaxBytes >> 20) +
+                    " MiB waiting); dropping messages until it drains");
+  if (const HostMessageQueue::Refused refused = hostMessages_.takeRefused(); refused.count)
+    errors_.problem("host messages: refused " + std::to_string(refused.count) + " too long (names over " +
+                    std::to_string(HostMessageQueue::kMaxName) + " bytes or text over " +
+                    std::to_string(HostMessageQueue::kMaxText >> 10) + " KiB); the first: " + refused.first);
   for (HostMessage& m : hostMessages_.take()) {
     guarded("host message to " + m.object, m.operation, [&] {
       GameObject* target = find(m.object).get();

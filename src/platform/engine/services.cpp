@@ -22,6 +22,8 @@ namespace pm {
 
 namespace {
 constexpr size_t kKeptLines = 10000;
+// An error line says what went wrong and where; past this it only repeats what a host sent.
+constexpr size_t kMaxLine = 1000;
 
 // Control characters in a line of the error channel would split or garble it.
 std::string printable(std::string_view text) {
@@ -121,6 +123,14 @@ void ErrorChannel::problem(std::string_view text) {
 }
 
 void ErrorChannel::add(std::string line, bool scene) {
+  if (line.size() > kMaxLine) {
+    const size_t full = line.size();
+    line.resize(kMaxLine);
+    while (!line.empty() && (static_cast<unsigned char>(line.back()) & 0xc0) == 0x80) line.pop_back();
+    if (!line.empty() && static_cast<unsigned char>(line.back()) >= 0xc0)
+      line.pop_back();  // no half character
+    line += "... (" + std::to_string(full) + " bytes)";
+  }
   transcript_.emit("error", line, {{"text", line}, {"scene", scene}});
   if (echo_) std::cerr << "error: " << line << '\n';
   keep(lines_, std::move(line));
@@ -170,13 +180,31 @@ bool App::openURL(std::string_view url) {
 // ---- host messages
 
 bool HostMessageQueue::post(HostMessage m) {
+  const bool tooLong =
+      m.object.size() > kMaxName || m.operation.size() > kMaxName || m.text.size() > kMaxText;
+  const size_t bytes = m.object.size() + m.operation.size() + m.text.size();
   std::lock_guard lock(mutex_);
-  if (queue_.size() >= kCapacity) {
+  if (tooLong) {
+    if (refused_.count++ == 0)
+      refused_.first = "object \"" + printable(std::string_view(m.object).substr(0, kShownBytes)) + "\" (" +
+                       std::to_string(m.object.size()) + " bytes), operation \"" +
+                       printable(std::string_view(m.operation).substr(0, kShownBytes)) + "\" (" +
+                       std::to_string(m.operation.size()) + " bytes), text of " +
+                       std::to_string(m.text.size()) + " bytes";
+    return false;
+  }
+  if (queue_.size() >= kCapacity || bytes_ + bytes > kMaxBytes) {
     ++dropped_;
     return false;
   }
+  bytes_ += bytes;
   queue_.push_back(std::move(m));
   return true;
+}
+
+HostMessageQueue::Refused HostMessageQueue::takeRefused() {
+  std::lock_guard lock(mutex_);
+  return std::exchange(refused_, {});
 }
 
 bool HostMessageQueue::startedDropping() {
@@ -189,6 +217,7 @@ std::vector<HostMessage> HostMessageQueue::take() {
   std::lock_guard lock(mutex_);
   std::vector<HostMessage> out;
   out.swap(queue_);
+  bytes_ = 0;
   return out;
 }
 

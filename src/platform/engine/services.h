@@ -115,22 +115,35 @@ struct HostMessage {
   std::string text;
 };
 
-// Bounded: a host that floods it (from threads the game does not control) loses its newest
-// messages instead of growing the game's memory without end.
+// Bounded in number and in bytes: a host that floods it (from threads the game does not control)
+// loses its newest messages instead of growing the game's memory without end. A message whose
+// names or text are longer than any the game uses is refused outright.
 class HostMessageQueue {
  public:
-  static constexpr size_t kCapacity = 4096;  // a frame normally carries one or two
+  static constexpr size_t kCapacity = 4096;     // a frame normally carries one or two
+  static constexpr size_t kMaxBytes = 4 << 20;  // all waiting messages together
+  static constexpr size_t kMaxText = 64 << 10;  // one message's text
+  static constexpr size_t kMaxName = 256;       // its object's and its operation's names
+  static constexpr size_t kShownBytes = 40;     // of a refused message, in the error line
 
-  bool post(HostMessage m);  // false when the queue is full and `m` was dropped
+  bool post(HostMessage m);  // false when `m` was dropped (the queue is full) or refused (too long)
   std::vector<HostMessage> take();
   // True once per flood: when messages were dropped since the last call and none just before.
   bool startedDropping();
+  // Messages refused as too long since the last call, and what the first of them began with.
+  struct Refused {
+    size_t count = 0;
+    std::string first;
+  };
+  Refused takeRefused();
 
  private:
   std::mutex mutex_;
   std::vector<HostMessage> queue_;
+  size_t bytes_ = 0;
   size_t dropped_ = 0;
   bool dropping_ = false;
+  Refused refused_;
 };
 
 }  // namespace pm

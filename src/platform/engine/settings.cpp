@@ -15,6 +15,13 @@ void Settings::setInt(std::string_view key, int32_t value) {
   if (onWritten) onWritten();
 }
 
+void Settings::retryPending(double realTime) {
+  constexpr double kRetryEvery = 2.0;
+  if (!store_->pending() || realTime < nextRetry_) return;
+  nextRetry_ = realTime + kRetryEvery;
+  store_->retryPending();
+}
+
 void Settings::eraseAll() {
   store_->eraseAll();
   transcript_.emit("setting", "", {{"erase", true}});

@@ -24,6 +24,8 @@ class Settings {
   void eraseAll();
   std::vector<std::pair<std::string, int32_t>> all() const { return store_->all(); }
   const std::string& path() const { return store_->path(); }
+  // Once a frame: writes that failed (a full disk) are tried again every few seconds of real time.
+  void retryPending(double realTime);
 
   // Runs after each write or erase has gone to the store: the page flushes its file system there,
   // so a reload keeps what was just written.
@@ -32,6 +34,7 @@ class Settings {
  private:
   Transcript& transcript_;
   std::unique_ptr<SettingsStore> store_;
+  double nextRetry_ = 0;
 };
 
 }  // namespace pm

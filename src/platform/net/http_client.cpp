@@ -37,16 +37,16 @@ std::string sizeText(size_t bytes) {
   return std::to_string(bytes) + " bytes";
 }
 
-// Redirects stay on the host that was asked, in http or https, and only a few deep: a server
-// must not send the request, its path and its user id on to someone else.
+// Redirects keep the origin that was asked (scheme, host and port), and only a few deep: a server
+// must not send the request, its path and its user id on to someone else, nor from https to http.
 constexpr int kMaxRedirects = 3;
 
-std::string urlPart(const std::string& url, CURLUPart part) {
+std::string urlPart(const std::string& url, CURLUPart part, unsigned flags = 0) {
   std::string out;
   if (CURLU* u = curl_url()) {
     char* text = nullptr;
     if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK &&
-        curl_url_get(u, part, &text, 0) == CURLUE_OK) {
+        curl_url_get(u, part, &text, flags) == CURLUE_OK) {
       out = text;
       for (char& c : out) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     }
@@ -54,6 +54,12 @@ std::string urlPart(const std::string& url, CURLUPart part) {
     curl_url_cleanup(u);
   }
   return out;
+}
+
+// "scheme://host:port", the port spelled out even where the URL leaves it to the scheme.
+std::string origin(const std::string& url) {
+  return urlPart(url, CURLUPART_SCHEME) + "://" + urlPart(url, CURLUPART_HOST) + ":" +
+         urlPart(url, CURLUPART_PORT, CURLU_DEFAULT_PORT);
 }
 
 bool isRedirect(long status) {
@@ -180,8 +186,7 @@ std::string HttpClient::followRedirect(Request& r) {
   const std::string scheme = urlPart(to, CURLUPART_SCHEME);
   if (scheme != "http" && scheme != "https")
     return "redirect to " + to + " refused: only http and https are fetched";
-  if (urlPart(to, CURLUPART_HOST) != urlPart(r.url, CURLUPART_HOST))
-    return "redirect to " + to + " refused: it leaves " + urlPart(r.url, CURLUPART_HOST);
+  if (origin(to) != origin(r.url)) return "redirect to " + to + " refused: it leaves " + origin(r.url);
   if (++r.redirects > kMaxRedirects) return "more than " + std::to_string(kMaxRedirects) + " redirects";
   curl_multi_remove_handle(multi_, r.easy);
   r.at = to;

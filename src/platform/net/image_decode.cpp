@@ -44,11 +44,12 @@ uint32_t bigEndian(const uint8_t* p) {
 std::string pngInflatesWithin(std::span<const uint8_t> bytes, size_t budget) {
   std::string stream;
   uint64_t w = 0, h = 0, bitsPerPixel = 0;
-  bool interlaced = false;
+  bool interlaced = false, header = false;
   for (size_t at = 8; at + 8 <= bytes.size();) {  // pngChunksFit has checked every length
     const uint32_t length = bigEndian(&bytes[at]);
     const uint8_t* data = &bytes[at + 8];
-    if (std::memcmp(&bytes[at + 4], "IHDR", 4) == 0 && length >= 13) {
+    if (std::memcmp(&bytes[at + 4], "IHDR", 4) == 0 && length >= 13 && !header) {  // stb reads the first
+      header = true;
       w = bigEndian(data);
       h = bigEndian(data + 4);
       static constexpr int kChannels[7] = {1, 0, 3, 1, 2, 0, 4};  // by colour type
@@ -65,7 +66,11 @@ std::string pngInflatesWithin(std::span<const uint8_t> bytes, size_t budget) {
   // A filter byte per row; interlacing makes at most twice the rows, with seven passes' slack.
   const uint64_t rows = interlaced ? 2 * h + 7 : h;
   const uint64_t raw = rows * (1 + (w * bitsPerPixel + 7) / 8 + (interlaced ? 1 : 0));
-  if (raw > budget) return "its pixel data of " + std::to_string(raw) + " bytes is over the budget";
+  // `budget` bounds the decoded 8-bit RGBA; before that, 16-bit samples take twice its bytes and
+  // every row a filter byte (at most one per four decoded bytes), so a picture that fits decoded
+  // is not refused here.
+  const uint64_t rawBudget = 2 * uint64_t{budget} + budget / 2;
+  if (raw > rawBudget) return "its pixel data of " + std::to_string(raw) + " bytes is over the budget";
   std::vector<char> out(static_cast<size_t>(raw) + 1);
   // One byte of room past the largest size: a stream that fills it inflates beyond the picture.
   const int n = stbi_zlib_decode_buffer(out.data(), static_cast<int>(out.size()), stream.data(),

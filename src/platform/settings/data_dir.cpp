@@ -1,8 +1,10 @@
 #include "platform/settings/data_dir.h"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <vector>
 
@@ -41,6 +43,16 @@ fs::path settingsDirectory(const std::string& overrideDir) {
 
 fs::path settingsFile(const std::string& overrideDir) {
   return settingsDirectory(overrideDir) / "settings.sqlite";
+}
+
+std::error_code createPrivateFolders(const fs::path& dir) {
+  std::error_code ec;
+  if (dir.empty() || fs::is_directory(dir, ec)) return {};
+  if (const fs::path parent = dir.parent_path(); parent != dir)
+    if (std::error_code up = createPrivateFolders(parent)) return up;
+  if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return {errno, std::generic_category()};
+  if (!fs::is_directory(dir, ec)) return ec ? ec : std::make_error_code(std::errc::not_a_directory);
+  return {};
 }
 
 }  // namespace pm

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <system_error>
 
 namespace pm {
 
@@ -11,5 +12,8 @@ namespace pm {
 std::filesystem::path settingsDirectory(const std::string& overrideDir);
 // settingsDirectory(overrideDir) / "settings.sqlite"
 std::filesystem::path settingsFile(const std::string& overrideDir);
+// Creates `dir` and its missing parents 0700 whatever the umask: the game's folders hold what the
+// player bought and the mediation client key.
+std::error_code createPrivateFolders(const std::filesystem::path& dir);
 
 }  // namespace pm

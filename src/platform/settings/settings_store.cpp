@@ -3,23 +3,26 @@
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <ctime>
+#include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <iostream>
 #include <limits>
 #include <system_error>
 
+#include "platform/settings/data_dir.h"
+#include "platform/settings/settings_files.h"
+
 namespace pm {
 namespace fs = std::filesystem;
+using namespace settings_files;
 
 namespace {
 
 constexpr const char* kMemory = ":memory:";
-
-// Files SQLite keeps next to the database; a set-aside file takes its journal along.
-constexpr const char* kSidecars[] = {"-journal", "-wal", "-shm"};
 
 // Another process holding the file should not stall a frame for long.
 constexpr int kBusyTimeoutMs = 250;
@@ -29,102 +32,11 @@ bool meansDamaged(int rc) {
   return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_FORMAT;
 }
 
-// Our own `settings` table of a shape this store cannot use also makes the file unreadable.
-bool meansUnusableTable(int rc) {
-  return (rc & 0xff) == SQLITE_ERROR || meansDamaged(rc);
-}
-
-std::string inQuotes(std::string_view text) {
-  std::string quoted = "'";  // built by appends: GCC 12 misreads "'" + string as overlapping
-  quoted.append(text);
-  quoted += '\'';
-  return quoted;
-}
-
-bool pathTaken(const std::string& p) {
-  std::error_code ec;
-  return fs::exists(fs::symlink_status(p, ec));
-}
-
-std::string utcStamp() {
-  const std::time_t now = std::time(nullptr);
-  std::tm utc{};
-  gmtime_r(&now, &utc);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
-  return text;
-}
-
-std::string asideName(const std::string& file) {
-  const std::string base = file + ".damaged-" + utcStamp();
-  std::string candidate = base;
-  for (int n = 1;; ++n) {
-    bool taken = pathTaken(candidate);
-    for (const char* sidecar : kSidecars) taken = taken || pathTaken(candidate + sidecar);
-    if (!taken) return candidate;
-    candidate = base + "-" + std::to_string(n);
-  }
-}
-
-std::error_code moveAside(const std::string& file, const std::string& aside) {
-  std::error_code ec;
-  fs::rename(file, aside, ec);
-  if (ec) return ec;
-  for (const char* sidecar : kSidecars) {
-    std::error_code ignored;
-    if (pathTaken(file + sidecar)) fs::rename(file + sidecar, aside + sidecar, ignored);
-  }
-  return {};
-}
-
-// Our own file: a second instance of the game on the same data directory would serve reads from
-// a copy loaded at its start and write that stale copy over the first one's progress.
-int takeInstanceLock(const std::string& file) {
-  const int fd = ::open((file + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (fd < 0) return -1;
-  if (::flock(fd, LOCK_EX | LOCK_NB) == 0) return fd;
-  ::close(fd);
-  return -2;
-}
-
-// A file name as a SQLite URI path, so a set-aside file can be opened as it is, never changed.
-std::string uriPath(const std::string& file) {
-  static const char* hex = "0123456789ABCDEF";
-  std::string out = "file:";
-  for (unsigned char c : fs::absolute(file).string()) {
-    if (c == '%' || c == '?' || c == '#' || c < 0x20 || c >= 0x7f) {
-      out += '%';
-      out += hex[c >> 4];
-      out += hex[c & 15];
-    } else {
-      out += static_cast<char>(c);
-    }
-  }
-  return out + "?immutable=1";
-}
-
-// The rows of a damaged file's `settings` table that still read, in file order; stops at the
-// first row that does not.
-std::vector<std::pair<std::string, int32_t>> readableRows(const std::string& file) {
-  std::vector<std::pair<std::string, int32_t>> rows;
-  sqlite3* db = nullptr;
-  sqlite3_stmt* select = nullptr;
-  if (sqlite3_open_v2(uriPath(file).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
-          SQLITE_OK &&
-      sqlite3_prepare_v2(db, "SELECT key, value FROM settings", -1, &select, nullptr) == SQLITE_OK) {
-    while (sqlite3_step(select) == SQLITE_ROW) {
-      const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
-      const sqlite3_int64 value = sqlite3_column_int64(select, 1);
-      if (!key || sqlite3_column_type(select, 1) != SQLITE_INTEGER ||
-          value < std::numeric_limits<int32_t>::min() || value > std::numeric_limits<int32_t>::max())
-        continue;
-      rows.emplace_back(std::string(key, static_cast<size_t>(sqlite3_column_bytes(select, 0))),
-                        static_cast<int32_t>(value));
-    }
-  }
-  sqlite3_finalize(select);
-  sqlite3_close(db);
-  return rows;
+std::string lockAdvice(int error, const std::string& lockFile) {
+  if (error == ENOLCK || error == EOPNOTSUPP || error == ENOSYS)
+    return "the file system does not support locks: keep the data folder on a local disk (--data-dir)";
+  return "remove " + inQuotes(lockFile) +
+         " or make it a file you can write, or choose another data folder (--data-dir)";
 }
 
 }  // namespace
@@ -132,74 +44,89 @@ std::vector<std::pair<std::string, int32_t>> readableRows(const std::string& fil
 SettingsStore::SettingsStore(std::string file, ErrorSink errors)
     : path_(std::move(file)), errors_(std::move(errors)) {
   if (path_ != kMemory) {
-    const fs::path parent = fs::path(path_).parent_path();
-    std::error_code ec;
-    if (!parent.empty()) fs::create_directories(parent, ec);
-    if (ec) {
+    if (const std::error_code ec = createPrivateFolders(fs::path(path_).parent_path())) {
       useMemoryOnly("cannot create the folder for " + inQuotes(path_) + ": " + ec.message());
       return;
     }
-  }
-
-  if (path_ != kMemory) {
-    lock_ = takeInstanceLock(path_);
-    if (lock_ == -2) {
-      // Read-only: what the other instance stored reads as it is, and nothing here overwrites it.
-      readOnly_ = true;
-      report("settings: another instance of the game is using " + inQuotes(path_) +
-             "; this one will not save its changes");
-    }
+    takeLock();
   }
 
   std::string reason;
-  OpenResult result = openAt(path_, reason);
-  if (result == OpenResult::Damaged && readOnly_) {
-    useMemoryOnly(inQuotes(path_) + " is not a readable settings database (" + reason + ")");
+  const OpenResult result = openAt(path_, reason);
+  if (readOnly_) {
+    if (result == OpenResult::Damaged)
+      useMemoryOnly(inQuotes(path_) + " is not a readable settings database (" + reason + ")");
+    else if (result == OpenResult::Unknown)
+      openReadOnly();
     return;
   }
-  if (result == OpenResult::Damaged) {
-    const std::string aside = asideName(path_);
-    if (const std::error_code ec = moveAside(path_, aside)) {
-      useMemoryOnly(inQuotes(path_) + " is damaged (" + reason + ") and could not be moved to " +
-                    inQuotes(aside) + ": " + ec.message());
+  switch (result) {
+    case OpenResult::Ok: {
+      std::error_code ignored;
+      fs::remove(path_ + ".repair", ignored);  // a repair killed before it replaced anything
+      finishEarlierRepairs();
       return;
     }
-    const std::string damage = reason;
-    result = openAt(path_, reason);
-    // Damage is often in the index alone: every row that still reads is kept.
-    const size_t recovered = result == OpenResult::Ok ? salvage(aside) : 0;
-    report("settings: " + inQuotes(path_) + " is not a readable settings database (" + damage +
-           "); moved it to " + inQuotes(aside) +
-           (recovered ? " and recovered " + std::to_string(recovered) + " of its settings"
-                      : " and started with empty settings"));
+    case OpenResult::Damaged:
+      repair(reason);
+      return;
+    case OpenResult::Unknown:
+      readOnly_ = true;
+      openReadOnly();
+      report("settings: " + inQuotes(path_) + " is from a newer version of the game (" + reason +
+             "); playing on the " + std::to_string(values_.size()) +
+             " settings this version can read, and saving nothing to it");
+      return;
+    case OpenResult::Unavailable:
+      useMemoryOnly("cannot open " + inQuotes(path_) + ": " + reason);
+      return;
   }
-  if (result != OpenResult::Ok) useMemoryOnly("cannot open " + inQuotes(path_) + ": " + reason);
 }
 
 SettingsStore::~SettingsStore() {
+  if (pending()) {
+    retryPending();
+    if (pending())
+      report("settings: the pending changes could not be saved to " + inQuotes(path_) +
+             " before the game closed");
+  }
   closeDb();
   if (lock_ >= 0) ::close(lock_);
 }
 
-size_t SettingsStore::salvage(const std::string& aside) {
-  const auto rows = readableRows(aside);
-  if (rows.empty()) return 0;
-  sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-  for (const auto& [key, value] : rows) {
-    sqlite3_bind_text64(upsert_, 1, key.data(), key.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
-    sqlite3_bind_int(upsert_, 2, value);
-    if (sqlite3_step(upsert_) == SQLITE_DONE) values_.insert_or_assign(key, value);
-    sqlite3_reset(upsert_);
-    sqlite3_clear_bindings(upsert_);
+// Our own file: a second instance of the game on the same data directory would serve reads from
+// a copy loaded at its start and write that stale copy over the first one's progress. Without a
+// lock there is no telling, so this store then saves nothing either.
+void SettingsStore::takeLock() {
+  const std::string lockFile = path_ + ".lock";
+  int error = fault(Fault::Lock);
+  if (!error) {
+    int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    // Another user's private lock file in a shared folder still locks through a read-only handle.
+    if (fd < 0 && errno == EACCES) fd = ::open(lockFile.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+      error = errno;
+    } else if (struct stat st{}; ::fstat(fd, &st) == 0 && !S_ISREG(st.st_mode)) {
+      error = EISDIR;  // a directory opened read-only: flock would lock it, but nobody else would
+      ::close(fd);
+    } else if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+      lock_ = fd;
+      return;
+    } else {
+      error = errno;
+      ::close(fd);
+    }
   }
-  if (sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
-    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-    report("settings: could not keep the settings recovered from " + inQuotes(aside) + ": " +
-           sqlite3_errmsg(db_));
-    values_.clear();
-    return 0;
-  }
-  return values_.size();  // the fresh store held nothing else
+  // Read-only: what is stored reads as it is, and nothing here overwrites it.
+  readOnly_ = true;
+  if (error == EWOULDBLOCK)
+    report("settings: another instance of the game is using " + inQuotes(path_) +
+           "; this one will not save its changes");
+  else
+    report("settings: cannot lock " + inQuotes(lockFile) + " (" + errorText(error) +
+           "), so another instance could overwrite this one's progress; this one will not save its "
+           "changes. To fix it: " +
+           lockAdvice(error, lockFile));
 }
 
 SettingsStore::OpenResult SettingsStore::openAt(const std::string& file, std::string& reason) {
@@ -251,7 +178,8 @@ SettingsStore::OpenResult SettingsStore::openAt(const std::string& file, std::st
                     nullptr, nullptr, nullptr);
   if (rc != SQLITE_OK) return fail(rc);
 
-  // A `settings` table of some other shape fails to prepare here.
+  // The file is sound, so a `settings` table these statements cannot use (another key, a trigger
+  // calling a function we lack) is a newer version's, not damage.
   const auto prepare = [&](const char* sql, sqlite3_stmt** out) {
     return sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, out, nullptr);
   };
@@ -261,9 +189,9 @@ SettingsStore::OpenResult SettingsStore::openAt(const std::string& file, std::st
       &upsert_);
   if (rc == SQLITE_OK) rc = prepare("DELETE FROM settings", &clear_);
   if (rc != SQLITE_OK) {
-    reason = "unexpected settings table: " + std::string(sqlite3_errmsg(db_));
+    reason = "a settings table this version does not know: " + std::string(sqlite3_errmsg(db_));
     closeDb();
-    return meansUnusableTable(rc) ? OpenResult::Damaged : OpenResult::Unavailable;
+    return (rc & 0xff) == SQLITE_ERROR ? OpenResult::Unknown : fail(rc);
   }
 
   const OpenResult loaded = loadValues(reason);
@@ -279,13 +207,15 @@ SettingsStore::OpenResult SettingsStore::openAt(const std::string& file, std::st
 
 SettingsStore::OpenResult SettingsStore::loadValues(std::string& reason) {
   values_.clear();
+  unreadable_.clear();
   sqlite3_stmt* select = nullptr;
   int rc = sqlite3_prepare_v2(db_, "SELECT key, value FROM settings", -1, &select, nullptr);
   if (rc != SQLITE_OK) {
-    reason = "unexpected settings table: " + std::string(sqlite3_errmsg(db_));
-    return meansUnusableTable(rc) ? OpenResult::Damaged : OpenResult::Unavailable;
+    reason = "a settings table this version does not know: " + std::string(sqlite3_errmsg(db_));
+    return (rc & 0xff) == SQLITE_ERROR ? OpenResult::Unknown
+           : meansDamaged(rc)          ? OpenResult::Damaged
+                                       : OpenResult::Unavailable;
   }
-  std::vector<std::string> badKeys;
   while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
     const auto* keyText = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
     if (!keyText) continue;  // a NULL key cannot be read or written through this store
@@ -296,21 +226,30 @@ SettingsStore::OpenResult SettingsStore::loadValues(std::string& reason) {
         raw <= std::numeric_limits<int32_t>::max())
       value = static_cast<int32_t>(raw);
     else
-      badKeys.push_back(key);
-    values_.insert_or_assign(std::move(key), value);
+      unreadable_.emplace(key, false);
+    // Only a newer version's table holds a key twice; its furthest progress is the largest.
+    if (const auto [it, added] = values_.emplace(std::move(key), value); !added)
+      it->second = std::max(it->second, value);
   }
   if (rc != SQLITE_DONE) {
     reason = sqlite3_errmsg(db_);
     sqlite3_finalize(select);
     values_.clear();
+    unreadable_.clear();
     return meansDamaged(rc) ? OpenResult::Damaged : OpenResult::Unavailable;
   }
   sqlite3_finalize(select);
   // Reported after a successful load so a file that turns out damaged doesn't also report these.
-  for (const std::string& key : badKeys)
+  for (const auto& [key, said] : unreadable_)
     report("settings: stored value of " + inQuotes(key) + " in " + inQuotes(path_) +
-           " is not a 32-bit integer; reading it as 0");
+           " is not a 32-bit integer; reading it as 0 and keeping it as it is");
   return OpenResult::Ok;
+}
+
+// A newer version's file: whatever reads, from memory; the file is never written.
+void SettingsStore::openReadOnly() {
+  closeDb();
+  values_ = readableRows(path_);
 }
 
 void SettingsStore::closeDb() {
@@ -325,6 +264,8 @@ void SettingsStore::useMemoryOnly(const std::string& why) {
   report("settings: " + why + "; settings will not be saved this run");
   closeDb();
   values_.clear();
+  unreadable_.clear();
+  repairPending_ = false;
   path_ = kMemory;
 }
 
@@ -344,30 +285,121 @@ bool SettingsStore::hasKey(std::string_view key) const {
   return values_.find(key) != values_.end();
 }
 
+bool SettingsStore::writeOne(std::string_view key, int32_t value, std::string& why) {
+  sqlite3_bind_text64(upsert_, 1, key.data(), key.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
+  sqlite3_bind_int(upsert_, 2, value);
+  const int rc = sqlite3_step(upsert_);
+  if (rc != SQLITE_DONE) why = sqlite3_errmsg(db_);
+  sqlite3_reset(upsert_);
+  sqlite3_clear_bindings(upsert_);
+  return rc == SQLITE_DONE;
+}
+
+// Every pending change in one transaction, so the file never holds half of them.
+bool SettingsStore::flushPending(std::string& why) {
+  if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    why = sqlite3_errmsg(db_);
+    return false;
+  }
+  bool ok = true;
+  if (pendingErase_) {
+    ok = sqlite3_step(clear_) == SQLITE_DONE;
+    if (!ok) why = sqlite3_errmsg(db_);
+    sqlite3_reset(clear_);
+  }
+  for (auto it = pendingKeys_.begin(); ok && it != pendingKeys_.end(); ++it)
+    if (const auto value = values_.find(*it); value != values_.end()) ok = writeOne(*it, value->second, why);
+  if (ok && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    why = sqlite3_errmsg(db_);
+    ok = false;
+  }
+  if (!ok) {
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
+  }
+  pendingKeys_.clear();
+  pendingErase_ = false;
+  return true;
+}
+
+void SettingsStore::markPending(std::string_view key, const std::string& why) {
+  if (!pendingKeys_.emplace(key).second) return;  // said when it first failed
+  report("settings: could not save " + inQuotes(key) + " to " + inQuotes(path_) + ": " + why +
+         "; it is kept and saved as soon as the store can be written");
+}
+
 void SettingsStore::setInt(std::string_view key, int32_t value) {
   if (const auto it = values_.find(key); it != values_.end())
     it->second = value;
   else
     values_.emplace(std::string(key), value);
-  if (!db_) return;
-
-  sqlite3_bind_text64(upsert_, 1, key.data(), key.size(), SQLITE_TRANSIENT, SQLITE_UTF8);
-  sqlite3_bind_int(upsert_, 2, value);
-  const int rc = sqlite3_step(upsert_);
-  const std::string why = rc == SQLITE_DONE ? "" : sqlite3_errmsg(db_);
-  sqlite3_reset(upsert_);
-  sqlite3_clear_bindings(upsert_);
-  if (rc != SQLITE_DONE)
-    report("settings: could not save " + inQuotes(key) + " to " + inQuotes(path_) + ": " + why);
+  if (const auto kept = unreadable_.find(key); kept != unreadable_.end()) {
+    // Likely a newer version's value; a first-run default written over it would lose it.
+    if (!kept->second)
+      report("settings: " + inQuotes(key) + " in " + inQuotes(path_) +
+             " holds a value this version cannot read; it is kept and this run's value is not saved");
+    kept->second = true;
+    return;
+  }
+  if (!db_) {
+    if (repairPending_) retryPending();
+    return;
+  }
+  std::string why;
+  if (pendingErase_) {
+    // The erase must land first, so this write waits with it.
+    const bool first = !pendingKeys_.count(key);
+    pendingKeys_.emplace(key);
+    if (!flushPending(why)) {
+      if (first) pendingKeys_.erase(std::string(key));
+      markPending(key, why);
+    }
+    return;
+  }
+  if (!writeOne(key, value, why)) {
+    markPending(key, why);
+    return;
+  }
+  if (const auto it = pendingKeys_.find(key); it != pendingKeys_.end()) pendingKeys_.erase(it);
+  retryPending();
 }
 
 void SettingsStore::eraseAll() {
   values_.clear();
-  if (!db_) return;
+  unreadable_.clear();
+  pendingKeys_.clear();
+  if (!db_) {
+    if (repairPending_) retryPending();
+    return;
+  }
   const int rc = sqlite3_step(clear_);
   const std::string why = rc == SQLITE_DONE ? "" : sqlite3_errmsg(db_);
   sqlite3_reset(clear_);
-  if (rc != SQLITE_DONE) report("settings: could not erase settings in " + inQuotes(path_) + ": " + why);
+  if (rc == SQLITE_DONE) {
+    pendingErase_ = false;
+    return;
+  }
+  if (!pendingErase_)
+    report("settings: could not erase settings in " + inQuotes(path_) + ": " + why +
+           "; the erase is kept and done as soon as the store can be written");
+  pendingErase_ = true;
+}
+
+bool SettingsStore::pending() const {
+  return repairPending_ || pendingErase_ || !pendingKeys_.empty();
+}
+
+void SettingsStore::retryPending() {
+  if (!pending()) return;
+  if (repairPending_) {
+    finishRepair();
+    return;
+  }
+  const size_t count = pendingKeys_.size() + (pendingErase_ ? 1 : 0);
+  std::string why;
+  if (flushPending(why))
+    report("settings: saved " + std::to_string(count) + " pending change" + (count == 1 ? "" : "s") + " to " +
+           inQuotes(path_));
 }
 
 std::vector<std::pair<std::string, int32_t>> SettingsStore::all() const {

@@ -7,6 +7,7 @@ namespace pm::test {
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
 TEST(ChannelRules, ForEveryReport) {
@@ -91,13 +92,19 @@ TEST_F(FacadeRun, EveryBridgeOperationCallsItsHostMethodAfterItsLogLine) {
     } else {
       EXPECT_EQ(engine.log().lines().size(), linesBefore) << "no log line";
     }
-    // A host that lacks the method, or raises in it: the log line and nothing else.
+    // A host that lacks the method, or raises in it: no scene error, but the error channel says
+    // which call failed and why, even with the game's log switched off.
     for (auto* set : {&host->missing, &host->raising}) {
       set->insert(c.method);
       host->calls.clear();
       int errors = engine.errors().sceneErrorCount();
+      const size_t lines = engine.errors().lines().size();
+      engine.log().setEnabled(false);
       c.run();
+      engine.log().setEnabled(true);
       EXPECT_EQ(engine.errors().sceneErrorCount(), errors);
+      ASSERT_EQ(engine.errors().lines().size(), lines + 1);
+      EXPECT_THAT(engine.errors().lines().back(), HasSubstr("host: " + std::string(c.method) + " failed"));
       set->clear();
     }
   }

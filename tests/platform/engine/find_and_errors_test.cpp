@@ -267,6 +267,44 @@ TEST_F(Errors, AFloodOfHostMessagesIsBoundedAndSaidOnce) {
   EXPECT_EQ(engine.errors().sceneErrorCount(), 0);
 }
 
+// A host answering with huge messages must not be able to take the game's memory: the queue holds
+// a bounded number of bytes, a message longer than any the game uses is refused, and no error line
+// carries more than a sensible length of what the host sent.
+TEST_F(Errors, HostMessagesAreBoundedInBytesAndLength) {
+  Recorder& r = engine.createObject("AdEmpty").addComponent<Recorder>(journal, "A");
+  r.quietFrames = true;
+  engine.runFrame();
+  journal.take();
+  const auto said = [&](const char* text) {
+    return std::count_if(engine.errors().lines().begin(), engine.errors().lines().end(),
+                         [&](const std::string& l) { return l.find(text) != std::string::npos; });
+  };
+
+  const std::string mib(1 << 20, 'r');
+  for (int i = 0; i < 50; ++i) EXPECT_FALSE(engine.hostMessages().post({"AdEmpty", "Say", mib}));
+  EXPECT_FALSE(engine.hostMessages().post({std::string(1 << 20, 'n'), "Say", "x"}));
+  engine.runFrame();
+  EXPECT_TRUE(journal.take().empty());
+  ASSERT_EQ(said("refused 51 too long"), 1);
+  EXPECT_THAT(engine.errors().lines().back(), HasSubstr("object \"AdEmpty\""));
+
+  // Under the length limit, but together over the byte bound: the first ones fit, the rest drop.
+  const std::string big(HostMessageQueue::kMaxText, 'b');
+  size_t accepted = 0;
+  for (int i = 0; i < 200; ++i) accepted += engine.hostMessages().post({"AdEmpty", "Say", big});
+  EXPECT_LE(accepted * big.size(), HostMessageQueue::kMaxBytes);
+  EXPECT_GT(accepted, 0u);
+  engine.runFrame();
+  EXPECT_EQ(journal.take().size(), accepted);
+  EXPECT_EQ(said("queue is full"), 1);
+  EXPECT_TRUE(engine.hostMessages().post({"AdEmpty", "Say", big})) << "room again once delivered";
+
+  // A long name that gets through (any caller's error) is cut in the line, not repeated in full.
+  engine.errors().sceneError(std::string(1 << 20, 'w'), std::string(1 << 20, 'x'));
+  EXPECT_LT(engine.errors().lines().back().size(), 1100u);
+  EXPECT_THAT(engine.errors().lines().back(), HasSubstr("bytes)"));
+}
+
 TEST_F(Errors, ARefusedLinkStaysOnOneErrorLine) {
   EXPECT_FALSE(engine.app().openURL("javascript:x\nsettings: forged line\r\x01"));
   ASSERT_FALSE(engine.errors().lines().empty());

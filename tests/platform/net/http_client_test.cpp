@@ -71,6 +71,12 @@ class HttpClientTest : public ::testing::Test {
       res.set_redirect("http://localhost:" + std::to_string(server.port()) +
                        "/hello");  // same server, another host
     });
+    server.server.Get("/other-port", [](const httplib::Request&, httplib::Response& res) {
+      res.set_redirect("http://127.0.0.1:" + std::to_string(closedPort()) + "/hello");
+    });
+    server.server.Get("/other-scheme", [this](const httplib::Request&, httplib::Response& res) {
+      res.set_redirect("https://127.0.0.1:" + std::to_string(server.port()) + "/hello");
+    });
     server.server.Get("/loop",
                       [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/loop"); });
     server.server.Get("/fail500", [](const httplib::Request&, httplib::Response& res) {
@@ -148,7 +154,11 @@ TEST_F(HttpClientTest, FailuresCarryAnErrorTextAndNoBody) {
       {"not an HTTP reply", notHttp.url("/campaign"), HttpClient::kDefaultMaxBytes,
        "malformed reply from the server"},
       {"redirect to another host", server.url("/elsewhere"), HttpClient::kDefaultMaxBytes,
-       "it leaves 127.0.0.1"},
+       "it leaves http://127.0.0.1:"},
+      {"redirect to another port of the host", server.url("/other-port"), HttpClient::kDefaultMaxBytes,
+       "it leaves http://127.0.0.1:" + std::to_string(server.port())},
+      {"redirect to another scheme on the host", server.url("/other-scheme"), HttpClient::kDefaultMaxBytes,
+       "refused: it leaves"},
       {"endless redirects", server.url("/loop"), HttpClient::kDefaultMaxBytes, "more than 3 redirects"},
       {"server error", server.url("/fail500"), HttpClient::kDefaultMaxBytes, "HTTP error 500"},
       {"not found", server.url("/missing"), HttpClient::kDefaultMaxBytes, "HTTP error 404"},

@@ -107,6 +107,14 @@ TEST(HttpImageDecode, APictureThatWouldUnpackPastItsBudgetIsRefusedBeforeDecodin
   DecodedImage exact = decodeImage(asBytes(zlibBombPng(64, 64, 64 * (1 + 64 * 4))), "icon");
   ASSERT_TRUE(exact.texture) << exact.error;
   EXPECT_EQ(exact.texture->rgba, std::vector<uint8_t>(64 * 64 * 4, 0));
+  // A picture whose decoded RGBA fits the budget decodes, whatever its samples take before: a row's
+  // filter byte, or 16 bits a sample.
+  for (char depth : {8, 16}) {
+    SCOPED_TRACE(int{depth});
+    const size_t raw = 64 * (1 + 64 * 4 * (depth / 8));
+    DecodedImage fits = decodeImage(asBytes(zlibBombPng(64, 64, raw, depth)), "icon", 4096, 64 * 64 * 4);
+    EXPECT_TRUE(fits.texture) << fits.error;
+  }
   // A budget a caller sets for itself holds too.
   EXPECT_THAT(decodeImage(asBytes(pngBytes(64, 64)), "icon", 4096, 64 * 64 * 4 - 1).error,
               HasSubstr("over the"));

@@ -24,81 +24,11 @@
 #include <vector>
 
 #include "platform/settings/data_dir.h"
+#include "platform/settings/settings_fixture.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using Entries = std::vector<std::pair<std::string, int32_t>>;
-
-std::string readFile(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void writeFile(const fs::path& p, const std::string& bytes) {
-  std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-// Runs SQL on a file with a plain SQLite connection, to build fixtures the store did not write.
-void execSql(const fs::path& file, const std::string& sql) {
-  sqlite3* db = nullptr;
-  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-  char* err = nullptr;
-  const int rc = sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &err);
-  const std::string message = err ? err : "";
-  sqlite3_free(err);
-  sqlite3_close(db);
-  ASSERT_EQ(rc, SQLITE_OK) << message;
-}
-
-sqlite3_int64 queryInt(const fs::path& file, const char* sql) {
-  sqlite3* db = nullptr;
-  sqlite3_stmt* query = nullptr;
-  sqlite3_int64 result = -1;
-  if (sqlite3_open(file.c_str(), &db) == SQLITE_OK &&
-      sqlite3_prepare_v2(db, sql, -1, &query, nullptr) == SQLITE_OK && sqlite3_step(query) == SQLITE_ROW)
-    result = sqlite3_column_int64(query, 0);
-  else
-    ADD_FAILURE() << sql << ": " << sqlite3_errmsg(db);
-  sqlite3_finalize(query);
-  sqlite3_close(db);
-  return result;
-}
-
-std::string utcStamp(std::time_t t) {
-  std::tm utc{};
-  gmtime_r(&t, &utc);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &utc);
-  return text;
-}
-
-class SettingsStoreTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    static int counter = 0;
-    dir_ = fs::temp_directory_path() /
-           ("pm-settings-test-" + std::to_string(getpid()) + "-" + std::to_string(++counter));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  std::string file() const { return (dir_ / "settings.sqlite").string(); }
-  pm::ErrorSink sink() {
-    return [this](const std::string& message) { errors_.push_back(message); };
-  }
-  std::vector<fs::path> asideFiles() const {
-    std::vector<fs::path> found;
-    for (const auto& entry : fs::directory_iterator(dir_))
-      if (entry.path().filename().string().find(".damaged-") != std::string::npos)
-        found.push_back(entry.path());
-    return found;
-  }
-
-  fs::path dir_;
-  std::vector<std::string> errors_;
-};
+using namespace settings_fixture;
 
 TEST_F(SettingsStoreTest, ValuesSurviveReopenInNewDirectories) {
   const std::string nested = (dir_ / "a" / "b" / "settings.sqlite").string();
@@ -205,12 +135,6 @@ TEST_F(SettingsStoreTest, MemoryStoreLeavesNoFile) {
   EXPECT_TRUE(errors_.empty());
 }
 
-// Writes a real settings database with enough rows to span many pages.
-void writeBigDatabase(const fs::path& file) {
-  pm::SettingsStore store(file.string(), nullptr);
-  for (int i = 0; i < 400; ++i) store.setInt("key-" + std::to_string(i) + std::string(80, 'x'), i);
-}
-
 struct DamageCase {
   const char* name;
   std::function<void(const fs::path&)> make;
@@ -305,24 +229,7 @@ INSTANTIATE_TEST_SUITE_P(
                                    bytes.replace((root - 1) * pageSize, 16, std::string(16, '\xee'));
                                    writeFile(f, bytes);
                                  },
-                                 400},
-                      // Without its key the upsert cannot run, but every row reads.
-                      DamageCase{"SettingsTableWithoutPrimaryKey",
-                                 [](const fs::path& f) {
-                                   execSql(
-                                       f,
-                                       "CREATE TABLE settings(key TEXT, value INTEGER);"
-                                       "INSERT INTO settings VALUES('key-1' || printf('%.80c', 'x'), 1);"
-                                       "INSERT INTO settings VALUES('key-5' || printf('%.80c', 'x'), 5);"
-                                       "INSERT INTO settings VALUES('key-5' || printf('%.80c', 'x'), 5);");
-                                 },
-                                 1 + 1},
-                      DamageCase{"SettingsTableOfAnotherShape",
-                                 [](const fs::path& f) {
-                                   execSql(f,
-                                           "CREATE TABLE settings(name TEXT, level REAL);"
-                                           "INSERT INTO settings VALUES('volume', 0.5);");
-                                 }}),
+                                 400}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SettingsStoreTest, ValidDatabasesAreNotSetAside) {
@@ -399,31 +306,75 @@ TEST_F(SettingsStoreTest, UnopenableLocationKeepsWorkingInMemory) {
   EXPECT_TRUE(asideFiles().empty());
 }
 
-TEST_F(SettingsStoreTest, FailedWriteIsReportedAndDiskKeepsPreviousValue) {
+// Another connection holding the write lock makes our writes fail, as a full disk would. What the
+// run shows must be what is stored once the file can be written again: on the next write, on a
+// retry, or when the store closes.
+class BlockedWrites {
+ public:
+  explicit BlockedWrites(const std::string& file) {
+    EXPECT_EQ(sqlite3_open(file.c_str(), &db_), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(db_, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+  }
+  ~BlockedWrites() { release(); }
+  void release() {
+    if (db_) sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(db_);
+    db_ = nullptr;
+  }
+
+ private:
+  sqlite3* db_ = nullptr;
+};
+
+TEST_F(SettingsStoreTest, FailedWritesStayPendingAndLandOnceThereIsRoom) {
+  enum class Then { NextWrite, Retry, Close };
+  for (Then then : {Then::NextWrite, Then::Retry, Then::Close}) {
+    SCOPED_TRACE(static_cast<int>(then));
+    errors_.clear();
+    std::filesystem::remove(file());
+    {
+      pm::SettingsStore store(file(), sink());
+      store.setInt("UnlockLevels", 3);
+      store.setInt("Kills", 3);
+      BlockedWrites blocked(file());
+      store.setInt("UnlockLevels", 4);
+      store.setInt("Kills", 4);
+      store.setInt("Kills", 5);  // the same key failing again is not said twice
+      ASSERT_EQ(errors_.size(), 2u) << allErrors();
+      EXPECT_NE(errors_[0].find("UnlockLevels"), std::string::npos) << errors_[0];
+      EXPECT_EQ(store.getInt("UnlockLevels"), 4);
+      EXPECT_TRUE(store.pending());
+      store.retryPending();  // still blocked: tried quietly
+      EXPECT_EQ(errors_.size(), 2u) << allErrors();
+      blocked.release();
+      if (then == Then::NextWrite) store.setInt("Color", 2);
+      if (then == Then::Retry) store.retryPending();
+      if (then != Then::Close) {
+        EXPECT_FALSE(store.pending());
+        EXPECT_EQ(queryInt(file(), "SELECT value FROM settings WHERE key = 'UnlockLevels'"), 4);
+      }
+    }
+    EXPECT_NE(errors_.back().find("saved 2 pending changes"), std::string::npos) << allErrors();
+    pm::SettingsStore reopened(file(), nullptr);
+    EXPECT_EQ(reopened.getInt("UnlockLevels"), 4);
+    EXPECT_EQ(reopened.getInt("Kills"), 5);
+  }
+}
+
+TEST_F(SettingsStoreTest, AFailedEraseStaysPendingAndLaterWritesFollowIt) {
   {
     pm::SettingsStore store(file(), sink());
-    store.setInt("volume", 3);
-    store.setInt("gamma", 1);
-
-    // Another connection holding the write lock makes our writes fail, as a full disk would.
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(file().c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
-
-    store.setInt("volume", 7);
-    ASSERT_EQ(errors_.size(), 1u);
-    EXPECT_NE(errors_[0].find("volume"), std::string::npos) << errors_[0];
-    EXPECT_EQ(store.getInt("volume"), 7);
+    store.setInt("RemoveAd", 1);
+    store.setInt("Color", 3);
+    BlockedWrites blocked(file());
     store.eraseAll();
-    EXPECT_EQ(errors_.size(), 2u);
-    EXPECT_TRUE(store.all().empty());
-
-    ASSERT_EQ(sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
-    sqlite3_close(other);
+    store.setInt("Color", 1);  // waits behind the erase
+    ASSERT_EQ(errors_.size(), 2u) << allErrors();
+    EXPECT_EQ(store.all(), (Entries{{"Color", 1}}));
+    blocked.release();
   }
   pm::SettingsStore reopened(file(), sink());
-  EXPECT_EQ(reopened.all(), (Entries{{"gamma", 1}, {"volume", 3}}));
-  EXPECT_EQ(errors_.size(), 2u);
+  EXPECT_EQ(reopened.all(), (Entries{{"Color", 1}}));
 }
 
 TEST_F(SettingsStoreTest, ValuesOfWrongRangeOrTypeReadAsZeroAndReportOnce) {
@@ -450,12 +401,27 @@ TEST_F(SettingsStoreTest, ValuesOfWrongRangeOrTypeReadAsZeroAndReportOnce) {
       for (const std::string& e : errors_) mentions += e.find("'" + key + "'") != std::string::npos;
       EXPECT_EQ(mentions, 1) << key;
     }
-    store.setInt("big", 1);  // writing a good value repairs the row
+    // A first-run default written over an unreadable value (a newer version's text) would lose it.
+    store.setInt("text", 1);
+    store.setInt("text", 2);
+    EXPECT_EQ(store.getInt("text"), 2);
+    ASSERT_EQ(errors_.size(), bad.size() + 1) << allErrors();
+    EXPECT_NE(errors_.back().find("'text'"), std::string::npos) << errors_.back();
+    store.setInt("edge", 5);
   }
   errors_.clear();
   pm::SettingsStore store(file(), sink());
-  EXPECT_EQ(store.getInt("big"), 1);
-  EXPECT_EQ(errors_.size(), bad.size() - 1);
+  EXPECT_EQ(store.getInt("edge"), 5);
+  sqlite3* db = nullptr;
+  sqlite3_stmt* q = nullptr;
+  ASSERT_EQ(sqlite3_open(file().c_str(), &db), SQLITE_OK);
+  ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE key = 'text'", -1, &q, nullptr),
+            SQLITE_OK);
+  ASSERT_EQ(sqlite3_step(q), SQLITE_ROW);
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(q, 0)), "loud");
+  sqlite3_finalize(q);
+  sqlite3_close(db);
+  EXPECT_EQ(errors_.size(), bad.size());
   EXPECT_TRUE(asideFiles().empty());
 }
 

@@ -49,12 +49,29 @@ class Local {
   T ref_;
 };
 
-// A pending Java exception ends the call; the exception is cleared, never described.
+// A pending Java exception ends the call; it is cleared, and its toString() goes into the error
+// (cut short: a host can make it as long as it likes).
 void failIfThrown(JNIEnv* env, const std::string& what) {
-  if (env->ExceptionCheck()) {
-    env->ExceptionClear();
-    throw HostError(what);
+  if (!env->ExceptionCheck()) return;
+  jthrowable thrown = env->ExceptionOccurred();
+  env->ExceptionClear();
+  std::string described;
+  if (thrown) {
+    jclass type = env->GetObjectClass(thrown);
+    jmethodID toString = type ? env->GetMethodID(type, "toString", "()Ljava/lang/String;") : nullptr;
+    auto textObject = toString ? static_cast<jstring>(env->CallObjectMethod(thrown, toString)) : nullptr;
+    if (env->ExceptionCheck()) env->ExceptionClear();
+    if (textObject) {
+      if (const char* chars = env->GetStringUTFChars(textObject, nullptr)) {
+        described = std::string(chars).substr(0, 200);
+        env->ReleaseStringUTFChars(textObject, chars);
+      }
+      env->DeleteLocalRef(textObject);
+    }
+    if (type) env->DeleteLocalRef(type);
+    env->DeleteLocalRef(thrown);
   }
+  throw HostError(described.empty() ? what : what + ": " + described);
 }
 
 // The player's current activity and its class, both locals. The class is declared first, so on

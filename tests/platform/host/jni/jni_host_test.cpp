@@ -140,13 +140,20 @@ TEST(JniHost, FailuresAreDroppedWithTheExceptionClearedAndTheGameGoesOn) {
     EXPECT_FALSE(env->ExceptionCheck()) << "the Java exception is cleared";
     EXPECT_FALSE(AdvertisingSystem::HostCall(w.engine, "line", c.method, c.arg));
     EXPECT_FALSE(env->ExceptionCheck());
+    // Said on the error channel, with the Java exception's own words when it threw one.
+    ASSERT_FALSE(w.engine.errors().lines().empty());
+    const std::string& said = w.engine.errors().lines().back();
+    EXPECT_NE(said.find("host: " + c.method + " failed"), std::string::npos) << said;
+    if (!c.reached.empty()) {
+      EXPECT_NE(said.find("java.lang.IllegalStateException: sdk failure"), std::string::npos) << said;
+    }
     EXPECT_EQ(takeRecordedCalls(), c.reached.empty() ? "" : c.reached + "|" + c.reached);
     // The next call goes through as if nothing had happened.
     setActivity(kRecording);
     EXPECT_TRUE(AdvertisingSystem::HostCall(w.engine, "line", "ADShowBanner"));
     EXPECT_EQ(takeRecordedCalls(), "ADShowBanner");
   }
-  EXPECT_EQ(jvmOutput().find("sdk failure"), std::string::npos) << "the exception is not described";
+  EXPECT_EQ(jvmOutput().find("sdk failure"), std::string::npos) << "nothing printed by the JVM itself";
 }
 
 TEST(JniHost, RewardRequestTheHostCannotTakeIsAnsweredAsAFailure) {
