@@ -24,6 +24,8 @@ void ramp(MissionRow& r, int n) {
   r.grace = 1.0f - 0.6f * t;
   r.windUp = 2.0f - 1.0f * t;
   r.maxShooters = n <= 4 ? 1 : n <= 8 ? 2 : 3;
+  r.cooldown = 2.0f - 1.0f * t;
+  r.shotDamage = 5.0f + 3.0f * t;
   for (size_t k = 0; k < r.enemies.size(); ++k) {
     EnemySpot& spot = r.enemies[k];
     if (n >= 5 && k % 3 == 2)
@@ -44,14 +46,16 @@ MissionRow station(const char* objective, Clock revive) {
   return r;
 }
 
-// Mission N (2..10) asks for N kills, with N robots to find; a minute plus 30 s per robot. The
-// first two fights also let a missile kill be heard.
+// Mission N (2..10) asks for N kills, with N robots to find; a minute plus 30 s per robot up to
+// mission 4, then 10 s more per mission, so the clock matters a little late on: a player who
+// fights well needs a fifth of mission 9's, a slower one nearly half. The first two fights also
+// let a missile kill be heard.
 MissionRow defeat(int n, const char* objective, Clock revive) {
   MissionRow r;
   r.goal = MissionGoal::Kills;
   r.killTarget = n;
   r.objective = objective;
-  const int seconds = 60 + 30 * n;
+  const int seconds = n <= 4 ? 60 + 30 * n : 180 + 10 * (n - 4);
   r.timeLimit = {static_cast<float>(seconds / 60), static_cast<float>(seconds % 60)};
   r.revive = revive;
   r.enemies = spread(n);

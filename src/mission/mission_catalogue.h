@@ -43,9 +43,11 @@ struct MissionRow {
   std::vector<EnemySpot> enemies;  // group "L<n>_Enemy"; a mission without enemies has no group
   bool missileKillBlast = false;   // a missile kill plays the explosion sound too
   // How hard its enemies fight.
-  float grace = 1.0f;   // seconds from an enemy's first sight of the player to its first wind-up
-  float windUp = 2.0f;  // seconds of warning (the chest open and glowing) before each shot
-  int maxShooters = 1;  // enemies winding up at once
+  float grace = 1.0f;       // seconds from an enemy's first sight of the player to its first wind-up
+  float windUp = 2.0f;      // seconds of warning (the chest open and glowing) before each shot
+  int maxShooters = 1;      // enemies winding up at once
+  float cooldown = 2.0f;    // seconds from an enemy's shot to its next wind-up
+  float shotDamage = 5.0f;  // of the player's 100 per shot that reaches it
 };
 
 class MissionCatalogue : public EngineExtension {

@@ -93,11 +93,20 @@ TEST_F(MissionRows, TheFightsHardenFromMissionTwoToTen) {
   EXPECT_GT(first.grace, last.grace);
   EXPECT_GT(first.windUp, last.windUp);
   EXPECT_LT(first.maxShooters, last.maxShooters);
+  EXPECT_GT(first.cooldown, last.cooldown);
+  EXPECT_LT(first.shotDamage, last.shotDamage);
+  auto seconds = [](const MissionRow& r) { return r.timeLimit.minutes * 60 + r.timeLimit.seconds; };
   for (int n = 3; n <= 10; ++n) {
     SCOPED_TRACE(n);
-    EXPECT_LE(rows.row(n).grace, rows.row(n - 1).grace);
-    EXPECT_LE(rows.row(n).windUp, rows.row(n - 1).windUp);
-    EXPECT_GE(rows.row(n).maxShooters, rows.row(n - 1).maxShooters);
+    const MissionRow &row = rows.row(n), &before = rows.row(n - 1);
+    EXPECT_LE(row.grace, before.grace);
+    EXPECT_LE(row.windUp, before.windUp);
+    EXPECT_GE(row.maxShooters, before.maxShooters);
+    EXPECT_LE(row.cooldown, before.cooldown);
+    EXPECT_GE(row.shotDamage, before.shotDamage);
+    // More robots to find, never less time; but less time per robot as the missions go on.
+    EXPECT_GE(seconds(row), seconds(before));
+    EXPECT_LT(seconds(row) / row.killTarget, seconds(before) / before.killTarget);
   }
   auto heavy = [](const MissionRow& r) {
     return std::count_if(r.enemies.begin(), r.enemies.end(),

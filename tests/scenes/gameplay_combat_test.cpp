@@ -60,7 +60,7 @@ class Fight : public GameplayFixture {
     seconds(0.1);  // the physics takes in the move at its next step
     return e;
   }
-  ObjRef group() { return engine.find("L" + std::to_string(mission) + "_Enemy"); }
+  ObjRef group() { return engine.find(MissionCatalogue::enemyGroupName(mission)); }
   int count(const std::string& name) {
     int n = 0;
     for (ObjRef& g : engine.allObjects()) n += g->name() == name && g->activeInHierarchy();
@@ -245,7 +245,7 @@ TEST_F(Fight, AKillHoldsTheViewAndTheWreckForAMomentButNotTheClock) {
   EXPECT_NEAR(popup.y, counter.y, 30) << "beside it, risen a little";
 }
 
-TEST_F(Fight, MissionTenSpreadsItsRobotsOverTheCityAndKeepsItsShooterCap) {
+TEST_F(Fight, MissionTenSpreadsItsRobotsOverTheCityKeepsItsShooterCapAndTheStreets) {
   start(10);
   engine.find("Objective/OK")->getComponent<Button>()->click();
   seconds(2.1);
@@ -269,15 +269,22 @@ TEST_F(Fight, MissionTenSpreadsItsRobotsOverTheCityAndKeepsItsShooterCap) {
   health.maxHealth = health.health = 1e6f;  // it stands and takes it all
   engine.find("Robotplayer")
       ->setPosition(engine.find("L10_Enemy")->child(1)->position() + Vec3{0, 0.5f, -22});
-  int most = 0, attacks = 0;
+  int most = 0, attacks = 0, inBuildings = 0;
+  // Off both streets of its nearest crossing is inside a block, where the buildings stand.
+  auto offStreet = [](float v) {
+    return std::abs(v - std::round(v / gameplay::kBlock) * gameplay::kBlock) >
+           (gameplay::kBlock - gameplay::kBuilding) / 2;
+  };
   for (int f = 0; f < 60 * 40; ++f) {
     engine.runFrame();
     int winding = 0;
     for (ObjRef e : engine.find("L10_Enemy")->children()) {
       if (Ref<EnemyAI> ai = e->getComponent<EnemyAI>()) winding += e->activeInHierarchy() && ai->windingUp();
+      inBuildings += e->activeInHierarchy() && offStreet(e->position().x) && offStreet(e->position().z);
     }
     most = std::max(most, winding);
   }
+  EXPECT_EQ(inBuildings, 0) << "frames a robot stood in a building, ringing or knocked back";
   for (ObjRef e : engine.find("L10_Enemy")->children()) attacks += e->getComponent<EnemyAI>()->attacks;
   EXPECT_LE(most, row.maxShooters);
   EXPECT_GT(most, 1) << "more than one of them fought";

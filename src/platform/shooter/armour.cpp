@@ -45,9 +45,12 @@ void Armour::Hit(Vec3 at, Vec3 dir) {
   ++staggers;
   Vec3 push{dir.x, 0, dir.z};
   push = push.normalized();
-  gameObject().setPosition(gameObject().position() + push * knockback);
+  Ref<EnemyAI> ai = getComponent<EnemyAI>();
+  // Knocked back only as far as it could step: never into a wall.
+  const Vec3 from = gameObject().position(), to = from + push * knockback;
+  gameObject().setPosition(ai && ai->reach ? ai->reach(from, to) : to);
   lean_ = gameObject().rotation().conjugate().rotate(cross(Vec3::up(), push));
-  if (Ref<EnemyAI> ai = getComponent<EnemyAI>()) ai->interrupt();
+  if (ai) ai->interrupt();
 }
 
 bool Armour::staggering() const {

@@ -126,6 +126,7 @@ void EnemyAI::move(GameObject& player, float d) {
   } else {
     to = self.position() + side * (strafeStep * strafe_);
   }
+  if (reach) to = reach(self.position(), to);
   agent->isStopped = agent->isStopped || distance(to, self.position()) < 0.5f;
   agent->setDestination(to);
 }
@@ -185,6 +186,7 @@ void EnemyShot::Awake() {
 }
 
 void EnemyShot::OnTriggerEnter(const Contact& contact) {
+  if (!contact.other) return;  // gone earlier in this step (a robot blown up)
   GameObject& other = *contact.other;
   if (shooter && partOf(other, *shooter)) return;
   if (Ref<PlayerHealth> health = other.getComponentInParent<PlayerHealth>()) {

@@ -44,6 +44,9 @@ class EnemyAI : public Component {
   // along `route` (the next point to walk to on the way from one place to another; none: straight).
   float seekRange = 0;
   std::function<Vec3(Vec3 from, Vec3 to)> route;
+  // The point nearest `to` it can walk to in a straight line from `from`, for its moves round the
+  // player (none: anywhere), so it never steps into a building.
+  std::function<Vec3(Vec3 from, Vec3 to)> reach;
   State state = State::Idle;
   int attacks = 0;  // shots fired and strikes made
 

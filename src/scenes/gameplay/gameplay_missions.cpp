@@ -29,6 +29,7 @@ namespace pm::gameplay {
 
 namespace {
 Vec3 alongStreets(Vec3 from, Vec3 to);
+Vec3 withinStreets(Vec3 from, Vec3 to);
 // An enemy robot: root "RobotNPC" > "Body" > one "HitZone" as tall as the robot, with a first
 // child that falls off when the robot is run over. One zone, so a robot the car runs into counts
 // one kill, not one per zone it touched. Armour plates ("BulletCollide" triggers) cover the
@@ -49,10 +50,11 @@ GameObject& enemy(Engine& e, ObjRef group, Vec3 at, ObjRef car, const MissionRow
   ai.grace = row.grace;
   ai.windUp = row.windUp * (kind == EnemyKind::Heavy ? 0.75f : 1.0f);
   ai.maxShooters = row.maxShooters;
-  // Every shot is warned and more of them come at once than before: each takes a little less.
-  ai.shotDamage = 5;
+  ai.cooldown = row.cooldown;
+  ai.shotDamage = row.shotDamage;
   ai.seekRange = 400;  // across the city: nobody waits for the player to come
   ai.route = alongStreets;
+  ai.reach = withinStreets;
   root.addComponent<AudioSource>();
   MinimapBlip& blip = root.addComponent<MinimapBlip>();
   blip.color = Color::red();
@@ -122,18 +124,45 @@ Vec3 alongStreets(Vec3 from, Vec3 to) {
   auto clampCity = [](float v) { return std::clamp(v, 0.0f, kBlocks * kBlock); };
   const float cx = line(from.x), cz = line(from.z);
   const bool alongZ = std::abs(from.x - cx) < half, alongX = std::abs(from.z - cz) < half;
-  if (alongZ && alongX && distance(Vec3{cx, 0, cz}, Vec3{from.x, 0, from.z}) < 4) {
+  // Anywhere on a crossing, not only at its middle: at the edge of a small middle a robot took
+  // turns stepping in (and heading on) and out (and heading back).
+  if (alongZ && alongX) {
     const float dx = to.x - cx, dz = to.z - cz;
     if (std::abs(dx) > std::abs(dz)) return {clampCity(cx + (dx > 0 ? kBlock : -kBlock)), from.y, cz};
     return {cx, from.y, clampCity(cz + (dz > 0 ? kBlock : -kBlock))};
   }
-  if (alongZ)
-    return {cx, from.y,
-            to.z > from.z ? std::ceil(from.z / kBlock) * kBlock : std::floor(from.z / kBlock) * kBlock};
-  if (alongX)
-    return {to.x > from.x ? std::ceil(from.x / kBlock) * kBlock : std::floor(from.x / kBlock) * kBlock,
-            from.y, cz};
+  // Between two crossings: towards the one on the shorter way there and on. The way is the same
+  // length seen from either end, so a robot and its quarry on parallel streets head for the same
+  // crossing instead of each turning back and forth as they pass level with each other.
+  auto via = [](float from, float to) {
+    const float below = std::floor(from / kBlock) * kBlock, above = below + kBlock;
+    return (above - from) + std::abs(above - to) < (from - below) + std::abs(to - below) ? above : below;
+  };
+  if (alongZ) return {cx, from.y, std::abs(to.x - cx) < half ? to.z : via(from.z, to.z)};
+  if (alongX) return {std::abs(to.z - cz) < half ? to.x : via(from.x, to.x), from.y, cz};
   return {cx, from.y, cz};
+}
+
+// The point nearest `to` that a straight walk from `from` reaches without entering a block: on the
+// street `from` stands in (at a crossing, on either street), a robot's width clear of the walls.
+// A street is a straight band, so any two points in it see each other.
+Vec3 withinStreets(Vec3 from, Vec3 to) {
+  const float half = (kBlock - kBuilding) / 2, clear = half - 1.5f;
+  auto line = [](float v) { return std::round(v / kBlock) * kBlock; };
+  const float cx = line(from.x), cz = line(from.z);
+  const bool alongZ = std::abs(from.x - cx) < half, alongX = std::abs(from.z - cz) < half;
+  const float span = kBlocks * kBlock;
+  to = {std::clamp(to.x, -clear, span + clear), to.y, std::clamp(to.z, -clear, span + clear)};
+  if ((alongZ && std::abs(to.x - cx) <= clear) || (alongX && std::abs(to.z - cz) <= clear)) return to;
+  Vec3 inZ{std::clamp(to.x, cx - clear, cx + clear), to.y, to.z};
+  Vec3 inX{to.x, to.y, std::clamp(to.z, cz - clear, cz + clear)};
+  if (alongZ && alongX) return distance(inZ, to) <= distance(inX, to) ? inZ : inX;
+  if (alongZ) return inZ;
+  if (alongX) return inX;
+  // Off the streets (put there): out onto the nearest street, the shortest way.
+  Vec3 outZ{std::clamp(from.x, cx - clear, cx + clear), to.y, from.z};
+  Vec3 outX{from.x, to.y, std::clamp(from.z, cz - clear, cz + clear)};
+  return distance(outZ, from) <= distance(outX, from) ? outZ : outX;
 }
 
 // A spot's place in the city: mirrored across the start's street when it would stand outside it.
