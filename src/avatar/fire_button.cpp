@@ -21,8 +21,11 @@ void flashAt(Engine& engine, const Template& effect, GameObject& point) {
 }
 
 Quat aimedFrom(const GameObject& point, Vec3 along, const Aim* aim) {
-  if (!aim) return point.rotation();
-  Vec3 to = aim->point().at - point.position();
+  return aim ? aimedAt(point, along, aim->point().at) : point.rotation();
+}
+
+Quat aimedAt(const GameObject& point, Vec3 along, Vec3 at) {
+  Vec3 to = at - point.position();
   // Nothing nearer than the muzzle itself: a target pressed against the gun is shot straight.
   if (to.length() < 0.5f) return point.rotation();
   return rotationBetween(along.normalized(), to.normalized()) * point.rotation();

@@ -19,6 +19,8 @@ void flashAt(Engine& engine, const Template& effect, GameObject& point);
 // The firing point's rotation turned so that a shot flying along `along` (the point's own up or
 // forward, in world space) heads for the aim's point; the point's own without an aim.
 Quat aimedFrom(const GameObject& point, Vec3 along, const Aim* aim);
+// The same for a shot that heads for `at`.
+Quat aimedAt(const GameObject& point, Vec3 along, Vec3 at);
 
 class FireButton : public Component {
   PM_COMPONENT(FireButton)

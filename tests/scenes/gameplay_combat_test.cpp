@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <set>
 
 #include "avatar/fire_button.h"
@@ -14,14 +15,17 @@
 #include "mission/level_managers.h"
 #include "mission/mission_catalogue.h"
 #include "platform/input/input_state.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/nav_mesh_agent.h"
 #include "platform/render/camera_shake.h"
 #include "platform/shooter/aim.h"
 #include "platform/shooter/armour.h"
 #include "platform/shooter/enemy_ai.h"
 #include "platform/shooter/hit_flash.h"
+#include "platform/shooter/missile_lock.h"
 #include "platform/shooter/player_health.h"
 #include "platform/ui/button.h"
+#include "platform/ui/ui_layout.h"
 #include "platform/ui/ui_placement.h"
 #include "scenes/gameplay/gameplay_parts.h"
 #include "support/gameplay_fixture.h"
@@ -117,6 +121,75 @@ TEST_F(Fight, OnTouchATapThreeDegreesOffHitsWithAMouseItMisses) {
     EXPECT_EQ(LevelManagers::Count, kills);
     EXPECT_EQ(e.activeSelf(), !c.hits);
   }
+}
+
+// The lock ring's item on a 1280 x 720 screen, if it is drawn.
+std::optional<UiItem> lockRingOnScreen(const Engine& engine) {
+  for (const UiItem& item : layoutUi(engine, 1280, 720))
+    if (item.object && item.object->name() == "LockRing") return item;
+  return std::nullopt;
+}
+
+TEST_F(Fight, TheLauncherLocksOnAfterAMomentWithinItsConeRangeAndSight) {
+  robotForm();
+  engine.extension<InputState>().setPointer(InputState::Pointer::Mouse);  // no aim assist
+  MissileLock& lock = *engine.find("robotUI")->getComponent<MissileLock>();
+  seconds(0.1);  // the robots out of the way are out of its cone too
+  ASSERT_FALSE(lock.candidate());
+  struct Case {
+    float metres, side;
+    bool locks;
+  };
+  for (const Case& c : {Case{60, 6, true}, Case{40, -8, true}, Case{60, 13, false}, Case{165, 3, false}}) {
+    SCOPED_TRACE(testing::Message() << c.metres << " m, " << c.side << " degrees");
+    GameObject& e = enemyAhead(0, c.metres, c.side, 0);
+    seconds(0.1);  // 0.2 s in all
+    EXPECT_FALSE(lock.locked()) << "not yet";
+    EXPECT_FALSE(lockRingOnScreen(engine));
+    seconds(0.15);
+    EXPECT_EQ(lock.locked().get(), c.locks ? &e : nullptr);
+    std::optional<UiItem> ring = lockRingOnScreen(engine);
+    ASSERT_EQ(ring.has_value(), c.locks);
+    if (ring) {
+      const float x = ring->rect.x + ring->rect.w / 2;
+      EXPECT_EQ(x > 640, c.side > 0) << "over the target, on its side of the crosshair";
+      EXPECT_GT(std::abs(x - 640), 20);
+    }
+    e.setPosition(e.position() + Vec3{0, 0, 300});  // out of the way of the next case
+    seconds(0.1);
+  }
+
+  // Held, then a wall comes between: the lock drops at once.
+  enemyAhead(0, 40, 5, 0);
+  seconds(0.4);
+  ASSERT_TRUE(lock.locked());
+  GameObject& wall = engine.createObject("Wall");
+  wall.setPosition(aim->origin() + aim->direction() * 12);
+  wall.setRotation(Quat::lookRotation(aim->direction()));
+  wall.addComponent<BoxCollider>().setSize({12, 12, 1});
+  seconds(0.1);
+  EXPECT_FALSE(lock.locked()) << "out of sight";
+  EXPECT_FALSE(lockRingOnScreen(engine));
+  EXPECT_EQ(engine.errors().sceneErrorCount(), 0);
+}
+
+TEST_F(Fight, ALockedMissileHitsATargetTheCrosshairIsNotOn) {
+  robotForm();
+  engine.extension<InputState>().setPointer(InputState::Pointer::Mouse);
+  Missile& launcher = *engine.find("robotUI")->getComponent<Missile>();
+  seconds(0.1);
+  GameObject& e = enemyAhead(0, 50, 6, 0);
+  // Fired before the lock holds: to the crosshair's point, past the robot.
+  launcher.BulletFireDown();
+  seconds(0.6);
+  EXPECT_EQ(LevelManagers::Count, 0);
+  EXPECT_TRUE(e.activeSelf());
+  // Locked: it goes for the robot, armour and all.
+  launcher.BulletFireDown();
+  seconds(0.6);
+  EXPECT_EQ(LevelManagers::Count, 1);
+  EXPECT_FALSE(e.activeSelf());
+  EXPECT_EQ(engine.errors().sceneErrorCount(), 0);
 }
 
 TEST_F(Fight, OnTouchTheLookSlowsNearATargetAndDriftsOntoItOnlyWhileMoving) {

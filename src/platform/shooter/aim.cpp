@@ -104,8 +104,11 @@ Aim::Point Aim::point() const {
 }
 
 std::optional<Aim::Point> Aim::assisted() const {
+  return nearestInCone(assistCone * std::min(assistScale, 1.5f), assistRange);
+}
+
+std::optional<Aim::Point> Aim::nearestInCone(float cone, float reach) const {
   Vec3 from = origin(), dir = direction();
-  float cone = assistCone * std::min(assistScale, 1.5f);
   std::optional<Point> best;
   float bestAngle = cone;
   for (Ref<CharacterDamage> c : engine().findObjectsOfType<CharacterDamage>()) {
@@ -114,7 +117,7 @@ std::optional<Aim::Point> Aim::assisted() const {
     if (!zone) continue;
     Vec3 to = zone->position() - from;
     float angle = angleBetween(to, dir);
-    if (angle > bestAngle || to.length() > assistRange) continue;
+    if (angle > bestAngle || to.length() > reach) continue;
     // In sight: nothing solid between, or only the target's own armour.
     RaycastOptions options;
     options.ignore = ignore;
@@ -124,6 +127,11 @@ std::optional<Aim::Point> Aim::assisted() const {
     best = Point{block ? block->point : zone->position(), c->object(), false};
   }
   return best;
+}
+
+Vec3 Aim::zoneMiddle(GameObject& character) const {
+  ObjRef zone = zoneOf(character, targetTag);
+  return zone ? zone->position() : character.position();
 }
 
 float Aim::steer(float turn, bool moving) const {

@@ -44,6 +44,11 @@ class Aim : public Component {
   // Whether the assist helps now: on, and the look comes from touch.
   bool assisting() const;
   Point point() const;
+  // The live target in sight nearest the ray within `cone` degrees of it and `reach` metres (the
+  // assist's and the launcher lock's search), aimed at its hit zone's middle.
+  std::optional<Point> nearestInCone(float cone, float reach) const;
+  // The middle of that character's hit zone (its position without one).
+  Vec3 zoneMiddle(GameObject& character) const;
   // The look turn of a step (degrees of yaw) with the assist applied; `moving` when the player
   // walks or looks this step.
   float steer(float turn, bool moving) const;

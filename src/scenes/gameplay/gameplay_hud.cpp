@@ -24,6 +24,7 @@
 #include "platform/shooter/aim.h"
 #include "platform/shooter/health_hud.h"
 #include "platform/shooter/input_control.h"
+#include "platform/shooter/missile_lock.h"
 #include "platform/shooter/player_health.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -148,6 +149,29 @@ std::shared_ptr<Sprite> crosshairRing() {
       uint8_t* px = &tex->rgba[static_cast<size_t>((y * kSize + x) * 4)];
       px[0] = px[1] = px[2] = 255;
       px[3] = static_cast<uint8_t>(255 * a);
+    }
+  }
+  return Sprite::create(tex, {0, 0, kSize, kSize});
+}
+
+// The launcher's lock on a target: a ring with four ticks pointing in at it.
+std::shared_ptr<Sprite> lockRing() {
+  constexpr int kSize = 64;
+  auto tex = std::make_shared<Texture>();
+  tex->name = "LockRing";
+  tex->width = tex->height = kSize;
+  tex->rgba.resize(kSize * kSize * 4);
+  const float c = (kSize - 1) / 2.0f;
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      const float dx = static_cast<float>(x) - c, dy = static_cast<float>(y) - c, r = std::hypot(dx, dy);
+      float ring = 1 - std::min(std::abs(r - 27) / 2.0f, 1.0f);
+      // The ticks: on the diagonals, from the ring inwards.
+      const bool diagonal = std::abs(std::abs(dx) - std::abs(dy)) < 2.5f;
+      if (diagonal && r > 17 && r < 27) ring = 1;
+      uint8_t* px = &tex->rgba[static_cast<size_t>((y * kSize + x) * 4)];
+      px[0] = px[1] = px[2] = 255;
+      px[3] = static_cast<uint8_t>(255 * ring);
     }
   }
   return Sprite::create(tex, {0, 0, kSize, kSize});
@@ -319,6 +343,12 @@ void buildHud(Engine& e, Built& b, const Sounds& sounds) {
   aim.speaker = gun.gun;
   gun.aim = aim.aim;
   launcher.aim = aim.aim;
+  MissileLock& lock = robotUI.addComponent<MissileLock>();
+  lock.aim = aim.aim;
+  launcher.lock = lock.self<MissileLock>();
+  LockRing& ring = e.createObject("LockRing", robotUI.ref()).addComponent<LockRing>();
+  ring.lock = launcher.lock;
+  ring.ring = lockRing();
 
   // Objective panel.
   GameObject& objective = panel(e, "Objective", hud.ref());
