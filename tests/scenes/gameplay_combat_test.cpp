@@ -21,6 +21,7 @@
 #include "platform/shooter/aim.h"
 #include "platform/shooter/armour.h"
 #include "platform/shooter/enemy_ai.h"
+#include "platform/shooter/health_hud.h"
 #include "platform/shooter/hit_flash.h"
 #include "platform/shooter/missile_lock.h"
 #include "platform/shooter/player_health.h"
@@ -189,6 +190,68 @@ TEST_F(Fight, ALockedMissileHitsATargetTheCrosshairIsNotOn) {
   seconds(0.6);
   EXPECT_EQ(LevelManagers::Count, 1);
   EXPECT_FALSE(e.activeSelf());
+  EXPECT_EQ(engine.errors().sceneErrorCount(), 0);
+}
+
+// Where each hit came from, round the crosshair, and the view knocked away from it.
+TEST_F(Fight, AHitIsMarkedTowardsWhereItCameFromAndKicksTheViewAway) {
+  robotForm();
+  PlayerHealth& health = *engine.find("Robotplayer")->getComponent<PlayerHealth>();
+  health.maxHealth = health.health = 1e6f;
+  DamageMarkers& markers = *engine.find("robotUI/HitMarkers")->getComponent<DamageMarkers>();
+  CameraShake& shake = engine.extension<CameraShake>();
+  auto from = [&](float degrees) {  // 20 m away, that many degrees clockwise from ahead
+    Vec3 ahead = aim->direction();
+    ahead.y = 0;
+    return aim->origin() + Quat::angleAxis(degrees, Vec3::up()).rotate(ahead.normalized()) * 20;
+  };
+  auto marked = [&] {
+    std::vector<UiItem> out;
+    for (const UiItem& item : layoutUi(engine, 1280, 720))
+      if (item.object && item.object->name() == "HitMarkers") out.push_back(item);
+    return out;
+  };
+  struct Case {
+    const char* name;
+    float degrees;
+    int right, below;  // where the marker sits from the middle: -1, 0 or 1
+  };
+  for (const Case& c : {Case{"left", -90, -1, 0}, Case{"right", 90, 1, 0}, Case{"behind", 180, 0, 1},
+                        Case{"ahead", 0, 0, -1}}) {
+    SCOPED_TRACE(c.name);
+    health.TakeDamageFrom(5, from(c.degrees));
+    engine.runFrame();
+    ASSERT_EQ(markers.markers().size(), 1u);
+    std::vector<UiItem> items = marked();
+    ASSERT_EQ(items.size(), 1u);
+    const float dx = items[0].rect.x + items[0].rect.w / 2 - 640,
+                dy = items[0].rect.y + items[0].rect.h / 2 - 360;
+    EXPECT_EQ((dx > 40) - (dx < -40), c.right);
+    EXPECT_EQ((dy > 40) - (dy < -40), c.below);
+    // Knocked away: turned left by a hit from the right, tipped up by one from ahead.
+    const Vec3 kick = shake.kickLeft();
+    EXPECT_EQ((kick.y > 0.05f) - (kick.y < -0.05f), -c.right);
+    EXPECT_EQ((kick.x > 0.05f) - (kick.x < -0.05f), c.below);
+    seconds(1.1);
+    EXPECT_TRUE(markers.markers().empty()) << "faded";
+    EXPECT_TRUE(marked().empty());
+    EXPECT_EQ(shake.kickLeft().length(), 0) << "the view back";
+  }
+
+  // Five at once: four markers, the newest ones.
+  for (float d : {10.0f, 20.0f, 30.0f, 40.0f, 50.0f}) health.TakeDamageFrom(2, from(d));
+  engine.runFrame();
+  ASSERT_EQ(markers.markers().size(), 4u);
+  EXPECT_NEAR(markers.bearing(markers.markers().front().source), 20, 1);
+  EXPECT_EQ(marked().size(), 4u);
+  seconds(1.1);
+
+  // A real shot, from the robot's right.
+  const Vec3 chest = engine.find("Robotplayer")->position() + Vec3{0, 1.2f, 0};
+  ASSERT_TRUE(engine.spawn(Template{"EnemyShot"}, from(90), Quat::lookRotation(chest - from(90))));
+  for (int i = 0; i < 60 && markers.markers().empty(); ++i) engine.runFrame();
+  ASSERT_EQ(markers.markers().size(), 1u);
+  EXPECT_NEAR(markers.bearing(markers.markers().front().source), 90, 10);
   EXPECT_EQ(engine.errors().sceneErrorCount(), 0);
 }
 

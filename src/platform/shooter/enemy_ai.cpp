@@ -167,20 +167,22 @@ void EnemyAI::attack(GameObject& player, Vec3 target, bool melee) {
   if (Ref<AudioSource> source = getComponent<AudioSource>(); source && attackSound)
     source->PlayOneShot(attackSound);
   Ref<PlayerHealth> health = player.getComponentInParent<PlayerHealth>();
+  Vec3 eye = gameObject().position() + Vec3{0, eyeHeight, 0};
   if (melee || Shot.empty()) {
-    if (health) health->TakeDamage(melee ? meleeDamage : shotDamage);
+    if (health) health->TakeDamageFrom(melee ? meleeDamage : shotDamage, eye);
     return;
   }
-  Vec3 eye = gameObject().position() + Vec3{0, eyeHeight, 0};
   Vec3 dir = (target - eye).normalized();
   ObjRef shot = engine().spawn(Shot, eye + dir * 1.0f, Quat::lookRotation(dir));
   if (Ref<EnemyShot> s = shot->getComponent<EnemyShot>()) {
     s->shooter = gameObject().root();
     s->damage = shotDamage;
+    s->origin = eye;
   }
 }
 
 void EnemyShot::Awake() {
+  origin = gameObject().position();
   if (Ref<Rigidbody> body = getComponent<Rigidbody>()) body->setVelocity(gameObject().forward() * speed);
   engine().destroy(object(), life);
 }
@@ -190,7 +192,7 @@ void EnemyShot::OnTriggerEnter(const Contact& contact) {
   GameObject& other = *contact.other;
   if (shooter && partOf(other, *shooter)) return;
   if (Ref<PlayerHealth> health = other.getComponentInParent<PlayerHealth>()) {
-    health->TakeDamage(damage);
+    health->TakeDamageFrom(damage, origin);
     vanish();
     return;
   }

@@ -86,6 +86,7 @@ class EnemyShot : public Component {
   float damage = 6;
   float life = 2;
   ObjRef shooter;
+  Vec3 origin;  // where it was fired from: the hit marker points there
 
   void Awake() override;
   void OnTriggerEnter(const Contact& contact) override;

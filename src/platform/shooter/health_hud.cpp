@@ -1,6 +1,7 @@
 #include "platform/shooter/health_hud.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/render/camera_shake.h"
 
@@ -8,6 +9,7 @@ namespace pm {
 
 PM_DEFINE_COMPONENT(HealthBar, ::pm::Component, [](auto&) {})
 PM_DEFINE_COMPONENT(DamageFlash, ::pm::Component, [](auto& c) { c.op("Flash", &DamageFlash::Flash); })
+PM_DEFINE_COMPONENT(DamageMarkers, ::pm::UiWidget, [](auto&) {})
 
 void HealthBar::Update() {
   Ref<Image> bar = getComponent<Image>();
@@ -41,6 +43,50 @@ void DamageFlash::Update() {
 void DamageFlash::apply() {
   for (const Ref<Image>& edge : edges) {
     if (edge) edge->color.a = alpha_;
+  }
+}
+
+float DamageMarkers::bearing(Vec3 source) const {
+  const GameObject* v = camera.get();
+  if (!v) return 0;
+  Vec3 ahead = v->forward(), to = source - v->position();
+  ahead.y = to.y = 0;
+  if (ahead.length() < 1e-4f || to.length() < 1e-4f) return 0;
+  // Clockwise seen from above is a positive cross product's up part.
+  const float deg = std::atan2(cross(ahead, to).y, dot(ahead, to)) * 57.29578f;
+  return deg < 0 ? deg + 360 : deg;
+}
+
+void DamageMarkers::Update() {
+  const float dt = static_cast<float>(engine().unscaledDeltaTime());
+  for (Marker& m : markers_) m.age += dt;
+  std::erase_if(markers_, [&](const Marker& m) { return m.age >= fadeSeconds; });
+  if (!health) return;
+  for (const PlayerHealth::Hit& hit : health->recentHits()) {
+    if (hit.number <= shown_) continue;
+    shown_ = hit.number;
+    markers_.push_back({hit.source, 0});
+    if (static_cast<int>(markers_.size()) > std::max(most, 0)) markers_.erase(markers_.begin());
+    // Knocked away from it: a hit ahead tips the view up, one from the right turns it left.
+    const float b = bearing(hit.source) / 57.29578f;
+    const float k = kickDegrees * std::clamp(hit.amount / std::max(heavyHit, 1e-3f), 0.25f, 1.0f);
+    engine().extension<CameraShake>().kick(-k * std::cos(b), -k * std::sin(b));
+  }
+}
+
+void DamageMarkers::layout(const UiView& view, std::vector<UiItem>& out) const {
+  for (const Marker& m : markers_) {
+    const float b = bearing(m.source), rad = b / 57.29578f, s = size * view.scale;
+    UiItem item;
+    item.kind = UiItem::Kind::Icon;
+    item.object = gameObject().ref();
+    item.icon = UiIcon::Arrow;
+    item.turn = b;  // the arrow points up, ahead, before it turns
+    const float cx = view.width / 2 + std::sin(rad) * radius * view.scale,
+                cy = view.height / 2 - std::cos(rad) * radius * view.scale;
+    item.rect = {cx - s / 2, cy - s / 2, s, s};
+    item.color = {1, 0.15f, 0.1f, std::clamp(1 - m.age / std::max(fadeSeconds, 1e-3f), 0.0f, 1.0f)};
+    out.push_back(std::move(item));
   }
 }
 

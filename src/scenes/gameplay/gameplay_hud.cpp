@@ -204,6 +204,10 @@ void robotControls(Engine& e, Built& b, GameObject& robotUI, const Sounds& sound
   flash.sound = sounds.playerHit;
   flash.speaker = b.robotPlayer->getComponent<AudioSource>();
   flash.health = health.self<PlayerHealth>();
+  // Where the hits come from, round the crosshair.
+  DamageMarkers& markers = e.createObject("HitMarkers", robotUI.ref()).addComponent<DamageMarkers>();
+  markers.health = flash.health;
+  markers.camera = b.robotPlayer->getComponent<Aim>()->camera;
 
   GameObject& stick = e.createObject("MoveStick", robotUI.ref());
   stick.addComponent<Image>().color = {1, 1, 1, 0.18f};
