@@ -75,8 +75,7 @@ bool bullet::stoppedBy(Armour& armour, const GameObject* zone) {
   Vec3 from = gameObject().position() - dir * (kSpeed * 2.5f * static_cast<float>(Engine::kFixedStep));
   std::optional<Vec3> at = armour.shields(from, dir, zone);
   if (!at) return false;
-  armour.Hit(*at, dir);
-  if (Ref<HitMarkColor> cross = engine().findObjectOfType<HitMarkColor>()) cross->pulse();
+  armour.Hit(*at, dir);  // its ping and spark; the crosshair's tick is for the core
   spent_ = true;
   return true;
 }

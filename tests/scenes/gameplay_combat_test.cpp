@@ -269,7 +269,7 @@ TEST_F(Fight, OnTouchTheLookSlowsNearATargetAndDriftsOntoItOnlyWhileMoving) {
   EXPECT_FLOAT_EQ(aim->steer(2, true), 2) << "a mouse turns as it is moved";
 }
 
-TEST_F(Fight, ArmourTurnsTheGunFromTheFrontButNotFromBehindNorAMissile) {
+TEST_F(Fight, ArmourTurnsTheGunWithAPingFromTheFrontButNotFromBehindNorAMissile) {
   // Mission 10: robots 2 and 5 are heavy ones, 3 a fast one, 7 to 9 come later.
   robotForm(10);
   FireButton& gun = *engine.find("robotUI")->getComponent<FireButton>();
@@ -299,6 +299,8 @@ TEST_F(Fight, ArmourTurnsTheGunFromTheFrontButNotFromBehindNorAMissile) {
     armour.setOpen(c.chestOpen);
     seconds(0.3);  // the chest slides
     const int hits = armour.hits, sparks = count("Flare");
+    const int pings = engine.transcript().count("audio", "ArmourPing"),
+              ticks = engine.transcript().count("audio", "HitTick");
     if (c.missile) {
       launcher.BulletFireDown();
     } else {
@@ -314,6 +316,9 @@ TEST_F(Fight, ArmourTurnsTheGunFromTheFrontButNotFromBehindNorAMissile) {
       EXPECT_GT(count("Flare"), sparks) << "it sparks";
       EXPECT_TRUE(e.getComponent<HitFlash>()->flashing()) << "and flashes white";
     }
+    // Steel pings; a hit on the core ticks.
+    EXPECT_EQ(engine.transcript().count("audio", "ArmourPing") - pings, c.kills ? 0 : 1);
+    EXPECT_EQ(engine.transcript().count("audio", "HitTick") - ticks, c.kills ? 1 : 0);
     e.setPosition(e.position() + Vec3{0, 0, 300});  // out of the next one's way
     seconds(1.1);                                   // and its stagger over
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/audio/play_at.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/shooter/aim.h"
@@ -39,6 +40,7 @@ std::optional<Vec3> Armour::shields(Vec3 from, Vec3 dir, const GameObject* zone)
 void Armour::Hit(Vec3 at, Vec3 dir) {
   ++hits;
   if (!spark.empty()) engine().destroy(engine().spawn(spark, at), 0.5);
+  if (ping) playAt(engine(), ping, at);
   if (Ref<HitFlash> flash = getComponent<HitFlash>()) flash->flashNow();
   if (engine().time() - lastStagger_ < staggerEvery) return;
   lastStagger_ = engine().time();

@@ -36,7 +36,8 @@ Vec3 withinStreets(Vec3 from, Vec3 to);
 // zone's front: the chest plate, which slides up while the robot winds up to fire, and the skirt
 // below it; a heavy robot has plates on its sides as well. Its back is always open.
 GameObject& enemy(Engine& e, ObjRef group, Vec3 at, ObjRef car, const MissionRow& row, EnemyKind kind,
-                  const std::shared_ptr<AudioClip>& fire, const std::shared_ptr<AudioClip>& charge) {
+                  const std::shared_ptr<AudioClip>& fire, const std::shared_ptr<AudioClip>& charge,
+                  const std::shared_ptr<AudioClip>& ping) {
   GameObject& root = e.createObject("RobotNPC", group);
   root.setPosition(at);
   NavMeshAgent& agent = root.addComponent<NavMeshAgent>();
@@ -87,6 +88,7 @@ GameObject& enemy(Engine& e, ObjRef group, Vec3 at, ObjRef car, const MissionRow
 
   Armour& armour = root.addComponent<Armour>();
   armour.spark = Template{"Flare"};
+  armour.ping = ping;
   armour.body = body.ref();
   auto plate = [&](const char* name, Vec3 at, Vec3 size) {
     GameObject* p = piece(name, body.ref(), at, size, steel);
@@ -175,7 +177,7 @@ Vec3 inCity(Vec3 start, Vec3 offset) {
 }
 }  // namespace
 
-void buildMissions(Engine& e, Built& b) {
+void buildMissions(Engine& e, Built& b, const Sounds& sounds) {
   LevelManagers& lm = *b.lm;
   lm.Car = b.car;
   lm.Carcam = b.carcam;
@@ -215,7 +217,7 @@ void buildMissions(Engine& e, Built& b) {
       EnemyWaves* waves = nullptr;
       for (const EnemySpot& spot : row.enemies) {
         GameObject& robot = enemy(e, enemies.ref(), inCity(start.position(), spot.offset), b.car, row,
-                                  spot.kind, fire, charge);
+                                  spot.kind, fire, charge, sounds.armourPing);
         if (spot.afterKills <= 0) continue;
         if (!waves) waves = &enemies.addComponent<EnemyWaves>();
         robot.setActive(false);
