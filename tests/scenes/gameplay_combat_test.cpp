@@ -160,6 +160,14 @@ TEST_F(Fight, TheLauncherLocksOnAfterAMomentWithinItsConeRangeAndSight) {
     seconds(0.1);
   }
 
+  // Held, and another comes nearer the crosshair: the lock sticks to the first.
+  GameObject& first = enemyAhead(0, 50, 7, 0);
+  seconds(0.05);
+  GameObject& second = enemyAhead(1, 45, 1, 0);
+  seconds(0.15);
+  EXPECT_EQ(lock.locked().get(), &first);
+  second.setPosition(second.position() + Vec3{0, 0, 300});
+
   // Held, then a wall comes between: the lock drops at once.
   enemyAhead(0, 40, 5, 0);
   seconds(0.4);

@@ -107,7 +107,7 @@ std::optional<Aim::Point> Aim::assisted() const {
   return nearestInCone(assistCone * std::min(assistScale, 1.5f), assistRange);
 }
 
-std::optional<Aim::Point> Aim::nearestInCone(float cone, float reach) const {
+std::optional<Aim::Point> Aim::nearestInCone(float cone, float reach, const GameObject* keep) const {
   Vec3 from = origin(), dir = direction();
   std::optional<Point> best;
   float bestAngle = cone;
@@ -117,7 +117,8 @@ std::optional<Aim::Point> Aim::nearestInCone(float cone, float reach) const {
     if (!zone) continue;
     Vec3 to = zone->position() - from;
     float angle = angleBetween(to, dir);
-    if (angle > bestAngle || to.length() > reach) continue;
+    const bool kept = &c->gameObject() == keep;
+    if (angle > (kept ? cone : bestAngle) || to.length() > reach) continue;
     // In sight: nothing solid between, or only the target's own armour.
     RaycastOptions options;
     options.ignore = ignore;
@@ -125,6 +126,7 @@ std::optional<Aim::Point> Aim::nearestInCone(float cone, float reach) const {
     if (block && block->object && !block->object->isDescendantOf(c->gameObject())) continue;
     bestAngle = angle;
     best = Point{block ? block->point : zone->position(), c->object(), false};
+    if (kept) return best;
   }
   return best;
 }

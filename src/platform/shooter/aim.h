@@ -45,8 +45,9 @@ class Aim : public Component {
   bool assisting() const;
   Point point() const;
   // The live target in sight nearest the ray within `cone` degrees of it and `reach` metres (the
-  // assist's and the launcher lock's search), aimed at its hit zone's middle.
-  std::optional<Point> nearestInCone(float cone, float reach) const;
+  // assist's and the launcher lock's search), aimed at its hit zone's middle; `keep`, when it is one
+  // of them, whether or not it is the nearest (a lock sticks to what it holds).
+  std::optional<Point> nearestInCone(float cone, float reach, const GameObject* keep = nullptr) const;
   // The middle of that character's hit zone (its position without one).
   Vec3 zoneMiddle(GameObject& character) const;
   // The look turn of a step (degrees of yaw) with the assist applied; `moving` when the player

@@ -13,7 +13,7 @@ PM_DEFINE_COMPONENT(MissileLock, ::pm::Component, [](auto&) {})
 PM_DEFINE_COMPONENT(LockRing, ::pm::UiWidget, [](auto&) {})
 
 void MissileLock::Update() {
-  std::optional<Aim::Point> near = aim ? aim->nearestInCone(cone, range) : std::nullopt;
+  std::optional<Aim::Point> near = aim ? aim->nearestInCone(cone, range, candidate_.get()) : std::nullopt;
   if (!near || !near->target) {
     drop();
     return;

@@ -1,8 +1,9 @@
-// The missile launcher's lock-on. A live target that stays the nearest to the crosshair's ray
-// within `cone` degrees and `range` metres, in sight, for `holdSeconds` is locked; it stays locked
-// while it stays so, and the lock drops at once when it leaves the cone, the range or the sight, or
-// dies. A missile fired while locked goes for the lock's point, led by the target's motion.
-// `LockRing` draws the lock on the HUD: a ring over the target that follows it on the screen.
+// The missile launcher's lock-on. The live target nearest the crosshair's ray within `cone`
+// degrees and `range` metres, in sight, is held; held for `holdSeconds` it is locked. It is held
+// while it stays in the cone, the range and the sight, even with another nearer the ray, and the
+// lock drops at once when it leaves them or dies. A missile fired while locked goes for the lock's point, led
+// by the target's motion. `LockRing` draws the lock on the HUD: a ring over the target that follows it on the
+// screen.
 #pragma once
 
 #include <memory>
