@@ -24,7 +24,8 @@ void KillPopup::Update() {
   last_ = count;
   const float t = since_ < 0 ? 1 : static_cast<float>(engine().realTime() - since_) / showSeconds;
   if (text) {
-    text->setText("+1");
+    // No text between kills: a HUD label with text sits on a pill, seen even when the text is clear.
+    text->setText(t < 1 ? "+1" : "");
     text->color.a = t < 1 ? 1 - t * t : 0;
   }
   if (place) place->y = baseY_ - rise * std::min(t, 1.0f);

@@ -26,6 +26,7 @@
 #include "platform/shooter/missile_lock.h"
 #include "platform/shooter/player_health.h"
 #include "platform/ui/button.h"
+#include "platform/ui/text.h"
 #include "platform/ui/ui_layout.h"
 #include "platform/ui/ui_placement.h"
 #include "scenes/gameplay/gameplay_parts.h"
@@ -392,6 +393,9 @@ TEST_F(Fight, AKillHoldsTheViewAndTheWreckForAMomentButNotTheClock) {
   const UiPlacement& popup = *engine.find("KillPopup")->getComponent<UiPlacement>();
   const UiPlacement& counter = *engine.find("Level-3Text")->getComponent<UiPlacement>();
   EXPECT_NEAR(popup.y, counter.y, 30) << "beside it, risen a little";
+  EXPECT_EQ(engine.find("KillPopup")->getComponent<Text>()->text(), "+1");
+  seconds(1);
+  EXPECT_EQ(engine.find("KillPopup")->getComponent<Text>()->text(), "") << "gone, pill and all";
 }
 
 TEST_F(Fight, MissionTenSpreadsItsRobotsOverTheCityKeepsItsShooterCapAndTheStreets) {
