@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/render/camera_shake.h"
+#include "platform/render/texture.h"
 
 namespace pm {
 
@@ -74,14 +75,41 @@ void DamageMarkers::Update() {
   }
 }
 
+std::shared_ptr<Sprite> DamageMarkers::arrow(float bearing) {
+  constexpr int kSteps = 16, kSize = 48;
+  static std::array<std::shared_ptr<Sprite>, kSteps> made;
+  const int step = static_cast<int>(std::lround(bearing / (360.0f / kSteps))) % kSteps;
+  std::shared_ptr<Sprite>& sprite = made[static_cast<size_t>(step < 0 ? step + kSteps : step)];
+  if (sprite) return sprite;
+  auto tex = std::make_shared<Texture>();
+  tex->name = "HitMarker" + std::to_string(step);
+  tex->width = tex->height = kSize;
+  tex->rgba.resize(kSize * kSize * 4);
+  const float turn = static_cast<float>(step) * (6.2831853f / kSteps), c = (kSize - 1) / 2.0f;
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) {
+      // Turned back to pointing up (-y on the screen): a wedge, its tip at the top, notched below.
+      const float dx = static_cast<float>(x) - c, dy = static_cast<float>(y) - c;
+      const float u = dx * std::cos(turn) + dy * std::sin(turn),
+                  v = -dx * std::sin(turn) + dy * std::cos(turn);
+      const float t = (v + 20) / 32;  // 0 at the tip, 1 at the back
+      const bool in = t >= 0 && t <= 1 && std::abs(u) <= 16 * t && v <= 12 - std::abs(u) * 0.6f;
+      uint8_t* px = &tex->rgba[static_cast<size_t>((y * kSize + x) * 4)];
+      px[0] = px[1] = px[2] = 255;
+      px[3] = in ? 255 : 0;
+    }
+  }
+  sprite = Sprite::create(tex, {0, 0, kSize, kSize});
+  return sprite;
+}
+
 void DamageMarkers::layout(const UiView& view, std::vector<UiItem>& out) const {
   for (const Marker& m : markers_) {
     const float b = bearing(m.source), rad = b / 57.29578f, s = size * view.scale;
     UiItem item;
-    item.kind = UiItem::Kind::Icon;
+    item.kind = UiItem::Kind::Bar;
     item.object = gameObject().ref();
-    item.icon = UiIcon::Arrow;
-    item.turn = b;  // the arrow points up, ahead, before it turns
+    item.sprite = arrow(b);
     const float cx = view.width / 2 + std::sin(rad) * radius * view.scale,
                 cy = view.height / 2 - std::cos(rad) * radius * view.scale;
     item.rect = {cx - s / 2, cy - s / 2, s, s};

@@ -5,12 +5,14 @@
 // away from each.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <vector>
 
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
+#include "platform/render/sprite.h"
 #include "platform/shooter/player_health.h"
 #include "platform/ui/image.h"
 #include "platform/ui/ui_layout.h"
@@ -57,7 +59,7 @@ class DamageMarkers : public UiWidget {
   ObjRef camera;  // whose facing "ahead" is
   int most = 4;
   float fadeSeconds = 1;
-  float radius = 150;  // reference units from the middle
+  float radius = 120;  // reference units from the middle
   float size = 56;
   float kickDegrees = 1.5f;  // for a hit of `heavyHit` or more
   float heavyHit = 12;
@@ -72,6 +74,8 @@ class DamageMarkers : public UiWidget {
 
   void Update() override;
   void layout(const UiView& view, std::vector<UiItem>& out) const override;
+  // The marker's picture for a bearing: an arrow turned to it, in 16 steps.
+  static std::shared_ptr<Sprite> arrow(float bearing);
 
  private:
   std::vector<Marker> markers_;
