@@ -398,6 +398,37 @@ TEST_F(Fight, AKillHoldsTheViewAndTheWreckForAMomentButNotTheClock) {
   EXPECT_EQ(engine.find("KillPopup")->getComponent<Text>()->text(), "") << "gone, pill and all";
 }
 
+TEST_F(Fight, BetweenShotsARobotDucksRoundACornerAndStepsBackOutToShootAgain) {
+  robotForm();
+  GameObject& player = *engine.find("Robotplayer");
+  PlayerHealth& health = *player.getComponent<PlayerHealth>();
+  health.maxHealth = health.health = 1e6f;
+  // The player on a street, the robot at the crossing ahead: the cross street's corners hide it.
+  player.setPosition({120, 0.7f, 58});
+  player.setRotation(Quat::lookRotation({0, 0, 1}));
+  GameObject& e = *group()->child(0);
+  e.setPosition({126, 0, 80});
+  EnemyAI& ai = *e.getComponent<EnemyAI>();
+  ai.strafeStep = 0;  // it stands where it shoots from
+  ai.setEnabled(true);
+  e.getComponent<NavMeshAgent>()->setEnabled(true);
+  const Vec3 chest{0, 1.2f, 0};
+  for (int f = 0; f < 60 * 8 && ai.attacks == 0; ++f) engine.runFrame();
+  ASSERT_EQ(ai.attacks, 1);
+  ASSERT_TRUE(ai.covering()) << "off to cover at once";
+  bool hidden = false;
+  for (int f = 0; f < 60 * 9 && ai.attacks == 1; ++f) {
+    engine.runFrame();
+    hidden = hidden || !ai.inSight(player, player.position() + chest);
+    EXPECT_FALSE(ai.windingUp() && !ai.inSight(player, player.position() + chest))
+        << "it winds up only in sight";
+  }
+  EXPECT_TRUE(hidden) << "out of the player's sight for a while";
+  EXPECT_EQ(ai.attacks, 2) << "and out again to shoot";
+  EXPECT_GE(ai.coversTaken, 1);
+  EXPECT_EQ(engine.errors().sceneErrorCount(), 0);
+}
+
 TEST_F(Fight, MissionTenSpreadsItsRobotsOverTheCityKeepsItsShooterCapAndTheStreets) {
   start(10);
   engine.find("Objective/OK")->getComponent<Button>()->click();

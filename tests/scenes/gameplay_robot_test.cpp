@@ -312,12 +312,14 @@ TEST_F(RobotForm, EveryMissionIsWonOnTheFirstTryByAPlayerWhoFights) {
     EXPECT_FALSE(named("Levelfield"));
     EXPECT_GT(lowest, 0);
     EXPECT_EQ(engine.errors().sceneErrorCount(), 0) << engine.errors().lines().front();
-    int attacks = 0;
-    for (const ObjRef& e : named(MissionCatalogue::enemyGroupName(n))->children())
+    int attacks = 0, covers = 0;
+    for (const ObjRef& e : named(MissionCatalogue::enemyGroupName(n))->children()) {
       attacks += e->getComponent<EnemyAI>()->attacks;
+      covers += e->getComponent<EnemyAI>()->coversTaken;
+    }
     std::cout << "mission " << n << ": " << LevelManagers::Count << " of " << n << " down in "
               << engine.time() - began << " s of " << allowed << ", lowest health " << lowest << ", "
-              << attacks << " attacks\n";
+              << attacks << " attacks, " << covers << " times in cover\n";
   }
 }
 

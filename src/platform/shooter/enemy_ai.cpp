@@ -1,5 +1,7 @@
 #include "platform/shooter/enemy_ai.h"
 
+#include <algorithm>
+
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
@@ -63,6 +65,19 @@ void EnemyAI::Update() {
   if (!player) hunting_ = false;
   const bool seeking = !seen && player && d <= seekRange;
   state = attacking ? State::Attack : hunting_ || seeking ? State::Chase : State::Idle;
+  const double now = engine().time();
+  if (covering() && (now >= coverUntil_ || !player)) {
+    coverUntil_ = 0;
+    peeking_ = player != nullptr;
+  }
+  if (peeking_ && (seen || !player)) peeking_ = false;
+  if (agent && (covering() || peeking_)) {
+    // Out of sight for the cooldown, then back out where it shot from.
+    agent->isStopped = false;
+    agent->setDestination(covering() ? coverAt_ : peekAt_);
+    if (anim) anim->SetBool("Walk", true);
+    return;
+  }
   if (agent) {
     agent->isStopped = state == State::Idle || melee || windingUp();
     if (state == State::Chase) {
@@ -84,7 +99,6 @@ void EnemyAI::Update() {
   Vec3 facing = player->position() - self.position();
   facing.y = 0;
   if (facing.length() > 1e-3f) self.setRotation(Quat::lookRotation(facing));
-  const double now = engine().time();
   if (melee || Shot.empty() || windUp <= 0) {
     if (windingUp()) endWindUp();
     if (now < nextAttack_) return;
@@ -102,6 +116,51 @@ void EnemyAI::Update() {
   nextAttack_ = now + cooldown;
   if (anim) anim->SetTrigger("Hit");
   attack(*player, target, false);
+  if (!takesCover || !agent) return;
+  if (std::optional<Vec3> spot = findCover(*player)) {
+    coverAt_ = *spot;
+    peekAt_ = self.position();
+    // The cooldown, or as long as it takes to get there.
+    const float walk = agent->speed > 0 ? flatDistance(*spot, self.position()) / agent->speed : 0;
+    coverUntil_ = now + std::max<double>(cooldown, walk);
+    ++coversTaken;
+  }
+}
+
+std::optional<Vec3> EnemyAI::findCover(const GameObject& player) const {
+  const Vec3 self = gameObject().position(), chest = player.position() + Vec3{0, aimHeight, 0};
+  RaycastOptions options;
+  options.ignore = player.root();
+  PhysicsWorld& physics = engine().extension<PhysicsWorld>();
+  // Whether something solid, not this robot, stands on the line from the player's chest to the
+  // robot's eyes standing at `at`.
+  auto hidden = [&](Vec3 at) {
+    const Vec3 line = at + Vec3{0, eyeHeight, 0} - chest;
+    const float length = line.length();
+    if (length < 1e-3f) return false;
+    auto hit = physics.raycast(chest, line * (1 / length), length, options);
+    return hit && hit->object && !partOf(*hit->object, gameObject());
+  };
+  Ref<NavMeshAgent> agent = getComponent<NavMeshAgent>();
+  const float shortOf = agent ? agent->stoppingDistance : 0;
+  std::optional<Vec3> best;
+  float nearest = coverRange + 1;
+  for (int k = 0; k < 12; ++k) {
+    const Vec3 dir = Quat::angleAxis(30.0f * static_cast<float>(k), Vec3::up()).rotate(Vec3::forward());
+    for (float r = coverRange / 3; r <= coverRange + 1e-3f; r += coverRange / 3) {
+      Vec3 p = self + dir * r;
+      if (reach) p = reach(self, p);
+      const float away = flatDistance(p, self);
+      if (away < shortOf + 1 || away >= nearest) continue;
+      // Hidden where its agent stops too, short of the point.
+      Vec3 to = p - self;
+      to.y = 0;
+      if (!hidden(p) || !hidden(p - to.normalized() * shortOf)) continue;
+      nearest = away;
+      best = p;
+    }
+  }
+  return best;
 }
 
 // Keeps the ring: in when too far, out when too near, else a few steps to a side.

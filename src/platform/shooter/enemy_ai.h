@@ -6,14 +6,17 @@
 // strafing to one side or the other, re-picked every 1 to 3 s. In sight and within `shootRange` (so it never
 // shoots through buildings) it fires: `grace` after it first sees the player, then before each shot a visible
 // `windUp` (its armour opens, the chest glows, `windUpSound` plays) and `cooldown` after it.
-// No more than `maxShooters` enemies wind up at once. Within `meleeRange` it strikes instead, with
-// no wind-up. It does not go after the car: touching the car is how an enemy gets run over, and
-// the car cannot be hurt.
+// No more than `maxShooters` enemies wind up at once. With `takesCover`, after each shot it ducks
+// out of the player's sight to the nearest point within `coverRange` that something solid hides
+// (a building's corner) for its cooldown, then steps back out where it shot from to wind up again.
+// Within `meleeRange` it strikes instead, with no wind-up. It does not go after the car: touching the car is
+// how an enemy gets run over, and the car cannot be hurt.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "platform/audio/audio_clip.h"
 #include "platform/engine/engine_fwd.h"
@@ -47,8 +50,11 @@ class EnemyAI : public Component {
   // The point nearest `to` it can walk to in a straight line from `from`, for its moves round the
   // player (none: anywhere), so it never steps into a building.
   std::function<Vec3(Vec3 from, Vec3 to)> reach;
+  bool takesCover = false;
+  float coverRange = 10;  // metres from where it shot
   State state = State::Idle;
   int attacks = 0;  // shots fired and strikes made
+  int coversTaken = 0;
 
   void Update() override;
   void OnDisable() override;
@@ -57,6 +63,11 @@ class EnemyAI : public Component {
   bool windingUp() const { return windingUntil_ >= 0; }
   // Breaks off a wind-up (a stagger): the next one waits a cooldown.
   void interrupt();
+  // Whether it is on its way to cover or in it, waiting out its cooldown.
+  bool covering() const { return coverUntil_ > 0; }
+  // The nearest point within `coverRange` (on its way of walking) that the player at `player`
+  // cannot see; none when there is none.
+  std::optional<Vec3> findCover(const GameObject& player) const;
 
  private:
   ObjRef findPlayer() const;
@@ -73,6 +84,9 @@ class EnemyAI : public Component {
   double repickAt_ = 0;
   float strafe_ = 1;  // -1 left, 1 right, 0 standing
   uint32_t noise_ = 0;
+  double coverUntil_ = 0;  // 0: not covering
+  Vec3 coverAt_, peekAt_;
+  bool peeking_ = false;  // back out to where it shot from, until it sees the player
 };
 
 // A shot fired by an enemy: flies straight along its forward direction, hurts the player whose

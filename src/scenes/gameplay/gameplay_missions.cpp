@@ -56,6 +56,7 @@ GameObject& enemy(Engine& e, ObjRef group, Vec3 at, ObjRef car, const MissionRow
   ai.seekRange = 400;  // across the city: nobody waits for the player to come
   ai.route = alongStreets;
   ai.reach = withinStreets;
+  ai.takesCover = true;  // round a corner between shots, where there is one
   root.addComponent<AudioSource>();
   MinimapBlip& blip = root.addComponent<MinimapBlip>();
   blip.color = Color::red();
