@@ -2,6 +2,7 @@
 // panel and the mission's panels.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "ads/mediation/s_ads_triggers.h"
 #include "ads/mediation/s_rewardedvideo.h"
@@ -130,51 +131,46 @@ std::shared_ptr<Sprite> edgeGlow() {
   return Sprite::create(tex, {0, 0, kW, kH});
 }
 
-// A ring with a dot in its middle, clear elsewhere, for the crosshair's colour to tint.
-std::shared_ptr<Sprite> crosshairRing() {
-  constexpr int kSize = 48;
+// A white square picture `size` pixels across, clear where `alpha` (of a pixel's offset from the
+// middle) says, for an image's colour to tint.
+std::shared_ptr<Sprite> tintable(const char* name, int size,
+                                 const std::function<float(float, float)>& alpha) {
   auto tex = std::make_shared<Texture>();
-  tex->name = "Crosshair";
-  tex->width = tex->height = kSize;
-  tex->rgba.resize(kSize * kSize * 4);
-  const float c = (kSize - 1) / 2.0f;
-  for (int y = 0; y < kSize; ++y) {
-    for (int x = 0; x < kSize; ++x) {
-      float r = std::hypot(static_cast<float>(x) - c, static_cast<float>(y) - c);
-      float ring = 1 - std::min(std::abs(r - 17.5f) / 2.5f, 1.0f),
-            dot = 1 - std::min(std::max(r - 2.5f, 0.0f), 1.0f);
-      // Gaps at the four points of the compass, so the target shows through.
-      bool gap = std::min(std::abs(static_cast<float>(x) - c), std::abs(static_cast<float>(y) - c)) < 3;
-      float a = std::max(gap ? 0 : ring, dot);
-      uint8_t* px = &tex->rgba[static_cast<size_t>((y * kSize + x) * 4)];
+  tex->name = name;
+  tex->width = tex->height = size;
+  tex->rgba.resize(static_cast<size_t>(size * size * 4));
+  const float c = static_cast<float>(size - 1) / 2;
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      uint8_t* px = &tex->rgba[static_cast<size_t>((y * size + x) * 4)];
       px[0] = px[1] = px[2] = 255;
-      px[3] = static_cast<uint8_t>(255 * a);
+      px[3] = static_cast<uint8_t>(
+          255 * std::clamp(alpha(static_cast<float>(x) - c, static_cast<float>(y) - c), 0.0f, 1.0f));
     }
   }
-  return Sprite::create(tex, {0, 0, kSize, kSize});
+  return Sprite::create(tex, {0, 0, static_cast<float>(size), static_cast<float>(size)});
+}
+
+// A ring with a dot in its middle, clear elsewhere, for the crosshair's colour to tint.
+std::shared_ptr<Sprite> crosshairRing() {
+  return tintable("Crosshair", 48, [](float dx, float dy) {
+    const float r = std::hypot(dx, dy);
+    const float ring = 1 - std::min(std::abs(r - 17.5f) / 2.5f, 1.0f),
+                dot = 1 - std::min(std::max(r - 2.5f, 0.0f), 1.0f);
+    // Gaps at the four points of the compass, so the target shows through.
+    const bool gap = std::min(std::abs(dx), std::abs(dy)) < 3;
+    return std::max(gap ? 0 : ring, dot);
+  });
 }
 
 // The launcher's lock on a target: a ring with four ticks pointing in at it.
 std::shared_ptr<Sprite> lockRing() {
-  constexpr int kSize = 64;
-  auto tex = std::make_shared<Texture>();
-  tex->name = "LockRing";
-  tex->width = tex->height = kSize;
-  tex->rgba.resize(kSize * kSize * 4);
-  const float c = (kSize - 1) / 2.0f;
-  for (int y = 0; y < kSize; ++y) {
-    for (int x = 0; x < kSize; ++x) {
-      const float dx = static_cast<float>(x) - c, dy = static_cast<float>(y) - c, r = std::hypot(dx, dy);
-      float ring = 1 - std::min(std::abs(r - 27) / 2.0f, 1.0f);
-      // The ticks: on the diagonals, from the ring inwards.
-      const bool diagonal = std::abs(std::abs(dx) - std::abs(dy)) < 2.5f;
-      if (diagonal && r > 17 && r < 27) ring = 1;
-      uint8_t* px = &tex->rgba[static_cast<size_t>((y * kSize + x) * 4)];
-      px[0] = px[1] = px[2] = 255;
-      px[3] = static_cast<uint8_t>(255 * ring);
-    }
-  }
-  return Sprite::create(tex, {0, 0, kSize, kSize});
+  return tintable("LockRing", 64, [](float dx, float dy) {
+    const float r = std::hypot(dx, dy);
+    // The ticks: on the diagonals, from the ring inwards.
+    const bool tick = std::abs(std::abs(dx) - std::abs(dy)) < 2.5f && r > 17 && r < 27;
+    return tick ? 1 : 1 - std::min(std::abs(r - 27) / 2.0f, 1.0f);
+  });
 }
 
 // The robot form's health bar, the red flash of a hit and its sound, and the touch controls: a
