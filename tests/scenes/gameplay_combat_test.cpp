@@ -417,7 +417,9 @@ TEST_F(Fight, BetweenShotsARobotDucksRoundACornerAndStepsBackOutToShootAgain) {
   ASSERT_EQ(ai.attacks, 1);
   ASSERT_TRUE(ai.covering()) << "off to cover at once";
   bool hidden = false;
+  Vec3 shotFrom;
   for (int f = 0; f < 60 * 9 && ai.attacks == 1; ++f) {
+    shotFrom = e.position();
     engine.runFrame();
     hidden = hidden || !ai.inSight(player, player.position() + chest);
     EXPECT_FALSE(ai.windingUp() && !ai.inSight(player, player.position() + chest))
@@ -426,6 +428,13 @@ TEST_F(Fight, BetweenShotsARobotDucksRoundACornerAndStepsBackOutToShootAgain) {
   EXPECT_TRUE(hidden) << "out of the player's sight for a while";
   EXPECT_EQ(ai.attacks, 2) << "and out again to shoot";
   EXPECT_GE(ai.coversTaken, 1);
+
+  // The player gone while it ducks: out again, it finds nobody and goes looking.
+  ASSERT_TRUE(ai.covering());
+  player.setPosition({300, 0.7f, 300});  // far out of its sight
+  seconds(8);
+  EXPECT_FALSE(ai.covering());
+  EXPECT_GT(distance(e.position(), shotFrom), 5) << "not waiting where it shot from";
   EXPECT_EQ(engine.errors().sceneErrorCount(), 0);
 }
 

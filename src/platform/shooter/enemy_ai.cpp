@@ -70,7 +70,10 @@ void EnemyAI::Update() {
     coverUntil_ = 0;
     peeking_ = player != nullptr;
   }
-  if (peeking_ && (seen || !player)) peeking_ = false;
+  // Out where it shot from, it sees the player again, or the player has gone: the fight goes on.
+  if (peeking_ &&
+      (seen || !player || !agent || flatDistance(peekAt_, self.position()) < agent->stoppingDistance + 1))
+    peeking_ = false;
   if (agent && (covering() || peeking_)) {
     // Out of sight for the cooldown, then back out where it shot from.
     agent->isStopped = false;
@@ -219,6 +222,8 @@ void EnemyAI::interrupt() {
 // Switched off mid wind-up (its robot killed, or the mission over): the chest closes again.
 void EnemyAI::OnDisable() {
   if (windingUp()) endWindUp();
+  coverUntil_ = 0;
+  peeking_ = false;
 }
 
 void EnemyAI::attack(GameObject& player, Vec3 target, bool melee) {
