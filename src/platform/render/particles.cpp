@@ -11,7 +11,11 @@ PM_DEFINE_COMPONENT(Particles, ::pm::Component, [](auto&) {})
 PM_DEFINE_COMPONENT(SmokeTrail, ::pm::Component, [](auto&) {})
 
 double Particles::age() const {
-  return born_ < 0 ? 0 : engine().time() - born_;
+  return born_ < 0 ? 0 : std::max(engine().time() - born_ - held_, 0.0);
+}
+
+void Particles::hold(double seconds) {
+  if (seconds > 0) held_ += seconds;
 }
 
 void Particles::Update() {

@@ -28,8 +28,10 @@ class Particles : public Component {
   float lifetime = 1;  // seconds, the effect's own
   std::vector<Puff> puffs;
 
-  // Seconds since the puffs set off (they set off on the effect's first frame).
+  // Seconds since the puffs set off (they set off on the effect's first frame), less any hold.
   double age() const;
+  // Holds the puffs where they are for `seconds` of game time (a hit-stop on a wreck).
+  void hold(double seconds);
   void Update() override;
 
  private:
@@ -42,6 +44,7 @@ class Particles : public Component {
   };
   std::vector<Start> starts_;
   double born_ = -1;
+  double held_ = 0;
   bool over_ = false;
 };
 

@@ -1,6 +1,7 @@
 // A character that breaks up where it stood when something switches it off outright (a bullet or
 // missile on its hit zone), not only when it dies the kit's death: it leaves its CharacterDamage's
-// rag doll behind, so a kill never just makes it vanish. Only looks: the rag doll is scenery.
+// rag doll behind, so a kill never just makes it vanish, with a short hit-stop of the wreck and
+// the view (never of the game's clock). Only looks: the rag doll is scenery.
 // Not when the kit's death already left one, not when its whole group or the scene goes, and not
 // while its animator plays a fall of its own (run over).
 #pragma once
@@ -12,6 +13,8 @@ namespace pm {
 class BreakUp : public Component {
   PM_COMPONENT(BreakUp)
  public:
+  // A hit-stop as it breaks up: the wreck's pieces and the drawn camera hold still this long.
+  float hitStop = 0;
   void OnDisable() override;
 };
 
