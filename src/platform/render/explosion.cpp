@@ -29,7 +29,7 @@ class Dice {
 constexpr Color kHot{1, 0.945f, 0.757f, 1};
 constexpr Color kFlame{1, 0.478f, 0.102f, 1};
 constexpr Color kSoot{0.18f, 0.17f, 0.16f, 1};
-constexpr Color kSmoke{0.29f, 0.29f, 0.29f, 0.55f};
+constexpr Color kSmoke{0.29f, 0.29f, 0.29f, 0.5f};
 constexpr Color kDebris{0.17f, 0.18f, 0.21f, 1};
 
 constexpr float kFlashSeconds = 0.1f;
@@ -69,14 +69,15 @@ GameObject& makeExplosion(Engine& e, const std::string& name, const ExplosionLoo
     Color c = kHot;
     c.a = 0.9f;
     GameObject& puff = makeShape(e, "Fire", root.ref(), MeshShape::Sphere,
-                                 Vec3::one() * s * dice(0.1f, 0.16f), c, at, {}, Surface::Glow);
+                                 Vec3::one() * s * dice(0.08f, 0.12f), c, at, {}, Surface::Glow);
+    puff.getComponent<MeshRenderer>()->rough = true;
     const float own = kFireSeconds * dice(0.8f, 1.2f);
     fx.puffs.push_back(
         {.object = puff.ref(),
          .velocity = out * (s * dice(0.3f, 0.6f)) + Vec3{0, s * 0.25f, 0},
-         .endScale = dice(2.6f, 3.6f),
+         .endScale = dice(2.5f, 3.3f),
          .growTime = share(own * 0.7f),
-         .fadeFrom = share(own * 0.4f),
+         .fadeFrom = share(own * 0.3f),
          .until = share(own),
          .delay = kBurstSeconds * static_cast<float>(i) / static_cast<float>(std::max(look.fire, 1)),
          .ramp = Particles::Ramp{kFlame, kSoot, 0.35f}});
@@ -102,19 +103,21 @@ GameObject& makeExplosion(Engine& e, const std::string& name, const ExplosionLoo
     const float yaw = dice(0, 6.2832f);
     const Vec3 drift{std::cos(yaw) * dice(0.2f, 0.6f), dice(1.1f, 1.8f), std::sin(yaw) * dice(0.2f, 0.6f)};
     const float delay = dice(0.12f, 0.6f);
+    // Unlit: dark smoke shows little shading, and a fight's many puffs over the screen stay cheap.
     GameObject& smoke =
-        makeShape(e, "Smoke", root.ref(), MeshShape::Sphere, Vec3::one() * s * dice(0.25f, 0.35f), kSmoke,
-                  Vec3{drift.x, 0, drift.z} * s * 0.3f + Vec3{0, s * 0.3f, 0});
+        makeShape(e, "Smoke", root.ref(), MeshShape::Sphere, Vec3::one() * s * dice(0.18f, 0.24f), kSmoke,
+                  Vec3{drift.x, 0, drift.z} * s * 0.3f + Vec3{0, s * 0.3f, 0}, {}, Surface::Glow);
+    smoke.getComponent<MeshRenderer>()->rough = true;
     fx.puffs.push_back({.object = smoke.ref(),
                         .velocity = drift,
-                        .endScale = dice(3, 4),
+                        .endScale = dice(2.6f, 3.4f),
                         .fadeFrom = 0.1f,
                         .until = 1 - share(delay),
                         .delay = delay});
   }
 
   if (look.scorch) {
-    GameObject& scorch = makeShape(e, "Scorch", root.ref(), MeshShape::Cylinder, {s * 1.3f, 0.04f, s * 1.3f},
+    GameObject& scorch = makeShape(e, "Scorch", root.ref(), MeshShape::Cylinder, {s * 0.9f, 0.04f, s * 0.9f},
                                    {0.06f, 0.06f, 0.06f, 0.85f});
     fx.puffs.push_back({.object = scorch.ref(), .fadeFrom = 0.55f, .onGround = true});
   }
