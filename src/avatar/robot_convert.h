@@ -24,7 +24,7 @@ class RobotConvert : public Component {
   Ref<InputControl> inp;
   Ref<AudioSource> landing;  // plays the landing's thud
   std::shared_ptr<AudioClip> landingThud;
-  float landingTrauma = 0.3f;
+  float landingTrauma = 0.45f;
   Vec3 carlocation;
   Vec3 robotlocation;
 

@@ -14,11 +14,11 @@ namespace pm {
 class TransformView : public Component {
   PM_COMPONENT(TransformView)
  public:
-  float duration = 2;        // seconds, the transformation's
-  float orbitDegrees = 60;   // round the model, over the whole change
-  float closeDistance = 4;   // from the parts' middle at the end, units
-  float closeHeight = 1.6f;  // above the model at the end
-  float lookHeight = 1.2f;   // the point above the model it looks at
+  float duration = 2;          // seconds, the transformation's
+  float orbitDegrees = 60;     // round the model, over the whole change
+  float closeDistance = 3.2f;  // from the parts' middle at the end, units
+  float closeHeight = 1.6f;    // above the model at the end
+  float lookHeight = 1.2f;     // the point above the model it looks at
 
   // From the pose the player saw (`eye`), round `model` from now.
   void begin(ObjRef model, Vec3 eye);
