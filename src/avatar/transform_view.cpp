@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/engine/engine.h"
+#include "platform/render/draw_list.h"
 #include "platform/vehicle/vehicle_camera.h"
 
 namespace pm {
@@ -24,6 +25,11 @@ void TransformView::begin(ObjRef model, Vec3 eye) {
   fromAngle_ = std::atan2(off.x, off.z);
   fromDistance_ = std::max(std::sqrt(off.x * off.x + off.z * off.z), 0.5f);
   fromHeight_ = off.y;
+  // Round the side the sun lights, so the parts are seen in the light rather than their shadow.
+  const Vec3 sun = towardsSun();
+  const float swing = orbitDegrees / kDegrees;
+  auto lit = [&](float a) { return std::sin(a) * sun.x + std::cos(a) * sun.z; };
+  turn_ = lit(fromAngle_ + swing) >= lit(fromAngle_ - swing) ? swing : -swing;
   if (Ref<VehicleCamera> arm = getComponent<VehicleCamera>()) arm->setEnabled(false);
   Update();
 }
@@ -35,7 +41,7 @@ void TransformView::Update() {
       std::clamp(static_cast<float>((engine().time() - started_) / std::max(duration, 1e-3f)), 0.0f, 1.0f);
   // Slow to start, settling at the end: the change is a moment, never a cut.
   const float e = k * k * (3 - 2 * k);
-  const float angle = fromAngle_ + orbitDegrees / kDegrees * e;
+  const float angle = fromAngle_ + turn_ * e;
   const float distance = fromDistance_ + (closeDistance - fromDistance_) * e;
   const float height = fromHeight_ + (closeHeight - lookHeight - fromHeight_) * e;
   const Vec3 centre = model_->position() + Vec3{0, lookHeight, 0};

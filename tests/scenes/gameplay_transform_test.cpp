@@ -67,9 +67,12 @@ TEST_F(Transformation, TheCameraSwingsRoundTheModelAndClosesInThenTheNewFormsCam
   struct Way {
     ObjRef model;
     float far;         // the form's own camera from it at the start, at least
+    float nearer;      // how much nearer the camera is mid-change, at least
     const char* then;  // the camera after
   };
-  for (Way way : {Way{convert->CarRobot, 5, "InnerRobot_third"}, Way{convert->robot, 3.5f, "Carcam"}}) {
+  // The robot's own camera is over its shoulder, already near.
+  for (Way way :
+       {Way{convert->CarRobot, 5, 1, "InnerRobot_third"}, Way{convert->robot, 3.5f, 0.3f, "Carcam"}}) {
     SCOPED_TRACE(way.model->name());
     const GameObject& model = *way.model;
     const Vec3 before = eye();
@@ -82,7 +85,8 @@ TEST_F(Transformation, TheCameraSwingsRoundTheModelAndClosesInThenTheNewFormsCam
     EXPECT_LT(swung(), 3) << "a slow start";
     seconds(0.9);
     const float midDistance = flat(eye(), model.position());
-    EXPECT_LT(midDistance, startDistance - 0.5f) << "nearer the model mid-change than the form's camera was";
+    EXPECT_LT(midDistance, startDistance - way.nearer)
+        << "nearer the model mid-change than the form's camera was";
     EXPECT_GT(swung(), 20);
     EXPECT_LT(swung(), 40);
     seconds(0.8);

@@ -58,24 +58,24 @@ GameObject& makeExplosion(Engine& e, const std::string& name, const ExplosionLoo
                       .fadeFrom = share(kFlashSeconds * 0.3f),
                       .until = share(kFlashSeconds)});
   GameObject& core = makeShape(e, "Core", root.ref(), MeshShape::Sphere, Vec3::one() * s * 0.5f,
-                               Color::white(), {}, {}, Surface::Glow);
+                               Color::white(), {0, s * 0.2f, 0}, {}, Surface::Glow);
   fx.puffs.push_back(
       {.object = core.ref(), .endScale = 1.5f, .fadeFrom = share(0.05f), .until = share(0.18f)});
 
   for (int i = 0; i < look.fire; ++i) {
     const float yaw = dice(0, 6.2832f), up = dice(-0.2f, 1.2f);
     const Vec3 out = Vec3{std::cos(yaw), up, std::sin(yaw)}.normalized();
-    const Vec3 at = out * dice(0, s * 0.15f) + Vec3{0, s * 0.12f, 0};
+    const Vec3 at = out * dice(0, s * 0.15f) + Vec3{0, s * 0.2f, 0};
     Color c = kHot;
     c.a = 0.9f;
     GameObject& puff = makeShape(e, "Fire", root.ref(), MeshShape::Sphere,
-                                 Vec3::one() * s * dice(0.08f, 0.12f), c, at, {}, Surface::Glow);
+                                 Vec3::one() * s * dice(0.1f, 0.14f), c, at, {}, Surface::Glow);
     puff.getComponent<MeshRenderer>()->rough = true;
     const float own = kFireSeconds * dice(0.8f, 1.2f);
     fx.puffs.push_back(
         {.object = puff.ref(),
-         .velocity = out * (s * dice(0.3f, 0.6f)) + Vec3{0, s * 0.25f, 0},
-         .endScale = dice(2.5f, 3.3f),
+         .velocity = out * (s * dice(0.4f, 0.8f)) + Vec3{0, s * 0.3f, 0},
+         .endScale = dice(2.8f, 3.6f),
          .growTime = share(own * 0.7f),
          .fadeFrom = share(own * 0.3f),
          .until = share(own),
