@@ -413,6 +413,7 @@ DrawList buildDrawList(const Engine& engine, int width, int height, float uiScal
     item.material = r->materials.empty() ? Material{} : r->materials.front();
     item.skinned = componentCast<SkinnedMeshRenderer>(r) != nullptr;
     item.scenery = r->scenery;
+    item.rough = r->rough;
     list.items.push_back(std::move(item));
   }
   markOccluded(list.items, cam.eye, w * h);

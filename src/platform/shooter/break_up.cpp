@@ -19,6 +19,9 @@ void BreakUp::OnDisable() {
   if (!damage || damage->dead || damage->Ragdoll.empty()) return;
   if (Ref<Animator> fall = getComponent<Animator>(); fall && fall->enabled()) return;
   ObjRef wreck = engine().spawn(damage->Ragdoll, self.position(), self.rotation());
+  if (!blast.empty()) {
+    if (ObjRef boom = engine().spawn(blast, self.position())) engine().destroy(boom, blastLife);
+  }
   if (hitStop <= 0 || !wreck) return;
   if (Ref<Particles> pieces = wreck->getComponent<Particles>()) pieces->hold(hitStop);
   engine().extension<CameraShake>().hold(hitStop);

@@ -1,11 +1,13 @@
 // The player's car and robot, the two transforming models, the vehicle camera, the minimap.
 #include "avatar/footsteps.h"
 #include "avatar/robot_convert.h"
+#include "avatar/transform_view.h"
 #include "avatar/vehicle.h"
 #include "avatar/weapon_rows.h"
 #include "menus/robot_skins.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_listener.h"
+#include "platform/audio/audio_source.h"
 #include "platform/audio/engine_note.h"
 #include "platform/engine/engine.h"
 #include "platform/minimap/minimap.h"
@@ -241,6 +243,7 @@ void buildAvatar(Engine& e, Built& b, const Sounds& sounds) {
   GameObject& cam = e.createObject("Carcam");
   cam.addComponent<Camera>().main = true;
   cam.addComponent<VehicleCamera>().target = car.ref();
+  cam.addComponent<TransformView>();
   cam.addComponent<AudioListener>();
   b.carcam = cam.ref();
 
@@ -260,6 +263,8 @@ void buildAvatar(Engine& e, Built& b, const Sounds& sounds) {
   RobotConvert& convert = convertHolder.addComponent<RobotConvert>();
   convert.vc = car.ref();
   convert.Carcam = cam.ref();
+  convert.landing = convertHolder.addComponent<AudioSource>().self<AudioSource>();
+  convert.landingThud = AudioClip::create("LandingThump", 0.4);
   convert.WalkingRobot = robotForm.ref();
   convert.Robotplayer = b.robotPlayer;
   GameObject& carRobot = model(e, "CarRobot", {}, MeshShape::Box, {2, 2.5f, 3}, {0.2f, 0.3f, 0.9f, 1});

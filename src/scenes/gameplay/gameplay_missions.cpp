@@ -63,7 +63,9 @@ GameObject& enemy(Engine& e, ObjRef group, Vec3 at, ObjRef car, const MissionRow
   blip.goal = true;  // the enemies are what the fights are about
   root.addComponent<CharacterDamage>().Ragdoll = Template{"EnemyRagdoll"};
   root.addComponent<HitFlash>().duration = 0.07f;
-  root.addComponent<BreakUp>().hitStop = 0.06f;
+  BreakUp& breakUp = root.addComponent<BreakUp>();
+  breakUp.hitStop = 0.06f;
+  breakUp.blast = Template{"RobotBlast"};
   GameObject& body = e.createObject("Body", root.ref());
   GameObject& zone = e.createObject("HitZone", body.ref());
   zone.setTag("Flesh");
