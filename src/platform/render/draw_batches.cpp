@@ -83,7 +83,7 @@ MeshCut meshCut(const DrawItem& item, bool alwaysCoarse) {
   c.shape = item.mesh;
   if (item.mesh == MeshShape::Box || item.mesh == MeshShape::None) return c;
   c.tiny = item.pixels < kTinyPixels;
-  c.coarse = alwaysCoarse || c.tiny || item.pixels < kCoarsePixels;
+  c.coarse = alwaysCoarse || item.rough || c.tiny || item.pixels < kCoarsePixels;
   if (item.mesh == MeshShape::Capsule) {
     c.capsuleShare = capsuleShare(item.size);
     if (c.capsuleShare == 0) c.shape = MeshShape::Sphere;
