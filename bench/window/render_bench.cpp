@@ -241,7 +241,7 @@ int run(const BenchOptions& o) {
 
   SceneCount before = countScene(engine, width, height, o.detail);
   size_t errorsBefore = engine.errors().sceneErrorCount();
-  std::vector<double> drawn, undrawn, engineA, layoutA, submitA, finishA;
+  std::vector<double> drawn, undrawn, engineA, layoutA, submitA, finishA, waitA;
   size_t sceneVertices = 0, shadowVertices = 0;
   size_t uiItems = 0;
   std::unique_ptr<FILE, int (*)(FILE*)> csv(nullptr, std::fclose);
@@ -276,6 +276,7 @@ int run(const BenchOptions& o) {
     layoutA.push_back(ms(t2 - t1));
     submitA.push_back(ms(t3 - t2));
     finishA.push_back(ms(t4 - t3));
+    waitA.push_back(gl.shadowWaitMs());
     uiItems = std::max(uiItems, list.ui.size());
     if (csv) {
       SceneCount now = countScene(engine, width, height, o.detail);
@@ -296,7 +297,7 @@ int run(const BenchOptions& o) {
   // waited for (what the window's swap waits for) only once this frame's engine work and draw list
   // are made, so the rasteriser draws each frame while the next one runs. A frame's time is one
   // turn of that loop; the last one's own drawing is added to it.
-  std::vector<double> chained;
+  std::vector<double> chained, waitC;
   glFinish();
   const double cpuBefore = processCpuSeconds();
   for (int i = 0; i < o.frames; ++i) {
@@ -307,6 +308,7 @@ int run(const BenchOptions& o) {
     glFinish();
     gl.draw(list);
     chained.push_back(ms(Clock::now() - t0));
+    waitC.push_back(gl.shadowWaitMs());
   }
   auto drain = Clock::now();
   glFinish();
@@ -356,6 +358,7 @@ int run(const BenchOptions& o) {
   row("    engine frame", engineA);
   row("    draw list (3D items and UI layout)", layoutA);
   row("    GlRenderer::draw (CPU, command submission)", submitA);
+  row("      of which waiting for the sun's map", waitA);
   row("    glFinish (llvmpipe rasterising)", finishA);
   row("(b) engine + draw list, no drawing", undrawn);
   // Each drawn frame against the undrawn one after it: what drawing adds, frame by frame.
@@ -365,6 +368,7 @@ int run(const BenchOptions& o) {
   double diff = median(drawn) - median(undrawn);
   std::printf("%-46s %9.3f\n", "(a) - (b): drawing, of the medians", diff);
   row("(c) frame after frame, as the window plays", chained);
+  row("    of which waiting for the sun's map", waitC);
   // What a frame costs the machine, whatever else runs on it: every thread's CPU, the rasteriser's too.
   std::printf("%-46s %9.3f\n", "(c) CPU of all the process's threads, per frame", cpuPerFrame);
   std::printf(
