@@ -54,11 +54,9 @@ void buildBorder(Engine& e, GameObject& city) {
   net.roadGrid = kBlock;
   net.extent = span;
 }
-}  // namespace
 
-void buildCity(Engine& e, Built& b) {
-  GameObject& city = e.createObject("City");
-  b.city = city.ref();
+// The ground under the whole city: one flat box, painted with the roads and pavements.
+void streets(Engine& e, GameObject& city) {
   GameObject& ground = e.createObject("Road", city.ref());
   ground.setTag("Roads");
   float span = kBlocks * kBlock;
@@ -73,53 +71,71 @@ void buildCity(Engine& e, Built& b) {
   street.material().surface = Surface::Street;
   // Roads 10 wide on the block lines, pavements up to the buildings' walls.
   street.material().pattern = {kBlock, 5, (kBlock - kBuilding) / 2, span};
-  // The same block gets the same height and colour on every run.
+}
+
+// A landmark: a white band with a lit sign over the door and red and blue lamps on the roof.
+void stationLandmark(Engine& e, GameObject& city, Vec3 c, float height) {
+  GameObject& sign = boxModel(e, "StationSign", city.ref(), {10, 1.6f, 0.3f}, {1, 1, 1, 1});
+  sign.setPosition(c + Vec3{0, 5.5f, -(kBuilding / 2 + 0.2f)});
+  sign.getComponent<MeshRenderer>()->material().surface = Surface::Glow;
+  for (int side : {-1, 1}) {
+    GameObject& lamp = boxModel(e, "StationLamp", city.ref(), {1.2f, 1.2f, 1.2f},
+                                side < 0 ? Color{1, 0.176f, 0.176f, 1} : Color{0.176f, 0.420f, 1, 1});
+    lamp.setPosition(c + Vec3{side * 4.0f, height + 0.6f, -(kBuilding / 2 - 1)});
+    lamp.getComponent<MeshRenderer>()->material().surface = Surface::Glow;
+  }
+}
+
+// The goal of mission 1: the station's forecourt across the whole street, both lanes and both
+// pavements from wall to wall, as wide as the station, so nothing drives past it.
+void stationGoal(Engine& e, GameObject& city, Vec3 c) {
+  const float street = kBlock - kBuilding;
+  const Vec3 forecourt = c + Vec3{0, 0, -(kBuilding / 2 + street / 2)};
+  const Vec3 span{kBuilding, 4, street};
+  GameObject& goal = e.createObject("L1_Complete", city.ref());
+  goal.setTag("L1_Complete");
+  MinimapBlip& blip = goal.addComponent<MinimapBlip>();
+  blip.color = {1, 0.85f, 0.1f, 1};
+  blip.goal = true;
+  goal.setPosition(forecourt + Vec3{0, span.y / 2, 0});
+  BoxCollider& trigger = goal.addComponent<BoxCollider>();
+  trigger.setSize(span);
+  trigger.setTrigger(true);
+  // Its pad glows on the road, so the player sees where to stop.
+  GameObject& pad = boxModel(e, "GoalMarker", city.ref(), {span.x, 0.04f, span.z}, {1, 0.85f, 0.1f, 1});
+  pad.setPosition(forecourt + Vec3{0, 0.03f, 0});
+  pad.getComponent<MeshRenderer>()->material().surface = Surface::Glow;
+}
+
+// The building on block (bx, bz), or the police station one block in from the far corner. The
+// same block gets the same height and colour on every run.
+void block(Engine& e, GameObject& city, int bx, int bz) {
+  bool station = bx == kBlocks - 2 && bz == kBlocks - 2;
+  Vec3 c = blockCentre(bx, bz);
+  unsigned k = static_cast<unsigned>(bx * 73 + bz * 151) * 2654435761u;
+  float height = station ? 12.8f : 3.2f * static_cast<float>(3 + (k >> 8) % 10);
+  GameObject& b = boxModel(
+      e, station ? "PoliceStation" : "Building", city.ref(), {kBuilding, height, kBuilding},
+      station ? Color{0.118f, 0.310f, 0.847f, 1} : kBuildingTones[(k >> 16) % kBuildingTones.size()]);
+  MeshRenderer& look = *b.getComponent<MeshRenderer>();
+  look.material().surface = Surface::Facade;
+  look.material().pattern = {static_cast<float>(bx * kBlocks + bz), height, 0, 0};
+  b.setTag("BulletCollide");
+  b.setPosition(c + Vec3{0, height / 2, 0});
+  b.addComponent<BoxCollider>().setSize({kBuilding, height, kBuilding});
+  if (station) {
+    stationLandmark(e, city, c, height);
+    stationGoal(e, city, c);
+  }
+}
+}  // namespace
+
+void buildCity(Engine& e, Built& b) {
+  GameObject& city = e.createObject("City");
+  b.city = city.ref();
+  streets(e, city);
   for (int bx = 0; bx < kBlocks; ++bx) {
-    for (int bz = 0; bz < kBlocks; ++bz) {
-      bool station = bx == kBlocks - 2 && bz == kBlocks - 2;
-      Vec3 c = blockCentre(bx, bz);
-      unsigned k = static_cast<unsigned>(bx * 73 + bz * 151) * 2654435761u;
-      float height = station ? 12.8f : 3.2f * static_cast<float>(3 + (k >> 8) % 10);
-      GameObject& b = boxModel(
-          e, station ? "PoliceStation" : "Building", city.ref(), {kBuilding, height, kBuilding},
-          station ? Color{0.118f, 0.310f, 0.847f, 1} : kBuildingTones[(k >> 16) % kBuildingTones.size()]);
-      MeshRenderer& look = *b.getComponent<MeshRenderer>();
-      look.material().surface = Surface::Facade;
-      look.material().pattern = {static_cast<float>(bx * kBlocks + bz), height, 0, 0};
-      b.setTag("BulletCollide");
-      b.setPosition(c + Vec3{0, height / 2, 0});
-      b.addComponent<BoxCollider>().setSize({kBuilding, height, kBuilding});
-      if (station) {
-        // A landmark: a white band with a lit sign over the door and red and blue lamps on the roof.
-        GameObject& sign = boxModel(e, "StationSign", city.ref(), {10, 1.6f, 0.3f}, {1, 1, 1, 1});
-        sign.setPosition(c + Vec3{0, 5.5f, -(kBuilding / 2 + 0.2f)});
-        sign.getComponent<MeshRenderer>()->material().surface = Surface::Glow;
-        for (int side : {-1, 1}) {
-          GameObject& lamp = boxModel(e, "StationLamp", city.ref(), {1.2f, 1.2f, 1.2f},
-                                      side < 0 ? Color{1, 0.176f, 0.176f, 1} : Color{0.176f, 0.420f, 1, 1});
-          lamp.setPosition(c + Vec3{side * 4.0f, height + 0.6f, -(kBuilding / 2 - 1)});
-          lamp.getComponent<MeshRenderer>()->material().surface = Surface::Glow;
-        }
-        // The goal of mission 1: the station's forecourt across the whole street, both lanes and
-        // both pavements from wall to wall, as wide as the station, so nothing drives past it.
-        const float street = kBlock - kBuilding;
-        const Vec3 forecourt = c + Vec3{0, 0, -(kBuilding / 2 + street / 2)};
-        const Vec3 span{kBuilding, 4, street};
-        GameObject& goal = e.createObject("L1_Complete", city.ref());
-        goal.setTag("L1_Complete");
-        MinimapBlip& blip = goal.addComponent<MinimapBlip>();
-        blip.color = {1, 0.85f, 0.1f, 1};
-        blip.goal = true;
-        goal.setPosition(forecourt + Vec3{0, span.y / 2, 0});
-        BoxCollider& trigger = goal.addComponent<BoxCollider>();
-        trigger.setSize(span);
-        trigger.setTrigger(true);
-        // Its pad glows on the road, so the player sees where to stop.
-        GameObject& pad = boxModel(e, "GoalMarker", city.ref(), {span.x, 0.04f, span.z}, {1, 0.85f, 0.1f, 1});
-        pad.setPosition(forecourt + Vec3{0, 0.03f, 0});
-        pad.getComponent<MeshRenderer>()->material().surface = Surface::Glow;
-      }
-    }
+    for (int bz = 0; bz < kBlocks; ++bz) block(e, city, bx, bz);
   }
   buildBorder(e, city);
 }
@@ -136,61 +152,65 @@ constexpr float kPavementFromCentre = kBuilding / 2 + 3.5f;
 constexpr int kWalkNodesPerCorner = 2;
 // City speed: a car stops from it well within its sensor's reach, and takes corners in its lane.
 constexpr float kCitySpeed = 20;
+
+// The `n`th traffic car, on a loop of the lanes round the block at `c`.
+void trafficCar(Engine& e, GameObject& traffic, GameObject& block, Vec3 c, int n) {
+  // Other traffic too: a car queues behind the one ahead (one coming the other way is passed), and
+  // waits behind an enemy robot standing in its lane rather than pushing into it.
+  const std::vector<std::string> sensorTags = {"Player", "Untagged", kTrafficTag, "Flesh"};
+  const float h = kLaneFromCentre;
+  const std::vector<Vec3> corners = {c + Vec3{-h, 0, -h}, c + Vec3{-h, 0, h}, c + Vec3{h, 0, h},
+                                     c + Vec3{h, 0, -h}};
+  const std::vector<Vec3> loop = roundedLoop(corners, h - kBuilding / 2, kCarNodesPerCorner);
+  GameObject& path = layOutPath(e, "CarPath" + std::to_string(n), loop, traffic.ref());
+  // Half-way along a side, heading for the next corner.
+  const int side = n % 4;
+  TrafficCarSetup s;
+  s.path = path.ref();
+  s.startNode = path.child(((side + 1) % 4) * kCarNodesPerCorner);
+  const Vec3 from = corners[static_cast<size_t>(side)], to = corners[static_cast<size_t>((side + 1) % 4)];
+  s.position = (from + to) * 0.5f + Vec3{0, s.body.rideHeight(), 0};
+  s.rotation = Quat::lookRotation(to - from);
+  s.sensorTags = sensorTags;
+  s.maxSpeed = kCitySpeed;
+  buildTrafficCar(e, s).gameObject().setParent(block.ref());
+}
+
+// The walk round the block at `c`'s pavements ("WalkPath`n`"), and on it a walker unless the city
+// has `walking` of them already.
+bool pedestrian(Engine& e, GameObject& traffic, GameObject& block, Vec3 c, int n, bool walking) {
+  const float w = kPavementFromCentre;
+  const std::vector<Vec3> corners = {c + Vec3{-w, 0, -w}, c + Vec3{w, 0, -w}, c + Vec3{w, 0, w},
+                                     c + Vec3{-w, 0, w}};
+  const std::vector<Vec3> walk = roundedLoop(corners, 3, kWalkNodesPerCorner);
+  GameObject& path = layOutPath(e, "WalkPath" + std::to_string(n), walk, traffic.ref());
+  if (!walking) return false;
+  PedestrianSetup s;
+  s.path = path.ref();
+  const int side = n % 4;
+  s.startNode = path.child(((side + 1) % 4) * kWalkNodesPerCorner);
+  const Vec3 from = corners[static_cast<size_t>(side)], to = corners[static_cast<size_t>((side + 1) % 4)];
+  s.position = (from + to) * 0.5f;  // the figure's feet
+  s.rotation = Quat::lookRotation(to - from);
+  buildPedestrian(e, s).gameObject().setParent(block.ref());
+  return true;
+}
 }  // namespace
 
 void buildTraffic(Engine& e, Built& b) {
   S_TrafficManager& zone = b.car->addComponent<S_TrafficManager>();
   zone.traffic_Radius = 120;
   GameObject& traffic = e.createObject("Traffic");
-  // Other traffic too: a car queues behind the one ahead (one coming the other way is passed), and
-  // waits behind an enemy robot standing in its lane rather than pushing into it.
-  const std::vector<std::string> sensorTags = {"Player", "Untagged", kTrafficTag, "Flesh"};
   int cars = 0, walkers = 0;
   for (int bx = 0; bx < kBlocks; ++bx) {
     for (int bz = 0; bz < kBlocks; ++bz) {
       Vec3 c = blockCentre(bx, bz);
-      int k = bx * kBlocks + bz;
       // A block's movers under one object, so that "Block3_4/Pedestrian" names one of them.
       GameObject& block =
           e.createObject("Block" + std::to_string(bx) + "_" + std::to_string(bz), traffic.ref());
       // Cars round every other block; pedestrians on every block.
-      if (k % 2 == 0 && cars < 32) {
-        const float h = kLaneFromCentre;
-        const std::vector<Vec3> corners = {c + Vec3{-h, 0, -h}, c + Vec3{-h, 0, h}, c + Vec3{h, 0, h},
-                                           c + Vec3{h, 0, -h}};
-        const std::vector<Vec3> loop = roundedLoop(corners, h - kBuilding / 2, kCarNodesPerCorner);
-        GameObject& path = layOutPath(e, "CarPath" + std::to_string(cars), loop, traffic.ref());
-        // Half-way along a side, heading for the next corner.
-        const int side = cars % 4;
-        TrafficCarSetup s;
-        s.path = path.ref();
-        s.startNode = path.child(((side + 1) % 4) * kCarNodesPerCorner);
-        const Vec3 from = corners[static_cast<size_t>(side)],
-                   to = corners[static_cast<size_t>((side + 1) % 4)];
-        s.position = (from + to) * 0.5f + Vec3{0, s.body.rideHeight(), 0};
-        s.rotation = Quat::lookRotation(to - from);
-        s.sensorTags = sensorTags;
-        s.maxSpeed = kCitySpeed;
-        buildTrafficCar(e, s).gameObject().setParent(block.ref());
-        ++cars;
-      }
-      const float w = kPavementFromCentre;
-      const std::vector<Vec3> corners = {c + Vec3{-w, 0, -w}, c + Vec3{w, 0, -w}, c + Vec3{w, 0, w},
-                                         c + Vec3{-w, 0, w}};
-      const std::vector<Vec3> walk = roundedLoop(corners, 3, kWalkNodesPerCorner);
-      GameObject& path = layOutPath(e, "WalkPath" + std::to_string(walkers), walk, traffic.ref());
-      if (walkers < 64) {
-        PedestrianSetup s;
-        s.path = path.ref();
-        const int side = walkers % 4;
-        s.startNode = path.child(((side + 1) % 4) * kWalkNodesPerCorner);
-        const Vec3 from = corners[static_cast<size_t>(side)],
-                   to = corners[static_cast<size_t>((side + 1) % 4)];
-        s.position = (from + to) * 0.5f;  // the figure's feet
-        s.rotation = Quat::lookRotation(to - from);
-        buildPedestrian(e, s).gameObject().setParent(block.ref());
-        ++walkers;
-      }
+      if ((bx * kBlocks + bz) % 2 == 0 && cars < 32) trafficCar(e, traffic, block, c, cars++);
+      if (pedestrian(e, traffic, block, c, walkers, walkers < 64)) ++walkers;
     }
   }
 }
