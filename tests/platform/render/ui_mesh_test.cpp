@@ -222,11 +222,17 @@ std::vector<const UiStep*> stepsOf(const UiMesh& mesh, UiStep::Kind kind) {
   return found;
 }
 
-TEST(UiMesh, ABackdropCoversTheShapesAndTextBeforeIt) {
-  using K = UiStep::Kind;
+// The HUD's timer: a read-out on its pill, its text outlined.
+UiItem timerItem() {
   UiItem readout = item(UiItem::Kind::Label, {0, 0, 200, 40});
   readout.layer = UiLayer::Hud;
   readout.text = "1:59";
+  return readout;
+}
+
+TEST(UiMesh, ABackdropCoversTheShapesAndTextBeforeIt) {
+  using K = UiStep::Kind;
+  const UiItem readout = timerItem();
   UiItem panel = item(UiItem::Kind::Panel, {300, 200, 400, 300});
   UiItem caption = item(UiItem::Kind::Label, {320, 220, 360, 40});
   caption.text = "Paused";
@@ -367,9 +373,7 @@ TEST(UiMesh, AGroupsOpacityScalesTheAlphaOfEverythingItsItemsDraw) {
 
 TEST(UiMesh, AnItemFadedOutDrawsNothingAndCoversNothing) {
   using K = UiStep::Kind;
-  UiItem readout = item(UiItem::Kind::Label, {0, 0, 200, 40});
-  readout.layer = UiLayer::Hud;
-  readout.text = "1:59";
+  const UiItem readout = timerItem();
   UiItem panel = item(UiItem::Kind::Panel, {300, 200, 400, 300});
   panel.alpha = 0;
   UiItem fire = hudItems().front();
