@@ -3,6 +3,7 @@
 #include "platform/engine/engine.h"
 #include "platform/input/input_state.h"
 #include "platform/render/camera_shake.h"
+#include "platform/ui/canvas_group.h"
 
 namespace pm {
 
@@ -43,10 +44,10 @@ void FireButton::OnEnable() {
 }
 
 // One shot per press, as a tap on the button gives; none while time is frozen, when the panel or
-// dialog over the HUD would keep a finger off the button.
+// dialog over the HUD would keep a finger off the button, nor while the HUD fades out.
 void FireButton::Update() {
   bool held = engine().extension<InputState>().held("Fire");
-  if (held && !fireHeld_ && engine().timeScale() > 0) BulletFireDown();
+  if (held && !fireHeld_ && engine().timeScale() > 0 && groupInteractable(gameObject())) BulletFireDown();
   fireHeld_ = held;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/engine/engine.h"
 #include "platform/minimap/minimap.h"
 #include "platform/render/camera_shake.h"
+#include "platform/ui/canvas_group.h"
 #include "platform/vehicle/vehicle_camera.h"
 
 namespace pm {
@@ -26,6 +27,12 @@ Animator& animatorOf(ObjRef obj, const char* what) {
   Ref<Animator> a = obj->getComponent<Animator>();
   if (!a) throw SceneError(std::string(what) + " has no animator");
   return *a;
+}
+
+// The HUD's own group, added the first time it fades.
+CanvasGroup& groupOf(GameObject& hud) {
+  Ref<CanvasGroup> g = hud.getComponent<CanvasGroup>();
+  return g ? *g : hud.addComponent<CanvasGroup>();
 }
 }  // namespace
 
@@ -67,11 +74,20 @@ void RobotConvert::land() {
   if (landing && landingThud) landing->PlayOneShot(landingThud);
 }
 
+// The old form's HUD is gone for the finger at once and for the eye a moment later; the new
+// one is the player's to press as soon as it shows.
+void RobotConvert::hideHud(ObjRef hud) {
+  groupOf(*hud).fadeOut(hudFadeOut);
+}
+void RobotConvert::showHud(ObjRef hud) {
+  groupOf(*hud).fadeIn(hudFadeIn);
+}
+
 void RobotConvert::SwitchForm() {
   if (value == 0) {
     Invoke("InnerRobotTrue", 2);
     fade->setActive(false);
-    carUI->setActive(false);
+    hideHud(carUI);
     CarRobot->setActive(true);
     vc->setActive(false);
     CarRobot->setPosition(carlocation);
@@ -86,7 +102,7 @@ void RobotConvert::SwitchForm() {
     const Vec3 eye = InnerRobot_third->position();  // where the player's view was
     InnerRobot_third->setActive(false);
     fade->setActive(false);
-    robotUI->setActive(false);
+    hideHud(robotUI);
     robot->setActive(true);
     WalkingRobot->setActive(false);
     robot->setPosition(robotlocation);
@@ -111,7 +127,7 @@ void RobotConvert::CarChnageRobot() {
   setMapTargets(Robotplayer);
   Carcam->setActive(false);
   WalkingRobot->setActive(true);
-  robotUI->setActive(true);
+  showHud(robotUI);
   carUI->setActive(false);
   land();
   Invoke("Avi", 2);
@@ -133,7 +149,7 @@ void RobotConvert::RobotChnage() {
   fade->setActive(false);
   robot->setActive(false);
   robotUI->setActive(false);
-  carUI->setActive(true);
+  showHud(carUI);
   setMapTargets(vc);
   vc->setActive(true);
   setCameraTarget(vc);

@@ -1,8 +1,9 @@
 // Switches the player between the car and the walking robot, paid for by a rewarded
 // advertisement. Each way a transforming model plays for 2 s in the avatar's place: the old form's
-// HUD goes at once, the car's camera swings round the model and closes in on it (TransformView, on
-// Carcam), and at the end the new form lands with a thud and a small shake, and it, its HUD, the
-// camera, the minimap and the compass take over; the robot then draws its next weapon.
+// HUD takes no more taps and fades out in a quarter second, the car's camera swings round the model and
+// closes in on it (TransformView, on Carcam), and at the end the new form lands with a thud and a small
+// shake, and it, its HUD, the camera, the minimap and the compass take over, the HUD fading in; the robot
+// then draws its next weapon.
 #pragma once
 
 #include <memory>
@@ -25,6 +26,7 @@ class RobotConvert : public Component {
   Ref<AudioSource> landing;  // plays the landing's thud
   std::shared_ptr<AudioClip> landingThud;
   float landingTrauma = 0.45f;
+  float hudFadeOut = 0.25f, hudFadeIn = 0.3f;  // seconds
   Vec3 carlocation;
   Vec3 robotlocation;
 
@@ -44,6 +46,8 @@ class RobotConvert : public Component {
   void setMapTargets(ObjRef target);
   void watch(ObjRef model, Vec3 eye);
   void land();
+  void hideHud(ObjRef hud);
+  void showHud(ObjRef hud);
 };
 
 }  // namespace pm

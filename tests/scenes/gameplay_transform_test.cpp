@@ -1,11 +1,13 @@
-// The transformation as the player sees it in the mission scene: the old form's HUD goes, the
+// The transformation as the player sees it in the mission scene: the old form's HUD fades out, the
 // camera swings round the transforming model and closes in, the new form lands with a shake and
-// its HUD comes back; the enemies hold their fire meanwhile.
+// its HUD fades back in; the enemies hold their fire meanwhile.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "avatar/robot_convert.h"
+#include "platform/input/input_state.h"
 #include "platform/render/camera_shake.h"
 #include "platform/render/draw_list.h"
 #include "platform/shooter/enemy_ai.h"
@@ -26,6 +28,24 @@ class Transformation : public GameplayFixture {
     convert = engine.find("RobotConvert")->getComponent<RobotConvert>();
   }
   bool drawn(ObjRef what) { return isDrawn(buildDrawList(engine, 1280, 720), *what); }
+  // The opacity the UI under `what` is drawn at (the most opaque of its items); 0 when none is.
+  float shown(ObjRef what) {
+    float most = 0;
+    for (const UiItem& it : buildDrawList(engine, 1280, 720).ui) {
+      for (const GameObject* g = it.object.get(); g; g = g->parent().get()) {
+        if (g == what.get()) most = std::max(most, it.alpha);
+      }
+    }
+    return most;
+  }
+  bool tappable(ObjRef button) {
+    const auto ui = buildDrawList(engine, 1280, 720).ui;
+    for (const UiItem& it : ui) {
+      if (it.object == button && it.kind == UiItem::Kind::Button)
+        return hitTest(ui, it.rect.x + it.rect.w / 2, it.rect.y + it.rect.h / 2).get() == it.button.get();
+    }
+    return false;
+  }
   Vec3 eye() { return buildDrawList(engine, 1280, 720).camera.eye; }
   // The drawn camera's bearing round `model`, seen from above, in degrees.
   float bearing(const GameObject& model) {
@@ -41,26 +61,48 @@ class Transformation : public GameplayFixture {
   Ref<RobotConvert> convert;
 };
 
-TEST_F(Transformation, TheOldHudGoesForTheChangeAndTheNewOneComesBackAfter) {
+TEST_F(Transformation, TheOldHudFadesOutForTheChangeAndTheNewOneFadesInAfter) {
   struct Way {
     ObjRef from, to;
   };
   for (Way way : {Way{convert->carUI, convert->robotUI}, Way{convert->robotUI, convert->carUI}}) {
     SCOPED_TRACE(way.from->name());
-    ASSERT_TRUE(drawn(way.from));
+    ASSERT_FLOAT_EQ(shown(way.from), 1);
+    const ObjRef oldSwitch = way.from->find("FormSwitch");
     convert->SwitchForm();
-    double at = 0;
-    for (double step : {0.1, 0.4, 0.5, 0.8}) {  // 0.1, 0.5, 1.0 and 1.8 s in
+    seconds(0.1);
+    EXPECT_GT(shown(way.from), 0.3f) << "fading, not cut";
+    EXPECT_LT(shown(way.from), 0.8f);
+    EXPECT_FALSE(tappable(oldSwitch)) << "gone for the finger from the start";
+    EXPECT_FALSE(drawn(way.to));
+    double at = 0.1;
+    for (double step : {0.4, 0.5, 0.8}) {  // 0.5, 1.0 and 1.8 s in
       seconds(step);
       at += step;
       EXPECT_FALSE(drawn(way.from)) << at << " s in";
       EXPECT_FALSE(drawn(way.to)) << at << " s in";
     }
-    seconds(0.4);
-    EXPECT_TRUE(drawn(way.to)) << "the new form's HUD after the change";
+    seconds(0.3);  // 2.1 s in: the new form's HUD is coming in
+    EXPECT_GT(shown(way.to), 0.1f);
+    EXPECT_LT(shown(way.to), 0.7f);
+    EXPECT_TRUE(tappable(way.to->find("FormSwitch"))) << "what the player sees coming is theirs to press";
     EXPECT_FALSE(drawn(way.from));
+    seconds(0.3);
+    EXPECT_FLOAT_EQ(shown(way.to), 1) << "and then whole";
     seconds(3);
   }
+}
+
+TEST_F(Transformation, TheFireKeyFiresNothingWhileTheRobotsHudFadesOut) {
+  convert->SwitchForm();
+  seconds(2.5);
+  ObjRef flash = convert->robotUI->find("img1");
+  ASSERT_TRUE(flash);
+  convert->SwitchForm();
+  engine.extension<InputState>().setHeld("Fire", true);
+  seconds(2.0 / 60);
+  EXPECT_FALSE(flash->activeSelf()) << "no shot from the robot that is folding away";
+  engine.extension<InputState>().setHeld("Fire", false);
 }
 
 TEST_F(Transformation, TheCameraSwingsRoundTheModelAndClosesInThenTheNewFormsCameraTakesOver) {

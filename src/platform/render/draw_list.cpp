@@ -448,7 +448,7 @@ bool isDrawn(const DrawList& list, const GameObject& object) {
     float x0 = std::max(it.rect.x, screen.x), y0 = std::max(it.rect.y, screen.y);
     float x1 = std::min(it.rect.x + it.rect.w, screen.w), y1 = std::min(it.rect.y + it.rect.h, screen.h);
     float pixels = (x1 - x0) * (y1 - y0) * list.uiScale * list.uiScale;
-    if (x1 > x0 && y1 > y0 && pixels >= 1 && it.color.a > 0 && under(it.object)) return true;
+    if (x1 > x0 && y1 > y0 && pixels >= 1 && it.color.a * it.alpha > 0 && under(it.object)) return true;
   }
   return false;
 }

@@ -31,7 +31,8 @@ nlohmann::json drawListJson(const DrawList& list) {
                   {"kind", uiKindName(it.kind)},
                   {"layer", uiLayerName(it.layer)},
                   {"text", it.text},
-                  {"rect", {it.rect.x * k + ox, it.rect.y * k + oy, it.rect.w * k, it.rect.h * k}}});
+                  {"rect", {it.rect.x * k + ox, it.rect.y * k + oy, it.rect.w * k, it.rect.h * k}},
+                  {"alpha", it.alpha}});
   }
   nlohmann::json items = nlohmann::json::array();
   for (const DrawItem& it : list.items) {

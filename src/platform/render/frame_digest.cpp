@@ -94,6 +94,7 @@ void addUi(Digest& d, const UiItem& it) {
   d.add(static_cast<uint64_t>(it.lines.size()));
   for (const UiItem::Line& l : it.lines) d.add(std::array<float, 5>{l.x0, l.y0, l.x1, l.y1, l.width});
   d.add(it.arrow);
+  d.add(it.alpha);  // a fading group
 }
 
 }  // namespace

@@ -70,6 +70,16 @@ class Skin {
     mesh_.steps.push_back(std::move(step));
     flushed_ = end;
   }
+  // The group opacity of one item: what it added from vertex `vertex` and step `step` on.
+  void fade(size_t vertex, size_t step, float alpha) {
+    for (size_t i = vertex * UiShapes::kFloatsPerVertex + 5; i < shapes_.verts.size();
+         i += UiShapes::kFloatsPerVertex)
+      shapes_.verts[i] *= alpha;
+    for (size_t i = step; i < mesh_.steps.size(); ++i) {
+      mesh_.steps[i].label.color.a *= alpha;
+      mesh_.steps[i].tint.a *= alpha;
+    }
+  }
   void flushText() {
     if (!labelsQueued_) return;
     UiStep step;
@@ -258,6 +268,8 @@ void Skin::outlinedLabel(const UiItem& it, Color c) {
 void Skin::items(const std::vector<UiItem>& ui) {
   for (const UiItem& it : ui) {
     const UiRect& r = it.rect;
+    if (!(it.alpha > 0)) continue;  // faded out: it draws nothing, nor covers what came before
+    const size_t vertex = shapes_.vertexCount(), step = mesh_.steps.size();
     switch (it.kind) {
       case UiItem::Kind::Panel:
       case UiItem::Kind::Shade:
@@ -318,6 +330,7 @@ void Skin::items(const std::vector<UiItem>& ui) {
         compassItem(it);
         break;
     }
+    if (it.alpha < 1) fade(vertex, step, it.alpha);
   }
   flushShapes();
   flushText();

@@ -1,8 +1,8 @@
 // The UI's look, without GL: a frame's UI items become coloured triangles (rounded panels with a
 // border and a soft shadow, buttons in the palette's roles with pressed, focused and disabled
 // states, white glyphs, the minimap's roads and the compass), the labels to set in the font and
-// the pictures to draw, as steps in drawing order. A back end uploads and draws the steps as they
-// come; tests read them.
+// the pictures to draw, as steps in drawing order, each item at its canvas groups' opacity. A back
+// end uploads and draws the steps as they come; tests read them.
 #pragma once
 
 #include <functional>

@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "platform/ui/ad_overlay.h"
+#include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_placement.h"
@@ -219,8 +220,18 @@ class Layout {
     return false;
   }
 
+  // The object's canvas groups: how opaque it is drawn and whether it takes taps.
+  bool grouped(const GameObject& g) {
+    alpha_ = 1;
+    interactable_ = true;
+    if (engine_.componentsOf<CanvasGroup>().empty()) return true;
+    alpha_ = groupAlpha(g);
+    interactable_ = groupInteractable(g);
+    return alpha_ > 0;
+  }
+
   void place(GameObject& g) {
-    if (styledAway(g)) return;
+    if (styledAway(g) || !grouped(g)) return;
     const UiCanvas* canvas = canvasOf(g);
     layer_ = canvas ? canvas->layer : UiLayer::Screen;
     if (canvas && canvas->modal && &canvas->gameObject() == &g) {
@@ -361,6 +372,8 @@ class Layout {
     item.kind = kind;
     item.object = g.ref();
     item.layer = layer_;
+    item.alpha = alpha_;
+    item.interactable = interactable_;
     return item;
   }
 
@@ -389,11 +402,15 @@ class Layout {
   void widgets() {
     for (const Component* c : engine_.componentsOf<UiWidget>()) {
       auto* w = static_cast<const UiWidget*>(c);
-      if (!visible(*w)) continue;
+      if (!visible(*w) || !grouped(w->gameObject())) continue;
       const UiCanvas* canvas = canvasOf(w->gameObject());
       size_t from = out_.size();
       w->layout(UiView{engine_, w_, h_, scale_, inner_}, out_);
-      for (size_t i = from; i < out_.size(); ++i) out_[i].layer = canvas ? canvas->layer : UiLayer::Hud;
+      for (size_t i = from; i < out_.size(); ++i) {
+        out_[i].layer = canvas ? canvas->layer : UiLayer::Hud;
+        out_[i].alpha *= alpha_;
+        out_[i].interactable = out_[i].interactable && interactable_;
+      }
     }
   }
 
@@ -482,6 +499,8 @@ class Layout {
   std::vector<float> columnY_;
   float rightY_ = kMargin;
   UiLayer layer_ = UiLayer::Screen;  // of the object being placed
+  float alpha_ = 1;                  // its groups' opacity
+  bool interactable_ = true;         // and whether they take taps
 };
 }  // namespace
 
@@ -491,7 +510,8 @@ std::vector<UiItem> layoutUi(const Engine& engine, int width, int height) {
 
 const UiItem* topAt(const std::vector<UiItem>& items, float x, float y) {
   for (auto it = items.rbegin(); it != items.rend(); ++it) {
-    if (!it->rect.contains(x, y)) continue;
+    // A fading group is seen but not there for the finger: taps reach what lies beneath it.
+    if (!it->rect.contains(x, y) || !it->interactable || !(it->alpha > 0)) continue;
     // A backdrop drawn over a button hides it from clicks too, as a dialogue over the HUD does.
     if (it->kind == UiItem::Kind::Panel || it->kind == UiItem::Kind::Shade) return &*it;
     if (it->kind == UiItem::Kind::Button && it->button && it->button->accepts()) return &*it;

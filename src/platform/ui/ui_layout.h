@@ -61,6 +61,10 @@ struct UiItem {
   };
   std::vector<Line> lines;  // the minimap's roads, clipped to its rectangle
   float arrow = -1;         // the minimap's goal off the map: its direction, degrees clockwise from up
+  // Its canvas groups' opacity, which everything it draws is multiplied by (never 0: such an item is
+  // not laid out), and whether they take taps: an item that does not is passed through by taps.
+  float alpha = 1;
+  bool interactable = true;
 };
 
 // The width a line of text takes at `size` pixels in the labels' font: CJK characters a full em,
@@ -101,7 +105,8 @@ class UiWidget : public Component {
 std::vector<UiItem> layoutUi(const Engine& engine, int width, int height);
 
 // The topmost item under the point that stops a click there: a button that takes clicks, a
-// backdrop or a modal shade. Null when the click would reach nothing.
+// backdrop or a modal shade, none of them in a group that takes no taps or is faded out. Null when
+// the click would reach nothing.
 const UiItem* topAt(const std::vector<UiItem>& items, float x, float y);
 
 // The topmost button under the point that would take a click; none when there is none or a

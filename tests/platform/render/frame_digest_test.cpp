@@ -12,6 +12,7 @@
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/button.h"
+#include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_placement.h"
@@ -49,6 +50,7 @@ struct Scene {
     button->addComponent<Image>();
     button->addComponent<UiPlacement>().at(0.5f, 0.5f, 200, 80);
     button->addComponent<Button>();
+    group = &button->addComponent<CanvasGroup>();
     caption = &engine.createObject("Text", button->ref()).addComponent<Text>();
     caption->setText("Go");
     score = &engine.createObject("Score").addComponent<Text>();
@@ -64,6 +66,7 @@ struct Scene {
   GameObject* button = nullptr;
   Text* caption = nullptr;
   Text* score = nullptr;  // a label on its own, drawn in its own colour
+  CanvasGroup* group = nullptr;
 };
 
 TEST(FrameDigest, AStillFrameKeepsItsDigestAndEveryVisibleChangeAltersIt) {
@@ -95,6 +98,7 @@ TEST(FrameDigest, AStillFrameKeepsItsDigestAndEveryVisibleChangeAltersIt) {
       {"caption changed", [](Scene& s) { s.caption->setText("Go!"); }},
       {"label recoloured", [](Scene& s) { s.score->color = Color::red(); }},
       {"button disabled", [](Scene& s) { s.button->getComponent<Button>()->interactable = false; }},
+      {"button's group fading", [](Scene& s) { s.group->alpha = 0.99f; }},
       {"button moved", [](Scene& s) { s.button->getComponent<UiPlacement>()->at(0.4f, 0.5f, 200, 80); }},
   };
   for (const Change& c : changes) {
@@ -103,6 +107,28 @@ TEST(FrameDigest, AStillFrameKeepsItsDigestAndEveryVisibleChangeAltersIt) {
     c.apply(s);
     EXPECT_NE(s.digest(), before) << c.what;
   }
+}
+
+// A fading HUD is drawn on every frame of its fade, and the gate rests once it has settled.
+TEST(FrameDigest, EveryFrameOfAFadeIsDrawnAndTheFrameAfterItIsNot) {
+  Scene s;
+  s.button->setActive(false);
+  RedrawGate gate;
+  auto frame = [&] {
+    s.engine.runFrame(Engine::kHeadlessFrame);
+    return gate.shouldDraw(s.digest());
+  };
+  frame();
+  ASSERT_FALSE(frame()) << "a still frame";
+  s.group->fadeIn(0.3f);
+  int drawn = 0;
+  while (s.group->fading() && drawn < 100) {
+    EXPECT_TRUE(frame()) << "frame " << drawn << " of the fade, at " << s.group->alpha;
+    ++drawn;
+  }
+  EXPECT_NEAR(drawn, 18, 2) << "0.3 s of frames";
+  EXPECT_FALSE(frame());
+  EXPECT_FALSE(frame());
 }
 
 }  // namespace

@@ -222,11 +222,17 @@ std::vector<const UiStep*> stepsOf(const UiMesh& mesh, UiStep::Kind kind) {
   return found;
 }
 
-TEST(UiMesh, ABackdropCoversTheShapesAndTextBeforeIt) {
-  using K = UiStep::Kind;
+// The HUD's timer: a read-out on its pill, its text outlined.
+UiItem timerItem() {
   UiItem readout = item(UiItem::Kind::Label, {0, 0, 200, 40});
   readout.layer = UiLayer::Hud;
   readout.text = "1:59";
+  return readout;
+}
+
+TEST(UiMesh, ABackdropCoversTheShapesAndTextBeforeIt) {
+  using K = UiStep::Kind;
+  const UiItem readout = timerItem();
   UiItem panel = item(UiItem::Kind::Panel, {300, 200, 400, 300});
   UiItem caption = item(UiItem::Kind::Label, {320, 220, 360, 40});
   caption.text = "Paused";
@@ -284,6 +290,99 @@ TEST(UiMesh, AReadoutsPillFollowsTheFontsWidth) {
     EXPECT_FALSE(covers(mesh.shapes, {left - 2, 30}));
     EXPECT_FALSE(covers(mesh.shapes, {left + pill + 2, 30}));
   }
+}
+
+// A HUD of every kind of item, as the car's and the robot's are.
+std::vector<UiItem> hudItems() {
+  auto texture = std::make_shared<Texture>();
+  texture->width = texture->height = 2;
+  texture->rgba.assign(16, 255);
+  std::vector<UiItem> hud;
+  UiItem fire = item(UiItem::Kind::Button, {1100, 560, 120, 120});  // round, its dark disc behind the glyph
+  fire.layer = UiLayer::Hud;
+  fire.color = Color::white();
+  fire.icon = UiIcon::Gun;
+  fire.text = "开火";
+  hud.push_back(fire);
+  UiItem lights = item(UiItem::Kind::Button, {900, 16, 120, 64});  // a switch with its lamp
+  lights.layer = UiLayer::Hud;
+  lights.color = Color::white();
+  lights.icon = UiIcon::Lights;
+  lights.text = "警灯";
+  lights.lit = 1;
+  hud.push_back(lights);
+  UiItem timer = item(UiItem::Kind::Label, {560, 16, 160, 40});
+  timer.layer = UiLayer::Hud;
+  timer.text = "1:59";
+  timer.color = Color::white();
+  hud.push_back(timer);
+  UiItem health = item(UiItem::Kind::Bar, {16, 16, 200, 20});
+  health.sprite = Sprite::create(texture, {0, 0, 2, 2});
+  health.color = {1, 0.2f, 0.2f, 0.9f};
+  hud.push_back(health);
+  UiItem map = item(UiItem::Kind::Minimap, {16, 500, 200, 200});
+  map.lines.push_back({20, 520, 200, 680, 6});
+  map.dots.push_back({100, 600, Color::red()});
+  map.arrow = 45;
+  hud.push_back(map);
+  UiItem north = item(UiItem::Kind::Compass, {230, 500, 60, 60});
+  hud.push_back(north);
+  UiItem wheel = item(UiItem::Kind::Icon, {600, 500, 160, 160});
+  wheel.icon = UiIcon::Wheel;
+  wheel.color = Color::white();
+  wheel.text = "方向盘";
+  hud.push_back(wheel);
+  return hud;
+}
+
+TEST(UiMesh, AGroupsOpacityScalesTheAlphaOfEverythingItsItemsDraw) {
+  std::vector<UiItem> hud = hudItems();
+  const UiMesh whole = tessellateUi(hud, 1280, 720);
+  for (UiItem& it : hud) it.alpha = 0.5f;
+  const UiMesh half = tessellateUi(hud, 1280, 720);
+
+  ASSERT_EQ(half.shapes.verts.size(), whole.shapes.verts.size());
+  size_t faded = 0;
+  for (size_t i = 0; i < whole.shapes.verts.size(); ++i) {
+    const bool alpha = i % UiShapes::kFloatsPerVertex == 5;
+    EXPECT_FLOAT_EQ(half.shapes.verts[i], alpha ? whole.shapes.verts[i] * 0.5f : whole.shapes.verts[i])
+        << "vertex " << i / UiShapes::kFloatsPerVertex;
+    faded += alpha && whole.shapes.verts[i] > 0;
+  }
+  EXPECT_GT(faded, 100u);
+  ASSERT_EQ(half.steps.size(), whole.steps.size());
+  size_t labels = 0, pictures = 0;
+  for (size_t i = 0; i < whole.steps.size(); ++i) {
+    const UiStep &a = whole.steps[i], &b = half.steps[i];
+    ASSERT_EQ(a.kind, b.kind);
+    if (a.kind == UiStep::Kind::Label) {
+      ++labels;
+      EXPECT_EQ(b.label.text, a.label.text);
+      EXPECT_FLOAT_EQ(b.label.color.a, a.label.color.a * 0.5f) << a.label.text;
+      EXPECT_FLOAT_EQ(b.label.color.r, a.label.color.r);
+    }
+    if (a.kind == UiStep::Kind::Picture) {
+      ++pictures;
+      EXPECT_FLOAT_EQ(b.tint.a, a.tint.a * 0.5f);
+      EXPECT_GT(b.tint.a, 0);
+    }
+  }
+  EXPECT_GE(labels, 4u) << "the captions, the timer and its outline";
+  EXPECT_EQ(pictures, 1u);
+}
+
+TEST(UiMesh, AnItemFadedOutDrawsNothingAndCoversNothing) {
+  using K = UiStep::Kind;
+  const UiItem readout = timerItem();
+  UiItem panel = item(UiItem::Kind::Panel, {300, 200, 400, 300});
+  panel.alpha = 0;
+  UiItem fire = hudItems().front();
+  fire.alpha = 0;
+  const UiMesh mesh = tessellateUi({readout, panel, fire}, 1280, 720);
+  const UiMesh without = tessellateUi({readout}, 1280, 720);
+  EXPECT_EQ(mesh.shapes.verts, without.shapes.verts);
+  const std::vector<K> expected = {K::Label, K::Shapes, K::Text};
+  EXPECT_EQ(kinds(mesh), expected) << "the read-out's text is not flushed under a panel that is not there";
 }
 
 }  // namespace

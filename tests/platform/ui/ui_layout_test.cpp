@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <tuple>
 
 #include "platform/ui/ad_overlay.h"
+#include "platform/ui/canvas_group.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_canvas.h"
@@ -14,6 +16,20 @@
 
 namespace pm::test {
 namespace {
+
+// A widget that lays out one dot, as the minimap does its whole map.
+class DotWidget : public UiWidget {
+  PM_COMPONENT(DotWidget)
+ public:
+  void layout(const UiView&, std::vector<UiItem>& out) const override {
+    UiItem dot;
+    dot.kind = UiItem::Kind::Compass;
+    dot.object = object();
+    dot.rect = {10, 10, 40, 40};
+    out.push_back(dot);
+  }
+};
+PM_DEFINE_COMPONENT(DotWidget, ::pm::UiWidget, [](auto&) {})
 
 class UiLayoutTest : public ::testing::Test {
  protected:
@@ -404,6 +420,88 @@ TEST_F(UiLayoutTest, ModalPanelsTakeEveryClickBeneathThem) {
     std::string seen = hit ? hit->gameObject().name() : "nothing";
     EXPECT_EQ(seen, r.hit ? r.hit : "nothing")
         << "dialog " << r.dialog << ", reward " << r.reward << ", at " << r.x << ", " << r.y;
+  }
+}
+
+TEST_F(UiLayoutTest, NestedGroupsMultiplyTheirOpacityIntoEverythingUnderThem) {
+  int n = 0;
+  GameObject& hud = engine.createObject("Hud");
+  hud.addComponent<UiCanvas>().layer = UiLayer::Hud;
+  CanvasGroup& outer = hud.addComponent<CanvasGroup>();
+  GameObject& pause = button(hud.ref(), "Pause", "||", n);
+  GameObject& inner = engine.createObject("Weapons", hud.ref());
+  CanvasGroup& weapons = inner.addComponent<CanvasGroup>();
+  GameObject& fire = button(inner.ref(), "Fire", "Fire", n);
+  GameObject& map = engine.createObject("Map", hud.ref());
+  map.addComponent<DotWidget>();
+  GameObject& score = engine.createObject("Score");  // in no group
+  score.addComponent<Text>().setText("3");
+  struct Row {
+    float outer, inner;
+    bool enabled;  // the inner group's component
+    float pause, fire;
+  };
+  const Row rows[] = {{1, 1, true, 1, 1},
+                      {0.5f, 1, true, 0.5f, 0.5f},
+                      {0.5f, 0.5f, true, 0.5f, 0.25f},
+                      {1, 0.2f, true, 1, 0.2f},
+                      {0.5f, 0.5f, false, 0.5f, 0.5f},  // a switched-off group counts for nothing
+                      {2, -1, true, 1, 0},              // out of range: clamped
+                      {std::nanf(""), 0.5f, true, 1, 0.5f}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << r.outer << " x " << r.inner << (r.enabled ? "" : " (off)"));
+    outer.alpha = r.outer;
+    weapons.alpha = r.inner;
+    weapons.setEnabled(r.enabled);
+    const auto items = layoutUi(engine, 1280, 720);
+    const UiItem *p = item(items, pause), *f = item(items, fire), *m = item(items, map),
+                 *s = item(items, score);
+    ASSERT_TRUE(p && m && s);
+    EXPECT_FLOAT_EQ(p->alpha, r.pause);
+    EXPECT_FLOAT_EQ(m->alpha, r.pause) << "a widget's items too";
+    EXPECT_FLOAT_EQ(s->alpha, 1);
+    if (r.fire > 0) {
+      ASSERT_TRUE(f);
+      EXPECT_FLOAT_EQ(f->alpha, r.fire);
+    } else {
+      EXPECT_EQ(f, nullptr) << "faded out: not laid out at all";
+    }
+  }
+}
+
+TEST_F(UiLayoutTest, TapsGoThroughAGroupThatIsFadedOutOrTakesNoTaps) {
+  int hudClicks = 0, dialogClicks = 0;
+  auto at = [](GameObject& g, float ax, float ay, float w, float h) {
+    g.addComponent<UiPlacement>().at(ax, ay, w, h);
+  };
+  GameObject& hud = engine.createObject("Hud");
+  at(button(hud.ref(), "Pause", "||", hudClicks), 0.5f, 0.5f, 200, 60);
+  // A dialogue over it, its backdrop and its button right over the HUD's.
+  GameObject& dialog = engine.createObject("Dialog");
+  dialog.addComponent<Image>();
+  at(dialog, 0.5f, 0.5f, 500, 300);
+  at(button(dialog.ref(), "OK", "OK", dialogClicks), 0.5f, 0.5f, 200, 60);
+  CanvasGroup& group = dialog.addComponent<CanvasGroup>();
+  struct Row {
+    float alpha;
+    bool interactable;
+    const char* centre;  // what a tap in the middle reaches
+    bool drawn;
+  };
+  const Row rows[] = {
+      {1, true, "OK", true},        {0.5f, true, "OK", true},  // half faded in: the player's to press
+      {0.5f, false, "Pause", true}, {1, false, "Pause", true},
+      {0.01f, true, "OK", true},    {0, true, "Pause", false}};
+  for (const Row& r : rows) {
+    SCOPED_TRACE(testing::Message() << r.alpha << (r.interactable ? "" : " taking no taps"));
+    group.alpha = r.alpha;
+    group.interactable = r.interactable;
+    const auto items = layoutUi(engine, 1280, 720);
+    Ref<Button> hit = hitTest(items, 640, 360);
+    EXPECT_EQ(hit ? hit->gameObject().name() : "nothing", r.centre);
+    EXPECT_EQ(item(items, dialog) != nullptr, r.drawn);
+    // Beside the button, on the backdrop: it stops the tap only while it takes taps.
+    EXPECT_EQ(topAt(items, 460, 300) != nullptr, r.drawn && r.interactable);
   }
 }
 
