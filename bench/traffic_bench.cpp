@@ -35,14 +35,14 @@
 #include <string_view>
 #include <vector>
 
+#include "game/traffic/s_traffic_manager.h"
+#include "game/traffic/traffic_prefabs.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/exact_ray.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/camera.h"
 #include "scenes/registry.h"
-#include "traffic/s_traffic_manager.h"
-#include "traffic/traffic_prefabs.h"
 #include "traffic_bench_city.h"
 #include "traffic_bench_direct.h"
 

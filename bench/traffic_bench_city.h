@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "game/traffic/traffic_prefabs.h"
 #include "platform/engine/engine.h"
-#include "traffic/traffic_prefabs.h"
 
 namespace pm {
 namespace {

@@ -5,9 +5,10 @@
 #include <emscripten.h>
 #endif
 
-#include "ads/channel/ad_empty.h"
-#include "ads/mediation/mediation_config.h"
 #include "app/traffic_scenario.h"
+#include "game/ads/channel/ad_empty.h"
+#include "game/ads/mediation/mediation_config.h"
+#include "game/promo/promo_config.h"
 #include "platform/audio/mix_settings.h"
 #include "platform/engine/engine.h"
 #include "platform/host/desktop_host.h"
@@ -17,7 +18,6 @@
 #include "platform/scenario/host_scenario.h"
 #include "platform/scenario/mediation_scenario.h"
 #include "platform/scenario/scenario_contacts.h"
-#include "promo/promo_config.h"
 #include "scenes/demo/demo_scene.h"
 #include "scenes/gameplay/gameplay_scene.h"
 #include "scenes/menus/menu_scenes.h"

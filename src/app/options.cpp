@@ -12,8 +12,8 @@
 #include <sstream>
 #include <string_view>
 
-#include "ads/channel/channels.h"
 #include "app/config_write.h"
+#include "game/ads/channel/channels.h"
 #include "game/player_prefs.h"
 #include "platform/engine/parse_number.h"
 

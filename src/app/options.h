@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ads/channel/channels.h"
+#include "game/ads/channel/channels.h"
 
 namespace pm {
 

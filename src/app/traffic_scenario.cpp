@@ -4,9 +4,9 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "game/traffic/s_pedestrain_controller.h"
+#include "game/traffic/s_traffic_car_controller.h"
 #include "platform/engine/engine.h"
-#include "traffic/s_pedestrain_controller.h"
-#include "traffic/s_traffic_car_controller.h"
 
 namespace pm {
 

@@ -1,9 +1,9 @@
 #include "game/prefs_follower.h"
 
 #include "game/player_prefs.h"
+#include "kits/shooter/fps_player.h"
+#include "kits/vehicle/mobile_controls.h"
 #include "platform/engine/engine.h"
-#include "platform/shooter/fps_player.h"
-#include "platform/vehicle/mobile_controls.h"
 
 namespace pm {
 

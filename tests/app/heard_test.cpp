@@ -9,12 +9,12 @@
 #include <string>
 
 #include "app/game.h"
+#include "kits/vehicle/car_controller.h"
 #include "platform/audio/audio_listener.h"
 #include "platform/audio/audio_recorder.h"
 #include "platform/audio/play_at.h"
 #include "platform/input/input_state.h"
 #include "platform/physics/rigidbody.h"
-#include "platform/vehicle/car_controller.h"
 #include "scenes/registry.h"
 #include "support/sound_analysis.h"
 

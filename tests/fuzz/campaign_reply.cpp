@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <string>
 
+#include "game/promo/root_object.h"
+#include "game/promo/s_more_games.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
-#include "promo/root_object.h"
-#include "promo/s_more_games.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string text(reinterpret_cast<const char*>(data), size);

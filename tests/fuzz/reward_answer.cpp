@@ -4,7 +4,7 @@
 #include <memory>
 #include <string>
 
-#include "ads/channel/ad_empty.h"
+#include "game/ads/channel/ad_empty.h"
 #include "platform/host/host_link.h"
 #include "platform/host/recording_host.h"
 #include "scenes/common/ad_facade.h"

@@ -7,16 +7,16 @@
 #include <cmath>
 #include <functional>
 
+#include "kits/vehicle/car_controller.h"
+#include "kits/vehicle/crash_feel.h"
+#include "kits/vehicle/mobile_controls.h"
+#include "kits/vehicle/vehicle_camera.h"
 #include "platform/input/input_state.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
 #include "platform/render/camera_shake.h"
 #include "platform/render/draw_list.h"
-#include "platform/vehicle/car_controller.h"
-#include "platform/vehicle/crash_feel.h"
-#include "platform/vehicle/mobile_controls.h"
-#include "platform/vehicle/vehicle_camera.h"
 #include "scenes/gameplay/gameplay_parts.h"
 #include "scenes/registry.h"
 

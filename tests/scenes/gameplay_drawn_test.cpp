@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "game/traffic/traffic_prefabs.h"
 #include "platform/host/host_link.h"
 #include "platform/host/recording_host.h"
 #include "platform/physics/collider.h"
@@ -16,7 +17,6 @@
 #include "platform/ui/button.h"
 #include "scenes/gameplay/gameplay_scene.h"
 #include "scenes/registry.h"
-#include "traffic/traffic_prefabs.h"
 
 namespace pm::test {
 namespace {

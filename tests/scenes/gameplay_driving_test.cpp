@@ -7,18 +7,18 @@
 #include <string>
 #include <vector>
 
-#include "avatar/robot_convert.h"
+#include "game/avatar/robot_convert.h"
+#include "game/traffic/traffic_prefabs.h"
+#include "kits/vehicle/mobile_controls.h"
 #include "platform/host/host_link.h"
 #include "platform/host/recording_host.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/draw_list.h"
 #include "platform/ui/button.h"
-#include "platform/vehicle/mobile_controls.h"
 #include "scenes/gameplay/gameplay_parts.h"
 #include "scenes/gameplay/gameplay_scene.h"
 #include "scenes/registry.h"
-#include "traffic/traffic_prefabs.h"
 
 namespace pm::test {
 namespace {

@@ -7,18 +7,18 @@
 #include <set>
 #include <string>
 
+#include "game/traffic/police_lights.h"
+#include "game/traffic/s_pedestrain_controller.h"
+#include "kits/shooter/character_damage.h"
+#include "kits/vehicle/mobile_controls.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/draw_batches.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/particles.h"
 #include "platform/render/unfold.h"
 #include "platform/render/walk_cycle.h"
-#include "platform/shooter/character_damage.h"
 #include "platform/ui/button.h"
-#include "platform/vehicle/mobile_controls.h"
 #include "support/gameplay_fixture.h"
-#include "traffic/police_lights.h"
-#include "traffic/s_pedestrain_controller.h"
 
 namespace pm::test {
 namespace {

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "avatar/robot_convert.h"
+#include "game/avatar/robot_convert.h"
 #include "platform/input/input_state.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/particles.h"

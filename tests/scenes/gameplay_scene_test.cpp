@@ -2,17 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include "ads/channel/ad_empty.h"
-#include "avatar/robot_convert.h"
-#include "mission/level_managers.h"
-#include "mission/mission_catalogue.h"
+#include "game/ads/channel/ad_empty.h"
+#include "game/avatar/robot_convert.h"
+#include "game/mission/level_managers.h"
+#include "game/mission/mission_catalogue.h"
+#include "game/traffic/s_traffic_car_controller.h"
 #include "platform/host/host_link.h"
 #include "platform/host/recording_host.h"
 #include "platform/render/renderer.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 #include "scenes/registry.h"
-#include "traffic/s_traffic_car_controller.h"
 
 namespace pm::test {
 namespace {

@@ -6,12 +6,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "avatar/robot_convert.h"
+#include "game/avatar/robot_convert.h"
+#include "kits/shooter/enemy_ai.h"
+#include "kits/shooter/player_health.h"
 #include "platform/input/input_state.h"
 #include "platform/render/camera_shake.h"
 #include "platform/render/draw_list.h"
-#include "platform/shooter/enemy_ai.h"
-#include "platform/shooter/player_health.h"
 #include "platform/ui/button.h"
 #include "support/gameplay_fixture.h"
 

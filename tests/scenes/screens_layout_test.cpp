@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "game/hint_guide.h"
-#include "mission/level_managers.h"
+#include "game/mission/level_managers.h"
+#include "game/traffic/police_lights.h"
+#include "kits/vehicle/mobile_controls.h"
 #include "platform/host/host_link.h"
 #include "platform/host/recording_host.h"
 #include "platform/mediation/mediation_link.h"
@@ -20,11 +22,9 @@
 #include "platform/ui/ad_overlay.h"
 #include "platform/ui/button.h"
 #include "platform/ui/ui_layout.h"
-#include "platform/vehicle/mobile_controls.h"
 #include "scenes/gameplay/gameplay_scene.h"
 #include "scenes/menus/menu_scenes.h"
 #include "scenes/registry.h"
-#include "traffic/police_lights.h"
 
 namespace pm::test {
 namespace {

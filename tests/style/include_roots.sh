@@ -18,15 +18,15 @@ plant() {  # plant EXPECT LAYER TEXT: EXPECT is pass or fail
   fi
 }
 
-plant fail engine '#include <mission/level_managers.h>'
-plant fail engine '#include "mission/level_managers.h"'
+plant fail engine '#include <game/mission/level_managers.h>'
+plant fail engine '#include "game/mission/level_managers.h"'
 plant fail engine '#define HIGHER "scenes/registry.h"\n#include HIGHER'
 plant fail settings '#include "platform/engine/engine_extension.h"'
-plant fail platform '#include "platform/shooter/weapons.h"'
-plant fail kits '#include "mission/level_managers.h"'
+plant fail platform '#include "kits/shooter/weapons.h"'
+plant fail kits '#include "game/mission/level_managers.h"'
 plant fail game '#include "scenes/registry.h"'
 plant fail scenes '#include "app/game.h"'
-plant fail scenario '#include "avatar/vehicle.h"'
+plant fail scenario '#include "game/avatar/vehicle.h"'
 plant fail platform '#include "platform/scenario/scenario_runner.h"'
 plant pass engine '#include "platform/engine/engine_extension.h"'
 plant pass game '#include <platform/engine/engine_extension.h>'

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "game/player_prefs.h"
+#include "kits/vehicle/mobile_controls.h"
+#include "kits/vehicle/wheel_touch.h"
 #include "platform/input/input_state.h"
 #include "platform/input/touch_controls.h"
 #include "platform/ui/image.h"
@@ -12,8 +14,6 @@
 #include "platform/ui/ui_canvas.h"
 #include "platform/ui/ui_placement.h"
 #include "platform/ui/ui_toggle.h"
-#include "platform/vehicle/mobile_controls.h"
-#include "platform/vehicle/wheel_touch.h"
 #include "scenes/common/settings_screen.h"
 
 namespace pm::test {

@@ -17,6 +17,8 @@
 #include "app/window/gl_window.h"
 #include "app/window/window_input.h"
 #include "game/player_prefs.h"
+#include "game/traffic/s_traffic_manager.h"
+#include "game/traffic/s_waypoint_manager.h"
 #include "platform/audio/mix_settings.h"
 #include "platform/audio/mixer.h"
 #include "platform/audio/sdl/sdl_audio.h"
@@ -30,8 +32,6 @@
 #include "platform/scenario/scenario_runner.h"
 #include "platform/settings/data_dir.h"
 #include "platform/ui/ui_layout.h"
-#include "traffic/s_traffic_manager.h"
-#include "traffic/s_waypoint_manager.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "avatar/weapon_rows.h"
+#include "game/avatar/weapon_rows.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input_state.h"
 #include "platform/input/touch_controls.h"

@@ -2,7 +2,7 @@
 // "AdEmpty" with its canvas, the reward and loop dialogs and the two loading panels.
 #pragma once
 
-#include "ads/channel/ad_empty.h"
+#include "game/ads/channel/ad_empty.h"
 #include "platform/engine/engine_fwd.h"
 
 namespace pm {

@@ -2,7 +2,7 @@
 // "SettingsPanel" of rows (a name, then - value + or one switch), and a close button.
 #pragma once
 
-#include "menus/settings_panel.h"
+#include "game/menus/settings_panel.h"
 #include "platform/engine/engine_fwd.h"
 
 namespace pm::ui {

@@ -1,9 +1,9 @@
 #include "scenes/demo/demo_scene.h"
 
+#include "game/promo/s_more_games.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
-#include "promo/s_more_games.h"
 
 namespace pm {
 

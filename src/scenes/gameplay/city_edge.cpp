@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kits/shooter/fps_player.h"
 #include "platform/physics/rigidbody.h"
-#include "platform/shooter/fps_player.h"
 
 namespace pm::gameplay {
 

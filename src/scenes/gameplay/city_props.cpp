@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "mission/level_managers.h"
+#include "game/mission/level_managers.h"
 #include "platform/engine/engine.h"
 #include "platform/render/mesh_renderer.h"
 #include "scenes/gameplay/gameplay_parts.h"

@@ -4,16 +4,16 @@
 #include <memory>
 #include <optional>
 
-#include "avatar/robot_convert.h"
+#include "game/avatar/robot_convert.h"
 #include "game/hint_guide.h"
 #include "game/player_prefs.h"
+#include "kits/vehicle/mobile_controls.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_placement.h"
 #include "platform/ui/ui_style.h"
-#include "platform/vehicle/mobile_controls.h"
 #include "scenes/gameplay/gameplay_parts.h"
 
 namespace pm::gameplay {

@@ -1,6 +1,6 @@
 // The HUD of both forms over the mission (built by the pieces of gameplay_hud_parts.h), the
 // objective panel, the screen's fade, the mission's counters and its panels.
-#include "mission/mission_catalogue.h"
+#include "game/mission/mission_catalogue.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"

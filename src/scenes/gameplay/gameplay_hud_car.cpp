@@ -1,15 +1,15 @@
 // The car form's HUD (carUI): the form switch, pause and police lights, the control scheme's
 // button, the steering buttons or wheel, and the pedals.
-#include "avatar/control_changebtn.h"
-#include "avatar/robot_convert.h"
+#include "game/avatar/control_changebtn.h"
+#include "game/avatar/robot_convert.h"
+#include "game/traffic/police_lights.h"
+#include "kits/vehicle/mobile_controls.h"
+#include "kits/vehicle/steering_view.h"
+#include "kits/vehicle/wheel_touch.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
-#include "platform/vehicle/mobile_controls.h"
-#include "platform/vehicle/steering_view.h"
-#include "platform/vehicle/wheel_touch.h"
 #include "scenes/gameplay/gameplay_hud_parts.h"
-#include "traffic/police_lights.h"
 
 namespace pm::gameplay::hud {
 

@@ -1,10 +1,10 @@
 // The mission's panels over the HUD: complete, the campaign's ending, pause with its settings,
 // failed with its revive, rate us, the revive timer and the no-video notice.
-#include "ads/mediation/s_ads_triggers.h"
-#include "ads/mediation/s_rewardedvideo.h"
+#include "game/ads/mediation/s_ads_triggers.h"
+#include "game/ads/mediation/s_rewardedvideo.h"
+#include "game/mission/anim_func.h"
+#include "game/mission/game_over.h"
 #include "game/prefs_follower.h"
-#include "mission/anim_func.h"
-#include "mission/game_over.h"
 #include "platform/anim/animator.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/button.h"

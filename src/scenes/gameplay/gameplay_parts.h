@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "avatar/weapon_rows.h"
-#include "mission/level_managers.h"
+#include "game/avatar/weapon_rows.h"
+#include "game/mission/level_managers.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/engine/engine_fwd.h"
 #include "platform/render/texture.h"

@@ -1,7 +1,7 @@
 #include "scenes/gameplay/gameplay_scene.h"
 
-#include "ads/mediation/s_ads_setting.h"
-#include "mission/mission_music.h"
+#include "game/ads/mediation/s_ads_setting.h"
+#include "game/mission/mission_music.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "scenes/common/ad_facade.h"

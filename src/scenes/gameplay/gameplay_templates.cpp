@@ -3,7 +3,9 @@
 #include <cmath>
 #include <functional>
 
-#include "avatar/projectiles.h"
+#include "game/avatar/projectiles.h"
+#include "game/traffic/blast_toss.h"
+#include "kits/shooter/enemy_ai.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
@@ -11,9 +13,7 @@
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particles.h"
-#include "platform/shooter/enemy_ai.h"
 #include "scenes/gameplay/gameplay_parts.h"
-#include "traffic/blast_toss.h"
 
 namespace pm::gameplay {
 

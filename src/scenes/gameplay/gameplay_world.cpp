@@ -1,15 +1,15 @@
 // The city, the police station, the city's edge, and the traffic.
 #include <cmath>
 
+#include "game/traffic/s_traffic_manager.h"
+#include "game/traffic/traffic_prefabs.h"
+#include "kits/minimap/minimap.h"
 #include "platform/engine/engine.h"
-#include "platform/minimap/minimap.h"
 #include "platform/physics/collider.h"
 #include "platform/render/mesh_renderer.h"
 #include "scenes/common/city_palette.h"
 #include "scenes/gameplay/city_edge.h"
 #include "scenes/gameplay/gameplay_parts.h"
-#include "traffic/s_traffic_manager.h"
-#include "traffic/traffic_prefabs.h"
 
 namespace pm::gameplay {
 

@@ -1,9 +1,9 @@
 // "LevelSelections": the ten mission buttons behind their locks, the rewarded video that unlocks
 // the next one, the mission's own loading panel, and the way back to robot selection.
-#include "ads/mediation/s_ads_triggers.h"
-#include "ads/mediation/s_rewardedvideo.h"
-#include "menus/level_selection.h"
-#include "mission/mission_catalogue.h"
+#include "game/ads/mediation/s_ads_triggers.h"
+#include "game/ads/mediation/s_rewardedvideo.h"
+#include "game/menus/level_selection.h"
+#include "game/mission/mission_catalogue.h"
 #include "platform/anim/animation.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/image.h"

@@ -3,10 +3,11 @@
 #include <iterator>
 #include <string>
 
-#include "ads/channel/plat.h"
-#include "ads/mediation/s_ads_setting.h"
-#include "ads/mediation/s_ads_triggers.h"
-#include "menus/main_menus.h"
+#include "game/ads/channel/plat.h"
+#include "game/ads/mediation/s_ads_setting.h"
+#include "game/ads/mediation/s_ads_triggers.h"
+#include "game/menus/main_menus.h"
+#include "game/promo/s_more_games.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/render/mesh_renderer.h"
@@ -16,7 +17,6 @@
 #include "platform/ui/ui_placement.h"
 #include "platform/ui/ui_style.h"
 #include "platform/ui/ui_toggle.h"
-#include "promo/s_more_games.h"
 #include "scenes/common/ad_facade.h"
 #include "scenes/common/settings_screen.h"
 #include "scenes/common/ui_parts.h"

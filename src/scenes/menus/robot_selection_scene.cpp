@@ -1,6 +1,6 @@
 // "RobotSelection": the robot and its car form on display, four skin buttons that re-texture them
 // together, and the way on to level selection or back to the main menu.
-#include "menus/robot_skins.h"
+#include "game/menus/robot_skins.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/render/mesh_renderer.h"

@@ -5,7 +5,7 @@
 
 #include <sstream>
 
-#include "ads/channel/ad_empty.h"
+#include "game/ads/channel/ad_empty.h"
 #include "platform/host/desktop_host.h"
 #include "platform/host/host_link.h"
 #include "platform/ui/ad_overlay.h"

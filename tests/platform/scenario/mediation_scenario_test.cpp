@@ -5,11 +5,11 @@
 
 #include <sstream>
 
-#include "ads/mediation/mediation_config.h"
-#include "ads/mediation/s_ads.h"
-#include "ads/mediation/s_ads_setting.h"
-#include "ads/mediation/s_ads_triggers.h"
-#include "ads/mediation/s_rewardedvideo.h"
+#include "game/ads/mediation/mediation_config.h"
+#include "game/ads/mediation/s_ads.h"
+#include "game/ads/mediation/s_ads_setting.h"
+#include "game/ads/mediation/s_ads_triggers.h"
+#include "game/ads/mediation/s_rewardedvideo.h"
 #include "platform/mediation/desktop_mediation.h"
 #include "platform/mediation/mediation_link.h"
 #include "scenes/registry.h"

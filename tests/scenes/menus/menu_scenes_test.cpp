@@ -4,11 +4,11 @@
 
 #include <optional>
 
-#include "ads/channel/ad_empty.h"
-#include "ads/mediation/s_ads.h"
-#include "ads/mediation/s_ads_setting.h"
-#include "ads/mediation/s_rewardedvideo.h"
-#include "mission/mission_catalogue.h"
+#include "game/ads/channel/ad_empty.h"
+#include "game/ads/mediation/s_ads.h"
+#include "game/ads/mediation/s_ads_setting.h"
+#include "game/ads/mediation/s_rewardedvideo.h"
+#include "game/mission/mission_catalogue.h"
 #include "platform/host/host_link.h"
 #include "platform/host/recording_host.h"
 #include "platform/mediation/mediation_link.h"

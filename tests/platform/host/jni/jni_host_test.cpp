@@ -8,8 +8,8 @@
 #include <chrono>
 #include <thread>
 
-#include "ads/channel/ad_empty.h"
-#include "ads/channel/advertising_system.h"
+#include "game/ads/channel/ad_empty.h"
+#include "game/ads/channel/advertising_system.h"
 #include "jvm_environment.h"
 #include "platform/host/host_link.h"
 #include "platform/ui/button.h"

@@ -1,7 +1,0 @@
-#include "platform/vehicle/wheel_touch.h"
-
-namespace pm {
-
-PM_DEFINE_COMPONENT(WheelTouch, ::pm::TouchControls, [](auto&) {})
-
-}  // namespace pm
