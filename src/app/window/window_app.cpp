@@ -348,6 +348,10 @@ int runScenario(WindowRun& r) {
 #ifdef __EMSCRIPTEN__
 // The game a page-level test looks into while it plays (there is one a page).
 WindowRun* pageRun = nullptr;
+// The play's network events (requests, replies, links opened), for a test to set beside a native
+// run's: kept from the start, up to a bound.
+nlohmann::json pageEvents = nlohmann::json::array();
+constexpr size_t kPageEventsKept = 500;
 #endif
 
 }  // namespace
@@ -384,6 +388,13 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* pm_page_probe(const char* path) {
     }
   }
   out = j.dump();
+  return out.c_str();
+}
+
+// The play's network events so far, as a JSON array of transcript events.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* pm_page_events() {
+  static std::string out;
+  out = pageEvents.dump();
   return out.c_str();
 }
 
@@ -437,6 +448,13 @@ int runWindowed(const Options& options, const std::function<bool(Engine&)>& setU
   if (scripted) return runScenario(r);
 
   auto play = std::make_unique<Play>(r);
+#ifdef __EMSCRIPTEN__
+  engine.transcript().addSink([](const nlohmann::json& e) {
+    const std::string kind = e.value("kind", "");
+    if ((kind == "http" || kind == "http-reply" || kind == "url") && pageEvents.size() < kPageEventsKept)
+      pageEvents.push_back(e);
+  });
+#endif
   engine.loadSceneNow(0);
 #ifdef __EMSCRIPTEN__
   // The browser calls each frame at its animation frame, and draws only what changed as the window
