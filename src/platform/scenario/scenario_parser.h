@@ -1,7 +1,9 @@
 // Reads scenario files: one command per line, words separated by spaces, "#" comment lines, and
-// double-quoted words that may hold spaces with the escapes \" \\ and \n.
+// double-quoted words that may hold spaces with the escapes \" \\ and \n. A "repeat N" line
+// and its "end" enclose lines read N times (blocks nest); each copy keeps its line number.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>

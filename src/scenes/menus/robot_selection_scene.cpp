@@ -35,6 +35,7 @@ GameObject& box(Engine& e, std::string name, ObjRef parent, Vec3 at, Vec3 size) 
 // Where the robot's feet and the car's tyres stand.
 constexpr float kFloor = -1.13f;
 constexpr float kStandZ = 0.6f;
+constexpr float kRobotX = -1.4f, kCarX = 2.3f;
 
 // A pale floor with a round stand under each of the two, so they stand somewhere and cast shadows.
 void showroom(Engine& e, std::initializer_list<float> stands) {
@@ -54,33 +55,25 @@ RobotSelection& selectable(GameObject& part, const Skins& skins) {
   s.textures = skins;
   return s;
 }
-}  // namespace
 
-void buildRobotSelection(Engine& e, const Assets& a) {
-  GameObject& camera = mainCamera(e, a);
-  // A little above the stands, looking down at them past the choices' column.
-  camera.setPosition({0.4f, 1.5f, -6.6f});
-  camera.setRotation(Quat::euler(9, 0, 0));
-  const Click click{camera.getComponent<AudioSource>(), "Play"};
+// Dressed in the first skin's pictures, which are also the scene's own look.
+void dress(GameObject& g, const Skins& skins) {
+  if (skins.empty()) return;
+  if (Ref<Renderer> r = g.getComponent<Renderer>()) {
+    for (Material& m : r->materials) m.mainTexture = skins.front();
+  }
+}
 
-  // The robot: its root must be named "Robot" for the skinned body to take the skin. The torso is
-  // the skinned mesh; head, limbs and plates hang below it, so every part wears the body's skin.
-  // It opens dressed in the first skin's pictures, which are also the scene's own look.
-  GameObject& robot = e.createObject("Robot");
-  robot.setPosition({-1.4f, 0, kStandZ});
-  GameObject& body = e.createObject("Body", robot.ref());
+// The torso is the skinned mesh; head, limbs and plates hang below it, so every part wears the
+// body's skin.
+RobotSelection& robotBody(Engine& e, ObjRef robot, const Skins& skins) {
+  GameObject& body = e.createObject("Body", robot);
   body.setLocalPosition({0, 0.35f, 0});
   SkinnedMeshRenderer& skin = body.addComponent<SkinnedMeshRenderer>();
   skin.shape = MeshShape::Box;
   skin.size = {1.2f, 1.0f, 0.75f};
   for (int i = 0; i < kBodyMaterials; ++i) skin.materials.push_back(material("Body" + std::to_string(i)));
-  auto dress = [](GameObject& g, const Skins& skins) {
-    if (skins.empty()) return;
-    if (Ref<Renderer> r = g.getComponent<Renderer>()) {
-      for (Material& m : r->materials) m.mainTexture = skins.front();
-    }
-  };
-  dress(body, a.robotBody);
+  dress(body, skins);
   const struct {
     const char* name;
     Vec3 at, size;
@@ -92,15 +85,19 @@ void buildRobotSelection(Engine& e, const Assets& a) {
                {"ArmR", {0.76f, -0.1f, 0}, {0.26f, 0.8f, 0.3f}},
                {"LegL", {-0.26f, -0.98f, 0}, {0.32f, 1.0f, 0.38f}},
                {"LegR", {0.26f, -0.98f, 0}, {0.32f, 1.0f, 0.38f}}};
-  for (const auto& limb : limbs) dress(box(e, limb.name, body.ref(), limb.at, limb.size), a.robotBody);
+  for (const auto& limb : limbs) dress(box(e, limb.name, body.ref(), limb.at, limb.size), skins);
   GameObject& visor =
       box(e, "Visor", body.ref(), {0, 0.9f, -0.25f}, {0.36f, 0.09f, 0.03f});  // towards the camera
   visor.getComponent<MeshRenderer>()->material().color = {0.45f, 0.9f, 1, 1};
   visor.getComponent<MeshRenderer>()->material().surface = Surface::Glow;
-  RobotSelection& bodySkin = selectable(body, a.robotBody);
-  // Its joints and lights, as on the robot in the city; beside the body, so no skin paints them.
-  GameObject& robotTrim = e.createObject("Trim", robot.ref());
-  robotTrim.setLocalPosition(body.localPosition());
+  return selectable(body, skins);
+}
+
+// Its joints and lights, as on the robot in the city; beside the body (at `at`), so no skin paints
+// them.
+void robotTrim(Engine& e, ObjRef robot, Vec3 at) {
+  GameObject& robotTrim = e.createObject("Trim", robot);
+  robotTrim.setLocalPosition(at);
   const Color joint{0.17f, 0.18f, 0.21f, 1}, plate{0.36f, 0.38f, 0.43f, 1};
   makeShape(e, "ChestLight", robotTrim.ref(), MeshShape::Box, {0.5f, 0.06f, 0.04f}, {0.45f, 0.9f, 1, 1},
             {0, 0.15f, -0.39f}, {}, Surface::Glow);
@@ -115,16 +112,28 @@ void buildRobotSelection(Engine& e, const Assets& a) {
     makeShape(e, "Foot", robotTrim.ref(), MeshShape::Box, {0.4f, 0.18f, 0.62f}, joint,
               {side * 0.26f, -1.4f, -0.1f});
   }
+}
+
+// The robot on its stand, its root named "Robot" for the skinned body to take the skin: the
+// selections of its body, gun and missile pod, in that order.
+std::vector<Ref<RobotSelection>> robotOnStand(Engine& e, const Assets& a) {
+  GameObject& robot = e.createObject("Robot");
+  robot.setPosition({kRobotX, 0, kStandZ});
+  RobotSelection& body = robotBody(e, robot.ref(), a.robotBody);
+  robotTrim(e, robot.ref(), body.gameObject().localPosition());
   GameObject& gun = box(e, "Gun", robot.ref(), {0.78f, 0.1f, 0.38f}, {0.2f, 0.2f, 0.8f});
   dress(gun, a.robotGun);
   RobotSelection& gunSkin = selectable(gun, a.robotGun);
   GameObject& pod = box(e, "MissilePod", robot.ref(), {-0.72f, 1.08f, 0}, {0.4f, 0.3f, 0.6f});
   dress(pod, a.robotMissile);
   RobotSelection& missileSkin = selectable(pod, a.robotMissile);
+  return {body.self<RobotSelection>(), gunSkin.self<RobotSelection>(), missileSkin.self<RobotSelection>()};
+}
 
-  // The car form: body, cabin and chassis share the car's texture; its glass, lamps and tyres
-  // stand beside it in the same place, so a skin never paints them.
-  const Vec3 carAt{2.3f, kFloor - kCarLookBottom, kStandZ};
+// The car form: body, cabin and chassis share the car's texture; its glass, lamps and tyres stand
+// beside it in the same place, so a skin never paints them.
+GameObject& carOnStand(Engine& e, const Assets& a) {
+  const Vec3 carAt{kCarX, kFloor - kCarLookBottom, kStandZ};
   const Quat carTurn = Quat::euler(0, 215, 0);  // its front towards the camera, turned to the robot
   GameObject& car = box(e, "Car", {}, carAt, {1.9f, 0.7f, 4.4f});
   car.setRotation(carTurn);
@@ -137,34 +146,50 @@ void buildRobotSelection(Engine& e, const Assets& a) {
   trim.setPosition(carAt);
   trim.setRotation(carTurn);
   carLook(e, trim.ref());
-  showroom(e, {robot.position().x, carAt.x});
-  RobotSelection& carSkin = selectable(car, a.car);
+  return car;
+}
 
+// The choices in a column on the left: four skins (the worn one marked), on and back. `shown`
+// are the selections that wear a skin, the robot's body first.
+void skinChoices(Engine& e, const Click& click, std::vector<Ref<RobotSelection>> shown) {
   GameObject& ui = e.createObject("HlsClass");
   HlsClass& hls = ui.addComponent<HlsClass>();
-  hls.robotSelectionObj = {bodySkin.self<RobotSelection>(), gunSkin.self<RobotSelection>(),
-                           missileSkin.self<RobotSelection>(), carSkin.self<RobotSelection>()};
-  // The choices stand in a column on the left, the robot and the car to their right.
+  const Ref<RobotSelection> body = shown.front();
+  hls.robotSelectionObj = std::move(shown);
   ui.addComponent<UiPlacement>().at(0, 0.5f, 300, 560, 24, 0);
   ui::label(e, ui.ref(), "Title", "选择皮肤").addComponent<UiStyle>().role = UiRole::Title;
   const char* captions[] = {"警用蓝 (免费)", "烈焰红", "丛林绿", "黄金"};
-  const Ref<RobotSelection> shown = bodySkin.self<RobotSelection>();
   for (int n = 0; n < 4; ++n) {
     Button& b = clickButton(e, ui.ref(), "Skin" + std::to_string(n), captions[n], click,
                             hls.self<Component>(), "changeTexture", int64_t{n});
     // The skin the robot wears is marked, and the others are the secondary choice.
     UiStyle& style = b.gameObject().addComponent<UiStyle>();
     style.role = UiRole::Secondary;
-    style.lit = [shown, n] { return shown && shown->worn == n; };
+    style.lit = [body, n] { return body && body->worn == n; };
   }
-  clickButton(e, ui.ref(), "Next", "下一步", click, bodySkin.self<Component>(), "OnNext")
+  const Ref<Component> choice = body->self<Component>();
+  clickButton(e, ui.ref(), "Next", "下一步", click, choice, "OnNext")
       .gameObject()
       .addComponent<UiStyle>()
       .icon = UiIcon::Next;
-  clickButton(e, ui.ref(), "Back", "返回", click, bodySkin.self<Component>(), "onBack")
+  clickButton(e, ui.ref(), "Back", "返回", click, choice, "onBack")
       .gameObject()
       .addComponent<UiStyle>()
       .with(UiIcon::Back, UiRole::Secondary);
+}
+}  // namespace
+
+void buildRobotSelection(Engine& e, const Assets& a) {
+  GameObject& camera = mainCamera(e, a);
+  // A little above the stands, looking down at them past the choices' column.
+  camera.setPosition({0.4f, 1.5f, -6.6f});
+  camera.setRotation(Quat::euler(9, 0, 0));
+  const Click click{camera.getComponent<AudioSource>(), "Play"};
+  std::vector<Ref<RobotSelection>> shown = robotOnStand(e, a);
+  GameObject& car = carOnStand(e, a);
+  showroom(e, {kRobotX, kCarX});
+  shown.push_back(selectable(car, a.car).self<RobotSelection>());
+  skinChoices(e, click, std::move(shown));
 }
 
 }  // namespace pm::menu_scenes

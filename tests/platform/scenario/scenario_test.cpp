@@ -54,6 +54,40 @@ TEST(ScenarioParser, SyntaxErrorsNameTheirLine) {
   }
 }
 
+TEST(ScenarioParser, RepeatUnrollsNestedBlocksKeepingLineNumbers) {
+  auto p = parseScenario("start\nrepeat 2\n press A\n repeat 3\n  frames 1\n end\nend\nquit\n");
+  ASSERT_TRUE(std::holds_alternative<std::vector<ScenarioLine>>(p));
+  std::vector<std::string> got;
+  for (auto& l : std::get<std::vector<ScenarioLine>>(p))
+    got.push_back(l.words[0].text + "@" + std::to_string(l.line));
+  EXPECT_EQ(got, (std::vector<std::string>{"start@1", "press@3", "frames@5", "frames@5", "frames@5",
+                                           "press@3", "frames@5", "frames@5", "frames@5", "quit@8"}));
+}
+
+TEST(ScenarioParser, BadRepeatsNameTheirLine) {
+  struct Case {
+    std::string text;
+    int line;
+    std::string says;
+  };
+  std::vector<Case> cases = {
+      {"start\nrepeat\nend", 2, "count"},
+      {"start\nrepeat 0\nend", 2, "count"},
+      {"start\nrepeat 2x\nend", 2, "count"},
+      {"start\nrepeat 100001\nend", 2, "count"},
+      {"start\nrepeat 3\n frames 1\n", 2, "without an end"},
+      {"start\nend\n", 2, "without a repeat"},
+      {"repeat 2\nend now\n", 2, "no words"},
+      {"repeat 1000\n repeat 1000\n  repeat 1000\n   frames 1\n  end\n end\nend", 2, "more than"},
+  };
+  for (const Case& c : cases) {
+    ScenarioParse p = parseScenario(c.text);
+    ASSERT_TRUE(std::holds_alternative<ScenarioSyntaxError>(p)) << c.text;
+    EXPECT_EQ(std::get<ScenarioSyntaxError>(p).line, c.line) << c.text;
+    EXPECT_THAT(std::get<ScenarioSyntaxError>(p).message, HasSubstr(c.says)) << c.text;
+  }
+}
+
 class Runner : public ::testing::Test {
  protected:
   void SetUp() override {

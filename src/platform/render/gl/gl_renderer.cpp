@@ -484,7 +484,12 @@ void GlRenderer::text(const std::string& s, float x, float y, float scale, Color
 }
 
 void GlRenderer::flushText(float width, float height) {
-  if (text_) text_->flush(static_cast<int>(width), static_cast<int>(height));
+  if (text_) {
+    text_->flush(static_cast<int>(width), static_cast<int>(height));
+    return;
+  }
+  drawTriangles(uiVerts_.data(), uiVerts_.size() / UiShapes::kFloatsPerVertex, width, height);
+  uiVerts_.clear();
 }
 
 unsigned GlRenderer::texture(const std::shared_ptr<Texture>& t) {
@@ -539,38 +544,24 @@ void GlRenderer::texturedQuad(const float (&v)[24], unsigned tex, Color tint, fl
   glBindVertexArray(0);
 }
 
-void GlRenderer::label(const UiItem& it, Color c) {
+void GlRenderer::label(const UiLabel& it) {
   if (it.text.empty()) return;
   if (text_) {
     float x = it.rect.x + 4;
-    if (it.centred) x = it.rect.x + (it.rect.w - text_->width(it.text, it.textSize)) / 2;
+    if (it.centred) x = it.rect.x + (it.rect.w - text_->width(it.text, it.size)) / 2;
     float lines = static_cast<float>(1 + std::count(it.text.begin(), it.text.end(), '\n'));
-    float y = it.rect.y + (it.rect.h - text_->lineHeight(it.textSize) * lines) / 2;
-    text_->add(it.text, x, y, it.textSize, c);
+    float y = it.rect.y + (it.rect.h - text_->lineHeight(it.size) * lines) / 2;
+    text_->add(it.text, x, y, it.size, it.color);
     return;
   }
-  float scale = it.textSize / 10.0f;  // the built-in face is about 10 pixels high
-  float x = it.rect.x + 4, y = it.rect.y + (it.rect.h - it.textSize) / 2;
+  float scale = it.size / 10.0f;  // the built-in face is about 10 pixels high
+  float x = it.rect.x + 4, y = it.rect.y + (it.rect.h - it.size) / 2;
   if (it.centred) x = it.rect.x + (it.rect.w - textWidth(it.text) * scale) / 2;
-  text(it.text, x, y, scale, c);
+  text(it.text, x, y, scale, it.color);
 }
 
-void GlRenderer::tri(float x0, float y0, float x1, float y1, float x2, float y2, Color c) {
-  const float p[3][2] = {{x0, y0}, {x1, y1}, {x2, y2}};
-  for (auto& v : p) uiVerts_.insert(uiVerts_.end(), {v[0], v[1], c.r, c.g, c.b, c.a});
-}
-
-void GlRenderer::disc(float cx, float cy, float r, Color c) {
-  constexpr int kSeg = 24;
-  for (int i = 0; i < kSeg; ++i) {
-    float a0 = 6.2831853f * static_cast<float>(i) / kSeg, a1 = 6.2831853f * static_cast<float>(i + 1) / kSeg;
-    tri(cx, cy, cx + r * std::cos(a0), cy + r * std::sin(a0), cx + r * std::cos(a1), cy + r * std::sin(a1),
-        c);
-  }
-}
-
-void GlRenderer::flushQuads(float width, float height) {
-  if (uiVerts_.empty()) return;
+void GlRenderer::drawTriangles(const float* verts, size_t vertices, float width, float height) {
+  if (vertices == 0) return;
   glDisable(GL_DEPTH_TEST);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
@@ -578,11 +569,11 @@ void GlRenderer::flushQuads(float width, float height) {
   glUniform2f(glGetUniformLocation(uiProgram_, "screen"), width, height);
   glBindVertexArray(uiVao_);
   glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVerts_.size() * sizeof(float)), uiVerts_.data(),
+  glBufferData(GL_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(vertices * UiShapes::kFloatsPerVertex * sizeof(float)), verts,
                GL_STREAM_DRAW);
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(uiVerts_.size() / 6));
+  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices));
   glBindVertexArray(0);
-  uiVerts_.clear();
 }
 
 std::vector<uint8_t> GlRenderer::readPixels(int width, int height) const {

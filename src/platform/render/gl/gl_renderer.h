@@ -19,6 +19,7 @@
 #include "platform/render/gl/gl_scene_shader.h"
 #include "platform/render/gl/gl_text.h"
 #include "platform/render/texture.h"
+#include "platform/render/ui_mesh.h"
 
 namespace pm {
 
@@ -67,26 +68,14 @@ class GlRenderer {
   void drawScene(const DrawList& list, const std::vector<DrawBatch>& batches);
   void drawDebugLines(const DrawList& list);
   void drawUi(const std::vector<UiItem>& ui, float width, float height);
+  // The UI (gl_ui.cpp): its mesh's triangles, labels and pictures in their steps' order.
+  void drawTriangles(const float* verts, size_t vertices, float width, float height);
+  void label(const UiLabel& label);
+  // The built-in face, without a CJK font: its glyphs' quads wait in uiVerts_ for flushText.
   void quad(float x, float y, float w, float h, Color c);
   void text(const std::string& s, float x, float y, float scale, Color c);
   float textWidth(const std::string& s) const;
-  void label(const UiItem& item, Color c);
-  void tri(float x0, float y0, float x1, float y1, float x2, float y2, Color c);
-  void disc(float cx, float cy, float r, Color c);
-  // The UI skin (gl_ui_skin.cpp): rounded shapes, soft shadows, glyphs drawn in code.
-  void roundRect(UiRect r, float radius, Color c);
-  void roundRing(UiRect inner, float radius, float width, Color c);
-  void shadow(UiRect r, float radius, float spread);
-  void arc(float cx, float cy, float r, float thick, float a0, float a1, Color c);
-  void line(float x0, float y0, float x1, float y1, float width, Color c);
-  void icon(UiIcon kind, UiRect r, Color c, int lit);
-  void panelItem(const UiItem& it, float width, float height);
-  void buttonItem(const UiItem& it, float width, float height);
-  void minimapItem(const UiItem& it);
-  void compassItem(const UiItem& it);
-  void outlinedLabel(const UiItem& it, Color c);
   static bool drawable(const std::shared_ptr<Texture>& texture);
-  void flushQuads(float width, float height);
   void flushText(float width, float height);
   unsigned texture(const std::shared_ptr<Texture>& t);
   void sprite(const Sprite& sp, UiRect r, Color tint, float width, float height);
@@ -114,8 +103,7 @@ class GlRenderer {
     unsigned id = 0;
   };
   std::unordered_map<const Texture*, GlTexture> textures_;
-  float skin_ = 1;              // the UI's reference scale this frame: sizes of 1280 x 720 times this
-  std::vector<float> uiVerts_;  // x, y, r, g, b, a per vertex, two triangles per quad
+  std::vector<float> uiVerts_;  // the built-in face's quads: x, y, r, g, b, a per vertex
 };
 
 // Writes RGBA8 pixels (rows top to bottom) as a PNG. False when the file cannot be written.
