@@ -34,7 +34,9 @@ target_link_options(patrolmech_page PRIVATE ${PM_WEB_LINK} -sEXIT_RUNTIME=1 -sEN
                     "SHELL:--preload-file ${PM_WEB_ASSETS}/font.ttf@/assets/font.ttf"
                     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/tests/scenarios@/scenarios"
                     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/tests/window@/scenarios/window"
-                    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/tests/e2e@/scenarios/e2e")
+                    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/tests/e2e@/scenarios/e2e"
+                    # Only the scenarios: those folders also hold the tests' sources and scripts.
+                    "SHELL:--exclude-file *.cpp" "SHELL:--exclude-file *.sh")
 set_property(TARGET patrolmech_page APPEND PROPERTY LINK_DEPENDS ${PM_WEB_ASSETS}/font.ttf)
 configure_file(${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_BINARY_DIR}/index.html COPYONLY)
 
