@@ -7,13 +7,15 @@
 // player sees.
 //
 //   render_bench [--frames N] [--warmup SECONDS] [--size WxH] [--detail high|low] [--render-scale S]
-//                [--shot FILE.png] [--csv FILE]
+//                [--shot FILE.png] [--csv FILE] [--blasts N]
 //
 // N frames of each kind (default 300) after the mission's start sequence plus SECONDS of play
 // (default 8); --detail low draws as the game's `--detail low` does (no shadows, no fog); --render-scale
 // draws the 3D scene at that part of the size (default: the game's); --shot writes the
 // last drawn frame, to see what was measured; --csv writes each drawn frame's parts with its draw calls and
-// lights on, to see what a slow frame had. Without a display it uses SDL's offscreen driver (Mesa's
+// lights on, to see what a slow frame had; --blasts keeps N missile explosions going 15 to 30 m
+// ahead of the camera, each set off again every 2 s, so their fireballs, debris and smoke overlap
+// (a fight's worst moments). Without a display it uses SDL's offscreen driver (Mesa's
 // llvmpipe). Settings live in memory and the game opens no links.
 #include <GLES3/gl3.h>
 #include <SDL.h>
@@ -53,13 +55,14 @@ struct BenchOptions {
   std::string shot, csv;
   GlDetail detail = GlDetail::High;
   float renderScale = RenderSettings::kDefaultScale;
+  int blasts = 0;
 };
 
 [[noreturn]] void usage(const char* why) {
   std::fprintf(stderr,
                "render_bench: %s\nusage: render_bench [--frames N] [--warmup SECONDS] [--size WxH] [--detail "
                "high|low] "
-               "[--render-scale S] [--shot FILE.png] [--csv FILE]\n",
+               "[--render-scale S] [--shot FILE.png] [--csv FILE] [--blasts N]\n",
                why);
   std::exit(2);
 }
@@ -92,6 +95,11 @@ BenchOptions parse(int argc, char** argv) {
       o.renderScale = static_cast<float>(s);
     } else if (a == "--shot") {
       o.shot = v;
+    } else if (a == "--blasts") {
+      char* end = nullptr;
+      long n = std::strtol(v, &end, 10);
+      if (*end || n < 0 || n > 32) usage("--blasts takes 0 to 32");
+      o.blasts = static_cast<int>(n);
     } else if (a == "--csv") {
       o.csv = v;
     } else {
@@ -191,6 +199,34 @@ int run(const BenchOptions& o) {
   }
   play(engine, o.warmup);  // the fade, the enemies' arrival and the first-person HUD come in here
 
+  // The blasts' spots, on the street ahead of the camera as the warm-up left it.
+  std::vector<Vec3> spots;
+  if (const Camera* cam = frameCamera(engine); cam && o.blasts > 0) {
+    Vec3 ahead = cam->gameObject().forward(), side = cam->gameObject().right();
+    ahead.y = side.y = 0;
+    ahead = ahead.normalized();
+    side = side.normalized();
+    const Vec3 eye = cam->gameObject().position();
+    for (int k = 0; k < o.blasts; ++k) {
+      const float along = 15 + 15 * static_cast<float>(k) / static_cast<float>(std::max(o.blasts - 1, 1));
+      Vec3 at = eye + ahead * along + side * (k % 2 ? 4.0f : -4.0f);
+      spots.push_back({at.x, 0.3f, at.z});
+    }
+  }
+  long blastFrame = 0;
+  auto blast = [&] {
+    for (size_t k = 0; k < spots.size(); ++k) {
+      // Staggered, so that some are flashing while others smoke.
+      if ((blastFrame + static_cast<long>(k) * 120 / static_cast<long>(spots.size())) % 120 == 0)
+        engine.destroy(engine.spawn(engine.loadResource("123"), spots[k]), 4);
+    }
+    ++blastFrame;
+  };
+  for (int i = 0; i < 240 && !spots.empty(); ++i) {  // every spot's blasts up to full overlap
+    blast();
+    engine.runFrame(Engine::kHeadlessFrame);
+  }
+
   GlRenderer gl({}, o.detail);
   gl.setRenderScale(o.renderScale);
   // The first draws compile llvmpipe's shader variants; keep them out of the figures.
@@ -205,7 +241,7 @@ int run(const BenchOptions& o) {
 
   SceneCount before = countScene(engine, width, height, o.detail);
   size_t errorsBefore = engine.errors().sceneErrorCount();
-  std::vector<double> drawn, undrawn, engineA, layoutA, submitA, finishA;
+  std::vector<double> drawn, undrawn, engineA, layoutA, submitA, finishA, waitA;
   size_t sceneVertices = 0, shadowVertices = 0;
   size_t uiItems = 0;
   std::unique_ptr<FILE, int (*)(FILE*)> csv(nullptr, std::fclose);
@@ -219,6 +255,7 @@ int run(const BenchOptions& o) {
   }
   for (int i = 0; i < 2 * o.frames; ++i) {
     bool draw = i % 2 == 0;
+    blast();
     auto t0 = Clock::now();
     engine.runFrame(Engine::kHeadlessFrame);
     auto t1 = Clock::now();
@@ -239,6 +276,7 @@ int run(const BenchOptions& o) {
     layoutA.push_back(ms(t2 - t1));
     submitA.push_back(ms(t3 - t2));
     finishA.push_back(ms(t4 - t3));
+    waitA.push_back(gl.shadowWaitMs());
     uiItems = std::max(uiItems, list.ui.size());
     if (csv) {
       SceneCount now = countScene(engine, width, height, o.detail);
@@ -259,16 +297,18 @@ int run(const BenchOptions& o) {
   // waited for (what the window's swap waits for) only once this frame's engine work and draw list
   // are made, so the rasteriser draws each frame while the next one runs. A frame's time is one
   // turn of that loop; the last one's own drawing is added to it.
-  std::vector<double> chained;
+  std::vector<double> chained, waitC;
   glFinish();
   const double cpuBefore = processCpuSeconds();
   for (int i = 0; i < o.frames; ++i) {
+    blast();
     auto t0 = Clock::now();
     engine.runFrame(Engine::kHeadlessFrame);
     DrawList list = buildDrawList(engine, width, height);
     glFinish();
     gl.draw(list);
     chained.push_back(ms(Clock::now() - t0));
+    waitC.push_back(gl.shadowWaitMs());
   }
   auto drain = Clock::now();
   glFinish();
@@ -288,9 +328,10 @@ int run(const BenchOptions& o) {
   CPU_ZERO(&cpus);
   int usable = sched_getaffinity(0, sizeof cpus, &cpus) == 0 ? CPU_COUNT(&cpus) : -1;  // taskset narrows it
   std::printf(
-      "render_bench: mission 10, %dx%d, %s detail, render scale %.2f, %s (%s driver), %d of %d CPUs, load "
-      "average %.1f\n",
-      width, height, o.detail == GlDetail::Low ? "low" : "high", static_cast<double>(o.renderScale),
+      "render_bench: mission 10, %d blasts, %dx%d, %s detail, render scale %.2f, %s (%s driver), %d of %d "
+      "CPUs, "
+      "load average %.1f\n",
+      o.blasts, width, height, o.detail == GlDetail::Low ? "low" : "high", static_cast<double>(o.renderScale),
       renderer ? renderer : "?", SDL_GetCurrentVideoDriver(), usable, SDL_GetCPUCount(), load[0]);
   std::printf(
       "scene: %zu..%zu components, %zu..%zu renderers on, %zu..%zu mesh items drawn (on screen), %zu..%zu "
@@ -317,6 +358,7 @@ int run(const BenchOptions& o) {
   row("    engine frame", engineA);
   row("    draw list (3D items and UI layout)", layoutA);
   row("    GlRenderer::draw (CPU, command submission)", submitA);
+  row("      of which waiting for the sun's map", waitA);
   row("    glFinish (llvmpipe rasterising)", finishA);
   row("(b) engine + draw list, no drawing", undrawn);
   // Each drawn frame against the undrawn one after it: what drawing adds, frame by frame.
@@ -326,6 +368,7 @@ int run(const BenchOptions& o) {
   double diff = median(drawn) - median(undrawn);
   std::printf("%-46s %9.3f\n", "(a) - (b): drawing, of the medians", diff);
   row("(c) frame after frame, as the window plays", chained);
+  row("    of which waiting for the sun's map", waitC);
   // What a frame costs the machine, whatever else runs on it: every thread's CPU, the rasteriser's too.
   std::printf("%-46s %9.3f\n", "(c) CPU of all the process's threads, per frame", cpuPerFrame);
   std::printf(

@@ -2,11 +2,13 @@
 
 #include "platform/engine/engine.h"
 #include "platform/input/input_state.h"
+#include "platform/render/camera_shake.h"
 
 namespace pm {
 
 namespace {
 constexpr float kRecoil = 0.13f;  // seconds the gun's kick takes to settle
+constexpr float kShotTrauma = 0.1f;
 }  // namespace
 
 void flashAt(Engine& engine, const Template& effect, GameObject& point) {
@@ -16,6 +18,17 @@ void flashAt(Engine& engine, const Template& effect, GameObject& point) {
   ObjRef carrier = point.ref();
   while (carrier && !carrier->activeInHierarchy()) carrier = carrier->parent();
   if (flash && carrier) flash->setParent(carrier);
+}
+
+Quat aimedFrom(const GameObject& point, Vec3 along, const Aim* aim) {
+  return aim ? aimedAt(point, along, aim->point().at) : point.rotation();
+}
+
+Quat aimedAt(const GameObject& point, Vec3 along, Vec3 at) {
+  Vec3 to = at - point.position();
+  // Nothing nearer than the muzzle itself: a target pressed against the gun is shot straight.
+  if (to.length() < 0.5f) return point.rotation();
+  return rotationBetween(along.normalized(), to.normalized()) * point.rotation();
 }
 
 PM_DEFINE_COMPONENT(FireButton, ::pm::Component, [](auto& c) {
@@ -41,8 +54,10 @@ void FireButton::BulletFireDown() {
   gun->PlayOneShot(gunsound);
   img1->setActive(true);
   img2->setActive(true);
-  engine().spawn(BulletPrefeb, Fireside->position(), Fireside->rotation());
+  // The bullet flies along its up axis.
+  engine().spawn(BulletPrefeb, Fireside->position(), aimedFrom(*Fireside, Fireside->up(), aim.get()));
   if (!muzzleFlash.empty()) flashAt(engine(), muzzleFlash, *Fireside);
+  engine().extension<CameraShake>().addTrauma(kShotTrauma);
   Invoke("imgfalse", 0.1);
   if (body) {
     body->kick(gunArm, 0.12f, 14, kRecoil);

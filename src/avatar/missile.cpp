@@ -2,7 +2,9 @@
 
 #include "avatar/fire_button.h"
 #include "avatar/kill_count.h"
+#include "avatar/projectiles.h"
 #include "platform/engine/engine.h"
+#include "platform/render/camera_shake.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
 
@@ -32,8 +34,13 @@ void Missile::BulletFireDown() {
   img->setActive(true);
   c = c + 1;
   if (c >= kMaxMissiles) showEmpty();
-  engine().spawn(BulletPrefeb, Fireside->position(), Fireside->rotation());
+  std::optional<Vec3> locked =
+      lock ? lock->leadPoint(Fireside->position(), MissileScript::kSpeed) : std::nullopt;
+  engine().spawn(BulletPrefeb, Fireside->position(),
+                 locked ? aimedAt(*Fireside, Fireside->forward(), *locked)
+                        : aimedFrom(*Fireside, Fireside->forward(), aim.get()));
   if (!launchPuff.empty()) flashAt(engine(), launchPuff, *Fireside);
+  engine().extension<CameraShake>().addTrauma(0.2f);
   Invoke("imgfalse", 0.1);
   Invoke("smoke", 0.5);
   if (body) {

@@ -12,7 +12,10 @@
 
 namespace pm {
 
-// The gun's bullet: flies along its up direction at 150 units/s for 2 s.
+class Armour;
+
+// The gun's bullet: flies along its up direction at 150 units/s for 2 s. An enemy's armour plate
+// in its way stops it from reaching the hit zone behind: it sparks there and is spent.
 class bullet : public Component {
   PM_COMPONENT(bullet)
  public:
@@ -23,9 +26,14 @@ class bullet : public Component {
 
   void Awake() override;
   void OnTriggerEnter(const Contact& contact) override;
+
+ private:
+  bool stoppedBy(Armour& armour, const GameObject* zone);
+  bool spent_ = false;
 };
 
-// The launcher's missile: flies along its forward direction at 300 units/s for 2 s.
+// The launcher's missile: flies along its forward direction at 300 units/s for 2 s, through
+// armour plates: what it reaches of a robot is its core.
 class MissileScript : public Component {
   PM_COMPONENT(MissileScript)
  public:

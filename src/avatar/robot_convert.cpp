@@ -1,9 +1,12 @@
 #include "avatar/robot_convert.h"
 
 #include "ads/channel/ad_empty.h"
+#include "avatar/transform_view.h"
 #include "platform/anim/animator.h"
+#include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/minimap/minimap.h"
+#include "platform/render/camera_shake.h"
 #include "platform/vehicle/vehicle_camera.h"
 
 namespace pm {
@@ -55,28 +58,42 @@ void RobotConvert::setMapTargets(ObjRef target) {
   compass->target = target;
 }
 
+void RobotConvert::watch(ObjRef model, Vec3 eye) {
+  if (Ref<TransformView> view = Carcam->getComponent<TransformView>()) view->begin(model, eye);
+}
+
+void RobotConvert::land() {
+  engine().extension<CameraShake>().addTrauma(landingTrauma);
+  if (landing && landingThud) landing->PlayOneShot(landingThud);
+}
+
 void RobotConvert::SwitchForm() {
   if (value == 0) {
     Invoke("InnerRobotTrue", 2);
     fade->setActive(false);
+    carUI->setActive(false);
     CarRobot->setActive(true);
     vc->setActive(false);
     CarRobot->setPosition(carlocation);
     animatorOf(CarRobot, "CarRobot").SetBool("CartoRobot", true);
     setCameraTarget(CarRobot);
+    watch(CarRobot, Carcam->position());
     WalkingRobot->setPosition(carlocation);
     WalkingRobot->child(1)->setLocalPosition({0, 0.2f, 0});
     Invoke("CarChnageRobot", 2);
     value = 1;
   } else if (value == 1) {
+    const Vec3 eye = InnerRobot_third->position();  // where the player's view was
     InnerRobot_third->setActive(false);
     fade->setActive(false);
+    robotUI->setActive(false);
     robot->setActive(true);
     WalkingRobot->setActive(false);
     robot->setPosition(robotlocation);
     animatorOf(robot, "robot").SetBool("RobottoCar", true);
     setCameraTarget(robot);
     Carcam->setActive(true);
+    watch(robot, eye);
     Invoke("RobotChnage", 2);
     vc->setPosition(robotlocation);
     value = 0;
@@ -96,6 +113,7 @@ void RobotConvert::CarChnageRobot() {
   WalkingRobot->setActive(true);
   robotUI->setActive(true);
   carUI->setActive(false);
+  land();
   Invoke("Avi", 2);
 }
 
@@ -119,6 +137,7 @@ void RobotConvert::RobotChnage() {
   setMapTargets(vc);
   vc->setActive(true);
   setCameraTarget(vc);
+  land();
 }
 
 }  // namespace pm

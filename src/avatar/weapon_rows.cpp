@@ -28,9 +28,8 @@ const std::vector<WeaponRow>& weaponRows() {
           .models = {{"MissilePod", "Missile", {0.4f, 0.4f, 0.9f}, {-0.7f, 0.75f, -0.5f}}},
           .mount = "MissilePod",
           .muzzle = {0, 0, 1.0f},
-          // From the pod high on the left shoulder, angled in and down so the missile crosses the
-          // crosshair's line at an enemy's chest some 25 m out; level, it would pass over their heads.
-          .aim = {3.5f, 1.6f, 0},
+          // From the pod high on the left shoulder; each launch turns it to the aim's point.
+          .aim = {0, 0, 0},
           .shot = {"MissileLaunch", 0.8},
           .impact = {"Explosion", 1.5},
       },

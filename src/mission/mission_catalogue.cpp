@@ -5,12 +5,35 @@
 namespace pm {
 
 namespace {
-// Robots in a line along the road ahead of the start, alternating sides, 12 m apart.
-std::vector<EnemySpot> lineAhead(int robots) {
-  std::vector<EnemySpot> spots;
-  for (int k = 0; k < robots; ++k)
-    spots.push_back({{k % 2 ? 6.0f : -6.0f, -1.2f, 25.0f + 12.0f * static_cast<float>(k)}});
-  return spots;
+// Where a mission's robots stand, the first `robots` of them: on the street ahead and across the
+// crossings 40 and 80 m on, on the cross streets and the parallel streets either side, so a
+// larger fight spreads over several blocks. Each stands 2 m off its road's middle, clear of the
+// pavements and crossings the walkers use.
+std::vector<EnemySpot> spread(int robots) {
+  static const Vec3 spots[] = {{-2, 0, 25}, {2, 0, 60},  {25, 0, 42},  {-28, 0, 38}, {42, 0, 20},
+                               {-2, 0, 95}, {30, 0, 82}, {-30, 0, 78}, {38, 0, 60},  {-42, 0, 50}};
+  std::vector<EnemySpot> out;
+  for (int k = 0; k < robots && k < 10; ++k) out.push_back({spots[k] + Vec3{0, -1.2f, 0}});
+  return out;
+}
+
+// From mission 2 to 10 the fights harden: less grace, shorter warnings, more shooters at once,
+// heavy robots from mission 5 and fast ones from 7, and from 6 a last third arriving as a wave.
+void ramp(MissionRow& r, int n) {
+  const float t = static_cast<float>(n - 2) / 8;
+  r.grace = 1.0f - 0.6f * t;
+  r.windUp = 2.0f - 1.0f * t;
+  r.maxShooters = n <= 4 ? 1 : n <= 8 ? 2 : 3;
+  r.cooldown = 2.0f - 1.0f * t;
+  r.shotDamage = 5.0f + 3.0f * t;
+  for (size_t k = 0; k < r.enemies.size(); ++k) {
+    EnemySpot& spot = r.enemies[k];
+    if (n >= 5 && k % 3 == 2)
+      spot.kind = EnemyKind::Heavy;
+    else if (n >= 7 && k % 4 == 3)
+      spot.kind = EnemyKind::Fast;
+    if (n >= 6 && static_cast<int>(k) >= n - n / 3) spot.afterKills = n / 3;
+  }
 }
 
 // Two minutes to reach the station.
@@ -23,18 +46,21 @@ MissionRow station(const char* objective, Clock revive) {
   return r;
 }
 
-// Mission N (2..10) asks for N kills, with N robots to find; a minute plus 30 s per robot. The
-// first two fights also let a missile kill be heard.
+// Mission N (2..10) asks for N kills, with N robots to find; a minute plus 30 s per robot up to
+// mission 4, then 10 s more per mission, so the clock matters a little late on: a player who
+// fights well needs a fifth of mission 9's, a slower one nearly half. The first two fights also
+// let a missile kill be heard.
 MissionRow defeat(int n, const char* objective, Clock revive) {
   MissionRow r;
   r.goal = MissionGoal::Kills;
   r.killTarget = n;
   r.objective = objective;
-  const int seconds = 60 + 30 * n;
+  const int seconds = n <= 4 ? 60 + 30 * n : 180 + 10 * (n - 4);
   r.timeLimit = {static_cast<float>(seconds / 60), static_cast<float>(seconds % 60)};
   r.revive = revive;
-  r.enemies = lineAhead(n);
+  r.enemies = spread(n);
   r.missileKillBlast = n <= 3;
+  ramp(r, n);
   return r;
 }
 }  // namespace

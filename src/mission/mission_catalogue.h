@@ -23,9 +23,15 @@ struct Clock {
   float seconds;
 };
 
+// What an enemy robot is built as: the standard one; a heavy one with plates on its sides too
+// (only its back is open) and a shorter wind-up; a fast one that walks twice as quick.
+enum class EnemyKind { Standard, Heavy, Fast };
+
 // One enemy robot of a mission's group.
 struct EnemySpot {
   Vec3 offset;  // from the mission's start marker, on the road
+  EnemyKind kind = EnemyKind::Standard;
+  int afterKills = 0;  // it arrives once the mission has this many kills (a later wave)
 };
 
 struct MissionRow {
@@ -36,6 +42,12 @@ struct MissionRow {
   Clock revive{};                  // the countdown after a revive (set to it, not added)
   std::vector<EnemySpot> enemies;  // group "L<n>_Enemy"; a mission without enemies has no group
   bool missileKillBlast = false;   // a missile kill plays the explosion sound too
+  // How hard its enemies fight.
+  float grace = 1.0f;       // seconds from an enemy's first sight of the player to its first wind-up
+  float windUp = 2.0f;      // seconds of warning (the chest open and glowing) before each shot
+  int maxShooters = 1;      // enemies winding up at once
+  float cooldown = 2.0f;    // seconds from an enemy's shot to its next wind-up
+  float shotDamage = 5.0f;  // of the player's 100 per shot that reaches it
 };
 
 class MissionCatalogue : public EngineExtension {

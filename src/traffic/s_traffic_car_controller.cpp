@@ -6,6 +6,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/collider.h"
+#include "platform/render/eye_view.h"
 #include "traffic/s_traffic_manager.h"
 #include "traffic/s_waypoint_manager.h"
 
@@ -18,6 +19,9 @@ namespace {
 
 // A node this close behind a car has been driven over.
 constexpr float kPassedNear = 5.0f;
+
+// How far a car reaches round its middle, for whether it is in view.
+constexpr float kCarReach = 3.0f;
 
 // 2π as a 32-bit float, so the speed reads as the game always computed it.
 constexpr float kTwoPi = 6.2831855f;
@@ -113,7 +117,9 @@ bool S_Traffic_CarController::passedNode(Vec3 position, Vec3 node) const {
 
 void S_Traffic_CarController::Update() {
   WheelCollider& fl = *FL_Wheel;
-  if (!isBreaking && inRadius) {
+  // The wheel models only show: a car out of sight keeps their turn, and takes the wheels' own
+  // up again when it comes into view.
+  if (!isBreaking && inRadius && inEyesView(engine(), gameObject().position(), kCarReach)) {
     fl.getWorldPose(F_wheelPosition, F_wheelRotation);
     BL_Wheel->getWorldPose(B_wheelPosition, B_wheelRotation);
     // The models usually share a parent (the car): its pose is read once for all four, and a

@@ -9,7 +9,7 @@
 namespace pm::test {
 namespace {
 
-TEST(Crosshair, TurnsRedOnAHitZoneAndStaysRed) {
+TEST(Crosshair, RedOnlyWhileOverAHitZone) {
   Engine engine;
   registerGameContent(engine);
   engine.registerTag("BulletCollide");
@@ -37,11 +37,12 @@ TEST(Crosshair, TurnsRedOnAHitZoneAndStaysRed) {
 
   eye->setRotation(Quat::euler(0, 90, 0));  // towards +x, the hit zone
   engine.runFrame();
-  EXPECT_EQ(cross->color, Color::red());
+  EXPECT_TRUE(aim->onTarget);
+  EXPECT_NE(cross->color, Color::white());
   eye->setRotation(Quat::euler(0, 180, 0));  // at nothing
   engine.runFrame();
   EXPECT_FALSE(aim->hit);
-  EXPECT_EQ(cross->color, Color::red()) << "never turned back";
+  EXPECT_EQ(cross->color, Color::white()) << "white again off the target";
 }
 
 }  // namespace

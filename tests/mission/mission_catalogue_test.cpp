@@ -87,5 +87,35 @@ TEST_F(MissionRows, MissionOneCountsNoKillsWhateverItsTarget) {
   EXPECT_FALSE(active("LevelCompleteDialouge"));
 }
 
+TEST_F(MissionRows, TheFightsHardenFromMissionTwoToTen) {
+  const MissionCatalogue& rows = missions(engine);
+  const MissionRow &first = rows.row(2), &last = rows.row(10);
+  EXPECT_GT(first.grace, last.grace);
+  EXPECT_GT(first.windUp, last.windUp);
+  EXPECT_LT(first.maxShooters, last.maxShooters);
+  EXPECT_GT(first.cooldown, last.cooldown);
+  EXPECT_LT(first.shotDamage, last.shotDamage);
+  auto seconds = [](const MissionRow& r) { return r.timeLimit.minutes * 60 + r.timeLimit.seconds; };
+  for (int n = 3; n <= 10; ++n) {
+    SCOPED_TRACE(n);
+    const MissionRow &row = rows.row(n), &before = rows.row(n - 1);
+    EXPECT_LE(row.grace, before.grace);
+    EXPECT_LE(row.windUp, before.windUp);
+    EXPECT_GE(row.maxShooters, before.maxShooters);
+    EXPECT_LE(row.cooldown, before.cooldown);
+    EXPECT_GE(row.shotDamage, before.shotDamage);
+    // More robots to find, never less time; but less time per robot as the missions go on.
+    EXPECT_GE(seconds(row), seconds(before));
+    EXPECT_LT(seconds(row) / row.killTarget, seconds(before) / before.killTarget);
+  }
+  auto heavy = [](const MissionRow& r) {
+    return std::count_if(r.enemies.begin(), r.enemies.end(),
+                         [](const EnemySpot& s) { return s.kind == EnemyKind::Heavy; });
+  };
+  EXPECT_EQ(heavy(first), 0);
+  EXPECT_GT(heavy(last), 0);
+  for (const EnemySpot& s : last.enemies) EXPECT_LT(s.afterKills, last.killTarget) << "every wave can come";
+}
+
 }  // namespace
 }  // namespace pm::test

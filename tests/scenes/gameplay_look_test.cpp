@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/physics/rigidbody.h"
+#include "platform/render/draw_batches.h"
 #include "platform/render/draw_list.h"
 #include "platform/render/particles.h"
 #include "platform/render/unfold.h"
@@ -156,7 +157,13 @@ TEST_F(GameplayLook, PoliceLightsLightTheRoadRedOrBlue) {
       << "the flashing pattern lights the street in both colours";
 }
 
-TEST_F(GameplayLook, AMissileKillExplodesInParticlesThatAreGoneAfterTheEffectsLifetime) {
+// The angle between two rotations, in degrees.
+float degreesBetween(Quat a, Quat b) {
+  float d = std::abs(a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w);
+  return 2 * std::acos(std::min(d, 1.0f)) * 57.2958f;
+}
+
+TEST_F(GameplayLook, AMissileOnACarFlashesBurstsIntoFireThrowsDebrisAndTossesTheWreck) {
   startMission10();
   DrawList list = buildDrawList(engine, 1280, 720);
   ObjRef car;
@@ -166,47 +173,94 @@ TEST_F(GameplayLook, AMissileKillExplodesInParticlesThatAreGoneAfterTheEffectsLi
   ASSERT_TRUE(car) << "a traffic car in view";
   while (car && car->name() != "TrafficCar") car = car->parent();
   ASSERT_TRUE(car);
-  ObjRef rocket = engine.spawn(Template{"Rocket"}, car->position() + Vec3{0, 1, -3});
-  engine.deliverTrigger(*rocket, TriggerPhase::Enter, Contact{car, {}, car->position()});
+  const Vec3 carAt = car->position();
+  ObjRef rocket = engine.spawn(Template{"Rocket"}, carAt + Vec3{0, 1, -3});
+  engine.deliverTrigger(*rocket, TriggerPhase::Enter, Contact{car, {}, carAt});
   ObjRef boom = engine.find("123");
   ASSERT_TRUE(boom);
   Ref<Particles> fx = boom->getComponent<Particles>();
   ASSERT_TRUE(fx);
   EXPECT_FLOAT_EQ(fx->lifetime, 4) << "as long as the missile's script keeps the explosion";
-  auto drawnParts = [&] {
-    std::set<std::string> parts;
-    for (const DrawItem& it : buildDrawList(engine, 1280, 720).items) {
-      if (it.path == "123" || it.path.rfind("123/", 0) == 0) parts.insert(it.path);
-    }
-    return parts;
+  auto drawn = [&](const std::string& part) {
+    int n = 0;
+    for (const DrawItem& it : buildDrawList(engine, 1280, 720).items) n += it.path == part;
+    return n;
   };
+  auto lit = [&] {
+    for (const DrawLight& l : buildDrawList(engine, 1280, 720).lights) {
+      if (l.object == boom) return true;
+    }
+    return false;
+  };
+  ObjRef wreck = engine.find("Wreck");
+  ASSERT_TRUE(wreck) << "the car's wreck is thrown by the blast";
+  EXPECT_FALSE(wreck->compareTag("traffic")) << "the wreck is not traffic: the car itself is gone";
+  EXPECT_TRUE(wreck->find("CarBody")) << "it looks like the car that was hit";
+  const Quat wreckTurn = wreck->rotation();
+
   engine.runFrame(Engine::kHeadlessFrame);
-  EXPECT_EQ(drawnParts(),
-            (std::set<std::string>{"123", "123/Core", "123/Debris", "123/Smoke", "123/Scorch"}));
-  ObjRef debris = boom->find("Debris"), smoke = boom->find("Smoke");
-  ASSERT_TRUE(debris && smoke);
+  EXPECT_FALSE(car.alive()) << "the car goes as before";
+  EXPECT_EQ(drawn("123"), 1) << "the flash";
+  EXPECT_TRUE(lit()) << "the flash lights the street round it";
+  const int firstFire = drawn("123/Fire");
+  EXPECT_GE(firstFire, 1);
+  EXPECT_LT(firstFire, 25) << "the fireball's puffs are let out over a tenth of a second, not at once";
+  EXPECT_GE(drawn("123/Debris"), 1);
+  EXPECT_EQ(drawn("123/Scorch"), 1);
+  ObjRef fire = boom->find("Fire"), debris = boom->find("Debris"), smoke = boom->find("Smoke");
+  ASSERT_TRUE(fire && debris && smoke);
   const Vec3 debrisAt = debris->position();
-  const float smokeScale = smoke->localScale().x;
+  const float fireScale = fire->localScale().x;
+  const Color fireHot = fire->getComponent<Renderer>()->material().color;
 
-  play(1.5);
+  play(0.12);
+  EXPECT_GE(drawn("123/Fire"), 45) << "about fifty puffs in the fireball";
+  EXPECT_EQ(drawn("123"), 0) << "the flash is over after a tenth of a second";
+  EXPECT_FALSE(lit());
+  // The fireball's runs: its fifty puffs are instances of a few draws, not fifty.
+  int fireRuns = 0;
+  DrawList now = buildDrawList(engine, 1280, 720);
+  for (const DrawBatch& b : batchScene(now, false)) {
+    bool fiery = false;
+    for (size_t i : b.items) fiery = fiery || now.items[i].path == "123/Fire";
+    fireRuns += fiery;
+  }
+  EXPECT_LE(fireRuns, 8);
+  EXPECT_GT(wreck->position().y, carAt.y + 0.5f) << "tossed up";
+  EXPECT_GT(degreesBetween(wreck->rotation(), wreckTurn), 10) << "and spun";
+
+  play(0.5);
+  EXPECT_GT(fire->localScale().x, 2 * fireScale) << "the fireball swells";
+  const Color cooler = fire->getComponent<Renderer>()->material().color;
+  EXPECT_LT(cooler.g + cooler.b, fireHot.g + fireHot.b - 0.5f) << "from white-hot to orange and soot";
+  EXPECT_GT(drawn("123/Smoke"), 0);
+  const float smokeY = smoke->position().y, smokeScale = smoke->localScale().x;
+
+  play(0.9);
+  EXPECT_EQ(drawn("123/Fire"), 0) << "the fireball is gone in about a second";
   EXPECT_GT((debris->position() - debrisAt).length(), 2) << "debris is thrown out";
-  EXPECT_GT(smoke->localScale().x, 1.5f * smokeScale) << "smoke billows";
-  std::set<std::string> later = drawnParts();
-  EXPECT_FALSE(later.count("123")) << "the fireball's burst is over";
-  EXPECT_TRUE(later.count("123/Smoke"));
+  EXPECT_GT(smoke->position().y, smokeY + 1) << "smoke rises";
+  EXPECT_GT(smoke->localScale().x, 1.3f * smokeScale) << "and billows";
+  EXPECT_TRUE(engine.find("Flames")) << "the wreck burns";
 
-  play(2.3);
-  ASSERT_TRUE(boom.alive());
-  EXPECT_LT(smoke->getComponent<Renderer>()->material().color.a, 0.5f) << "the smoke fades before the end";
+  play(0.6);
+  const Vec3 lying = debris->position();
   play(0.3);
-  EXPECT_FALSE(boom.alive());
-  EXPECT_TRUE(drawnParts().empty()) << "nothing of the explosion is left after its lifetime";
-}
+  EXPECT_LT(lying.y, 0.2f) << "debris comes down on the street";
+  EXPECT_LT((debris->position() - lying).length(), 1e-3f) << "and lies there";
+  ASSERT_TRUE(wreck.alive());
+  EXPECT_LT(wreck->position().y, carAt.y + 1.5f) << "the wreck is down again";
 
-// The angle between two rotations, in degrees.
-float degreesBetween(Quat a, Quat b) {
-  float d = std::abs(a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w);
-  return 2 * std::acos(std::min(d, 1.0f)) * 57.2958f;
+  play(0.6);
+  ASSERT_TRUE(boom.alive());
+  EXPECT_LT(smoke->getComponent<Renderer>()->material().color.a, 0.3f) << "the smoke thins before the end";
+  EXPECT_LT(boom->find("Scorch")->getComponent<Renderer>()->material().color.a, 0.8f) << "the scorch fades";
+  play(1.1);
+  EXPECT_FALSE(boom.alive());
+  for (const DrawItem& it : buildDrawList(engine, 1280, 720).items)
+    EXPECT_NE(it.path.rfind("123", 0), 0u) << "nothing of the explosion is left after its lifetime";
+  play(4.2);
+  EXPECT_FALSE(wreck.alive()) << "the wreck is cleared after burning";
 }
 
 TEST_F(GameplayLook, WheelsSpinWithSpeedAndOnlyTheFrontPairSteers) {

@@ -7,9 +7,11 @@
 #include <numbers>
 
 #include "avatar/fire_button.h"
+#include "avatar/missile.h"
 #include "avatar/robot_convert.h"
 #include "avatar/weapon_rows.h"
 #include "mission/level_managers.h"
+#include "mission/mission_catalogue.h"
 #include "mission/timer.h"
 #include "platform/audio/audio_source.h"
 #include "platform/host/host_link.h"
@@ -17,6 +19,8 @@
 #include "platform/input/input_state.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/render/renderer.h"
+#include "platform/shooter/aim.h"
+#include "platform/shooter/armour.h"
 #include "platform/shooter/enemy_ai.h"
 #include "platform/shooter/health_hud.h"
 #include "platform/shooter/player_health.h"
@@ -59,7 +63,7 @@ class RobotForm : public ::testing::Test {
   float healthFill() { return engine.find("robotUI/Health")->getComponent<Image>()->fillAmount(); }
   std::vector<ObjRef> activeEnemies(int n) {
     std::vector<ObjRef> out;
-    for (const ObjRef& e : named(std::string("L").append(std::to_string(n)) + "_Enemy")->children())
+    for (const ObjRef& e : named(MissionCatalogue::enemyGroupName(n))->children())
       if (e->activeSelf()) out.push_back(e);
     return out;
   }
@@ -182,14 +186,34 @@ TEST_F(RobotForm, TheCarCannotBeHurt) {
   for (const ObjRef& e : activeEnemies(2)) EXPECT_EQ(e->getComponent<EnemyAI>()->attacks, 0);
 }
 
-// A player who fights, about as well as a person: turns towards the nearest enemy at the mouse's
-// top rate, walks up to it when it is far, and fires the gun button every 0.8 s once the aim
-// has been steady for a moment, a few degrees off either way (some shots miss).
+// A player who fights, about as well as a person: takes the nearest enemy it can see (else the
+// nearest one, walking the streets to it), turns the crosshair onto it at the mouse's top rate,
+// closes in while it is far, and once the aim has been steady for a moment fires every 0.8 s, a
+// few degrees off either way (some shots miss): the gun when the enemy's chest is open for its
+// wind-up or its front is turned away, else a missile through its armour. While any enemy winds
+// up it steps to the side, changing sides every second or so, as a player dodges; walking into
+// something, it backs off to the side. It plays odd
+// missions with a mouse and even ones by touch, with the aim assist.
 struct Fighter {
   double reaction = 0.8;  // seconds of steady aim before the first shot at a target
   double interval = 0.8;  // between shots
   float spread = 5;       // degrees of aim error, varying from shot to shot
 };
+
+// Whether the gun can reach that enemy's core from where the player stands.
+bool coreOpen(const GameObject& enemy, const GameObject& player) {
+  Ref<Armour> armour = enemy.getComponent<Armour>();
+  if (!armour || armour->isOpen()) return true;
+  Vec3 to = player.position() - enemy.position();
+  to.y = 0;
+  return dot(to.normalized(), enemy.forward()) < 0.3f;
+}
+
+// The yaw in degrees from the crosshair's ray to that point, positive to the left.
+float yawTo(const Aim& aim, Vec3 at) {
+  Vec3 f = aim.direction(), to = at - aim.origin();
+  return std::atan2(f.x * to.z - f.z * to.x, f.x * to.x + f.z * to.z) * 180 / std::numbers::pi_v<float>;
+}
 
 TEST_F(RobotForm, EveryMissionIsWonOnTheFirstTryByAPlayerWhoFights) {
   for (int n = 2; n <= 10; ++n) {
@@ -199,40 +223,80 @@ TEST_F(RobotForm, EveryMissionIsWonOnTheFirstTryByAPlayerWhoFights) {
     seconds(3);  // the weapon is drawn 5 s after the switch
     const Fighter me;
     InputState& in = engine.extension<InputState>();
+    // Odd missions by mouse, even ones by touch (with the aim assist).
+    in.setPointer(n % 2 ? InputState::Pointer::Mouse : InputState::Pointer::Touch);
     GameObject& player = *named("Robotplayer");
+    const Aim& aim = *player.getComponent<Aim>();
     FireButton& gun = *named("robotUI")->getComponent<FireButton>();
+    Missile& launcher = *named("robotUI")->getComponent<Missile>();
     PlayerHealth& health = *player.getComponent<PlayerHealth>();
     float lowest = health.health;
     double lastShot = -1, aimedSince = -1;
     unsigned noise = 12345;
-    float offset = 0;
+    float offset = 0, dodge = 1;
+    double dodgeUntil = 0, stepUntil = 0, unstickUntil = 0, checkedAt = engine.time();
+    Vec3 checkedFrom = player.position();
     const double began = engine.time();
+    const Clock limit = missions(engine).row(n).timeLimit;
+    const double allowed = limit.minutes * 60 + limit.seconds;
     // Mission 10's first win shows the campaign's ending in place of the complete panel.
     auto won = [&] { return named("LevelCompleteDialouge") || named("CampaignComplete"); };
-    for (int frame = 0; frame < 60 * 180 && !won() && !named("Levelfield"); ++frame) {
+    // Played until it is won or failed: by the countdown, or by the robot going down.
+    for (int frame = 0; frame < 60 * (allowed + 10) && !won() && !named("Levelfield"); ++frame) {
       ObjRef target;
+      bool targetSeen = false;
       for (const ObjRef& e : activeEnemies(n)) {
-        if (!target ||
-            distance(e->position(), player.position()) < distance(target->position(), player.position()))
+        const bool seen = e->getComponent<EnemyAI>()->inSight(player, player.position() + Vec3{0, 1.2f, 0});
+        if (!target || (seen && !targetSeen) ||
+            (seen == targetSeen &&
+             distance(e->position(), player.position()) < distance(target->position(), player.position()))) {
           target = e;
+          targetSeen = seen;
+        }
       }
       in.setAxis("MouseX", 0);
       in.setAxis("Vertical", 0);
+      bool warned = false;
+      for (const ObjRef& e : activeEnemies(n)) warned = warned || e->getComponent<EnemyAI>()->windingUp();
+      // Still stepping aside while the shot that ends a wind-up is on its way.
+      if (warned) stepUntil = engine.time() + 1.0;
+      if (warned && engine.time() >= dodgeUntil) {
+        dodge = -dodge;
+        dodgeUntil = engine.time() + 1.1;
+      }
+      in.setAxis("Horizontal", engine.time() < stepUntil ? dodge : 0.0f);
       if (target) {
-        Vec3 to = target->position() - player.position();
-        to.y = 0;
-        Vec3 f = player.forward();
-        float angle =
-            std::atan2(f.x * to.z - f.z * to.x, f.x * to.x + f.z * to.z) * 180 / std::numbers::pi_v<float>;
-        angle += offset;
+        // Out of sight it walks the streets towards it, the way the enemies come.
+        EnemyAI& ai = *target->getComponent<EnemyAI>();
+        const Vec3 core = target->position() + Vec3{0, 1.6f, 0};
+        const Vec3 goal =
+            targetSeen || !ai.route ? target->position() : ai.route(player.position(), target->position());
+        float angle = (targetSeen ? yawTo(aim, core) : yawTo(aim, goal + Vec3{0, 1.6f, 0})) + offset;
         // Positive MouseX turns right (clockwise seen from above), a negative angle here.
         in.setAxis("MouseX", std::clamp(-angle / 10, -1.0f, 1.0f));
-        in.setAxis("Vertical", to.length() > 12 ? 1.0f : 0.0f);
-        bool aimed = std::abs(angle) < 2;
+        const bool walking = !targetSeen || distance(target->position(), player.position()) > 20;
+        in.setAxis("Vertical", walking ? 1.0f : 0.0f);
+        // Walking into something (a lamp post, a car): it backs off to the side for a moment.
+        if (engine.time() - checkedAt >= 0.5) {
+          if (walking && distance(player.position(), checkedFrom) < 0.5f) unstickUntil = engine.time() + 0.8;
+          checkedAt = engine.time();
+          checkedFrom = player.position();
+        }
+        if (engine.time() < unstickUntil) {
+          in.setAxis("Vertical", -0.5f);
+          in.setAxis("Horizontal", dodge);
+        }
+        // On the point it means to aim at, or held on the target by the touch assist: the
+        // crosshair shows red and it fires.
+        bool aimed = targetSeen && (std::abs(angle) < 2 || aim.point().target == target);
         if (!aimed) aimedSince = -1;
         if (aimed && aimedSince < 0) aimedSince = engine.time();
         if (aimed && engine.time() - aimedSince >= me.reaction && engine.time() - lastShot >= me.interval) {
-          gun.BulletFireDown();
+          if (coreOpen(*target, player)) {
+            gun.BulletFireDown();
+          } else {
+            launcher.BulletFireDown();
+          }
           lastShot = engine.time();
           noise = noise * 1103515245u + 12345u;
           offset = (static_cast<float>((noise >> 16) % 2001) / 1000.0f - 1.0f) * me.spread;
@@ -243,15 +307,19 @@ TEST_F(RobotForm, EveryMissionIsWonOnTheFirstTryByAPlayerWhoFights) {
     }
     in.setAxis("MouseX", 0);
     in.setAxis("Vertical", 0);
+    in.setAxis("Horizontal", 0);
     EXPECT_TRUE(won()) << LevelManagers::Count << " of " << n << " down";
     EXPECT_FALSE(named("Levelfield"));
     EXPECT_GT(lowest, 0);
     EXPECT_EQ(engine.errors().sceneErrorCount(), 0) << engine.errors().lines().front();
-    int attacks = 0;
-    for (const ObjRef& e : named(std::string("L").append(std::to_string(n)) + "_Enemy")->children())
+    int attacks = 0, covers = 0;
+    for (const ObjRef& e : named(MissionCatalogue::enemyGroupName(n))->children()) {
       attacks += e->getComponent<EnemyAI>()->attacks;
-    std::cout << "mission " << n << ": " << engine.time() - began << " s, lowest health " << lowest << ", "
-              << attacks << " attacks\n";
+      covers += e->getComponent<EnemyAI>()->coversTaken;
+    }
+    std::cout << "mission " << n << ": " << LevelManagers::Count << " of " << n << " down in "
+              << engine.time() - began << " s of " << allowed << ", lowest health " << lowest << ", "
+              << attacks << " attacks, " << covers << " times in cover\n";
   }
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/audio/audio_source.h"
+#include "platform/render/camera.h"
 #include "platform/render/debug_draw.h"
 #include "traffic/s_traffic_car_controller.h"
 #include "traffic_fixture.h"
@@ -86,6 +87,40 @@ TEST_F(TrafficCarTest, SpeedReadsTheFrontWheelsSpinInKilometresPerHour) {
   EXPECT_EQ(c.FR_Wheel->motorTorque, 50.0f);
   EXPECT_EQ(c.BL_Wheel->motorTorque, 0.0f) << "rear wheels are not driven";
   EXPECT_NEAR(c.FL_Wheel->steerAngle, 0.0f, 1.0f);
+}
+
+// The wheel models only show: a car out of sight keeps their turn, and takes up the wheels' own
+// as soon as it is in view.
+TEST_F(TrafficCarTest, OnlyCarsInViewTurnTheirWheelModels) {
+  ground();
+  manager({}, 500);
+  GameObject& eye = engine.createObject("Eye");
+  eye.setPosition({0, 2, -40});
+  eye.addComponent<Camera>().main = true;  // looking along +z
+  S_Traffic_CarController& seen = car({{0, 0.5f, 0}, {0, 0.5f, 200}}, 1);
+  S_Traffic_CarController& unseen = car({{3, 0.5f, -80}, {3, 0.5f, -280}}, 1);  // behind the eye
+  step();
+  auto same = [](Quat a, Quat b) {
+    return std::abs(a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w) > 0.9999f;
+  };
+  auto wheelTurn = [](const S_Traffic_CarController& c) {
+    Vec3 hub;
+    Quat q;
+    c.FL_Wheel->getWorldPose(hub, q);
+    return q;
+  };
+  const Quat seenAtStart = seen.wheel_FL->rotation(), unseenAtStart = unseen.wheel_FL->rotation();
+  steps(100);
+  ASSERT_GT(seen.currSpeed, 5.0f);
+  ASSERT_GT(unseen.currSpeed, 5.0f);
+  EXPECT_FALSE(same(seen.wheel_FL->rotation(), seenAtStart));
+  EXPECT_TRUE(same(seen.wheel_FL->rotation(), wheelTurn(seen)));
+  EXPECT_TRUE(same(unseen.wheel_FL->rotation(), unseenAtStart));
+
+  eye.setRotation(Quat::euler(0, 180, 0));
+  step();
+  EXPECT_TRUE(same(unseen.wheel_FL->rotation(), wheelTurn(unseen)));
+  EXPECT_TRUE(same(unseen.wheel_BR->rotation(), unseen.B_wheelRotation));
 }
 
 TEST_F(TrafficCarTest, BrakesAndFreezesForWhatItsSensorHoldsAndIsReleasedInTheSameStep) {

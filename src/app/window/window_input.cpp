@@ -107,6 +107,7 @@ void WindowInput::handle(const SDL_Event& ev, float& mouseX, float& mouseY) {
       break;
     case SDL_MOUSEMOTION:
       if (ev.motion.which == SDL_TOUCH_MOUSEID) break;
+      engine_.extension<InputState>().setPointer(InputState::Pointer::Mouse);
       mouseX += static_cast<float>(ev.motion.xrel) * 0.1f;
       mouseY -= static_cast<float>(ev.motion.yrel) * 0.1f;
       break;
@@ -132,6 +133,7 @@ void WindowInput::handle(const SDL_Event& ev, float& mouseX, float& mouseY) {
       actions_.windowSize(ww, wh);
       float x = ev.tfinger.x * static_cast<float>(ww) - f.x, y = ev.tfinger.y * static_cast<float>(wh) - f.y;
       if (ev.type == SDL_FINGERDOWN) {
+        engine_.extension<InputState>().setPointer(InputState::Pointer::Touch);
         focused_ = {};
         if (!pointerDown(ev.tfinger.fingerId, x, y)) touchDown(ev.tfinger.fingerId, x, y, f.w);
       } else if (ev.type == SDL_FINGERMOTION) {

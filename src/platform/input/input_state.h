@@ -22,6 +22,10 @@ class InputState : public EngineExtension {
   // Buttons: "Fire", "Missile", "Brake", "Jump"...
   bool held(std::string_view button) const;
   void setHeld(std::string_view button, bool on);
+  // What the look comes from: aim help is for a thumb on glass, never for a mouse.
+  enum class Pointer { Touch, Mouse };
+  Pointer pointer() const { return pointer_; }
+  void setPointer(Pointer p) { pointer_ = p; }
 
   // A request to the game controllers' motors: `strength` 0..1 for `seconds`. A stronger request
   // replaces a weaker one that has not been played yet; the window takes it each frame.
@@ -35,6 +39,7 @@ class InputState : public EngineExtension {
  private:
   std::map<std::string, float, std::less<>> axes_;
   std::map<std::string, bool, std::less<>> buttons_;
+  Pointer pointer_ = Pointer::Touch;
   Rumble rumble_;
 };
 

@@ -22,6 +22,10 @@ bool ExactRayCallback::needsCollision(btBroadphaseProxy* proxy) const {
     if (self.acceptChild(o, -1)) self.testBox(o, -1, o.getWorldTransform(), *box);
     return false;
   }
+  if (shape->getShapeType() == STATIC_PLANE_PROXYTYPE) {
+    if (self.acceptChild(o, -1)) self.testPlane(o, *static_cast<const btStaticPlaneShape*>(shape));
+    return false;
+  }
   if (!shape->isCompound()) return true;
   const auto& compound = *static_cast<const btCompoundShape*>(shape);
   bool others = false;
@@ -82,6 +86,22 @@ void ExactRayCallback::testBox(const btCollisionObject& o, int child, const btTr
   m_hitNormalWorld = frame.getBasis() * normal;
   m_hitPointWorld.setInterpolate3(m_rayFromWorld, m_rayToWorld, enter);
   hitChild = child;
+}
+
+// Both faces count, and the normal faces the ray's start, as Bullet's triangle test has it.
+void ExactRayCallback::testPlane(const btCollisionObject& o, const btStaticPlaneShape& plane) {
+  const btTransform& frame = o.getWorldTransform();
+  const btVector3 normal = frame.getBasis() * plane.getPlaneNormal();
+  const btScalar level = plane.getPlaneConstant() + normal.dot(frame.getOrigin());
+  const btScalar a = normal.dot(m_rayFromWorld) - level, b = normal.dot(m_rayToWorld) - level;
+  if (a * b >= 0) return;
+  const btScalar t = a / (a - b);
+  if (t >= m_closestHitFraction) return;
+  m_closestHitFraction = t;
+  m_collisionObject = &o;
+  m_hitNormalWorld = a > 0 ? normal : -normal;
+  m_hitPointWorld.setInterpolate3(m_rayFromWorld, m_rayToWorld, t);
+  hitChild = -1;
 }
 
 }  // namespace pm::physics

@@ -1,7 +1,8 @@
 // Ray tests for the physics sources. Bullet's convex ray test stops short of large boxes or
 // misses them outright (a long street, a ground slab), so box shapes, alone or in a compound,
-// are hit by an exact slab test; Bullet tests the rest. A ray that starts inside a box does not
-// hit it.
+// are hit by an exact slab test; a plane (the ground) is met analytically, as Bullet would but
+// without its two triangles; Bullet tests the rest. A ray that starts inside a box does not hit
+// it.
 #pragma once
 
 #include <btBulletDynamicsCommon.h>
@@ -24,6 +25,7 @@ class ExactRayCallback : public btCollisionWorld::ClosestRayResultCallback {
 
  private:
   void testBox(const btCollisionObject& o, int child, const btTransform& frame, const btBoxShape& box);
+  void testPlane(const btCollisionObject& o, const btStaticPlaneShape& plane);
 };
 
 }  // namespace pm::physics

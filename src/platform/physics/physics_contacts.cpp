@@ -9,8 +9,9 @@
 namespace pm::physics {
 
 namespace {
-uint64_t keyOf(const Ref<Component>& c) {
-  return (static_cast<uint64_t>(c.id().index) << 32) | c.id().generation;
+template <class Id>
+uint64_t keyOf(const Id& id) {
+  return (static_cast<uint64_t>(id.index) << 32) | id.generation;
 }
 bool onDynamicBody(const Proxy& p) {
   return p.body && p.body->dynamic();
@@ -45,12 +46,20 @@ bool Simulation::sideOf(const Proxy& p, int childIndex, const btCollisionObject*
   const Collider& c = *record->component;
   // A collider destroyed this frame is still in the world until the frame ends; it counts as gone.
   if (!engine_.componentAt(c.id())) return false;
-  out.side.object = c.object();
-  out.side.body = p.body ? p.body->component->object() : ObjRef();
-  out.side.collider = c.self<Component>();
+  out.record = record;
+  out.body = p.body;
   out.bullet = o;
   trigger = trigger || c.isTrigger();
   return true;
+}
+
+void Simulation::resolve(Side& s) {
+  if (s.resolved) return;
+  s.resolved = true;
+  const Collider& c = *s.record->component;
+  s.side.object = c.object();
+  s.side.body = s.body ? s.body->component->object() : ObjRef();
+  s.side.collider = c.self<Component>();
 }
 
 void Simulation::gatherTouches() {
@@ -83,8 +92,8 @@ void Simulation::gatherTouches() {
       if (!sideOf(*p0, pt.m_index0, o0, t.a, t.trigger) || !sideOf(*p1, pt.m_index1, o1, t.b, t.trigger))
         continue;
       if (!t.trigger && !onDynamicBody(*p0) && !onDynamicBody(*p1)) continue;
-      t.keyA = keyOf(t.a.side.collider);
-      t.keyB = keyOf(t.b.side.collider);
+      t.keyA = keyOf(t.a.record->component->id());
+      t.keyB = keyOf(t.b.record->component->id());
       if (t.keyA > t.keyB) {
         std::swap(t.keyA, t.keyB);
         std::swap(t.a, t.b);
@@ -104,12 +113,16 @@ void Simulation::gatherTouches() {
 void Simulation::diffTouches() {
   events_.clear();
   size_t i = 0, j = 0;
+  // A trigger's sides are resolved every step (it reports each one, and its exit needs them
+  // after its records may be gone); a collision's only when it begins.
   while (i < touching_.size() || j < found_.size()) {
     if (j == found_.size() || (i < touching_.size() && touching_[i] < found_[j])) {
       const Touch& gone = touching_[i++];
       if (gone.trigger) events_.push_back({TriggerPhase::Exit, gone.a.side, gone.b.side, gone.point, {}});
     } else if (i == touching_.size() || found_[j] < touching_[i]) {
-      const Touch& fresh = found_[j++];
+      Touch& fresh = found_[j++];
+      resolve(fresh.a);
+      resolve(fresh.b);
       if (fresh.trigger) {
         events_.push_back({TriggerPhase::Enter, fresh.a.side, fresh.b.side, fresh.point, {}});
       } else {
@@ -117,9 +130,13 @@ void Simulation::diffTouches() {
             {std::nullopt, fresh.a.side, fresh.b.side, fresh.point, toVec(approachVelocity(fresh))});
       }
     } else {
-      const Touch& still = found_[j++];
+      Touch& still = found_[j++];
       ++i;
-      if (still.trigger) events_.push_back({TriggerPhase::Stay, still.a.side, still.b.side, still.point, {}});
+      if (still.trigger) {
+        resolve(still.a);
+        resolve(still.b);
+        events_.push_back({TriggerPhase::Stay, still.a.side, still.b.side, still.point, {}});
+      }
     }
   }
   touching_.swap(found_);

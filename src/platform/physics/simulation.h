@@ -72,9 +72,14 @@ class Simulation {
   static ColliderRecord* colliderOf(const Proxy& p, int childIndex);
 
  private:
+  // Resolved into handles only when an event needs it: a touch that goes on quietly (a walker on
+  // the ground) costs its keys alone.
   struct Side {
     ContactSide side;
     const btCollisionObject* bullet = nullptr;  // valid during the step that found it
+    const ColliderRecord* record = nullptr;     // likewise
+    const BodyRecord* body = nullptr;           // likewise
+    bool resolved = false;
   };
   struct Touch {
     uint64_t keyA = 0, keyB = 0;  // collider ids, keyA < keyB
@@ -126,6 +131,7 @@ class Simulation {
   void diffTouches();
   void deliverEvents();
   bool sideOf(const Proxy& p, int childIndex, const btCollisionObject* o, Side& out, bool& trigger) const;
+  static void resolve(Side& s);
   btVector3 approachVelocity(const Touch& t) const;
 
   Engine& engine_;

@@ -40,13 +40,50 @@ void CameraShake::addTrauma(float amount) {
   since_ = engine_.realTime();
 }
 
+void CameraShake::kick(float pitchDegrees, float yawDegrees) {
+  if (!std::isfinite(pitchDegrees) || !std::isfinite(yawDegrees)) return;
+  kick_ = kickLeft() + Vec3{pitchDegrees, yawDegrees, 0};
+  kickedAt_ = engine_.realTime();
+}
+
+Vec3 CameraShake::kickLeft() const {
+  if (kickSeconds <= 0) return {};
+  // Out at once, then eased back: fast at first, settling at the end.
+  const float left = 1 - static_cast<float>(engine_.realTime() - kickedAt_) / kickSeconds;
+  return left > 0 ? kick_ * (left * left) : Vec3{};
+}
+
 Quat CameraShake::offset() const {
+  const float k = std::max(scale, 0.0f);
+  const Vec3 kicked = kickLeft() * k;
+  const Quat kickTurn = kicked.x != 0 || kicked.y != 0 ? Quat::euler(kicked.x, kicked.y, 0) : Quat{};
   float t = trauma();
-  float strength = t * t * std::max(scale, 0.0f);
-  if (strength <= 0) return Quat{};
+  float strength = t * t * k;
+  if (strength <= 0) return kickTurn;
   double at = engine_.realTime() * frequency;
-  return Quat::euler(maxDegrees.x * strength * noise(at, 1), maxDegrees.y * strength * noise(at, 2),
-                     maxDegrees.z * strength * noise(at, 3));
+  return kickTurn * Quat::euler(maxDegrees.x * strength * noise(at, 1),
+                                maxDegrees.y * strength * noise(at, 2),
+                                maxDegrees.z * strength * noise(at, 3));
+}
+
+void CameraShake::hold(double seconds) {
+  if (!(seconds > 0)) return;
+  holdUntil_ = std::max(holdUntil_, engine_.realTime() + seconds);
+}
+
+bool CameraShake::holding() const {
+  return engine_.realTime() < holdUntil_;
+}
+
+void CameraShake::drawnPose(Vec3& eye, Quat& rotation) {
+  if (holding() && poseKnown_) {
+    eye = heldEye_;
+    rotation = heldRotation_;
+    return;
+  }
+  heldEye_ = eye;
+  heldRotation_ = rotation;
+  poseKnown_ = true;
 }
 
 }  // namespace pm

@@ -83,7 +83,7 @@ MeshCut meshCut(const DrawItem& item, bool alwaysCoarse) {
   c.shape = item.mesh;
   if (item.mesh == MeshShape::Box || item.mesh == MeshShape::None) return c;
   c.tiny = item.pixels < kTinyPixels;
-  c.coarse = alwaysCoarse || c.tiny || item.pixels < kCoarsePixels;
+  c.coarse = alwaysCoarse || item.rough || c.tiny || item.pixels < kCoarsePixels;
   if (item.mesh == MeshShape::Capsule) {
     c.capsuleShare = capsuleShare(item.size);
     if (c.capsuleShare == 0) c.shape = MeshShape::Sphere;
@@ -138,9 +138,13 @@ std::vector<DrawBatch> batchScene(const DrawList& list, bool alwaysCoarse) {
 }
 
 std::vector<DrawBatch> batchShadowCasters(const DrawList& list) {
+  if (!list.sun.shadows) return {};
+  return batchShadowCasters(list, list.sun.casters);
+}
+
+std::vector<DrawBatch> batchShadowCasters(const DrawList& list, const std::vector<size_t>& casters) {
   std::vector<DrawBatch> out;
-  if (!list.sun.shadows) return out;
-  for (size_t i : list.sun.casters) {
+  for (size_t i : casters) {
     const DrawItem& it = list.items[i];
     MeshCut cut{it.mesh, it.mesh != MeshShape::Box, false, 0};
     // Capsules cast as their bounding ball's mesh stretched: close enough for a shadow.

@@ -53,6 +53,8 @@ std::vector<DrawBatch> batchScene(const DrawList& list, bool alwaysCoarse);
 // The sun's shadow casters by mesh and culling alone (a depth pass needs no colour): coarse round
 // shapes, capsules as their bounding ball. Empty when the list has no shadow pass.
 std::vector<DrawBatch> batchShadowCasters(const DrawList& list);
+// The same for some of them (indices into the list's items).
+std::vector<DrawBatch> batchShadowCasters(const DrawList& list, const std::vector<size_t>& casters);
 
 // Bands of distance from the eye, each twice as deep as the one before: 0 under kNearBand metres,
 // up to 4 from 8 times that on.

@@ -365,8 +365,10 @@ DrawList buildDrawList(const Engine& engine, int width, int height, float uiScal
     cam.object = k->gameObject().ref();
     cam.eye = k->gameObject().position();
     cam.rotation = k->gameObject().rotation();
-    if (const CameraShake* shake = engine.findExtension<CameraShake>())
+    if (CameraShake* shake = engine.findExtension<CameraShake>()) {
+      shake->drawnPose(cam.eye, cam.rotation);
       cam.rotation = cam.rotation * shake->offset();
+    }
     cam.fieldOfView = k->fieldOfView;
     cam.nearClip = k->nearClip;
     cam.farClip = k->farClip;
@@ -411,6 +413,7 @@ DrawList buildDrawList(const Engine& engine, int width, int height, float uiScal
     item.material = r->materials.empty() ? Material{} : r->materials.front();
     item.skinned = componentCast<SkinnedMeshRenderer>(r) != nullptr;
     item.scenery = r->scenery;
+    item.rough = r->rough;
     list.items.push_back(std::move(item));
   }
   markOccluded(list.items, cam.eye, w * h);

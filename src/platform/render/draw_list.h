@@ -50,6 +50,7 @@ struct DrawItem {
   Material material;
   bool skinned = false;
   bool scenery = false;  // its renderer's `scenery`
+  bool rough = false;    // its renderer's `rough`
   Mat4 world{};          // the object's whole transform times the shape's size
   UiRect screen;         // the bounding box's projection, clipped to the framebuffer
   float pixels = 0;      // the area of that rectangle: an upper bound of what is seen

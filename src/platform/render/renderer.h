@@ -21,6 +21,9 @@ class Renderer : public Component {
   // Small street furniture (lamps, trees, benches): left out at low detail, so weak phones draw
   // the city's streets and buildings, what moves in them and the HUD, and nothing more.
   bool scenery = false;
+  // Always drawn with the few-faceted mesh, however near: a puff of a burst, whose facets its
+  // fading hides, so fifty of them cost what five smooth balls do and share one run.
+  bool rough = false;
 
   // The first material; an empty list gets a default one so callers can always tint.
   Material& material();

@@ -29,7 +29,6 @@ class WalkCycle : public Component {
   void Update() override;
 
  private:
-  bool seen();
   Vec3 last_;
   bool started_ = false;
   float cycle_ = 0, speed_ = 0, idle_ = 0;

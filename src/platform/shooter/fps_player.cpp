@@ -5,6 +5,7 @@
 #include "platform/engine/engine.h"
 #include "platform/input/input_state.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/shooter/aim.h"
 #include "platform/shooter/input_control.h"
 #include "platform/shooter/shooter_events.h"
 
@@ -18,6 +19,10 @@ void FPSPlayer::FixedUpdate() {
   const InputState& in = engine().extension<InputState>();
   GameObject& self = gameObject();
   float turn = in.axis("MouseX") * turnSpeed * lookGain * static_cast<float>(engine().deltaTime());
+  if (Ref<Aim> aim = getComponent<Aim>()) {
+    bool moving = turn != 0 || in.axis("Vertical") != 0 || in.axis("Horizontal") != 0;
+    turn = aim->steer(turn, moving);
+  }
   if (turn != 0) self.setRotation(Quat::angleAxis(turn, Vec3::up()) * self.rotation());
   Vec3 forward = self.forward(), right = self.right();
   forward.y = right.y = 0;

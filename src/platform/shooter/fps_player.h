@@ -1,8 +1,8 @@
 // The shooter kit's player: the robot's body, which walks along its facing with "Vertical",
-// strafes with "Horizontal", turns with "MouseX" and jumps with "Jump" (or its input control's
-// jump button) from standing. The game adds the police-station goal: reaching the trigger tagged
-// "L1_Complete" announces ShooterEvents::goalReached 2 s later, and the game completes the mission
-// (the kit knows no mission).
+// strafes with "Horizontal", turns with "MouseX" (helped by its Aim on touch) and jumps with
+// "Jump" (or its input control's jump button) from standing. The game adds the police-station
+// goal: reaching the trigger tagged "L1_Complete" announces ShooterEvents::goalReached 2 s later,
+// and the game completes the mission (the kit knows no mission).
 #pragma once
 
 #include "platform/engine/engine_fwd.h"

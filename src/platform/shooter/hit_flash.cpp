@@ -12,10 +12,10 @@ PM_DEFINE_COMPONENT(HitFlash, ::pm::Component, [](auto&) {})
 
 void HitFlash::Update() {
   Ref<CharacterDamage> damage = getComponent<CharacterDamage>();
-  if (!damage) return;
-  const float hp = damage->hitPoints;
-  const bool hit = lastHitPoints_ >= 0 && hp < lastHitPoints_;
-  lastHitPoints_ = hp;
+  const float hp = damage ? damage->hitPoints : 0;
+  const bool hit = pending_ || (damage && lastHitPoints_ >= 0 && hp < lastHitPoints_);
+  lastHitPoints_ = damage ? hp : -1;
+  pending_ = false;
   if (hit) {
     if (!flashing()) {
       std::function<void(GameObject&)> paint = [&](GameObject& g) {

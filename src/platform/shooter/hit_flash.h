@@ -1,5 +1,5 @@
-// A character that flashes white for a moment when it takes damage, so a hit reads at a glance:
-// it watches its CharacterDamage's hit points and, when they drop, paints every renderer under it
+// A character that flashes white for a moment when it takes damage (or is told to), so a hit reads at a
+// glance: it watches its CharacterDamage's hit points and, when they drop, paints every renderer under it
 // white for `duration` seconds, then gives each its own colour back. Only looks.
 #pragma once
 
@@ -17,6 +17,8 @@ class HitFlash : public Component {
   Color flash = Color::white();
 
   bool flashing() const { return until_ >= 0; }
+  // Flashes at the next update without any damage taken (a hit on armour).
+  void flashNow() { pending_ = true; }
   void Update() override;
   void OnDisable() override;
 
@@ -28,6 +30,7 @@ class HitFlash : public Component {
   };
   std::vector<Saved> saved_;
   float lastHitPoints_ = -1;
+  bool pending_ = false;
   double until_ = -1;
 };
 

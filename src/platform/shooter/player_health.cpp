@@ -22,6 +22,14 @@ void PlayerHealth::TakeDamage(float amount) {
   if (down()) engine().extension<ShooterEvents>().healthZero.emitFrom(*this, "TakeDamage", *this);
 }
 
+void PlayerHealth::TakeDamageFrom(float amount, Vec3 source) {
+  const float before = health;
+  TakeDamage(amount);
+  if (health >= before) return;  // not taken: off, down already, or no amount
+  recent_.push_back({++hits_, source, before - health});
+  if (recent_.size() > kRecentHits) recent_.pop_front();
+}
+
 void PlayerHealth::Restore() {
   health = maxHealth;
 }

@@ -1,11 +1,13 @@
 // The player's car and robot, the two transforming models, the vehicle camera, the minimap.
 #include "avatar/footsteps.h"
 #include "avatar/robot_convert.h"
+#include "avatar/transform_view.h"
 #include "avatar/vehicle.h"
 #include "avatar/weapon_rows.h"
 #include "menus/robot_skins.h"
 #include "platform/anim/animator.h"
 #include "platform/audio/audio_listener.h"
+#include "platform/audio/audio_source.h"
 #include "platform/audio/engine_note.h"
 #include "platform/engine/engine.h"
 #include "platform/minimap/minimap.h"
@@ -16,6 +18,7 @@
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/skinned_mesh_renderer.h"
+#include "platform/shooter/aim.h"
 #include "platform/shooter/body_rig.h"
 #include "platform/shooter/fps_player.h"
 #include "platform/shooter/input_control.h"
@@ -240,6 +243,7 @@ void buildAvatar(Engine& e, Built& b, const Sounds& sounds) {
   GameObject& cam = e.createObject("Carcam");
   cam.addComponent<Camera>().main = true;
   cam.addComponent<VehicleCamera>().target = car.ref();
+  cam.addComponent<TransformView>();
   cam.addComponent<AudioListener>();
   b.carcam = cam.ref();
 
@@ -259,6 +263,8 @@ void buildAvatar(Engine& e, Built& b, const Sounds& sounds) {
   RobotConvert& convert = convertHolder.addComponent<RobotConvert>();
   convert.vc = car.ref();
   convert.Carcam = cam.ref();
+  convert.landing = convertHolder.addComponent<AudioSource>().self<AudioSource>();
+  convert.landingThud = AudioClip::create("LandingThump", 0.4);
   convert.WalkingRobot = robotForm.ref();
   convert.Robotplayer = b.robotPlayer;
   GameObject& carRobot = model(e, "CarRobot", {}, MeshShape::Box, {2, 2.5f, 3}, {0.2f, 0.3f, 0.9f, 1});
@@ -281,13 +287,18 @@ void buildAvatar(Engine& e, Built& b, const Sounds& sounds) {
   GameObject& inner = e.createObject("InnerRobot_third", b.robotPlayer, false);
   inner.addComponent<Camera>();
   inner.addComponent<AudioListener>();
-  // Over the right shoulder, turned in a little so the crosshair meets the gun's line some 30 m
-  // out: the robot stands left of the middle and what it shoots at stays in view.
+  // Over the right shoulder, turned in a little so the robot stands left of the middle, and
+  // looking down so gently that the crosshair's ray stays at an enemy's height from 10 m to 100 m:
+  // the shots go where that ray meets something.
   inner.setLocalPosition({1.3f, 2.8f, -4.6f});
-  inner.setLocalRotation(Quat::euler(4, -2.5f, 0));
+  inner.setLocalRotation(Quat::euler(1.5f, -2.5f, 0));
   // A wall behind the robot pulls the camera in front of it rather than hiding the robot.
   inner.addComponent<CameraArm>().restLocal = inner.localPosition();
   convert.InnerRobot_third = inner.ref();
+  Aim& aim = b.robotPlayer->addComponent<Aim>();
+  aim.camera = inner.ref();
+  aim.ignore = robotForm.ref();
+  aim.targetTag = "Flesh";
   convert.fade = e.createObject("fade", {}, false).ref();
 
   GameObject& map = e.createObject("Minimap");

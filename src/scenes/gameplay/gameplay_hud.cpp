@@ -1,6 +1,8 @@
 // The HUD of both forms (the robot's with its health, hit flash and touch controls), the objective
 // panel and the mission's panels.
 #include <algorithm>
+#include <cmath>
+#include <functional>
 
 #include "ads/mediation/s_ads_triggers.h"
 #include "ads/mediation/s_rewardedvideo.h"
@@ -13,14 +15,17 @@
 #include "mission/anim_func.h"
 #include "mission/game_over.h"
 #include "mission/hit_mark_color.h"
+#include "mission/kill_popup.h"
 #include "mission/mission_catalogue.h"
 #include "platform/anim/animator.h"
 #include "platform/engine/engine.h"
 #include "platform/input/touch_controls.h"
 #include "platform/render/sprite.h"
 #include "platform/render/texture.h"
+#include "platform/shooter/aim.h"
 #include "platform/shooter/health_hud.h"
 #include "platform/shooter/input_control.h"
+#include "platform/shooter/missile_lock.h"
 #include "platform/shooter/player_health.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -126,6 +131,48 @@ std::shared_ptr<Sprite> edgeGlow() {
   return Sprite::create(tex, {0, 0, kW, kH});
 }
 
+// A white square picture `size` pixels across, clear where `alpha` (of a pixel's offset from the
+// middle) says, for an image's colour to tint.
+std::shared_ptr<Sprite> tintable(const char* name, int size,
+                                 const std::function<float(float, float)>& alpha) {
+  auto tex = std::make_shared<Texture>();
+  tex->name = name;
+  tex->width = tex->height = size;
+  tex->rgba.resize(static_cast<size_t>(size * size * 4));
+  const float c = static_cast<float>(size - 1) / 2;
+  for (int y = 0; y < size; ++y) {
+    for (int x = 0; x < size; ++x) {
+      uint8_t* px = &tex->rgba[static_cast<size_t>((y * size + x) * 4)];
+      px[0] = px[1] = px[2] = 255;
+      px[3] = static_cast<uint8_t>(
+          255 * std::clamp(alpha(static_cast<float>(x) - c, static_cast<float>(y) - c), 0.0f, 1.0f));
+    }
+  }
+  return Sprite::create(tex, {0, 0, static_cast<float>(size), static_cast<float>(size)});
+}
+
+// A ring with a dot in its middle, clear elsewhere, for the crosshair's colour to tint.
+std::shared_ptr<Sprite> crosshairRing() {
+  return tintable("Crosshair", 48, [](float dx, float dy) {
+    const float r = std::hypot(dx, dy);
+    const float ring = 1 - std::min(std::abs(r - 17.5f) / 2.5f, 1.0f),
+                dot = 1 - std::min(std::max(r - 2.5f, 0.0f), 1.0f);
+    // Gaps at the four points of the compass, so the target shows through.
+    const bool gap = std::min(std::abs(dx), std::abs(dy)) < 3;
+    return std::max(gap ? 0 : ring, dot);
+  });
+}
+
+// The launcher's lock on a target: a ring with four ticks pointing in at it.
+std::shared_ptr<Sprite> lockRing() {
+  return tintable("LockRing", 64, [](float dx, float dy) {
+    const float r = std::hypot(dx, dy);
+    // The ticks: on the diagonals, from the ring inwards.
+    const bool tick = std::abs(std::abs(dx) - std::abs(dy)) < 2.5f && r > 17 && r < 27;
+    return tick ? 1 : 1 - std::min(std::abs(r - 27) / 2.0f, 1.0f);
+  });
+}
+
 // The robot form's health bar, the red flash of a hit and its sound, and the touch controls: a
 // stick on the left half walks, a drag on the right half looks, and a jump button.
 void robotControls(Engine& e, Built& b, GameObject& robotUI, const Sounds& sounds) {
@@ -153,6 +200,10 @@ void robotControls(Engine& e, Built& b, GameObject& robotUI, const Sounds& sound
   flash.sound = sounds.playerHit;
   flash.speaker = b.robotPlayer->getComponent<AudioSource>();
   flash.health = health.self<PlayerHealth>();
+  // Where the hits come from, round the crosshair.
+  DamageMarkers& markers = e.createObject("HitMarkers", robotUI.ref()).addComponent<DamageMarkers>();
+  markers.health = flash.health;
+  markers.camera = b.robotPlayer->getComponent<Aim>()->camera;
 
   GameObject& stick = e.createObject("MoveStick", robotUI.ref());
   stick.addComponent<Image>().color = {1, 1, 1, 0.18f};
@@ -281,11 +332,23 @@ void buildHud(Engine& e, Built& b, const Sounds& sounds) {
   launcher.Missilesound = sounds.missile;
   launcher.MissileBtn = weaponButton(e, robotUI, missileRow, launcher).gameObject().ref();
 
+  // In the middle of the screen, where the aim's ray leaves the camera.
   GameObject& cross = e.createObject("crossair", robotUI.ref());
-  cross.addComponent<Image>();
-  pin(cross, 0.5f, 0.5f, 10, 10);
+  cross.addComponent<Image>().sprite = crosshairRing();
   HitMarkColor& aim = eye.addComponent<HitMarkColor>();
+  pin(cross, 0.5f, 0.5f, aim.size, aim.size);
   aim.crossair = cross.getComponent<Image>();
+  aim.aim = b.robotPlayer->getComponent<Aim>();
+  aim.tick = AudioClip::create("HitTick", 0.08);
+  aim.speaker = gun.gun;
+  gun.aim = aim.aim;
+  launcher.aim = aim.aim;
+  MissileLock& lock = robotUI.addComponent<MissileLock>();
+  lock.aim = aim.aim;
+  launcher.lock = lock.self<MissileLock>();
+  LockRing& ring = e.createObject("LockRing", robotUI.ref()).addComponent<LockRing>();
+  ring.lock = launcher.lock;
+  ring.ring = lockRing();
 
   // Objective panel.
   GameObject& objective = panel(e, "Objective", hud.ref());
@@ -392,6 +455,13 @@ void buildHud(Engine& e, Built& b, const Sounds& sounds) {
     pin(counter, 0.5f, 0, 420, 36, 0, 80);
     lm.CountTexts.push_back(counter.getComponent<Text>());
   }
+  // "+1" beside the counter at each kill, with the kill sting.
+  GameObject& plus = label(e, "KillPopup", hud.ref(), "");
+  pin(plus, 0.5f, 0, 80, 36, 170, 80);
+  plus.getComponent<Text>()->color = {1, 0.85f, 0.3f, 0};
+  KillPopup& popup = plus.addComponent<KillPopup>();
+  popup.sting = AudioClip::create("KillSting", 0.4);
+  popup.speaker = plus.addComponent<AudioSource>().self<AudioSource>();
 }
 
 }  // namespace pm::gameplay

@@ -69,7 +69,7 @@ void buildAvatar(Engine& engine, Built& b, const Sounds& sounds);
 // The player's police car alone (tag "Player"), at `at`: what buildAvatar puts in the city.
 GameObject& policeCar(Engine& engine, const Sounds& sounds, Vec3 at);
 void buildHud(Engine& engine, Built& b, const Sounds& sounds);
-void buildMissions(Engine& engine, Built& b);
+void buildMissions(Engine& engine, Built& b, const Sounds& sounds);
 // The first-play hints over the HUD (after the HUD, whose buttons they point at).
 void buildHints(Engine& engine, Built& b);
 // Lamp posts, trees and small street furniture on the pavements (City/Props), after the missions:

@@ -21,7 +21,7 @@ void registerGameplayScene(Engine& engine) {
     gameplay::buildAvatar(e, b, *sounds);
     gameplay::buildHud(e, b, *sounds);
     gameplay::buildHints(e, b);
-    gameplay::buildMissions(e, b);
+    gameplay::buildMissions(e, b, *sounds);
     gameplay::buildTraffic(e, b);
     gameplay::buildCityProps(e, b);
     // The city's bed and the mission's music play under everything, from wherever one stands.

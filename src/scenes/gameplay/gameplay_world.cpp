@@ -6,6 +6,7 @@
 #include "platform/minimap/minimap.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/render/explosion.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particles.h"
@@ -13,6 +14,7 @@
 #include "scenes/common/city_palette.h"
 #include "scenes/gameplay/city_edge.h"
 #include "scenes/gameplay/gameplay_parts.h"
+#include "traffic/blast_toss.h"
 #include "traffic/s_traffic_manager.h"
 #include "traffic/traffic_prefabs.h"
 
@@ -147,6 +149,7 @@ void registerGameplayTemplates(Engine& engine, const Sounds& sounds) {
   engine.registerTemplate(launcher.projectile, [boom, name = launcher.projectile](Engine& e) -> GameObject& {
     GameObject& m =
         projectile(e, name, 0.3f, {0, 0, MissileScript::kSpeed * kStepReach});  // along its forward
+    m.addComponent<BlastToss>();  // ahead of the script, which destroys the car it hits
     MissileScript& script = m.addComponent<MissileScript>();
     script.MissileS = m.addComponent<AudioSource>().self<AudioSource>();
     script.MissileS->spatial = true;
@@ -157,84 +160,43 @@ void registerGameplayTemplates(Engine& engine, const Sounds& sounds) {
     m.addComponent<SmokeTrail>();
     return m;
   });
-  // Effects as particles over the time they live: a burst of light that dies quickly, sparks or
-  // debris thrown out and falling, and for the large ones rising smoke and a scorch mark left on
-  // the street.
+  // Small effects as particles over the time they live: a burst of light that dies quickly and
+  // sparks thrown out and falling.
   auto effect = [](const char* name, float size, double life, Color color, Color core) {
     return [=](Engine& e) -> GameObject& {
-      GameObject& g = e.createObject(name);
+      GameObject& g =
+          makeShape(e, name, {}, MeshShape::Sphere, Vec3::one() * size, color, {}, {}, Surface::Glow);
       Particles& fx = g.addComponent<Particles>();
       fx.lifetime = static_cast<float>(life);
-      auto puff = [&](const char* part, ObjRef parent, Vec3 at, MeshShape shape, Vec3 dims, Color c,
-                      Surface s) {
-        GameObject& b = e.createObject(part, parent);
-        b.setLocalPosition(at);
-        MeshRenderer& r = b.addComponent<MeshRenderer>();
-        r.shape = shape;
-        r.size = dims;
-        r.material().color = c;
-        r.material().surface = s;
-        return b.ref();
-      };
-      MeshRenderer& r = g.addComponent<MeshRenderer>();
-      r.shape = MeshShape::Sphere;
-      r.size = Vec3::one() * size;
-      r.material().color = color;
-      r.material().surface = Surface::Glow;
-      const bool big = size > 1;
-      // The fireball's burst: a second or so of a 4 s explosion; a spark's flash is brief.
-      fx.puffs.push_back({.object = g.ref(),
-                          .endScale = big ? 1.8f : 0.3f,
-                          .growTime = big ? 0.06f : 1,
-                          .fadeFrom = 0.05f,
-                          .until = big ? 0.25f : 0.4f});
-      fx.puffs.push_back({.object = puff("Core", g.ref(), {}, MeshShape::Sphere, Vec3::one() * size * 0.6f,
-                                         core, Surface::Glow),
-                          .endScale = 0.4f,
-                          .fadeFrom = 0.05f,
-                          .until = big ? 0.15f : 0.3f});
-      const int bits = big ? 8 : 6;
-      for (int i = 0; i < bits; ++i) {
-        float a = 6.2832f * static_cast<float>(i) / static_cast<float>(bits);
+      fx.puffs.push_back({.object = g.ref(), .endScale = 0.3f, .fadeFrom = 0.05f, .until = 0.4f});
+      GameObject& hot = makeShape(e, "Core", g.ref(), MeshShape::Sphere, Vec3::one() * size * 0.6f, core, {},
+                                  {}, Surface::Glow);
+      fx.puffs.push_back({.object = hot.ref(), .endScale = 0.4f, .fadeFrom = 0.05f, .until = 0.3f});
+      for (int i = 0; i < 6; ++i) {
+        float a = 6.2832f * static_cast<float>(i) / 6;
         Vec3 out{std::cos(a), 0, std::sin(a)};
-        if (big) {
-          ObjRef bit = puff("Debris", g.ref(), out * size * 0.2f, MeshShape::Box, Vec3::one() * 0.35f,
-                            {0.17f, 0.18f, 0.21f, 1}, Surface::Plain);
-          fx.puffs.push_back({.object = bit,
-                              .velocity = out * 6.0f + Vec3{0, 6.0f + static_cast<float>(i % 3) * 2, 0},
-                              .gravity = 14,
-                              .fadeFrom = 0.8f,
-                              .spin = {360, 0, 200}});
-        } else {
-          ObjRef spark =
-              puff("Spark", g.ref(), {}, MeshShape::Box, Vec3::one() * size * 0.16f, core, Surface::Glow);
-          fx.puffs.push_back({.object = spark,
-                              .velocity = out * 4.0f + Vec3{0, 3, 0},
-                              .gravity = 9.8f,
-                              .endScale = 0.5f,
-                              .fadeFrom = 0.3f,
-                              .until = 0.6f});
-        }
-      }
-      if (big) {
-        for (int i = 0; i < 5; ++i) {
-          float a = 1.2566f * static_cast<float>(i);
-          Vec3 drift{std::cos(a) * 0.7f, 1.1f + 0.25f * static_cast<float>(i % 2), std::sin(a) * 0.7f};
-          ObjRef smoke = puff("Smoke", g.ref(), drift * size * 0.15f, MeshShape::Sphere,
-                              Vec3::one() * size * 0.3f, {0.52f, 0.52f, 0.54f, 0.7f}, Surface::Plain);
-          fx.puffs.push_back({.object = smoke, .velocity = drift, .endScale = 2.6f, .fadeFrom = 0.2f});
-        }
-        ObjRef scorch = puff("Scorch", g.ref(), {}, MeshShape::Cylinder, {size * 1.3f, 0.04f, size * 1.3f},
-                             {0.07f, 0.07f, 0.07f, 0.85f}, Surface::Plain);
-        fx.puffs.push_back({.object = scorch, .fadeFrom = 0.75f, .onGround = true});
+        GameObject& spark = makeShape(e, "Spark", g.ref(), MeshShape::Box, Vec3::one() * size * 0.16f, core,
+                                      {}, {}, Surface::Glow);
+        fx.puffs.push_back({.object = spark.ref(),
+                            .velocity = out * 4.0f + Vec3{0, 3, 0},
+                            .gravity = 9.8f,
+                            .endScale = 0.5f,
+                            .fadeFrom = 0.3f,
+                            .until = 0.6f});
       }
       return g;
     };
   };
-  const Color flame{1, 0.478f, 0.102f, 1}, spark{1, 0.827f, 0.420f, 1}, white{1, 0.945f, 0.757f, 1};
+  const Color spark{1, 0.827f, 0.420f, 1}, white{1, 0.945f, 0.757f, 1};
   // Their lifetimes are how long the scripts that spawn them keep them.
-  engine.registerTemplate("456", effect("456", 0.5f, 1.0, spark, white));      // bullet impact
-  engine.registerTemplate("123", effect("123", 4.0f, 4.0, flame, white));      // missile explosion
+  engine.registerTemplate("456", effect("456", 0.5f, 1.0, spark, white));  // bullet impact
+  engine.registerTemplate("123", [](Engine& e) -> GameObject& {            // missile explosion
+    return makeExplosion(e, "123", {.size = 4, .lifetime = 4});
+  });
+  // A robot taken out: a smaller blast where it stood, under its flying pieces.
+  engine.registerTemplate("RobotBlast", [](Engine& e) -> GameObject& {
+    return makeExplosion(e, "RobotBlast", {.size = 2.5f, .lifetime = 3, .fire = 40, .debris = 6, .seed = 7});
+  });
   engine.registerTemplate("Flare", effect("Flare", 0.3f, 0.5, spark, white));  // spark on obstacles
   // Metal on metal: a white flash and a shower of sparks thrown up and out over the car's roof,
   // where the camera behind it sees them.

@@ -52,6 +52,16 @@ TEST_F(PhysicsBodies, AGroundBoxIsItsTopFaceWithoutEnd) {
   EXPECT_EQ(hit->object.get(), &ground);
   EXPECT_NEAR(hit->point.y, 0, 1e-3);
   EXPECT_NEAR(hit->normal.y, 1, 1e-3);
+  // From below it is met too, facing the ray, and a slanting ray where the line crosses it.
+  hit = world().raycast({3, -10, 3}, {0, 1, 0});
+  ASSERT_TRUE(hit);
+  EXPECT_NEAR(hit->point.y, 0, 1e-3);
+  EXPECT_NEAR(hit->normal.y, -1, 1e-3);
+  hit = world().raycast({-30, 4, 0}, {3, -1, 0});
+  ASSERT_TRUE(hit);
+  EXPECT_NEAR(hit->point.x, -18, 1e-3);
+  EXPECT_NEAR(hit->distance, std::sqrt(160.0f), 1e-3);
+  EXPECT_FALSE(world().raycast({3, 10, 3}, {0, -1, 0}, 9.5f)) << "short of the ground";
 }
 
 TEST_F(PhysicsBodies, KinematicStopsDeadFollowsItsTransformAndIsReleasedFromRest) {

@@ -15,12 +15,12 @@ constexpr float kKmh = 1 / 3.6f;
 
 class WheelColliderCar : public PhysicsTest {
  protected:
-  void SetUp() override { box("Ground", {0, -0.5f, 0}, {400, 1, 2000}); }
+  void SetUp() override { ground = &box("Ground", {0, -0.5f, 0}, {400, 1, 2000}); }
 
   // A 1200 kg patrol car: a hull box and four wheels on child objects.
-  GameObject& makeCar(bool bodyFirst = true) {
+  GameObject& makeCar(bool bodyFirst = true, Vec3 where = {0, 0.9f, 0}) {
     GameObject& car = engine.createObject("Car");
-    car.setPosition({0, 0.9f, 0});
+    car.setPosition(where);
     if (bodyFirst) addBody(car);
     const Vec3 at[] = {{-0.8f, 0, 1.4f}, {0.8f, 0, 1.4f}, {-0.8f, 0, -1.4f}, {0.8f, 0, -1.4f}};
     for (int i = 0; i < 4; ++i) {
@@ -52,6 +52,14 @@ class WheelColliderCar : public PhysicsTest {
     return distance(car.position(), before) / kStep;
   }
 
+  float hubHeight(size_t wheel) {
+    Vec3 hub;
+    Quat spin;
+    wheels[wheel]->getWorldPose(hub, spin);
+    return hub.y;
+  }
+
+  GameObject* ground = nullptr;
   std::vector<WheelCollider*> wheels;
 };
 
@@ -148,6 +156,42 @@ TEST_F(WheelColliderCar, WheelsMadeBeforeTheBodyJoinItWhenItComes) {
     EXPECT_NEAR(hub.x, wheels[i]->gameObject().position().x, 0.02f);
     EXPECT_NEAR(hub.z, wheels[i]->gameObject().position().z, 0.02f);
   }
+}
+
+// On a plane ground the wheels meet it analytically; anything else under a wheel (a platform, a
+// kerb under one side, a ramp) goes through Bullet's ray test, and the car stands the same on each.
+TEST_F(WheelColliderCar, StandsOnAPlaneGroundAsOnABoxAndAKerbOrARampLiftsTheWheelsOverIt) {
+  ground->getComponent<BoxCollider>()->setGround(true);
+  GameObject& onPlane = makeCar(true, {0, 0.9f, 0});
+  box("Platform", {40, 0.5f, 0}, {8, 1, 10});
+  GameObject& onBox = makeCar(true, {40, 1.9f, 0});
+  box("Kerb", {-41.5f, 0.075f, 0}, {2, 0.15f, 10});  // under the left wheels (x -0.8) only
+  GameObject& onKerb = makeCar(true, {-40, 1.0f, 0});
+  steps(80);
+
+  const float ride = onPlane.position().y;
+  EXPECT_GT(ride, 0.45f);
+  EXPECT_LT(ride, 0.7f);
+  EXPECT_NEAR(onBox.position().y - 1, ride, 1e-3f);
+  for (size_t i = 0; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_TRUE(wheels[i]->isGrounded());
+    EXPECT_TRUE(wheels[4 + i]->isGrounded());
+    EXPECT_TRUE(wheels[8 + i]->isGrounded());
+    EXPECT_NEAR(hubHeight(i), kRadius, 0.03f);
+    EXPECT_NEAR(hubHeight(4 + i) - 1, hubHeight(i), 1e-3f);
+  }
+  // Kerb-side wheels (0 and 2 are on the left) ride its height higher than the others.
+  EXPECT_NEAR(hubHeight(8) - hubHeight(9), 0.15f, 0.02f);
+  EXPECT_NEAR(hubHeight(10) - hubHeight(11), 0.15f, 0.02f);
+  EXPECT_NEAR(hubHeight(9), kRadius, 0.03f);
+  EXPECT_LT(onKerb.right().y, -0.03f);  // leaning away from the kerb
+
+  // Driven at a ramp, a car climbs it: halfway up, its top is 0.6 above the ground.
+  box("Ramp", {0, 0, 14}, {6, 1.2f, 10}).setRotation(Quat::euler(-8, 0, 0));
+  forAll(400, 0);
+  ASSERT_TRUE(stepUntil([&] { return onPlane.position().z > 14; }, 400));
+  EXPECT_NEAR(onPlane.position().y, ride + 0.6f, 0.15f) << "up the ramp, not through it";
 }
 
 }  // namespace

@@ -150,8 +150,11 @@ struct Standoff {
       ai->chaseRange = 30;
       ai->shootRange = 18;
       ai->meleeRange = 2.5f;
-      ai->windUp = 1;
+      ai->grace = 1;
+      ai->windUp = 0;  // the wind-up before each shot has its own test
       ai->cooldown = 2.5f;
+      ai->ringNear = 0;  // it stands where it attacks from
+      ai->strafeStep = 0;
     });
   }
   void seconds(double s) {

@@ -136,8 +136,7 @@ void GlRenderer::draw(const DrawList& list) {
   // The sun's map first: switching framebuffers hands what was drawn so far to the rasteriser, so
   // a clear of the screen before it would be done on its own and the screen read back afterwards.
   lastShadowVertices_ = 0;
-  if (shadow_->on() && list.sun.shadows)
-    lastShadowVertices_ = shadow_->render(list, batchShadowCasters(list), *meshes_);
+  if (shadow_->on() && list.sun.shadows) lastShadowVertices_ = shadow_->render(list, *meshes_);
   // A letterboxed frame: black bars first, over the whole framebuffer.
   const bool boxed = list.targetWidth > 0 && list.targetHeight > 0;
   if (boxed) {
@@ -168,6 +167,10 @@ void GlRenderer::draw(const DrawList& list) {
          static_cast<float>(list.height) / list.uiScale);
   // Handed over now, a software rasteriser draws the frame on its threads while the caller goes on.
   glFlush();
+}
+
+double GlRenderer::shadowWaitMs() const {
+  return shadow_->lastWaitMs();
 }
 
 void GlRenderer::setRenderScale(float scale) {

@@ -57,6 +57,8 @@ class GlRenderer {
   // The vertices the last frame's scene and shadow passes sent through the vertex shader.
   size_t sceneVertices() const { return lastVertices_; }
   size_t shadowVertices() const { return lastShadowVertices_; }
+  // How long the last frame's scene waited for the sun's map, milliseconds.
+  double shadowWaitMs() const;
 
  private:
   const GlSceneProgram& sceneProgram(Surface surface, int lights, bool textured, bool flatFaces);
