@@ -426,13 +426,14 @@ class Layout {
     stripe(banner_, ad->bannerTitle(), {0.95f, 0.9f, 0.6f, 0.9f}, {0.2f, 0.15f, 0, 1});
   }
 
-  // A native advertisement's card in the upper right corner, for its few seconds.
+  // A native advertisement's card on the left, under where the HUD's minimap ends, for its few
+  // seconds: the right edge carries the goal's pointer and the pedals, the middle the player.
   void card() {
     const AdOverlay* ad = engine_.findExtension<AdOverlay>();
     if (!ad || !ad->cardShowing()) return;
-    const float w = 260 * scale_, h = 90 * scale_;
-    stripe({inner_.x + inner_.w - w - kMargin * scale_, h_ * 0.25f, w, h}, ad->cardTitle(), {1, 1, 1, 0.92f},
-           {0.1f, 0.1f, 0.15f, 1});
+    const float w = 220 * scale_, h = 90 * scale_;
+    stripe({inner_.x + kMargin * scale_, inner_.y + inner_.h * 0.43f, w, h}, ad->cardTitle(),
+           {1, 1, 1, 0.92f}, {0.1f, 0.1f, 0.15f, 1});
   }
 
   // A coloured rectangle with a centred caption; a Bar, so clicks pass through it.
