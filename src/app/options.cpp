@@ -70,6 +70,10 @@ const std::vector<OptionInfo>& optionTable() {
       {"tilt-sensitivity", "50-200", K::Value, "how far the car steers for a tilt, in percent (default 100)"},
       {"look-sensitivity", "50-200", K::Value,
        "how fast the robot turns for a drag, in percent (default 100)"},
+      {"aim-assist", "0-200", K::Value,
+       "how strongly the touch aim helps onto a target, in percent (default 100; 0 turns it off)"},
+      {"shake", "0-200", K::Value,
+       "how much the camera shakes and kicks, in percent (default 100; 0 for none)"},
       {"audio-file", "FILE.wav", K::Value,
        "with --scenario (headless or drawn): mix the run's sound at its fixed frame into a 16-bit stereo WAV "
        "file instead of a device"},
@@ -359,6 +363,15 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
         return r;
     }
   }
+  for (const char* key : {"aim-assist", "shake"}) {
+    if (auto v = take(key)) {
+      const std::string name = key;
+      if (int n = -1; wholeNumber(*v, 0, PlayerPrefs::kFeelMax, n))
+        (name == "aim-assist" ? o.aimAssist : o.shake) = n;
+      else if (refuse(name, "--" + name + " takes a whole number from 0 to 200, not " + quoted(*v)))
+        return r;
+    }
+  }
   if (auto v = take("font")) o.font = *v;
   for (const char* key : {"volume", "music-volume"}) {
     if (auto v = take(key)) {
@@ -452,6 +465,8 @@ std::string savePlayerSettings(const Options& o, std::string* notice) {
     j["control-scheme"] = schemeName(o.controlScheme);
     j["tilt-sensitivity"] = std::to_string(o.tiltSensitivity);
     j["look-sensitivity"] = std::to_string(o.lookSensitivity);
+    j["aim-assist"] = std::to_string(o.aimAssist);
+    j["shake"] = std::to_string(o.shake);
     j["detail"] = o.lowDetail ? "low" : "high";
     putRenderScale(j, o);
   });

@@ -53,6 +53,8 @@ struct Options {
   int controlScheme = 0;      // the car's steering: 0 buttons, 1 tilt, 2 wheel
   int tiltSensitivity = 100;  // percent
   int lookSensitivity = 100;  // percent
+  int aimAssist = 100;        // percent, 0 to 200; 0 is off
+  int shake = 100;            // percent, 0 to 200; 0 is none
   std::string audioFile;      // with a scenario: its sound into this WAV file
   bool debugPaths = false;    // draw the traffic's waypoint curves
   std::string font;           // the labels' font file; empty: the usual places
@@ -77,7 +79,7 @@ OptionsResult parseOptions(const std::vector<std::string>& args);
 // is first kept beside it as FILE.bad, and `notice` (when given) says so. Returns an error or "".
 std::string saveWindowOptions(const Options& options, std::string* notice = nullptr);
 // Keeps the settings screen's options (volume, music volume, mute, control scheme, sensitivities,
-// detail, render scale) the same way, at once when one changes.
+// aim assist, shake, detail, render scale) the same way, at once when one changes.
 std::string savePlayerSettings(const Options& options, std::string* notice = nullptr);
 std::string usage();
 // The manual page's options, in roff (man macros): one tagged paragraph per row of the table.

@@ -20,6 +20,8 @@ void eachPair(Options& o, PlayerPrefs& p, Each each) {
   each(o.controlScheme, p.scheme);
   each(o.tiltSensitivity, p.tiltSensitivity);
   each(o.lookSensitivity, p.lookSensitivity);
+  each(o.aimAssist, p.aimAssist);
+  each(o.shake, p.shake);
   each(o.lowDetail, p.lowDetail);
 }
 }  // namespace
@@ -31,6 +33,7 @@ void connectPlayerSettings(Engine& engine, Options& options, bool scripted,
   // The renderer's scale is the engine's, set from the command line or left at its default.
   RenderSettings& render = engine.extension<RenderSettings>();
   if (options.renderScale) render.setScale(*options.renderScale);
+  render.lowDetail = options.lowDetail;
   p.renderScale = static_cast<int>(std::lround(render.scale() * 100));
   Engine* e = &engine;
   const bool store = !scripted || options.configGiven;
@@ -41,6 +44,7 @@ void connectPlayerSettings(Engine& engine, Options& options, bool scripted,
     o->renderScale = static_cast<float>(p.renderScale) / 100.0f;
     applyMixOptions(*e, *o);
     render.setScale(*o->renderScale);
+    render.lowDetail = o->lowDetail;
     if (apply) apply(*o);
     if (!store) return;
     std::string notice;

@@ -27,6 +27,12 @@ void PlayerPrefs::setTiltSensitivity(int v) {
 void PlayerPrefs::setLookSensitivity(int v) {
   set(lookSensitivity, v, kSensitivityMin, kSensitivityMax);
 }
+void PlayerPrefs::setAimAssist(int v) {
+  set(aimAssist, v, 0, kFeelMax);
+}
+void PlayerPrefs::setShake(int v) {
+  set(shake, v, 0, kFeelMax);
+}
 void PlayerPrefs::setRenderScale(int v) {
   set(renderScale, v, kRenderScaleMin, kRenderScaleMax);
 }

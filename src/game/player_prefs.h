@@ -1,7 +1,7 @@
 // The player's own settings, changed on the settings screen and kept in the window's configuration
 // file (never in the progress store): the mix, the car's control scheme, the tilt and look
-// sensitivities, graphics detail and the 3D render scale. The program fills it from its options
-// and sets `changed`, which stores the file and applies the mix and the renderer at once; the game
+// sensitivities, aim assist and shake, graphics detail and the 3D render scale. The program fills it from its
+// options and sets `changed`, which stores the file and applies the mix and the renderer at once; the game
 // reads the rest where it steers.
 #pragma once
 
@@ -20,6 +20,7 @@ class PlayerPrefs : public EngineExtension {
   // The ranges the screen steps through; setters clamp to them.
   static constexpr int kVolumeStep = 10;
   static constexpr int kSensitivityMin = 50, kSensitivityMax = 200, kSensitivityStep = 25;  // percent
+  static constexpr int kFeelMax = 200, kFeelStep = 25;  // aim assist and shake, percent from 0
   static constexpr int kRenderScaleMin = 50, kRenderScaleMax = 100, kRenderScaleStep = 10;  // percent
 
   int volume = 100;       // 0..100
@@ -28,6 +29,8 @@ class PlayerPrefs : public EngineExtension {
   int scheme = 0;             // the car's steering: 0 buttons, 1 tilt, 2 wheel
   int tiltSensitivity = 100;  // percent
   int lookSensitivity = 100;  // percent
+  int aimAssist = 100;        // percent; 0 turns the touch aim help off
+  int shake = 100;            // percent of the camera's shake and kicks; 0 for none
   bool lowDetail = false;
   int renderScale = 100;  // percent of the window's pixels the 3D scene draws
 
@@ -37,6 +40,8 @@ class PlayerPrefs : public EngineExtension {
   void setScheme(int s);
   void setTiltSensitivity(int v);
   void setLookSensitivity(int v);
+  void setAimAssist(int v);
+  void setShake(int v);
   void setLowDetail(bool on);
   void setRenderScale(int v);
 

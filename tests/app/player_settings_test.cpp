@@ -52,11 +52,14 @@ TEST_F(PlayerSettingsTest, AChangeAppliesAtOnceAndSurvivesARestart) {
   p.setScheme(2);
   p.setTiltSensitivity(150);
   p.setLookSensitivity(75);
+  p.setAimAssist(0);
+  p.setShake(175);
   p.setLowDetail(true);
+  EXPECT_TRUE(engine.extension<RenderSettings>().lowDetail) << "the explosions thin out at once";
   p.setRenderScale(60);
   EXPECT_FLOAT_EQ(engine.extension<RenderSettings>().scale(), 0.6f);
   p.setVolume(70);  // no change: nothing to apply or write
-  EXPECT_EQ(applied, 8);
+  EXPECT_EQ(applied, 10);
 
   nlohmann::json j = file();
   EXPECT_EQ(j["channel"], "OPPO") << "the file's other settings stay";
@@ -73,6 +76,8 @@ TEST_F(PlayerSettingsTest, AChangeAppliesAtOnceAndSurvivesARestart) {
   EXPECT_EQ(o.controlScheme, 2);
   EXPECT_EQ(o.tiltSensitivity, 150);
   EXPECT_EQ(o.lookSensitivity, 75);
+  EXPECT_EQ(o.aimAssist, 0) << "off stays off";
+  EXPECT_EQ(o.shake, 175);
   EXPECT_TRUE(o.lowDetail);
   ASSERT_TRUE(o.renderScale);
   EXPECT_FLOAT_EQ(*o.renderScale, 0.6f);
@@ -102,19 +107,25 @@ TEST_F(PlayerSettingsTest, ValuesOutOfRangeAreRefused) {
     const char* option;
     const char* value;
   };
-  for (Case c :
-       {Case{"--control-scheme", "joystick"}, Case{"--tilt-sensitivity", "20"},
-        Case{"--look-sensitivity", "201"}, Case{"--render-scale", "0.4"}, Case{"--render-scale", "1x"}}) {
+  for (Case c : {Case{"--control-scheme", "joystick"}, Case{"--tilt-sensitivity", "20"},
+                 Case{"--look-sensitivity", "201"}, Case{"--render-scale", "0.4"},
+                 Case{"--render-scale", "1x"}, Case{"--aim-assist", "201"}, Case{"--aim-assist", "-1"},
+                 Case{"--shake", "50%"}, Case{"--shake", "1e2"}}) {
     SCOPED_TRACE(std::string(c.option) + " " + c.value);
     OptionsResult r = parse({c.option, c.value});
     EXPECT_NE(r.error.find(std::string(c.option).substr(2)), std::string::npos) << r.error;
+    EXPECT_NE(r.error.find(c.value), std::string::npos) << "names what it refused: " << r.error;
   }
+  EXPECT_EQ(parse({"--shake", "300"}).error, "--shake takes a whole number from 0 to 200, not \"300\"");
+  for (const char* edge : {"0", "200"}) EXPECT_EQ(parse({"--aim-assist", edge}).error, "") << edge;
   // In the configuration file the same value is skipped with a word, and the game still starts.
-  std::ofstream(config) << R"({"mute": "maybe"})";
+  std::ofstream(config) << R"({"mute": "maybe", "shake": "loud"})";
   OptionsResult fromFile = parse();
   EXPECT_TRUE(fromFile.error.empty()) << fromFile.error;
   EXPECT_NE(fromFile.warning.find("mute"), std::string::npos) << fromFile.warning;
+  EXPECT_NE(fromFile.warning.find("shake"), std::string::npos) << fromFile.warning;
   EXPECT_FALSE(fromFile.options.mute);
+  EXPECT_EQ(fromFile.options.shake, 100);
 }
 
 TEST(PlayerPrefs, SettersClampToTheScreensRanges) {

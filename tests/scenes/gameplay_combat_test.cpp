@@ -67,6 +67,21 @@ class Fight : public GameplayFixture {
     return e;
   }
   ObjRef group() { return engine.find(MissionCatalogue::enemyGroupName(mission)); }
+  // As a player does it mid-mission: pause, settings, `times` presses of a row's button, back.
+  void changeSetting(const std::string& row, const char* button, int times) {
+    press("robotUI/Pause");
+    press("Pause_Dialouge_Box/Settings");
+    for (int i = 0; i < times; ++i) press("SettingsPanel/" + row + "/" + button);
+    press("SettingsPanel/Close");
+    press("Pause_Dialouge_Box/Resume");
+    seconds(0.1);
+  }
+  void press(const std::string& path) {
+    ObjRef b = engine.find(path);
+    ASSERT_TRUE(b) << path;
+    ASSERT_TRUE(b->getComponent<Button>()->click()) << path;
+    engine.runFrame(Engine::kHeadlessFrame);
+  }
   int count(const std::string& name) {
     int n = 0;
     for (ObjRef& g : engine.allObjects()) n += g->name() == name && g->activeInHierarchy();
@@ -123,6 +138,55 @@ TEST_F(Fight, OnTouchATapThreeDegreesOffHitsWithAMouseItMisses) {
     EXPECT_EQ(LevelManagers::Count, kills);
     EXPECT_EQ(e.activeSelf(), !c.hits);
   }
+}
+
+// The settings screen's rows reach the mission under way: aim assist off, a near miss misses;
+// shake off, a blast leaves the view still; and back up, both return.
+TEST_F(Fight, TheAimAssistAndShakeRowsTurnThemOffAndOnInAMissionUnderWay) {
+  robotForm();
+  FireButton& gun = *engine.find("robotUI")->getComponent<FireButton>();
+  CameraShake& shake = engine.extension<CameraShake>();
+  engine.extension<InputState>().setPointer(InputState::Pointer::Touch);
+
+  changeSetting("AimAssist", "Down", 4);
+  EXPECT_EQ(aim->assistScale, 0);
+  GameObject& target = enemyAhead(0, 40, 3, 90);
+  gun.BulletFireDown();
+  seconds(0.5);
+  EXPECT_EQ(LevelManagers::Count, 0) << "a tap 3 degrees off misses without the assist";
+  EXPECT_TRUE(target.activeSelf());
+
+  changeSetting("Shake", "Down", 4);
+  EXPECT_EQ(shake.scale, 0);
+  seconds(1.5);
+  GameObject& road = *engine.find("City/Road");
+  auto blastAt = [&](float metres) {
+    Vec3 at = aim->origin() + aim->direction() * metres;
+    ObjRef missile = engine.spawn(Template{"Rocket"}, at);
+    engine.deliverTrigger(*missile, TriggerPhase::Enter, Contact{road.ref(), {}, at});
+  };
+  auto largestTurn = [&] {
+    float most = 0;
+    for (int i = 0; i < 30; ++i) {
+      engine.runFrame(Engine::kHeadlessFrame);
+      const float w = std::min(std::fabs(shake.offset().w), 1.0f);
+      most = std::max(most, 2 * std::acos(w) * 57.29578f);  // degrees the view turns
+    }
+    return most;
+  };
+  blastAt(6);
+  EXPECT_LT(largestTurn(), 1e-3f) << "no shake";
+
+  changeSetting("Shake", "Up", 4);
+  changeSetting("AimAssist", "Up", 4);
+  seconds(1.5);
+  blastAt(6);
+  EXPECT_GT(largestTurn(), 0.1f) << "shakes again";
+  EXPECT_EQ(aim->assistScale, 1);
+  gun.BulletFireDown();
+  seconds(0.5);
+  EXPECT_EQ(LevelManagers::Count, 1) << "and the near miss hits again";
+  EXPECT_FALSE(target.activeSelf());
 }
 
 // The lock ring's item on a 1280 x 720 screen, if it is drawn.

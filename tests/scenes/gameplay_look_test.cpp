@@ -188,7 +188,7 @@ TEST_F(GameplayLook, AMissileOnACarFlashesBurstsIntoFireThrowsDebrisAndTossesThe
   };
   auto lit = [&] {
     for (const DrawLight& l : buildDrawList(engine, 1280, 720).lights) {
-      if (l.object == boom) return true;
+      if (l.object == boom->find("Flash")) return true;
     }
     return false;
   };
@@ -200,7 +200,7 @@ TEST_F(GameplayLook, AMissileOnACarFlashesBurstsIntoFireThrowsDebrisAndTossesThe
 
   engine.runFrame(Engine::kHeadlessFrame);
   EXPECT_FALSE(car.alive()) << "the car goes as before";
-  EXPECT_EQ(drawn("123"), 1) << "the flash";
+  EXPECT_EQ(drawn("123/Flash"), 1) << "the flash";
   EXPECT_TRUE(lit()) << "the flash lights the street round it";
   const int firstFire = drawn("123/Fire");
   EXPECT_GE(firstFire, 1);
@@ -215,7 +215,7 @@ TEST_F(GameplayLook, AMissileOnACarFlashesBurstsIntoFireThrowsDebrisAndTossesThe
 
   play(0.12);
   EXPECT_GE(drawn("123/Fire"), 45) << "about fifty puffs in the fireball";
-  EXPECT_EQ(drawn("123"), 0) << "the flash is over after a tenth of a second";
+  EXPECT_EQ(drawn("123/Flash"), 0) << "the flash is over after a tenth of a second";
   EXPECT_FALSE(lit());
   // The fireball's runs: its fifty puffs are instances of a few draws, not fifty.
   int fireRuns = 0;

@@ -175,11 +175,11 @@ TEST_F(WindowInputTest, EveryControlOfTheSettingsScreenIsReachedByTabAndEnter) {
   engine.runFrame();
   const PlayerPrefs& p = engine.extension<PlayerPrefs>();
   auto state = [&] {
-    return std::vector<int>{p.volume,          p.musicVolume,     p.muted,     p.scheme,
-                            p.tiltSensitivity, p.lookSensitivity, p.lowDetail, p.renderScale};
+    return std::vector<int>{p.volume,          p.musicVolume, p.muted, p.scheme,    p.tiltSensitivity,
+                            p.lookSensitivity, p.aimAssist,   p.shake, p.lowDetail, p.renderScale};
   };
-  // Down then up on each of the five steppers, the three switches once, then Close.
-  const int controls = 14;
+  // Down then up on each of the seven steppers, the three switches once, then Close.
+  const int controls = 18;
   for (int i = 0; i < controls; ++i) {
     SCOPED_TRACE("control " + std::to_string(i + 1));
     ASSERT_TRUE(settings.panel->activeSelf());

@@ -20,6 +20,10 @@ PM_DEFINE_COMPONENT(SettingsPanel, ::pm::Component, [](auto& c) {
   c.op("TiltUp", &SettingsPanel::TiltUp);
   c.op("LookDown", &SettingsPanel::LookDown);
   c.op("LookUp", &SettingsPanel::LookUp);
+  c.op("AssistDown", &SettingsPanel::AssistDown);
+  c.op("AssistUp", &SettingsPanel::AssistUp);
+  c.op("ShakeDown", &SettingsPanel::ShakeDown);
+  c.op("ShakeUp", &SettingsPanel::ShakeUp);
   c.op("ToggleDetail", &SettingsPanel::ToggleDetail);
   c.op("RenderScaleDown", &SettingsPanel::RenderScaleDown);
   c.op("RenderScaleUp", &SettingsPanel::RenderScaleUp);
@@ -49,6 +53,8 @@ void SettingsPanel::Update() {
   show(scheme, schemeCaption(p.scheme));
   show(tilt, percent(p.tiltSensitivity));
   show(look, percent(p.lookSensitivity));
+  show(assist, p.aimAssist == 0 ? "关" : percent(p.aimAssist));
+  show(shake, p.shake == 0 ? "关" : percent(p.shake));
   show(detail, p.lowDetail ? "低" : "高");
   show(renderScale, percent(p.renderScale));
 }
@@ -89,6 +95,18 @@ void SettingsPanel::LookDown() {
 }
 void SettingsPanel::LookUp() {
   prefs(*this).setLookSensitivity(prefs(*this).lookSensitivity + PlayerPrefs::kSensitivityStep);
+}
+void SettingsPanel::AssistDown() {
+  prefs(*this).setAimAssist(prefs(*this).aimAssist - PlayerPrefs::kFeelStep);
+}
+void SettingsPanel::AssistUp() {
+  prefs(*this).setAimAssist(prefs(*this).aimAssist + PlayerPrefs::kFeelStep);
+}
+void SettingsPanel::ShakeDown() {
+  prefs(*this).setShake(prefs(*this).shake - PlayerPrefs::kFeelStep);
+}
+void SettingsPanel::ShakeUp() {
+  prefs(*this).setShake(prefs(*this).shake + PlayerPrefs::kFeelStep);
 }
 void SettingsPanel::ToggleDetail() {
   prefs(*this).setLowDetail(!prefs(*this).lowDetail);

@@ -1,8 +1,8 @@
 // The settings screen (`SettingsPanel`), opened from the main menu and from the pause panel: the
-// mix, the car's control scheme, the tilt and look sensitivities, graphics detail and the render
-// scale. Each button changes one setting through PlayerPrefs, which keeps it in the configuration
-// file and applies it at once; the value labels follow the settings every frame, so a change by
-// key (+ / - / M) shows here too.
+// mix, the car's control scheme, the tilt and look sensitivities, aim assist, shake, graphics detail and the
+// render scale. Each button changes one setting through PlayerPrefs, which keeps it in the configuration file
+// and applies it at once; the value labels follow the settings every frame, so a change by key (+ / - / M)
+// shows here too.
 #pragma once
 
 #include "platform/engine/engine_fwd.h"
@@ -14,7 +14,7 @@ class SettingsPanel : public Component {
   PM_COMPONENT(SettingsPanel)
  public:
   ObjRef panel;  // the screen itself, shown by Open
-  Ref<Text> volume, music, mute, scheme, tilt, look, detail, renderScale;
+  Ref<Text> volume, music, mute, scheme, tilt, look, assist, shake, detail, renderScale;
 
   void Update() override;
 
@@ -30,6 +30,10 @@ class SettingsPanel : public Component {
   void TiltUp();
   void LookDown();
   void LookUp();
+  void AssistDown();
+  void AssistUp();
+  void ShakeDown();
+  void ShakeUp();
   void ToggleDetail();
   void RenderScaleDown();
   void RenderScaleUp();

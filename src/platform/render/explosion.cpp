@@ -7,6 +7,7 @@
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particles.h"
+#include "platform/render/render_settings.h"
 
 namespace pm {
 
@@ -35,6 +36,9 @@ constexpr Color kDebris{0.17f, 0.18f, 0.21f, 1};
 constexpr float kFlashSeconds = 0.1f;
 constexpr float kFireSeconds = 1.0f;   // each fireball puff's life, give or take a fifth
 constexpr float kBurstSeconds = 0.1f;  // over which the fireball's puffs are let out
+constexpr float kFlashGrow = 1.6f;     // the flash swells to this
+// The pieces' sizes, places and throws are reckoned in units of the size over this.
+constexpr float kLayoutScale = 1.6f;
 
 }  // namespace
 
@@ -44,16 +48,25 @@ GameObject& makeExplosion(Engine& e, const std::string& name, const ExplosionLoo
   auto share = [life](float seconds) { return std::min(seconds / life, 1.0f); };
   Dice dice(look.seed);
 
-  GameObject& root =
-      makeShape(e, name, {}, MeshShape::Sphere, Vec3::one() * s * 0.9f, kHot, {}, {}, Surface::Glow);
+  const bool low = e.extension<RenderSettings>().lowDetail;
+  // The root stands where the blast is (on the street) at the size the pieces were laid out for.
+  GameObject& root = e.createObject(name);
+  root.setLocalScale(Vec3::one() * kLayoutScale);
   Particles& fx = root.addComponent<Particles>();
   fx.lifetime = life;
-  Light& light = root.addComponent<Light>();
-  light.color = {1, 0.72f, 0.4f, 1};
-  light.intensity = 5;
-  light.range = s * 4;
-  fx.puffs.push_back({.object = root.ref(),
-                      .endScale = 1.6f,
+  // The flash sits on the street, its grown ball touching it, rather than half sunk into it.
+  const float flash = s * 0.9f / kLayoutScale;
+  GameObject& ball = makeShape(e, "Flash", root.ref(), MeshShape::Sphere, Vec3::one() * flash, kHot,
+                               {0, flash * kFlashGrow * 0.5f, 0}, {}, Surface::Glow);
+  // A slow machine draws it without the light (a light costs every lit surface round it).
+  if (!low) {
+    Light& light = ball.addComponent<Light>();
+    light.color = {1, 0.72f, 0.4f, 1};
+    light.intensity = 5;
+    light.range = s * 4;
+  }
+  fx.puffs.push_back({.object = ball.ref(),
+                      .endScale = kFlashGrow,
                       .growTime = share(kFlashSeconds * 0.6f),
                       .fadeFrom = share(kFlashSeconds * 0.3f),
                       .until = share(kFlashSeconds)});
@@ -62,7 +75,9 @@ GameObject& makeExplosion(Engine& e, const std::string& name, const ExplosionLoo
   fx.puffs.push_back(
       {.object = core.ref(), .endScale = 1.5f, .fadeFrom = share(0.05f), .until = share(0.18f)});
 
-  for (int i = 0; i < look.fire; ++i) {
+  // Half the fireball on low detail: fewer, the same size, so the blast keeps its shape.
+  const int fire = low ? (look.fire + 1) / 2 : look.fire;
+  for (int i = 0; i < fire; ++i) {
     const float yaw = dice(0, 6.2832f), up = dice(-0.2f, 1.2f);
     const Vec3 out = Vec3{std::cos(yaw), up, std::sin(yaw)}.normalized();
     const Vec3 at = out * dice(0, s * 0.15f) + Vec3{0, s * 0.2f, 0};
@@ -79,7 +94,7 @@ GameObject& makeExplosion(Engine& e, const std::string& name, const ExplosionLoo
          .growTime = share(own * 0.7f),
          .fadeFrom = share(own * 0.3f),
          .until = share(own),
-         .delay = kBurstSeconds * static_cast<float>(i) / static_cast<float>(std::max(look.fire, 1)),
+         .delay = kBurstSeconds * static_cast<float>(i) / static_cast<float>(std::max(fire, 1)),
          .ramp = Particles::Ramp{kFlame, kSoot, 0.35f}});
   }
 

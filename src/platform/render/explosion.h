@@ -1,8 +1,9 @@
-// An explosion built from Particles: a flash of light for a tenth of a second (a bright ball and a
-// point light that lights the street round it), a fireball of about fifty puffs let out over
+// An explosion built from Particles: a flash of light for a tenth of a second (a bright ball on the
+// street and a point light that lights the street round it), a fireball of about fifty puffs let out over
 // 0.1 s that swell and go from white-hot through orange to soot in about a second, debris thrown
 // out tumbling that bounces on the street and lies there, smoke that rises and thins over the
-// seconds after, and a scorch mark on the street that fades by the end. Only looks.
+// seconds after, and a scorch mark on the street that fades by the end. Only looks. On low detail
+// (RenderSettings) the fireball has half its puffs and the flash no light.
 #pragma once
 
 #include <string>
@@ -21,8 +22,8 @@ struct ExplosionLook {
   unsigned seed = 1;   // varies the throw from one kind of explosion to another
 };
 
-// The root (named `name`) is the flash; its children are "Core", "Fire", "Debris", "Smoke" and
-// "Scorch".
+// The root (named `name`) stands where the blast is; its children are "Flash" (with the light),
+// "Core", "Fire", "Debris", "Smoke" and "Scorch".
 GameObject& makeExplosion(Engine& engine, const std::string& name, const ExplosionLook& look);
 
 }  // namespace pm

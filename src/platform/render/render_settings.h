@@ -26,6 +26,10 @@ class RenderSettings : public EngineExtension {
   }
   float scale() const { return scale_; }
 
+  // Low detail, as the settings have it: the effects make less of themselves on slow machines
+  // (the window switches its renderer's shadows and fog itself).
+  bool lowDetail = false;
+
  private:
   float scale_ = kDefaultScale;
 };

@@ -13,7 +13,8 @@
 namespace pm::ui {
 
 namespace {
-constexpr float kRowH = 56, kRowGap = 8, kTop = 78;
+// Ten rows and the close button within the panel's 680.
+constexpr float kRowH = 48, kRowGap = 5, kTop = 70;
 
 struct Rows {
   Engine& e;
@@ -75,6 +76,8 @@ SettingsPanel& settingsScreen(Engine& e, GameObject& holder, ObjRef parent, Ref<
   c.scheme = rows.toggle("Scheme", "操控方式", "NextScheme");
   c.tilt = rows.stepper("Tilt", "重力灵敏度", "TiltDown", "TiltUp");
   c.look = rows.stepper("Look", "视角灵敏度", "LookDown", "LookUp");
+  c.assist = rows.stepper("AimAssist", "辅助瞄准", "AssistDown", "AssistUp");
+  c.shake = rows.stepper("Shake", "画面震动", "ShakeDown", "ShakeUp");
   c.detail = rows.toggle("Detail", "画质", "ToggleDetail");
   c.renderScale = rows.stepper("RenderScale", "渲染比例", "RenderScaleDown", "RenderScaleUp");
 
