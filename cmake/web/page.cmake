@@ -34,6 +34,21 @@ target_link_options(patrolmech_page PRIVATE ${PM_WEB_LINK} -sEXIT_RUNTIME=1 -sEN
                     "SHELL:--preload-file ${PM_WEB_ASSETS}/font.ttf@/assets/font.ttf"
                     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/tests/scenarios@/scenarios"
                     "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/tests/window@/scenarios/window"
-                    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/tests/e2e@/scenarios/e2e")
+                    "SHELL:--preload-file ${CMAKE_SOURCE_DIR}/tests/e2e@/scenarios/e2e"
+                    # Only the scenarios: those folders also hold the tests' sources and scripts.
+                    "SHELL:--exclude-file *.cpp" "SHELL:--exclude-file *.sh")
 set_property(TARGET patrolmech_page APPEND PROPERTY LINK_DEPENDS ${PM_WEB_ASSETS}/font.ttf)
 configure_file(${CMAKE_SOURCE_DIR}/web/index.html ${CMAKE_BINARY_DIR}/index.html COPYONLY)
+
+# Benchmarks for the browser (scripts/web-bench builds them; the page's build and its tests do not):
+# Bullet's step under node, and the render bench in a page of its own (web/bench.html).
+add_executable(bullet_step_bench EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/bench/web/bullet_step_bench.cpp)
+target_link_libraries(bullet_step_bench PRIVATE PkgConfig::BULLET)
+target_link_options(bullet_step_bench PRIVATE ${PM_WEB_LINK} -sEXIT_RUNTIME=1 -sENVIRONMENT=node)
+add_executable(render_bench EXCLUDE_FROM_ALL ${CMAKE_SOURCE_DIR}/bench/window/render_bench.cpp
+                                             ${CMAKE_SOURCE_DIR}/bench/web/one_cpu.cpp)
+target_link_libraries(render_bench PRIVATE patrolmech_window)
+target_link_options(render_bench PRIVATE ${PM_WEB_LINK} -sEXIT_RUNTIME=1 -sENVIRONMENT=web -sMIN_WEBGL_VERSION=2
+                    -sMAX_WEBGL_VERSION=2 -sFULL_ES3=1 -sINVOKE_RUN=0 -sEXPORTED_RUNTIME_METHODS=[callMain,ENV]
+                    -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_SOURCE_DIR}/cmake/web/library_funcs.json)
+configure_file(${CMAKE_SOURCE_DIR}/web/bench.html ${CMAKE_BINARY_DIR}/bench.html COPYONLY)

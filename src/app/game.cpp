@@ -1,5 +1,6 @@
 #include "app/game.h"
 
+#include <algorithm>
 #include <iostream>
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -15,6 +16,7 @@
 #include "platform/host/host_link.h"
 #include "platform/mediation/desktop_mediation.h"
 #include "platform/mediation/mediation_link.h"
+#include "platform/net/http_client.h"
 #include "platform/scenario/host_scenario.h"
 #include "platform/scenario/mediation_scenario.h"
 #include "platform/scenario/scenario_contacts.h"
@@ -31,6 +33,11 @@ void registerGame(Engine& engine, const Options& options) {
   engine.extension<HostLink>().install(std::make_unique<DesktopHost>(engine, host));
   registerGameContent(engine);
   if (!options.promoBase.empty()) configurePromo(engine, options.promoBase, options.promoPlatform);
+  if (options.httpTimeout) {
+    HttpClient& http = engine.extension<HttpClient>();
+    http.setRequestTimeout(*options.httpTimeout);
+    http.setConnectTimeout(std::min(*options.httpTimeout, http.connectTimeout()));
+  }
   engine.extension<MediationLink>().install(std::make_unique<DesktopMediation>(engine));
   configureMediation(engine, options.mediationAppId.value_or(""), options.mediationClientKey.value_or(""));
   // Build order: 0 MainMenu, 1 RobotSelection, 2 LevelSelections, 3 GamePlay; the engine demo last.

@@ -43,6 +43,8 @@ const std::vector<OptionInfo>& optionTable() {
       {"channel", "NAME", K::Value, channelHelp().c_str()},
       {"promo-base", "URL", K::Value, "the cross-promotion server (none: the promotion stays hidden)"},
       {"promo-platform", "NAME", K::Value, "the platform name sent to it (default android)"},
+      {"http-timeout", "SECONDS", K::Value,
+       "give up on a request to it after SECONDS, 1 to 300 (default 30; connecting at most 10 of them)"},
       {"mediation-app-id", "ID", K::Value, "the mediation service's application id"},
       {"mediation-client-key", "KEY", K::Value, "the mediation service's client key"},
       {"host", "desktop|jni", K::Value,
@@ -293,6 +295,12 @@ OptionsResult parseOptions(const std::vector<std::string>& args) {
     }
   }
   if (auto v = take("promo-platform")) o.promoPlatform = *v;
+  if (auto v = take("http-timeout")) {
+    if (double seconds = 0; decimalNumber(*v, 1, 300, seconds))
+      o.httpTimeout = seconds;
+    else if (refuse("http-timeout", "--http-timeout takes 1 to 300 seconds, not " + quoted(*v)))
+      return r;
+  }
   if (auto v = take("host")) {
     if (*v == "desktop" || *v == "jni")
       o.host = *v;

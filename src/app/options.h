@@ -34,6 +34,7 @@ struct Options {
       defaultChannel().name;                  // what the desktop host reports; nothing for none
   std::string promoBase;                      // the cross-promotion server; none: no requests
   std::string promoPlatform = "android";      // the campaign path's last part must not be empty
+  std::optional<double> httpTimeout;          // seconds a request may take in all; none: the client's
   std::optional<std::string> mediationAppId;  // the mediation service's credentials
   std::optional<std::string> mediationClientKey;
   std::string host = "desktop";  // the host activity: the desktop stand-in, or jni

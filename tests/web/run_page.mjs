@@ -7,19 +7,11 @@
 import { chromium } from 'playwright-core';
 import fs from 'node:fs';
 import path from 'node:path';
-import { execFileSync } from 'node:child_process';
 import { serve } from './serve.mjs';
+import { findChromium, chromiumArgs } from './page_kit.mjs';
 
 const [buildDir, outDir, profile, query = ''] = process.argv.slice(2);
 fs.mkdirSync(outDir, { recursive: true });
-
-function findChromium() {
-  if (process.env.PM_CHROMIUM) return process.env.PM_CHROMIUM;
-  for (const name of ['chromium', 'chromium-browser', 'google-chrome']) {
-    try { return execFileSync('sh', ['-c', `command -v ${name}`]).toString().trim(); } catch {}
-  }
-  throw new Error('no chromium on PATH (install Debian\'s chromium, or set PM_CHROMIUM)');
-}
 
 // The store lives in the origin's IndexedDB, and the origin includes the port: a profile keeps the
 // port it was first served on, so a second launch on it is the same site.
@@ -28,9 +20,7 @@ const portFile = path.join(profile, 'patrolmech-port');
 const server = await serve(buildDir, fs.existsSync(portFile) ? Number(fs.readFileSync(portFile, 'utf8')) : 0);
 fs.writeFileSync(portFile, String(server.address().port));
 const url = `http://127.0.0.1:${server.address().port}/index.html?${query}`;
-const args = ['--disable-gpu-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader',
-              '--disable-background-networking', '--disable-component-update', '--disable-sync',
-              '--disable-quic', '--no-first-run', '--autoplay-policy=no-user-gesture-required'];
+const args = [...chromiumArgs, '--disable-gpu-sandbox', '--autoplay-policy=no-user-gesture-required'];
 const context = await chromium.launchPersistentContext(profile, {
   executablePath: findChromium(), headless: true, args, viewport: { width: 1280, height: 720 },
 });

@@ -7,7 +7,8 @@ import path from 'node:path';
 const types = { '.html': 'text/html; charset=utf-8', '.js': 'text/javascript', '.wasm': 'application/wasm',
                 '.data': 'application/octet-stream', '.png': 'image/png', '.json': 'application/json' };
 
-export function serve(dir, port = 0) {
+// `headers` go on every reply (the bench page asks for cross-origin isolation: finer timers).
+export function serve(dir, port = 0, headers = {}) {
   const root = path.resolve(dir);
   const server = http.createServer((req, res) => {
     const url = new URL(req.url, 'http://localhost');
@@ -18,7 +19,7 @@ export function serve(dir, port = 0) {
     fs.readFile(file, (err, body) => {
       if (err) { res.writeHead(404).end(); return; }
       res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream',
-                           'Cache-Control': 'no-cache' });
+                           'Cache-Control': 'no-cache', ...headers });
       res.end(body);
     });
   });

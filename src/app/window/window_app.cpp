@@ -214,6 +214,23 @@ class WindowGame {
   }
 
  public:
+#ifdef __EMSCRIPTEN__
+  // The page went out of view, as a phone's activity pauses: a mission in play pauses as its own
+  // Pause button does (its panel then waits for the player's Resume), held fingers and buttons let
+  // go (their up events never come), and the components hear that the app paused.
+  void pageHidden() {
+    input_.releaseAll();
+    input_.clickNamed("Pause");
+    engine_.deliverAppPause(true);
+  }
+  // Back in view, as after an activity resume: the components hear of it, and the picture, which
+  // the browser may have dropped meanwhile, is drawn again.
+  void pageShown() {
+    engine_.deliverAppPause(false);
+    gate_.invalidate();
+  }
+#endif
+
   // A settings change the engine's own settings do not carry: the renderer's detail.
   void apply(const Options& o) {
     gl_.setDetail(o.lowDetail ? GlDetail::Low : GlDetail::High);
@@ -239,6 +256,7 @@ struct WindowRun {
   std::unique_ptr<Engine> engine;
   std::unique_ptr<WindowGame> game;
   int input = 0, draw = 0;
+  bool pageHidden = false;  // the page is out of view: no engine frames until it is back
 
   ~WindowRun() {
     if (engine) {
@@ -272,6 +290,7 @@ struct Play {
   // One frame; false once the player has quit.
   bool step() {
     const double dt = frameClock.step(SDL_GetPerformanceCounter());
+    if (run.pageHidden) return true;  // the time out of view passes unplayed
     if (dt > 0) run.engine->runFrame(dt);
     return !run.game->quit() && !run.engine->app().quitRequested();
   }
@@ -329,6 +348,10 @@ int runScenario(WindowRun& r) {
 #ifdef __EMSCRIPTEN__
 // The game a page-level test looks into while it plays (there is one a page).
 WindowRun* pageRun = nullptr;
+// The play's network events (requests, replies, links opened), for a test to set beside a native
+// run's: kept from the start, up to a bound.
+nlohmann::json pageEvents = nlohmann::json::array();
+constexpr size_t kPageEventsKept = 500;
 #endif
 
 }  // namespace
@@ -342,6 +365,11 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* pm_page_probe(const char* path) {
   if (!pageRun || !pageRun->engine) return "{}";
   Engine& engine = *pageRun->engine;
   j["scene"] = engine.activeSceneName();
+  j["frame"] = engine.frameCount();
+  j["timeScale"] = engine.timeScale();
+  int dw = 0, dh = 0;
+  SDL_GL_GetDrawableSize(pageRun->w.window, &dw, &dh);
+  j["drawable"] = {dw, dh};
   j["drawn"] = false;
   if (ObjRef obj = engine.find(path ? path : "")) {
     int w = 0, h = 0;
@@ -361,6 +389,26 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* pm_page_probe(const char* path) {
   }
   out = j.dump();
   return out.c_str();
+}
+
+// The play's network events so far, as a JSON array of transcript events.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* pm_page_events() {
+  static std::string out;
+  out = pageEvents.dump();
+  return out.c_str();
+}
+
+// The page's visibility (index.html calls this from its visibilitychange handler, between frames):
+// hidden pauses the game and its frames, shown resumes both. The browser's main loop itself keeps
+// going (this emscripten's pause of it ends the program at the next animation frame); a hidden
+// page gets none anyway. The page flushes the store and suspends the sound itself.
+extern "C" EMSCRIPTEN_KEEPALIVE void pm_page_visibility(int hidden) {
+  if (!pageRun || !pageRun->game || pageRun->pageHidden == (hidden != 0)) return;
+  pageRun->pageHidden = hidden != 0;
+  if (hidden)
+    pageRun->game->pageHidden();
+  else
+    pageRun->game->pageShown();
 }
 #endif
 
@@ -400,6 +448,13 @@ int runWindowed(const Options& options, const std::function<bool(Engine&)>& setU
   if (scripted) return runScenario(r);
 
   auto play = std::make_unique<Play>(r);
+#ifdef __EMSCRIPTEN__
+  engine.transcript().addSink([](const nlohmann::json& e) {
+    const std::string kind = e.value("kind", "");
+    if ((kind == "http" || kind == "http-reply" || kind == "url") && pageEvents.size() < kPageEventsKept)
+      pageEvents.push_back(e);
+  });
+#endif
   engine.loadSceneNow(0);
 #ifdef __EMSCRIPTEN__
   // The browser calls each frame at its animation frame, and draws only what changed as the window

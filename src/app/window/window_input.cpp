@@ -321,6 +321,14 @@ void WindowInput::clickNamed(std::string_view name) {
   }
 }
 
+void WindowInput::releaseAll() {
+  std::map<SDL_FingerID, Ref<Button>> held;
+  held.swap(pressed_);
+  for (auto& [id, b] : held)
+    if (b) b->release();
+  if (Ref<TouchControls> t = touchControls()) t->sticks.clear();
+}
+
 void WindowInput::updateAxes(float mouseX, float mouseY) {
   const Uint8* k = SDL_GetKeyboardState(nullptr);
   auto key = [&](SDL_Scancode a, SDL_Scancode b) { return k[a] || k[b] ? 1.0f : 0.0f; };

@@ -46,6 +46,11 @@ class WindowInput {
   void defer(const SDL_Event& event) { deferred_.push_back(event); }
   // The button that has the focus, drawn highlighted; none when the pointer was used last.
   Ref<Button> focused() const { return focused_; }
+  // Clicks the button of that name if a click would reach it now (on screen, not covered).
+  void clickNamed(std::string_view name);
+  // Lets go of every held button and touch stick, as if each finger and the mouse had left without
+  // a click: for when their up events will never come (the page went out of view).
+  void releaseAll();
 
  private:
   void handle(const SDL_Event& ev, float& mouseX, float& mouseY);
@@ -58,7 +63,6 @@ class WindowInput {
   void pointerUp(SDL_FingerID id, float x, float y);
   void moveFocus(int step);
   void clickFocused();
-  void clickNamed(std::string_view name);
   void updateAxes(float mouseX, float mouseY);
   void focusSafeAnswer();
 

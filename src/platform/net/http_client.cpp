@@ -30,13 +30,6 @@ void initCurl() {
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
 
-std::string sizeText(size_t bytes) {
-  constexpr size_t kKiB = 1024, kMiB = kKiB * 1024;
-  if (bytes >= kMiB && bytes % kMiB == 0) return std::to_string(bytes / kMiB) + " MiB";
-  if (bytes >= kKiB && bytes % kKiB == 0) return std::to_string(bytes / kKiB) + " KiB";
-  return std::to_string(bytes) + " bytes";
-}
-
 // Redirects keep the origin that was asked (scheme, host and port), and only a few deep: a server
 // must not send the request, its path and its user id on to someone else, nor from https to http.
 constexpr int kMaxRedirects = 3;
@@ -209,7 +202,7 @@ void HttpClient::finish(Request& r, CURLcode code) {
   if (!refusedRedirect.empty()) {
     res.error = refusedRedirect;
   } else if (r.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
-    res.error = "reply larger than " + sizeText(r.maxBytes);
+    res.error = "reply larger than " + httpSizeText(r.maxBytes);
   } else if (code == CURLE_UNSUPPORTED_PROTOCOL && detail.find("not supported") != std::string::npos) {
     res.error = "unsupported protocol: only http and https are fetched";
   } else if (code == CURLE_UNSUPPORTED_PROTOCOL || code == CURLE_WEIRD_SERVER_REPLY) {

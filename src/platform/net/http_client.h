@@ -39,6 +39,9 @@ struct HttpResult {
   }
 };
 
+// "1 MiB", "64 KiB", "100 bytes": a size limit as both back ends' errors say it.
+std::string httpSizeText(size_t bytes);
+
 class HttpClient : public EngineExtension {
  public:
   static constexpr size_t kDefaultMaxBytes = size_t{1} << 20;

@@ -1,6 +1,7 @@
 // The HTTP client in the browser: each GET is one fetch the browser runs on its own; its callbacks
 // only mark the request, and the frame's input step hands replies out in the order they were asked,
 // as the native client does. A page cannot wait for the network, so replies come when they come.
+#include <emscripten.h>
 #include <emscripten/fetch.h>
 
 #include <algorithm>
@@ -19,6 +20,7 @@ namespace {
 struct Fetch {
   emscripten_fetch_t* fetch = nullptr;
   size_t maxBytes = 0;
+  double started = 0, timeout = 0;  // in the page's milliseconds
   bool tooLarge = false;
   bool done = false;
   HttpResult result;
@@ -54,9 +56,13 @@ void onDone(emscripten_fetch_t* f) {
   HttpResult& res = r->result;
   res.status = f->status;
   if (r->tooLarge || f->numBytes > r->maxBytes) {
-    res.error = "reply larger than " + std::to_string(r->maxBytes) + " bytes";
+    res.error = "reply larger than " + httpSizeText(r->maxBytes);
+  } else if (f->status == 0 && emscripten_get_now() - r->started >= 0.99 * r->timeout) {
+    // The browser tells a time-out from any other failure by nothing but the time taken; the
+    // words are libcurl's, so both builds' transcripts say the same.
+    res.error = "Timeout was reached";
   } else if (f->status == 0) {
-    res.error = "the request failed (network error, time-out or refused by the browser)";
+    res.error = "the request failed (network error, or refused by the browser: CORS, mixed content)";
   } else if (f->status >= 400) {
     res.error = "HTTP error " + std::to_string(f->status);
   } else {
@@ -102,6 +108,8 @@ Pending<HttpResult> HttpClient::get(std::string url, size_t maxBytes) {
   std::strcpy(attr.requestMethod, "GET");
   attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
   attr.timeoutMSecs = static_cast<unsigned long>(std::max(1.0, requestTimeout_ * 1000));
+  r->started = emscripten_get_now();
+  r->timeout = static_cast<double>(attr.timeoutMSecs);
   attr.onsuccess = onDone;
   attr.onerror = onDone;
   attr.onprogress = onProgress;
@@ -115,10 +123,11 @@ void HttpClient::pump(bool) {
   for (auto& r : requests_) {
     // Too large while still arriving: stop it now rather than hold the whole reply.
     if (!r->done && r->tooLarge && r->fetch) {
+      r->result.status = r->fetch->status;
       r->fetch->userData = nullptr;
       emscripten_fetch_close(r->fetch);
       r->fetch = nullptr;
-      r->result.error = "reply larger than " + std::to_string(r->maxBytes) + " bytes";
+      r->result.error = "reply larger than " + httpSizeText(r->maxBytes);
       r->done = true;
     }
   }

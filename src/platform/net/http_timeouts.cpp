@@ -1,4 +1,4 @@
-// The HTTP client's time-outs, the same for both of its back ends.
+// What both of the HTTP client's back ends share: the time-outs and the size limit's wording.
 #include <cmath>
 #include <string>
 
@@ -15,6 +15,13 @@ void checkTimeout(double seconds, const char* what) {
 }
 
 }  // namespace
+
+std::string httpSizeText(size_t bytes) {
+  constexpr size_t kKiB = 1024, kMiB = kKiB * 1024;
+  if (bytes >= kMiB && bytes % kMiB == 0) return std::to_string(bytes / kMiB) + " MiB";
+  if (bytes >= kKiB && bytes % kKiB == 0) return std::to_string(bytes / kKiB) + " KiB";
+  return std::to_string(bytes) + " bytes";
+}
 
 void HttpClient::setConnectTimeout(double seconds) {
   checkTimeout(seconds, "connect");
