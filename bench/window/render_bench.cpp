@@ -7,7 +7,7 @@
 // player sees.
 //
 //   render_bench [--frames N] [--warmup SECONDS] [--size WxH] [--detail high|low] [--render-scale S]
-//                [--shot FILE.png] [--csv FILE] [--blasts N]
+//                [--shot FILE.png] [--csv FILE] [--blasts N] [--ui]
 //
 // N frames of each kind (default 300) after the mission's start sequence plus SECONDS of play
 // (default 8); --detail low draws as the game's `--detail low` does (no shadows, no fog); --render-scale
@@ -15,8 +15,9 @@
 // last drawn frame, to see what was measured; --csv writes each drawn frame's parts with its draw calls and
 // lights on, to see what a slow frame had; --blasts keeps N missile explosions going 15 to 30 m
 // ahead of the camera, each set off again every 2 s, so their fireballs, debris and smoke overlap
-// (a fight's worst moments). Without a display it uses SDL's offscreen driver (Mesa's
-// llvmpipe). Settings live in memory and the game opens no links.
+// (a fight's worst moments); --ui measures the HUD alone instead: one frame's draw list drawn again
+// and again, with its UI and without it in turn, and its tessellation on the CPU. Without a display it uses
+// SDL's offscreen driver (Mesa's llvmpipe). Settings live in memory and the game opens no links.
 #include <GLES3/gl3.h>
 #include <SDL.h>
 #include <sched.h>
@@ -40,6 +41,7 @@
 #include "platform/render/light.h"
 #include "platform/render/render_settings.h"
 #include "platform/render/renderer.h"
+#include "platform/render/ui_mesh.h"
 #include "platform/ui/button.h"
 #include "platform/ui/ui_layout.h"
 
@@ -56,13 +58,14 @@ struct BenchOptions {
   GlDetail detail = GlDetail::High;
   float renderScale = RenderSettings::kDefaultScale;
   int blasts = 0;
+  bool ui = false;
 };
 
 [[noreturn]] void usage(const char* why) {
   std::fprintf(stderr,
                "render_bench: %s\nusage: render_bench [--frames N] [--warmup SECONDS] [--size WxH] [--detail "
                "high|low] "
-               "[--render-scale S] [--shot FILE.png] [--csv FILE] [--blasts N]\n",
+               "[--render-scale S] [--shot FILE.png] [--csv FILE] [--blasts N] [--ui]\n",
                why);
   std::exit(2);
 }
@@ -71,6 +74,10 @@ BenchOptions parse(int argc, char** argv) {
   BenchOptions o;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
+    if (a == "--ui") {
+      o.ui = true;
+      continue;
+    }
     if (i + 1 >= argc) usage(("missing value after " + a).c_str());
     const char* v = argv[++i];
     char* end = nullptr;
@@ -160,6 +167,53 @@ SceneCount countScene(const Engine& engine, int width, int height, GlDetail deta
   return s;
 }
 
+// The HUD's share of a frame: the same draw list drawn with its UI and without it in turn, each
+// draw waited for; the difference of the two is what the UI costs the process, the rasteriser's
+// threads included. Its tessellation alone is timed apart, on the CPU.
+int benchUi(GlRenderer& gl, const DrawList& list, int frames) {
+  DrawList bare = list;
+  bare.ui.clear();
+  std::vector<double> wallUi, wallBare, cpuUi, cpuBare, tess;
+  for (int i = 0; i < 2 * frames; ++i) {
+    const bool withUi = i % 2 == 0;
+    glFinish();
+    const double c0 = processCpuSeconds();
+    auto t0 = Clock::now();
+    gl.draw(withUi ? list : bare);
+    glFinish();
+    (withUi ? wallUi : wallBare).push_back(ms(Clock::now() - t0));
+    (withUi ? cpuUi : cpuBare).push_back((processCpuSeconds() - c0) * 1000);
+  }
+  const float uiW = static_cast<float>(list.width) / list.uiScale,
+              uiH = static_cast<float>(list.height) / list.uiScale;
+  size_t vertices = 0, steps = 0;
+  for (int i = 0; i < frames; ++i) {
+    auto t0 = Clock::now();
+    UiMesh mesh = tessellateUi(list.ui, uiW, uiH);
+    tess.push_back(ms(Clock::now() - t0));
+    vertices = mesh.shapes.vertexCount();
+    steps = mesh.steps.size();
+  }
+  double load[1] = {-1};
+  getloadavg(load, 1);
+  std::printf(
+      "render_bench --ui: mission 10's HUD, %zu UI items, %zu triangles' vertices in %zu steps, %dx%d, load "
+      "average %.1f\n",
+      list.ui.size(), vertices, steps, list.width, list.height, load[0]);
+  std::printf("%d frames of each kind, interleaved; milliseconds per frame\n\n", frames);
+  std::printf("%-46s %9s %9s\n", "", "median", "p90");
+  auto row = [](const char* what, const std::vector<double>& v) {
+    std::printf("%-46s %9.3f %9.3f\n", what, median(v), percentile(v, 0.9));
+  };
+  row("draw + glFinish with the UI, wall", wallUi);
+  row("draw + glFinish without the UI, wall", wallBare);
+  row("  with the UI, CPU of all threads", cpuUi);
+  row("  without the UI, CPU of all threads", cpuBare);
+  std::printf("%-46s %9.3f\n", "the UI's CPU (difference of the medians)", median(cpuUi) - median(cpuBare));
+  row("tessellateUi alone", tess);
+  return 0;
+}
+
 int run(const BenchOptions& o) {
   // No display: Mesa renders into SDL's offscreen surfaces.
   if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
@@ -238,6 +292,8 @@ int run(const BenchOptions& o) {
     std::fprintf(stderr, "render_bench: GL error 0x%x while drawing\n", e);
     return 1;
   }
+
+  if (o.ui) return benchUi(gl, buildDrawList(engine, width, height), o.frames);
 
   SceneCount before = countScene(engine, width, height, o.detail);
   size_t errorsBefore = engine.errors().sceneErrorCount();
