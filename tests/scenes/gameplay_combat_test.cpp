@@ -454,6 +454,7 @@ TEST_F(Fight, AKillHoldsTheViewAndTheWreckForAMomentButNotTheClock) {
   seconds(0.1);
   EXPECT_FALSE(shake.holding()) << "a moment only";
   EXPECT_EQ(engine.find("KillPopup")->getComponent<KillPopup>()->shown, 1) << "+1 by the counter";
+  EXPECT_EQ(engine.transcript().count("audio", "KillSting"), 1) << "one sting a kill";
   const UiPlacement& popup = *engine.find("KillPopup")->getComponent<UiPlacement>();
   const UiPlacement& counter = *engine.find("Level-3Text")->getComponent<UiPlacement>();
   EXPECT_NEAR(popup.y, counter.y, 30) << "beside it, risen a little";

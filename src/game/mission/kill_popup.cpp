@@ -19,7 +19,6 @@ void KillPopup::Update() {
   if (last_ >= 0 && count > last_) {
     ++shown;
     since_ = engine().realTime();
-    if (speaker && sting) speaker->PlayOneShot(sting);
   }
   last_ = count;
   const float t = since_ < 0 ? 1 : static_cast<float>(engine().realTime() - since_) / showSeconds;

@@ -1,12 +1,8 @@
-// What a kill feels like on the HUD: a "+1" by the kill counter that rises and fades, and the kill
-// sting. It watches the mission's kill count, so every road to a kill (a shot, a missile, the car,
-// the kit's own death) shows it the same way.
+// What a kill looks like on the HUD: a "+1" by the kill counter that rises and fades (the kill's
+// sting is the mission music's). It watches the mission's kill count, so every road to a kill (a shot, a
+// missile, the car, the kit's own death) shows it the same way.
 #pragma once
 
-#include <memory>
-
-#include "platform/audio/audio_clip.h"
-#include "platform/audio/audio_source.h"
 #include "platform/engine/engine_fwd.h"
 
 namespace pm {
@@ -14,8 +10,6 @@ namespace pm {
 class KillPopup : public Component {
   PM_COMPONENT(KillPopup)
  public:
-  std::shared_ptr<AudioClip> sting;  // none: silent
-  Ref<AudioSource> speaker;
   float showSeconds = 0.8f;
   float rise = 24;  // reference pixels over the showing
   int shown = 0;    // kills shown so far

@@ -128,9 +128,7 @@ void killPopup(Engine& e, GameObject& hud) {
   GameObject& plus = label(e, "KillPopup", hud.ref(), "");
   pin(plus, 0.5f, 0, 80, 36, 170, 80);
   plus.getComponent<Text>()->color = {1, 0.85f, 0.3f, 0};
-  KillPopup& popup = plus.addComponent<KillPopup>();
-  popup.sting = AudioClip::create("KillSting", 0.4);
-  popup.speaker = plus.addComponent<AudioSource>().self<AudioSource>();
+  plus.addComponent<KillPopup>();  // the kill's sting is the mission music's
 }
 
 }  // namespace pm::gameplay::hud
